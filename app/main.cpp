@@ -1,7 +1,17 @@
+#include "app/resources.h"
+#include "app/tform1.h"
+
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    QApplication::setApplicationName(QStringLiteral("orvex"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Orvex"));
     QApplication app(argc, argv);
-    return 0;
+    orvex::initResources();
+
+    orvex::TForm1 form;
+    form.setCommandLine(app.arguments().mid(1));
+    form.showMaximized();
+    return app.exec();
 }

@@ -1,0 +1,7 @@
+#include "app/resources.h"
+
+namespace orvex {
+
+void initResources() {}
+
+} // namespace orvex

@@ -1,0 +1,776 @@
+#include "app/tform1.h"
+
+#include "app/buttonfaces.h"
+#include "app/docinfo.h"
+#include "app/tsplash.h"
+#include "platform/beep.h"
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/helpviewer.h"
+#include "platform/memo.h"
+#include "platform/tabset.h"
+#include "tags/keywords.h"
+#include "tags/textops.h"
+#include "ui_tform1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProxyStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+namespace orvex {
+
+namespace {
+
+constexpr int HintDelayMs = 300;
+constexpr int TimerIntervalMs = 100;
+constexpr int TagButtonSize = 25;
+constexpr int TagButtonStep = 24;
+constexpr int TagButtonLeft = 4;
+constexpr const char *TagProperty = "Tag";
+
+// Shows hints after the pointer has rested for a short while.
+class HintDelayStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == QStyle::SH_ToolTip_WakeUpDelay)
+            return HintDelayMs;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QString hintOf(const CatalogueRow &row)
+{
+    // The Registered button carries no hint; it is still named for screen readers.
+    return QString::fromUtf8(row.hint);
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QMainWindow(parent), ui(new Ui::TForm1), m_dialogs(std::make_unique<QtDialogs>(this))
+{
+    ui->setupUi(this);
+    FormCreate();
+
+    m_holdingPanel = new QWidget(ui->Panel1);
+    m_holdingPanel->setObjectName(QStringLiteral("HoldingPanel"));
+    m_holdingPanel->setGeometry(0, 0, 265, 141);
+    m_holdingPanel->hide();
+
+    buildToolBar();
+    buildKeywordPopup();
+    connectMenu();
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(TimerIntervalMs);
+    connect(m_timer, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    m_timer->start();
+
+    qApp->installEventFilter(this);
+    createSecondaryWindows();
+}
+
+TForm1::~TForm1()
+{
+    qApp->removeEventFilter(this);
+    DocList.clear();
+    delete ui;
+}
+
+void TForm1::setDialogs(std::unique_ptr<Dialogs> dialogs)
+{
+    m_dialogs = std::move(dialogs);
+}
+
+HelpViewer &TForm1::helpViewer()
+{
+    if (!m_helpViewer) {
+        m_helpViewer = new HelpViewer(this);
+        m_helpViewer->setWindowFlag(Qt::Window);
+    }
+    return *m_helpViewer;
+}
+
+void TForm1::guarded(const std::function<void()> &command)
+{
+    try {
+        command();
+    } catch (const PlatformError &error) {
+        dialogs().messageBox(MsgType::Error, error.message(), MsgButtons::Ok);
+    }
+}
+
+TDocInfo *TForm1::currentDoc() const
+{
+    if (CurrIndex < 0 || CurrIndex >= int(DocList.size()))
+        return nullptr;
+    return DocList[CurrIndex].get();
+}
+
+QWidget *TForm1::documentArea() const
+{
+    return ui->DocArea;
+}
+
+QToolButton *TForm1::tagButton(int number) const
+{
+    for (QToolButton *button : m_tagButtons) {
+        if (button->property(TagProperty).toInt() == number)
+            return button;
+    }
+    return nullptr;
+}
+
+QAction *TForm1::action(const char *objectName) const
+{
+    return findChild<QAction *>(QString::fromLatin1(objectName));
+}
+
+// --- start-up ------------------------------------------------------------
+
+void TForm1::FormCreate()
+{
+    if (!dynamic_cast<HintDelayStyle *>(QApplication::style()))
+        QApplication::setStyle(new HintDelayStyle);
+    DocList.clear();
+    ProjectFiles.clear();
+    ProjectName.clear();
+    TemplateNames.clear();
+    TemplateFiles.clear();
+    RecentDocs.clear();
+    Tags.CreateTags();
+    TemplateIndex = 0;
+    ProjectModified = false;
+    EditorFont = QFont(QStringLiteral("Courier New"));
+    EditorFont.setStyleHint(QFont::Monospace);
+    EditorFont.setPointSize(10);
+    LoadConfig();
+    NewDocCount = 0;
+    SkipFocus = true;
+    FirstTick = true;
+    CurrIndex = -1;
+}
+
+void TForm1::createSecondaryWindows()
+{
+    m_splash = new Tsplash(this);
+    m_splash->setObjectName(QStringLiteral("splash"));
+}
+
+void TForm1::connectMenu()
+{
+    struct MenuBinding
+    {
+        QAction *action;
+        void (TForm1::*handler)();
+    };
+    const MenuBinding bindings[] = {
+        {ui->OpenProject1, &TForm1::OpenProject1Click},
+        {ui->SaveProject1, &TForm1::SaveProject1Click},
+        {ui->SaveProjectAs1, &TForm1::SaveProjectAs1Click},
+        {ui->CloseProject1, &TForm1::CloseProject1Click},
+        {ui->New1, &TForm1::New1Click},
+        {ui->Open1, &TForm1::Open1Click},
+        {ui->Save1, &TForm1::Save1Click},
+        {ui->SaveAs1, &TForm1::SaveAs1Click},
+        {ui->Close1, &TForm1::Close1Click},
+        {ui->Print1, &TForm1::Print1Click},
+        {ui->CloseAll1, &TForm1::CloseAll1Click},
+        {ui->Exit1, &TForm1::Exit1Click},
+        {ui->Cut1, &TForm1::CutBtnClick},
+        {ui->Copy1, &TForm1::CopyBtnClick},
+        {ui->Paste1, &TForm1::PasteBtnClick},
+        {ui->ClearAll1, &TForm1::ClearAll1Click},
+        {ui->SelectAll1, &TForm1::SelectAll1Click},
+        {ui->Find1, &TForm1::Find1Click},
+        {ui->Replace1, &TForm1::Replace1Click},
+        {ui->ProjectManager1, &TForm1::ShowProjectInfo1Click},
+        {ui->SpecialCharacters1, &TForm1::SpecialCharacters1Click},
+        {ui->Title1, &TForm1::Title1Click},
+        {ui->Background1, &TForm1::Background1Click},
+        {ui->BackgroundGif1, &TForm1::BackgroundGif1Click},
+        {ui->Watermark1, &TForm1::Watermark1Click},
+        {ui->TextColor1, &TForm1::TextColor1Click},
+        {ui->LinkColor1, &TForm1::LinkColor1Click},
+        {ui->ALinkColor1, &TForm1::ALinkColor1Click},
+        {ui->VLinkColor1, &TForm1::VLinkColor1Click},
+        {ui->Options1, &TForm1::Options1Click},
+        {ui->Contents1, &TForm1::Contents1Click},
+        {ui->About1, &TForm1::About1Click},
+    };
+    for (const MenuBinding &binding : bindings) {
+        const auto handler = binding.handler;
+        connect(binding.action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    }
+    QAction *const recent[] = {ui->recentdoc11, ui->recentdoc21, ui->recentdoc31,
+                               ui->recentdoc41};
+    for (int tag = 0; tag < 4; ++tag) {
+        recent[tag]->setProperty(TagProperty, tag);
+        connect(recent[tag], &QAction::triggered, this, [this, tag] { RecentDocClick(tag); });
+    }
+
+    const struct
+    {
+        QToolButton *button;
+        void (TForm1::*handler)();
+    } fileButtons[] = {
+        {ui->NewFileBtn, &TForm1::New1Click},  {ui->OpenFileBtn, &TForm1::Open1Click},
+        {ui->SaveFileBtn, &TForm1::Save1Click}, {ui->CutBtn, &TForm1::CutBtnClick},
+        {ui->CopyBtn, &TForm1::CopyBtnClick},   {ui->PasteBtn, &TForm1::PasteBtnClick},
+    };
+    for (const auto &binding : fileButtons) {
+        const auto handler = binding.handler;
+        connect(binding.button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+    }
+
+    connect(ui->ToolBarTabs, &TabSet::tabClicked, this, &TForm1::ToolBarTabsClick);
+    connect(ui->FileTabs, &TabSet::tabClicked, this, &TForm1::FileTabsClick);
+}
+
+// --- the tag tool bar ----------------------------------------------------
+
+static void giveFace(QToolButton *button, const CatalogueRow &row)
+{
+    if (const ButtonFace *face = buttonFace(row.number)) {
+        button->setText(QString::fromUtf8(face->text).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        QFont font = button->font();
+        if (face->family[0] != '\0') {
+            font.setFamily(QString::fromLatin1(face->family));
+            font.setPixelSize(face->pixelSize);
+        }
+        font.setBold(face->bold);
+        font.setItalic(face->italic);
+        button->setFont(font);
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, QColor(QString::fromLatin1(face->color)));
+        button->setPalette(palette);
+        return;
+    }
+    const QString iconPath = QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(row.button));
+    if (QFile::exists(iconPath)) {
+        button->setIcon(QIcon(iconPath));
+        button->setIconSize(QSize(19, 19));
+    } else {
+        button->setText(QString::fromLatin1(row.button).left(3));
+    }
+}
+
+void TForm1::buildToolBar()
+{
+    for (const ToolBarPage &page : toolBarPages()) {
+        auto *pageWidget = new QWidget(ui->Notebook1);
+        pageWidget->setObjectName(QString::fromLatin1(page.pageName));
+        pageWidget->setAccessibleName(QString::fromLatin1(page.pageName));
+        int x = TagButtonLeft;
+        for (int number = page.firstTag; number <= page.lastTag; ++number) {
+            const CatalogueRow *row = catalogueRow(number);
+            if (!row)
+                continue;
+            auto *button = new QToolButton(pageWidget);
+            button->setObjectName(QString::fromLatin1(row->button));
+            button->setProperty(TagProperty, number);
+            button->setGeometry(x, 4, TagButtonSize, TagButtonSize);
+            button->setAutoRaise(true);
+            button->setFocusPolicy(Qt::NoFocus);
+            const QString hint = hintOf(*row);
+            button->setToolTip(hint);
+            button->setAccessibleName(hint.isEmpty() ? QString::fromLatin1(row->helpTopic) : hint);
+            giveFace(button, *row);
+            button->installEventFilter(this);
+            const QByteArray command = row->command;
+            if (command == GenericTagCommand) {
+                connect(button, &QToolButton::clicked, this, [this, number] { TagBtnClick(number); });
+            } else {
+                connect(button, &QToolButton::clicked, this,
+                        [this, command] { runCommand(command.constData()); });
+            }
+            m_tagButtons.push_back(button);
+            x += TagButtonStep;
+        }
+        ui->Notebook1->addWidget(pageWidget);
+    }
+    QStringList captions;
+    for (const ToolBarPage &page : toolBarPages())
+        captions << QString::fromLatin1(page.tabCaption);
+    ui->ToolBarTabs->setTabs(captions);
+    ui->ToolBarTabs->setTabIndex(0);
+}
+
+void TForm1::runCommand(const char *handler)
+{
+    QMetaObject::invokeMethod(this, handler, Qt::DirectConnection);
+}
+
+void TForm1::buildKeywordPopup()
+{
+    m_keywordPopup = new QMenu(this);
+    m_keywordPopup->setObjectName(QStringLiteral("KeywordPopup"));
+    m_keywordPopup->setAccessibleName(QStringLiteral("Attribute keywords"));
+
+    auto *grid = new QWidget(m_keywordPopup);
+    auto *layout = new QGridLayout(grid);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setHorizontalSpacing(6);
+    layout->setVerticalSpacing(0);
+
+    const auto captions = keywordCaptions();
+    int column = -1;
+    int row = 0;
+    for (int i = 0; i < int(captions.size()); ++i) {
+        if (std::find(std::begin(KeywordColumnStarts), std::end(KeywordColumnStarts), i) !=
+            std::end(KeywordColumnStarts)) {
+            ++column;
+            row = 0;
+        }
+        auto *item = new QAction(QString::fromLatin1(captions[i]), m_keywordPopup);
+        item->setObjectName(QStringLiteral("ACTION%1").arg(i + 1));
+        connect(item, &QAction::triggered, this, [this, item] {
+            m_keywordPopup->close();
+            ACTION1Click(item);
+        });
+        auto *button = new QToolButton(grid);
+        button->setDefaultAction(item);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 1px 6px; }"));
+        button->setAccessibleName(item->text().trimmed());
+        layout->addWidget(button, row++, column);
+    }
+    auto *widgetAction = new QWidgetAction(m_keywordPopup);
+    widgetAction->setDefaultWidget(grid);
+    m_keywordPopup->addAction(widgetAction);
+}
+
+// --- events ----------------------------------------------------------------
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == this) {
+            auto *keyEvent = static_cast<QKeyEvent *>(event);
+            int key = keyEvent->key();
+            FormKeyDown(key, keyEvent->modifiers());
+            if (key == 0)
+                return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto *button = qobject_cast<QToolButton *>(watched);
+        if (button && button->property(TagProperty).isValid()) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            BtnHelpClick(button->property(TagProperty).toInt(), mouse->button(), mouse->buttons(),
+                         mouse->modifiers(), event->type() == QEvent::MouseButtonDblClick);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
+{
+    if (shift != Qt::ControlModifier)
+        return;
+    const auto pages = toolBarPages();
+    for (int index = 0; index < int(pages.size()); ++index) {
+        if (pages[index].ctrlKey != 0 && key == pages[index].ctrlKey) {
+            ui->ToolBarTabs->setTabIndex(index);
+            key = 0;
+            return;
+        }
+    }
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+    QMainWindow::changeEvent(event);
+}
+
+void TForm1::FormActivate()
+{
+    if (CurrIndex != -1 && currmemo)
+        currmemo->setFocus();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    FormCloseQuery();
+    event->accept();
+}
+
+void TForm1::ToolBarTabsClick()
+{
+    ui->Notebook1->setCurrentIndex(ui->ToolBarTabs->tabIndex());
+}
+
+void TForm1::Timer1Timer()
+{
+    if (FirstTick) {
+        FirstTick = false;
+        dialogs().execDialog(*m_splash);
+        if (!m_arguments.isEmpty()) {
+            const QString path = m_arguments.first();
+            guarded([&] { openfile(path); });
+        }
+    }
+    if (CurrIndex == -1 || !currmemo) {
+        ui->Label1->clear();
+        ui->Label2->setText(QStringLiteral("No Document"));
+        return;
+    }
+    const int position = currmemo->selStart();
+    TextLength = currmemo->textLength();
+    ui->Label1->setText(QStringLiteral("%1/%2 bytes ").arg(position).arg(TextLength));
+    ui->Label2->setText(currmemo->modified() ? QStringLiteral("Modified") : QString());
+}
+
+// --- text primitives -----------------------------------------------------
+
+void TForm1::InsertTag(int position, const QString &text)
+{
+    if (CurrIndex == -1 || !currmemo)
+        return;
+    insertText(*currmemo, position, text);
+}
+
+int TForm1::findit(const QString &findText, int start, bool keepFocus)
+{
+    if (CurrIndex == -1 || !currmemo)
+        return -1;
+    return searchText(*currmemo, findText, start, keepFocus);
+}
+
+// --- tag commands, keyword menu, right-click help ------------------------
+
+void TForm1::TagBtnClick(int tagNumber)
+{
+    TDocInfo *doc = currentDoc();
+    if (!doc) {
+        messageBeep(BeepKind::Default);
+        return;
+    }
+    doc->WrapSelection(tagNumber);
+}
+
+void TForm1::ACTION1Click(QAction *item)
+{
+    if (!currmemo)
+        return;
+    InsertTag(currmemo->selStart(), item->text());
+}
+
+void TForm1::BtnHelpClick(int tagNumber, Qt::MouseButton button, Qt::MouseButtons buttons,
+                          Qt::KeyboardModifiers modifiers, bool doubleClick)
+{
+    if (button != Qt::RightButton || buttons != Qt::RightButton || modifiers != Qt::NoModifier ||
+        doubleClick)
+        return;
+    const TTag *tag = Tags.at(tagNumber);
+    if (!tag)
+        return;
+    helpViewer().showTopic(tag->HelpTopic);
+}
+
+void TForm1::Contents1Click()
+{
+    helpViewer().showTopic(QStringLiteral("Contents"));
+}
+
+void TForm1::About1Click()
+{
+    dialogs().execDialog(*m_splash);
+}
+
+// --- documents and tabs ----------------------------------------------------
+
+void TForm1::FileTabsClick()
+{
+    const int index = ui->FileTabs->tabIndex();
+    if (index < 0 || index >= int(DocList.size()))
+        return;
+    TDocInfo *doc = DocList[index].get();
+    currmemo = doc->Editor;
+    doc->Activate();
+    CurrIndex = index;
+    if (!SkipFocus)
+        currmemo->setFocus();
+    SkipFocus = false;
+}
+
+void TForm1::selectFileTab(int index)
+{
+    ui->FileTabs->setTabIndex(index);
+}
+
+void TForm1::DisplayTabs()
+{
+    QStringList captions;
+    for (const auto &doc : DocList)
+        captions << doc->DisplayName;
+    ui->FileTabs->setTabs(captions);
+}
+
+void TForm1::setfiletabs(const QString &name)
+{
+    ui->FileTabs->setTabs({});
+    for (const auto &doc : DocList) {
+        const int index = ui->FileTabs->addTab(doc->DisplayName);
+        if (doc->DisplayName == name) {
+            ui->FileTabs->setTabIndex(index);
+            if (currmemo) {
+                QPalette palette = currmemo->palette();
+                palette.setColor(QPalette::Base, EditorBackgroundColor);
+                currmemo->setPalette(palette);
+                currmemo->setFont(EditorFont);
+            }
+        }
+    }
+}
+
+int TForm1::GetIndexOf(const QString &path) const
+{
+    // Linux file names are case-sensitive: paths are compared exactly.
+    for (int i = 0; i < int(DocList.size()); ++i) {
+        if (DocList[i]->Path == path)
+            return i;
+    }
+    return -1;
+}
+
+bool TForm1::isopen(const QString &name) const
+{
+    return std::any_of(DocList.begin(), DocList.end(),
+                       [&name](const auto &doc) { return doc->DisplayName == name; });
+}
+
+void TForm1::openfile(const QString &path)
+{
+    const int index = GetIndexOf(path);
+    if (index != -1) {
+        selectFileTab(index);
+        dialogs().messageBox(MsgType::Warning, QStringLiteral("This file is already open"),
+                             MsgButtons::Ok);
+        return;
+    }
+    auto doc = std::make_unique<TDocInfo>(*this, path);
+    doc->EntitiesToChars();
+    doc->Editor->setModified(false);
+    DocList.push_back(std::move(doc));
+    DisplayTabs();
+    selectFileTab(int(DocList.size()) - 1);
+}
+
+void TForm1::RemoveDocument(int index)
+{
+    if (DocList.empty() || index < 0 || index >= int(DocList.size()))
+        return;
+    TDocInfo *doc = DocList[index].get();
+    AddRecentDoc(doc->Path);
+    if (!doc->CloseDocument())
+        return;
+    if (currmemo == doc->Editor)
+        currmemo = nullptr;
+    DocList.erase(DocList.begin() + index);
+    DisplayTabs();
+    if (DocList.empty()) {
+        CurrIndex = -1;
+        currmemo = nullptr;
+    } else if (CurrIndex > int(DocList.size()) - 1) {
+        CurrIndex = int(DocList.size()) - 1;
+    }
+}
+
+// --- settings and recent documents -----------------------------------------
+
+void TForm1::LoadConfig() {}
+
+void TForm1::SaveConfig() {}
+
+void TForm1::AddRecentDoc(const QString &) {}
+
+void TForm1::RemoveRecentDoc(const QString &) {}
+
+void TForm1::SetRecentDocsMenu() {}
+
+void TForm1::RecentDocClick(int) {}
+
+// --- file and edit commands --------------------------------------------------
+
+void TForm1::Open1Click() {}
+
+void TForm1::Save1Click() {}
+
+void TForm1::SaveAs1Click() {}
+
+void TForm1::Close1Click() {}
+
+void TForm1::CloseAll1Click() {}
+
+void TForm1::Exit1Click()
+{
+    close();
+}
+
+void TForm1::FormCloseQuery() {}
+
+void TForm1::CutBtnClick() {}
+
+void TForm1::CopyBtnClick() {}
+
+void TForm1::PasteBtnClick() {}
+
+void TForm1::ClearAll1Click() {}
+
+void TForm1::SelectAll1Click() {}
+
+void TForm1::SpecialCharacters1Click() {}
+
+// --- templates and new documents -------------------------------------------
+
+void TForm1::New1Click() {}
+
+// --- fixed-text insertions ---------------------------------------------------
+
+void TForm1::ListBtnClick() {}
+
+void TForm1::NumListBtnClick() {}
+
+void TForm1::DirBtnClick() {}
+
+void TForm1::MenuBtnClick() {}
+
+void TForm1::DLBtnClick() {}
+
+void TForm1::LIBtnClick() {}
+
+void TForm1::DTBtnClick() {}
+
+void TForm1::DDBtnClick() {}
+
+void TForm1::BaseFontBtnClick() {}
+
+void TForm1::DateBtnClick() {}
+
+void TForm1::TimeBtnClick() {}
+
+void TForm1::BaseBtnClick() {}
+
+void TForm1::IndexBtnClick() {}
+
+void TForm1::MetaBtnClick() {}
+
+void TForm1::NextIDBtnClick() {}
+
+void TForm1::RangeBtnClick() {}
+
+void TForm1::LFLBtnClick() {}
+
+// --- prompted elements -------------------------------------------------------
+
+void TForm1::Title1Click() {}
+
+void TForm1::StyleBtnClick() {}
+
+void TForm1::NameBtnClick() {}
+
+void TForm1::SpotBtnClick() {}
+
+void TForm1::MapBtnClick() {}
+
+void TForm1::FormBtnClick() {}
+
+void TForm1::InputBtnClick() {}
+
+void TForm1::PasswordBtnClick() {}
+
+void TForm1::CheckBtnClick() {}
+
+void TForm1::RadioBtnClick() {}
+
+void TForm1::SelectBtnClick() {}
+
+void TForm1::SelectOptBtnClick() {}
+
+void TForm1::TextAreaBtnClick() {}
+
+void TForm1::SubmitBtnClick() {}
+
+void TForm1::ResetBtnClick() {}
+
+void TForm1::FrameBtnClick() {}
+
+void TForm1::BGSoundBtnClick() {}
+
+// --- links, images and map areas ---------------------------------------------
+
+void TForm1::LinkBtnClick() {}
+
+void TForm1::GIFBtnClick() {}
+
+void TForm1::AreaBtnClick() {}
+
+// --- BODY attributes and colours ---------------------------------------------
+
+void TForm1::Background1Click() {}
+
+void TForm1::BackgroundGif1Click() {}
+
+void TForm1::Watermark1Click() {}
+
+void TForm1::TextColor1Click() {}
+
+void TForm1::LinkColor1Click() {}
+
+void TForm1::ALinkColor1Click() {}
+
+void TForm1::VLinkColor1Click() {}
+
+void TForm1::HexColorBtnClick() {}
+
+// --- find and replace --------------------------------------------------------
+
+void TForm1::Find1Click() {}
+
+void TForm1::Replace1Click() {}
+
+// --- projects ----------------------------------------------------------------
+
+void TForm1::OpenProject1Click() {}
+
+void TForm1::SaveProject1Click() {}
+
+void TForm1::SaveProjectAs1Click() {}
+
+void TForm1::CloseProject1Click() {}
+
+void TForm1::ShowProjectInfo1Click() {}
+
+// --- options and printing ----------------------------------------------------
+
+void TForm1::Options1Click() {}
+
+void TForm1::Print1Click() {}
+
+} // namespace orvex

@@ -1,0 +1,241 @@
+#pragma once
+
+#include "tags/catalogue.h"
+
+#include <QColor>
+#include <QFont>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QTimer;
+class QToolButton;
+
+namespace Ui {
+class TForm1;
+}
+
+namespace orvex {
+
+class Dialogs;
+class HelpViewer;
+class TDocInfo;
+class TMemo;
+class Tsplash;
+
+// The main window. It owns the documents and every other piece of shared
+// state; its slots are the program's commands, each a thin call into the
+// subsystem that carries it out.
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // --- services -------------------------------------------------------
+    Dialogs &dialogs() { return *m_dialogs; }
+    void setDialogs(std::unique_ptr<Dialogs> dialogs);
+    HelpViewer &helpViewer();
+    // Runs a command; a platform error ends it and shows in an error box.
+    void guarded(const std::function<void()> &command);
+    void setCommandLine(const QStringList &arguments) { m_arguments = arguments; }
+
+    // --- workspace state ------------------------------------------------
+    std::vector<std::unique_ptr<TDocInfo>> DocList;
+    int CurrIndex = -1;
+    TMemo *currmemo = nullptr;
+    bool SkipFocus = true;
+    TagCatalogue Tags;
+
+    TDocInfo *currentDoc() const;
+
+    // Editor appearance, applied to an editor at each activation.
+    QColor EditorBackgroundColor = Qt::white;
+    QFont EditorFont;
+    QColor EditorFontColor = Qt::black;
+
+    // Status line and start-up.
+    bool FirstTick = true;
+    int TextLength = 0;
+
+    // Settings kept between runs.
+    QStringList TemplateNames;
+    QStringList TemplateFiles;
+    QStringList RecentDocs;
+    int TemplateIndex = 0;
+    int NewDocCount = 0;
+
+    // Project state.
+    QStringList ProjectFiles;
+    QString ProjectName;
+    bool ProjectLoaded = false;
+    bool ProjectModified = false;
+
+    // --- the widgets other parts of the program reach -------------------
+    QWidget *documentArea() const;
+    QWidget *holdingPanel() const { return m_holdingPanel; }
+    QMenu *keywordPopup() const { return m_keywordPopup; }
+    QToolButton *tagButton(int number) const;
+    QAction *action(const char *objectName) const;
+    Ui::TForm1 *form() const { return ui; }
+    Tsplash *splash() const { return m_splash; }
+
+    // --- text primitives on the current document ------------------------
+    void InsertTag(int position, const QString &text);
+    int findit(const QString &findText, int start, bool keepFocus);
+
+    // --- documents and tabs ---------------------------------------------
+    void openfile(const QString &path);
+    int GetIndexOf(const QString &path) const;
+    bool isopen(const QString &name) const;
+    void DisplayTabs();
+    void setfiletabs(const QString &name);
+    void RemoveDocument(int index);
+    void selectFileTab(int index);
+
+    // --- settings and recent documents ----------------------------------
+    void LoadConfig();
+    void SaveConfig();
+    void AddRecentDoc(const QString &path);
+    void RemoveRecentDoc(const QString &path);
+    void SetRecentDocsMenu();
+
+    void FormCreate();
+    void FormKeyDown(int &key, Qt::KeyboardModifiers shift);
+    void BtnHelpClick(int tagNumber, Qt::MouseButton button, Qt::MouseButtons buttons,
+                      Qt::KeyboardModifiers modifiers, bool doubleClick);
+
+public Q_SLOTS:
+    // Start-up, tabs, timer.
+    void FormActivate();
+    void ToolBarTabsClick();
+    void FileTabsClick();
+    void Timer1Timer();
+
+    // Tag commands and the keyword menu.
+    void TagBtnClick(int tagNumber);
+    void ACTION1Click(QAction *item);
+
+    // File menu and file buttons.
+    void New1Click();
+    void Open1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void Close1Click();
+    void CloseAll1Click();
+    void Exit1Click();
+    void Print1Click();
+    void RecentDocClick(int tag);
+
+    // Projects.
+    void OpenProject1Click();
+    void SaveProject1Click();
+    void SaveProjectAs1Click();
+    void CloseProject1Click();
+    void ShowProjectInfo1Click();
+
+    // Edit menu and clipboard buttons.
+    void CutBtnClick();
+    void CopyBtnClick();
+    void PasteBtnClick();
+    void ClearAll1Click();
+    void SelectAll1Click();
+
+    // Search menu.
+    void Find1Click();
+    void Replace1Click();
+
+    // View menu.
+    void SpecialCharacters1Click();
+
+    // Document menu: title, BODY attributes and colours, options.
+    void Title1Click();
+    void Background1Click();
+    void BackgroundGif1Click();
+    void Watermark1Click();
+    void TextColor1Click();
+    void LinkColor1Click();
+    void ALinkColor1Click();
+    void VLinkColor1Click();
+    void Options1Click();
+
+    // Help menu.
+    void Contents1Click();
+    void About1Click();
+
+    // Fixed-text insertions.
+    void ListBtnClick();
+    void NumListBtnClick();
+    void DirBtnClick();
+    void MenuBtnClick();
+    void DLBtnClick();
+    void LIBtnClick();
+    void DTBtnClick();
+    void DDBtnClick();
+    void BaseFontBtnClick();
+    void DateBtnClick();
+    void TimeBtnClick();
+    void BaseBtnClick();
+    void IndexBtnClick();
+    void MetaBtnClick();
+    void NextIDBtnClick();
+    void RangeBtnClick();
+    void LFLBtnClick();
+
+    // Prompted elements, links, images, map areas, colours.
+    void StyleBtnClick();
+    void NameBtnClick();
+    void SpotBtnClick();
+    void MapBtnClick();
+    void FormBtnClick();
+    void InputBtnClick();
+    void PasswordBtnClick();
+    void CheckBtnClick();
+    void RadioBtnClick();
+    void SelectBtnClick();
+    void SelectOptBtnClick();
+    void TextAreaBtnClick();
+    void SubmitBtnClick();
+    void ResetBtnClick();
+    void FrameBtnClick();
+    void BGSoundBtnClick();
+    void LinkBtnClick();
+    void GIFBtnClick();
+    void AreaBtnClick();
+    void HexColorBtnClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void FormCloseQuery();
+    void createSecondaryWindows();
+    void connectMenu();
+    void buildToolBar();
+    void buildKeywordPopup();
+    void runCommand(const char *handler);
+
+    Ui::TForm1 *ui;
+    std::unique_ptr<Dialogs> m_dialogs;
+    QPointer<HelpViewer> m_helpViewer;
+    QWidget *m_holdingPanel = nullptr;
+    QMenu *m_keywordPopup = nullptr;
+    QTimer *m_timer = nullptr;
+    std::vector<QToolButton *> m_tagButtons;
+    QStringList m_arguments;
+
+    // The secondary windows, created once at start-up and kept.
+    Tsplash *m_splash = nullptr;
+};
+
+} // namespace orvex

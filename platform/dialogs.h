@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+namespace orvex {
+
+// Everything that opens a modal window goes through this interface: the
+// program asks, the Qt implementation shows real dialogs, and tests answer
+// through a scripted implementation without a modal loop.
+
+enum class MsgType { Warning, Error, Information, Confirmation };
+enum class MsgButtons { Ok, YesNo, YesNoCancel };
+enum class MsgResult { Ok, Yes, No, Cancel };
+
+struct FileDialogSpec
+{
+    QString title;
+    QString filter;     // "description|patterns|description|patterns", patterns split by ';'
+    QString defaultExt; // added to a typed name without an extension; empty for none
+    QString fileName;   // the proposed name, or empty
+    bool overwritePrompt = false;
+};
+
+// The editor font with its colour, as a font dialog chooses them.
+struct FontChoice
+{
+    QFont font;
+    QColor color = Qt::black;
+    friend bool operator==(const FontChoice &, const FontChoice &) = default;
+};
+
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    virtual MsgResult messageBox(MsgType type, const QString &text, MsgButtons buttons) = 0;
+    // The value prompt: value holds the proposed text and receives the answer.
+    virtual bool inputQuery(const QString &caption, const QString &prompt, QString &value) = 0;
+    virtual std::optional<QString> openFileName(const FileDialogSpec &spec) = 0;
+    virtual std::optional<QString> saveFileName(const FileDialogSpec &spec) = 0;
+    virtual std::optional<QColor> chooseColor(const QColor &initial) = 0;
+    virtual std::optional<FontChoice> chooseFont(const FontChoice &initial) = 0;
+    // Shows one of the program's own windows modally; returns QDialog::DialogCode.
+    virtual int execDialog(QDialog &dialog) = 0;
+};
+
+// Turns "HTML Files (*.html, *.htm)|*.html;*.htm|All Files (*.*)|*.*" into
+// Qt's filter list. Patterns may be separated by ';', ',' or blanks.
+QStringList qtFileFilters(const QString &windowsFilter);
+
+// The title of the message box of a given type; error boxes carry the
+// application title.
+QString messageTitle(MsgType type);
+
+class QtDialogs : public Dialogs
+{
+public:
+    explicit QtDialogs(QWidget *parent) : m_parent(parent) {}
+
+    MsgResult messageBox(MsgType type, const QString &text, MsgButtons buttons) override;
+    bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;
+    std::optional<QString> openFileName(const FileDialogSpec &spec) override;
+    std::optional<QString> saveFileName(const FileDialogSpec &spec) override;
+    std::optional<QColor> chooseColor(const QColor &initial) override;
+    std::optional<FontChoice> chooseFont(const FontChoice &initial) override;
+    int execDialog(QDialog &dialog) override;
+
+private:
+    QWidget *m_parent;
+};
+
+} // namespace orvex

@@ -1,0 +1,231 @@
+#include "platform/memo.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextLayout>
+
+namespace orvex {
+
+namespace {
+constexpr QChar ParagraphSeparator(0x2029);
+constexpr QChar LineSeparator(0x2028);
+const QString CrLf = QStringLiteral("\r\n");
+} // namespace
+
+TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setTabChangesFocus(true);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+}
+
+int TMemo::contractStartOfBlock(int blockNumber) const
+{
+    // Every earlier line break takes one position more than Qt's separator.
+    return document()->findBlockByNumber(blockNumber).position() + blockNumber;
+}
+
+int TMemo::toQtPosition(int position) const
+{
+    const QTextDocument *doc = document();
+    if (position <= 0)
+        return 0;
+    if (position >= textLength())
+        return doc->characterCount() - 1;
+
+    // The last block whose contract start is not beyond the position.
+    int low = 0;
+    int high = doc->blockCount() - 1;
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (contractStartOfBlock(mid) <= position)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    const QTextBlock block = doc->findBlockByNumber(low);
+    const int offset = position - (block.position() + low);
+    const int lineLength = block.length() - 1;
+    if (offset > lineLength) // between CR and LF: after the break
+        return block.position() + block.length();
+    return block.position() + offset;
+}
+
+int TMemo::fromQtPosition(int qtPosition) const
+{
+    return qtPosition + document()->findBlock(qtPosition).blockNumber();
+}
+
+int TMemo::selStart() const
+{
+    return fromQtPosition(textCursor().selectionStart());
+}
+
+void TMemo::setSelStart(int position)
+{
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(toQtPosition(position));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+int TMemo::selLength() const
+{
+    const QTextCursor cursor = textCursor();
+    return fromQtPosition(cursor.selectionEnd()) - fromQtPosition(cursor.selectionStart());
+}
+
+void TMemo::setSelLength(int length)
+{
+    QTextCursor cursor = textCursor();
+    const int start = cursor.selectionStart();
+    const int end = toQtPosition(fromQtPosition(start) + qMax(0, length));
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+QString TMemo::selText() const
+{
+    QString text = textCursor().selectedText();
+    text.replace(ParagraphSeparator, CrLf);
+    return text;
+}
+
+QString TMemo::normalizedBreaks(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r')) {
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            result += QLatin1Char('\n');
+        } else if (c == ParagraphSeparator || c == LineSeparator) {
+            result += QLatin1Char('\n');
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+void TMemo::setSelText(const QString &text)
+{
+    QTextCursor cursor = textCursor();
+    cursor.insertText(normalizedBreaks(text));
+    setTextCursor(cursor);
+}
+
+int TMemo::textLength() const
+{
+    const QTextDocument *doc = document();
+    return doc->characterCount() - 1 + doc->blockCount() - 1;
+}
+
+QString TMemo::text() const
+{
+    QString text = document()->toRawText();
+    text.replace(ParagraphSeparator, CrLf);
+    return text;
+}
+
+void TMemo::setText(const QString &text)
+{
+    setPlainText(normalizedBreaks(text));
+}
+
+void TMemo::clearText()
+{
+    QTextCursor cursor = textCursor();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    setTextCursor(cursor);
+}
+
+bool TMemo::modified() const
+{
+    return document()->isModified();
+}
+
+void TMemo::setModified(bool modified)
+{
+    document()->setModified(modified);
+}
+
+int TMemo::displayLineCount()
+{
+    int count = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        count += (layout && layout->lineCount() > 0) ? layout->lineCount() : 1;
+    }
+    return count;
+}
+
+QString TMemo::displayLine(int index)
+{
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        const int lines = (layout && layout->lineCount() > 0) ? layout->lineCount() : 1;
+        if (index < lines) {
+            if (!layout || layout->lineCount() == 0)
+                return block.text();
+            const QTextLine line = layout->lineAt(index);
+            return block.text().mid(line.textStart(), line.textLength());
+        }
+        index -= lines;
+    }
+    return {};
+}
+
+bool TMemo::event(QEvent *event)
+{
+    // The main window's menu shortcuts come before the editor's own keys:
+    // Ctrl+A is Close All, and Cut, Copy and Paste run through the menu.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() == Qt::ControlModifier) {
+            switch (key->key()) {
+            case Qt::Key_A:
+            case Qt::Key_C:
+            case Qt::Key_V:
+            case Qt::Key_X:
+            case Qt::Key_F:
+            case Qt::Key_R:
+            case Qt::Key_P:
+            case Qt::Key_N:
+            case Qt::Key_O:
+            case Qt::Key_S:
+            case Qt::Key_F4:
+                event->ignore();
+                return false;
+            default:
+                break;
+            }
+        }
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void TMemo::contextMenuEvent(QContextMenuEvent *event)
+{
+    Q_EMIT keywordMenuRequested(event->globalPos());
+    event->accept();
+}
+
+void TMemo::insertFromMimeData(const QMimeData *source)
+{
+    if (!source || !source->hasText())
+        return;
+    textCursor().insertText(normalizedBreaks(source->text()));
+    ensureCursorVisible();
+}
+
+} // namespace orvex

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+namespace orvex {
+
+// The editor control of one document, over QPlainTextEdit.
+//
+// Positions follow the document's text as it is written to disk: characters
+// counted one by one, each line break CR LF counting two. Qt keeps one block
+// per line with no break characters, so positions are mapped through the
+// block structure (never by copying the text). A position that falls between
+// the CR and the LF of a break stands for the position after the break, so
+// the text never holds a lone CR or LF.
+class TMemo : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit TMemo(QWidget *parent = nullptr);
+
+    int selStart() const;
+    void setSelStart(int position);
+    int selLength() const;
+    void setSelLength(int length);
+    QString selText() const;
+    void setSelText(const QString &text);
+
+    int textLength() const;
+    QString text() const;
+    // Replaces the whole text without an undo step (loading a file).
+    void setText(const QString &text);
+    void clearText();
+
+    bool modified() const;
+    void setModified(bool modified);
+
+    // The display lines of the editor's layout: with word wrap one text line
+    // can be several.
+    int displayLineCount();
+    QString displayLine(int index);
+
+    int toQtPosition(int position) const;
+    int fromQtPosition(int qtPosition) const;
+
+    // Line breaks of any form (CR LF, CR, LF, U+2028, U+2029) as Qt inserts them.
+    static QString normalizedBreaks(const QString &text);
+
+Q_SIGNALS:
+    void keywordMenuRequested(const QPoint &globalPos);
+
+protected:
+    bool event(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    int contractStartOfBlock(int blockNumber) const;
+};
+
+// One undo step for a compound edit of an editor.
+class EditBlock
+{
+public:
+    explicit EditBlock(QPlainTextEdit *editor) : m_cursor(editor->textCursor())
+    {
+        m_cursor.beginEditBlock();
+    }
+    ~EditBlock() { m_cursor.endEditBlock(); }
+    EditBlock(const EditBlock &) = delete;
+    EditBlock &operator=(const EditBlock &) = delete;
+
+private:
+    QTextCursor m_cursor;
+};
+
+} // namespace orvex

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QTabBar>
+
+namespace orvex {
+
+// A tab strip that may have no tab selected: after its tabs are rebuilt
+// nothing is selected, and selecting any index then raises tabClicked.
+// Selecting the tab that is already selected raises nothing, whether by
+// program or by mouse.
+class TabSet : public QTabBar
+{
+    Q_OBJECT
+
+public:
+    explicit TabSet(QWidget *parent = nullptr);
+
+    int tabIndex() const { return m_selected; }
+    void setTabIndex(int index);
+    void setTabs(const QStringList &captions);
+    QStringList captions() const;
+
+Q_SIGNALS:
+    void tabClicked();
+
+private:
+    int m_selected = -1;
+};
+
+} // namespace orvex

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace orvex {
+
+class TMemo;
+class TTag;
+
+// The text primitives every insertion and search rests on.
+
+// Puts the text at the position (the end when beyond it); a selection the
+// user had is not replaced. The caret ends right after the inserted text.
+void insertText(TMemo &editor, int position, const QString &text);
+
+// The first occurrence of the find text whose position is greater than the
+// start (a start of 0 or less accepts position 0); occurrences may overlap.
+// Found: the occurrence is selected and its position returned. None: the
+// caret goes back to the former selection start and -1 is returned.
+int searchText(TMemo &editor, const QString &findText, int start, bool keepFocus);
+
+// Position of that occurrence in the text, without touching any editor.
+int findOccurrence(const QString &text, const QString &findText, int start);
+
+// Wraps the selection in the entry's texts; one undo step.
+void wrapSelection(TMemo &editor, const TTag &tag);
+
+} // namespace orvex

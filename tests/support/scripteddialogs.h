@@ -1,0 +1,120 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QDialog>
+#include <QList>
+#include <QtDebug>
+
+#include <functional>
+
+// Answers the program's modal windows from a script, without a modal loop,
+// and records what was asked. An unscripted question is answered with the
+// safest button (Cancel, No or OK) and a cancelled dialog.
+class ScriptedDialogs : public orvex::Dialogs
+{
+public:
+    struct Message
+    {
+        orvex::MsgType type;
+        QString text;
+        orvex::MsgButtons buttons;
+    };
+    struct Input
+    {
+        QString caption;
+        QString prompt;
+    };
+
+    QList<Message> messages;
+    QList<orvex::MsgResult> messageAnswers;
+
+    QList<Input> inputs;
+    QList<std::optional<QString>> inputAnswers;
+
+    QList<orvex::FileDialogSpec> fileDialogs;
+    QList<std::optional<QString>> fileAnswers;
+
+    QList<QColor> colorRequests;
+    QList<std::optional<QColor>> colorAnswers;
+
+    QList<orvex::FontChoice> fontRequests;
+    QList<std::optional<orvex::FontChoice>> fontAnswers;
+
+    QStringList dialogsShown; // object names of the program's own windows
+    QList<std::function<int(QDialog &)>> dialogAnswers;
+
+    orvex::MsgResult messageBox(orvex::MsgType type, const QString &text,
+                                orvex::MsgButtons buttons) override
+    {
+        messages.append({type, text, buttons});
+        if (!messageAnswers.isEmpty())
+            return messageAnswers.takeFirst();
+        switch (buttons) {
+        case orvex::MsgButtons::Ok:
+            return orvex::MsgResult::Ok;
+        case orvex::MsgButtons::YesNo:
+            return orvex::MsgResult::No;
+        case orvex::MsgButtons::YesNoCancel:
+            return orvex::MsgResult::Cancel;
+        }
+        return orvex::MsgResult::Cancel;
+    }
+
+    bool inputQuery(const QString &caption, const QString &prompt, QString &value) override
+    {
+        inputs.append({caption, prompt});
+        if (inputAnswers.isEmpty())
+            return false;
+        const std::optional<QString> answer = inputAnswers.takeFirst();
+        if (!answer)
+            return false;
+        value = *answer;
+        return true;
+    }
+
+    std::optional<QString> openFileName(const orvex::FileDialogSpec &spec) override
+    {
+        return fileAnswer(spec);
+    }
+
+    std::optional<QString> saveFileName(const orvex::FileDialogSpec &spec) override
+    {
+        return fileAnswer(spec);
+    }
+
+    std::optional<QColor> chooseColor(const QColor &initial) override
+    {
+        colorRequests.append(initial);
+        return colorAnswers.isEmpty() ? std::nullopt : colorAnswers.takeFirst();
+    }
+
+    std::optional<orvex::FontChoice> chooseFont(const orvex::FontChoice &initial) override
+    {
+        fontRequests.append(initial);
+        return fontAnswers.isEmpty() ? std::nullopt : fontAnswers.takeFirst();
+    }
+
+    int execDialog(QDialog &dialog) override
+    {
+        dialogsShown.append(dialog.objectName());
+        if (dialogAnswers.isEmpty())
+            return QDialog::Rejected;
+        return dialogAnswers.takeFirst()(dialog);
+    }
+
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const Message &m : messages)
+            texts << m.text;
+        return texts;
+    }
+
+private:
+    std::optional<QString> fileAnswer(const orvex::FileDialogSpec &spec)
+    {
+        fileDialogs.append(spec);
+        return fileAnswers.isEmpty() ? std::nullopt : fileAnswers.takeFirst();
+    }
+};
