@@ -1,7 +1,12 @@
 #include "app/resources.h"
 
+#include "icons/icons.h"
+
 namespace orvex {
 
-void initResources() {}
+void initResources()
+{
+    orvexInitIconResources();
+}
 
 } // namespace orvex
