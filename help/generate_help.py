@@ -1,0 +1,995 @@
+#!/usr/bin/env python3
+"""Writes the help pages (pages/*.html) and their resource list (help.qrc).
+
+The pages are committed; run this only after changing the tables below:
+    python3 help/generate_help.py
+"""
+
+import html
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# Tool-bar pages: (title shown in the help, first tag number, last tag number)
+TOOLBAR_PAGES = [
+    ("Document", 1, 20),
+    ("Logical", 21, 31),
+    ("Physical", 32, 48),
+    ("Block", 49, 61),
+    ("Links/Lists", 62, 72),
+    ("Images", 73, 76),
+    ("Tables", 77, 81),
+    ("Forms", 82, 91),
+    ("Frames", 92, 94),
+    ("Misc", 95, 106),
+]
+
+NL = "\n"  # a line break in an inserted text
+
+# The tool-bar buttons: (tag number, hint, help topic, what the button does).
+# The last field is either ("wrap", opening text, closing text) for the
+# buttons that wrap the selection, or a sentence describing its own command.
+BUTTONS = [
+    (1, "HTML", "HTMLTag", ("wrap", "<HTML>" + NL, NL + "</HTML>")),
+    (2, "Head", "HEADTag",
+     ("wrap", "<HEAD>" + NL + "<TITLE>_TITLE_GOES_HERE_</TITLE>" + NL, "</HEAD>")),
+    (3, "Title", "TitleTag",
+     "Asks for the title (\"Document Title\", \"Enter Title\") and puts it between the "
+     "document's first <TITLE> and the </TITLE> after it, replacing the old title. "
+     "Also on the Document menu as Title."),
+    (4, "Body", "BODYTag", ("wrap", "<BODY>" + NL, NL + "</BODY>")),
+    (5, "Background Graphic", "BackgroundGraphic",
+     "Asks for an image file and sets BACKGROUND=\"file\" in the BODY tag, replacing an "
+     "earlier background graphic. Also on the Document menu as Background Graphic."),
+    (6, "Watermark", "Watermark",
+     "Switches the watermark on or off: adds BGPROPERTIES=FIXED to the BODY tag, or "
+     "removes it. Also on the Document menu as Watermark (with a check mark)."),
+    (7, "Background Color", "BackgroundColor",
+     "Asks for a colour and sets BGCOLOR in the BODY tag. Also on the Document menu."),
+    (8, "Global Text Color", "TextColor",
+     "Asks for a colour and sets TEXT in the BODY tag. Also on the Document menu as "
+     "Text Color."),
+    (9, "Link Color", "LinkColors",
+     "Asks for a colour and sets LINK in the BODY tag. Also on the Document menu."),
+    (10, "Active Link Color", "LinkColors",
+     "Asks for a colour and sets ALINK in the BODY tag. Also on the Document menu."),
+    (11, "Visited Link Color", "LinkColors",
+     "Asks for a colour and sets VLINK in the BODY tag. Also on the Document menu."),
+    (12, "Banner", "Banner", ("wrap", "<BANNER>", "</BANNER>")),
+    (13, "Base", "Base",
+     "Inserts <BASE> and a line break, with the caret inside the tag, ready for HREF=."),
+    (14, "Division", "Division", ("wrap", "<DIV>", "</DIV>")),
+    (15, "Is Index", "IsIndex", "Inserts <ISINDEX> with the caret before the closing bracket."),
+    (16, "Meta", "Meta", "Inserts <META> with the caret before the closing bracket."),
+    (17, "Next ID", "NextID", "Inserts <NEXTID N=> with the caret right after N=."),
+    (18, "Range", "Range",
+     "Inserts <RANGE FROM= UNTIL=> with the caret right after UNTIL=."),
+    (19, "Style", "Style",
+     "Asks for a style name (\"Style Name:\") and wraps the selection in "
+     "<STYLE NOTATION=name> and </STYLE>."),
+    (20, "Base Font", "Basefont", "Inserts <BASEFONT SIZE=3> at the caret."),
+    (21, "Emphasized", "Emphasized", ("wrap", "<EM>", "</EM>")),
+    (22, "Citation", "Citation", ("wrap", "<CITE>", "</CITE>")),
+    (23, "Variable", "Variable", ("wrap", "<VAR>", "</VAR>")),
+    (24, "Stronger Emphasized", "Strong", ("wrap", "<STRONG>", "</STRONG>")),
+    (25, "Source Code", "SourceCode", ("wrap", "<CODE>", "</CODE>")),
+    (26, "Sample", "Sample", ("wrap", "<SAMP>", "</SAMP>")),
+    (27, "Keyboard", "Keyboard", ("wrap", "<KBD>", "</KBD>")),
+    (28, "Defining Instance", "DefiningInstance", ("wrap", "<DFN>", "</DFN>")),
+    (29, "Abbreviation", "Abbreviation", ("wrap", "<ABBREV>", "</ABBREV>")),
+    (30, "Acronym", "Acronym", ("wrap", "<ACRONYM>", "</ACRONYM>")),
+    (31, "Person", "Person", ("wrap", "<PERSON>", "</PERSON>")),
+    (32, "Bold", "Bold", ("wrap", "<B>", "</B>")),
+    (33, "Italic", "Italic", ("wrap", "<I>", "</I>")),
+    (34, "Underline", "Underline", ("wrap", "<U>", "</U>")),
+    (35, "Strikethrough", "Strikethrough", ("wrap", "<S>", "</S>")),
+    (36, "Big", "Big", ("wrap", "<BIG>", "</BIG>")),
+    (37, "Small", "Small", ("wrap", "<SMALL>", "</SMALL>")),
+    (38, "Superscript", "Superscript", ("wrap", "<SUP>", "</SUP>")),
+    (39, "Subscript", "Subscript", ("wrap", "<SUB>", "</SUB>")),
+    (40, "Blink", "Blink", ("wrap", "<BLINK>", "</BLINK>")),
+    (41, "Teletype Text", "Teletype", ("wrap", "<TT>", "</TT>")),
+    (42, "Heading 1", "Headings", ("wrap", "<H1>", "</H1>")),
+    (43, "Heading 2", "Headings", ("wrap", "<H2>", "</H2>")),
+    (44, "Heading 3", "Headings", ("wrap", "<H3>", "</H3>")),
+    (45, "Heading 4", "Headings", ("wrap", "<H4>", "</H4>")),
+    (46, "Heading 5", "Headings", ("wrap", "<H5>", "</H5>")),
+    (47, "Heading 6", "Headings", ("wrap", "<H6>", "</H6>")),
+    (48, "Large First Letter", "LargeFirstCharacter",
+     "Encloses the one character after the caret in <FONT SIZE=+2> and </FONT>, "
+     "whatever is selected."),
+    (49, "Paragraph", "Paragraph", ("wrap", "<P>", "</P>")),
+    (50, "Break", "Break", ("wrap", "<BR>", "")),
+    (51, "No Break", "NoBreak", ("wrap", "<NOBR>", "")),
+    (52, "Word Break", "WordBreak", ("wrap", "<WBR>", "")),
+    (53, "Center", "Center", ("wrap", "<CENTER>" + NL, NL + "</CENTER>")),
+    (54, "Block Quote", "Blockquote", ("wrap", "<BLOCKQUOTE>" + NL, NL + "</BLOCKQUOTE>")),
+    (55, "PreFormatting", "Preformatted", ("wrap", "<PRE>" + NL, NL + "</PRE>")),
+    (56, "Literal", "Literal", ("wrap", "<LIT>" + NL, NL + "</LIT>")),
+    (57, "Font", "Font", ("wrap", "<FONT>", "</FONT>")),
+    (58, "Comment", "Comment", ("wrap", "<!--- ", " --->")),
+    (59, "Address", "Address", ("wrap", "<ADDRESS>" + NL, NL + "</ADDRESS>")),
+    (60, "Byline", "Byline", ("wrap", "<BYLINE>", "</BYLINE>")),
+    (61, "Horizontal Rule", "HorizontalRule", ("wrap", "<HR>", "")),
+    (62, "Insert Link", "Links",
+     "Opens the Reference dialog (protocol, remote address, local file) and wraps the "
+     "selection in <A HREF=\"address\"> and </A>."),
+    (63, "Anchor", "Links",
+     "Asks for a name (\"Enter Name:\") and inserts <A NAME=\"name\"></A> and a line "
+     "break at the caret."),
+    (64, "Spot", "Links", "Asks for an ID (\"Enter ID:\") and inserts <SPOT ID=id> at the caret."),
+    (65, "Unordered List", "Lists", ("wrap", "<UL>" + NL, NL + "</UL>")),
+    (66, "Number List", "Lists", ("wrap", "<OL>" + NL, NL + "</OL>")),
+    (67, "Directory List", "Lists", ("wrap", "<DIR>" + NL, NL + "</DIR>")),
+    (68, "Menu List", "Lists", ("wrap", "<MENU>" + NL, NL + "</MENU>")),
+    (69, "List Item", "Lists", "Inserts <LI> at the caret."),
+    (70, "Descriptive List", "Lists", ("wrap", "<DL>" + NL, NL + "</DL>")),
+    (71, "Descript Title", "Lists", "Inserts <DT> at the caret."),
+    (72, "Description", "Lists", "Inserts <DD> at the caret."),
+    (73, "Insert Graphic", "InLineImages",
+     "Asks for an image file and inserts <IMG SRC=\"file\" ALT=\"[IMAGE]\"> at the caret."),
+    (74, "Map Tag", "ImageMaps",
+     "Asks for the map name (\"Enter map name\") and wraps the selection in "
+     "<MAP NAME=\"name\"> and </MAP>, each on its own line."),
+    (75, "Map Area", "ImageMaps",
+     "Opens the Map Area Coordinates dialog (Left, Top, Right, Bottom, Link To) and inserts "
+     "one <AREA SHAPE=RECT ...> line at the caret."),
+    (76, "Hex Color", "LinkColors",
+     "Asks for a colour and inserts its six hexadecimal digits (RRGGBB) at the caret."),
+    (77, "Table", "Tables", ("wrap", "<TABLE>", "</TABLE>")),
+    (78, "Record", "Tables", ("wrap", "<TR>", "</TR>")),
+    (79, "Table Header", "Tables", ("wrap", "<TH>", "</TH>")),
+    (80, "Data", "Tables", ("wrap", "<TD>", "</TD>")),
+    (81, "Caption", "Tables", ("wrap", "<CAPTION>", "</CAPTION>")),
+    (82, "Form", "FillOutForms",
+     "Asks for the action (\"Enter Action:\") and wraps the selection in "
+     "<HR><FORM METHOD=POST ACTION=\"action\"> and </FORM><HR>."),
+    (83, "Input", "FillOutForms",
+     "Asks for a variable name and inserts a text field: "
+     "<INPUT TYPE=\"edit\" NAME=\"name\" WIDTH=30 MAXLENGTH=30>."),
+    (84, "Password", "FillOutForms",
+     "Asks for a variable name and inserts a password field (TYPE=\"password\")."),
+    (85, "Check Box", "FillOutForms",
+     "Asks for a variable name and inserts <INPUT TYPE=\"checkbox\" NAME=\"name\">."),
+    (86, "Radio Button Group", "FillOutForms",
+     "Asks for a variable name and a number of buttons, and inserts that many radio "
+     "buttons with the values 1, 2, 3 and so on, one a line."),
+    (87, "Select", "FillOutForms",
+     "Asks for a variable name and wraps the selection in <SELECT NAME=\"name\"> and "
+     "</SELECT>."),
+    (88, "Select Option", "FillOutForms",
+     "Asks for an option and inserts <OPTION VALUE=\"option\">option and a line break."),
+    (89, "Text Area", "FillOutForms",
+     "Asks for a variable name and inserts "
+     "<TEXTAREA NAME=\"name\" ROWS=4 COLUMNS=40></TEXTAREA>."),
+    (90, "Submit Button", "FillOutForms",
+     "Asks for the caption and inserts <INPUT TYPE=submit VALUE=\"caption\">."),
+    (91, "Reset Button", "FillOutForms",
+     "Asks for the caption and inserts <INPUT TYPE=reset VALUE=\"caption\">."),
+    (92, "Frameset", "NetscapeFrames", ("wrap", "<FRAMESET>" + NL, NL + "</FRAMESET>")),
+    (93, "NoFrames", "NetscapeFrames", ("wrap", "<NOFRAMES>" + NL, NL + "</NOFRAMES>")),
+    (94, "Frame", "NetscapeFrames",
+     "Asks for the frame's source (\"Enter Frame Source:\") and inserts "
+     "<FRAME SRC=\"source\"> and a line break."),
+    (95, "Date", "Date", "Inserts today's date, in the system's short date format, and a blank."),
+    (96, "Time", "Time", "Inserts the current time, in the system's long time format, and a blank."),
+    (97, "Marquee", "Marquee", ("wrap", "<MARQUEE LOOP=INFINITE>", "</MARQUEE>")),
+    (98, "Background Sound", "BackgroundSound",
+     "Asks for a sound file and inserts <BGSOUND SRC=\"file\" LOOP=INFINITE> on a line "
+     "of its own."),
+    (99, "Less Than", "LessThan", ("wrap", "&LT;", "")),
+    (100, "Greater Than", "GreaterThan", ("wrap", "&GT;", "")),
+    (101, "Ampersand", "Ampersand", ("wrap", "&AMP;", "")),
+    (102, "Double Quote", "DoubleQuote", ("wrap", "&QUOTE;", "")),
+    (104, "Copyright", "Copyright", ("wrap", "&COPY;", "")),
+    (105, "\u00ae (Registered)", "Registered", ("wrap", "&REG;", "")),
+    (106, "Trademark", "Trademark", ("wrap", "&TRADE;", "")),
+]
+
+# What each attribute of the editor's keyword menu (right-click in a document) means.
+ATTRIBUTES = {
+    "ACTION": "the address of the program that receives the form's values",
+    "ALIGN": "alignment: left, right, center; for images also top, middle, bottom, "
+             "texttop, absmiddle, absbottom, baseline",
+    "BORDER": "width of the border in pixels (0 for none)",
+    "CELLPADDING": "space between a cell's border and its contents, in pixels",
+    "CELLSPACING": "space between neighbouring cells, in pixels",
+    "CLASS": "the class of the element, for style sheets and structure",
+    "CLEAR": "start below floating images: left, right or all",
+    "COLS": "number of columns; in a FRAMESET the widths of the columns",
+    "COLSPEC": "column widths and alignments of a table",
+    "CONTENT": "the value of a META entry",
+    "COORDS": "coordinates of a map area, as left,top,right,bottom",
+    "ENCTYPE": "how the form's values are encoded when sent",
+    "FROM": "the start of a range (an ID in the document)",
+    "HEIGHT": "height in pixels",
+    "HREF": "the address a link or area leads to",
+    "HSPACE": "blank space left and right, in pixels",
+    "HTTP-EQUIV": "the HTTP header field that a META entry stands for",
+    "ID": "a name unique in the document, a target for links",
+    "IMAGEMAP": "the address of a server-side map for the image",
+    "INDENT": "indentation, in units of the line height",
+    "ISMAP": "the image is a server-side image map",
+    "MARGINHEIGHT": "space above and below a frame's contents, in pixels",
+    "MARGINWIDTH": "space left and right of a frame's contents, in pixels",
+    "MAXLENGTH": "the largest number of characters a field accepts",
+    "METHOD": "how the form is sent: GET or POST",
+    "NAME": "the name of a field, anchor, map or frame",
+    "NOHREF": "the map area leads nowhere",
+    "NORESIZE": "the user cannot resize the frame",
+    "NOSHADE": "draw the rule as a solid bar",
+    "NOWRAP": "do not break lines inside the element",
+    "PROMPT": "the text shown before the search field",
+    "REV": "the relation from the linked document back to this one",
+    "ROWS": "number of rows; in a FRAMESET the heights of the rows",
+    "SHAPE": "the shape of a map area: rect, circle or poly",
+    "SIZE": "size: of a font (1 to 7, or +n/-n), of a rule's thickness, of a field's width",
+    "SRC": "the address of the image, frame or sound",
+    "TARGET": "the frame or window a link opens in: a frame name, _blank, _parent, "
+              "_self or _top",
+    "TITLE": "a title shown for the element or its link",
+    "TYPE": "the kind of field or list numbering",
+    "UNITS": "the unit of width and height values: pixels or en",
+    "UNTIL": "the end of a range (an ID in the document)",
+    "USEMAP": "the client-side map of the image, as #mapname",
+    "VALIGN": "vertical alignment: top, middle, bottom or baseline",
+    "VALUE": "the value sent for a field, or a list item's number",
+    "VERSION": "the version of HTML the document follows",
+    "VSPACE": "blank space above and below, in pixels",
+    "WIDTH": "width in pixels or percent; for PRE the line length in characters",
+}
+
+PHRASE = ["CLASS", "ID"]
+BLOCK = ["ALIGN", "CLASS", "ID", "CLEAR", "NOWRAP"]
+
+# The topics: name -> (title, paragraphs, keyword-menu attributes, example, see also).
+# Paragraphs are plain text; they are escaped on output.
+TOPICS = {
+    "HTMLTag": ("The HTML element",
+        ["HTML encloses the whole document: everything else, the HEAD and the BODY, stands "
+         "between <HTML> and </HTML>.",
+         "Select the whole text (Edit, Select All) and press the button to enclose it; in an "
+         "empty document the button gives the frame to fill in."],
+        ["VERSION"],
+        "<HTML>\n<HEAD>\n<TITLE>My page</TITLE>\n</HEAD>\n<BODY>\nHello.\n</BODY>\n</HTML>",
+        ["HEADTag", "BODYTag"]),
+    "HEADTag": ("The HEAD element",
+        ["HEAD holds what describes the document rather than what it shows: the title, and "
+         "BASE, META, ISINDEX, NEXTID, STYLE and RANGE elements.",
+         "The button inserts the HEAD with a TITLE element already in it; replace "
+         "_TITLE_GOES_HERE_ with the title, or use the Title button."],
+        [],
+        "<HEAD>\n<TITLE>_TITLE_GOES_HERE_</TITLE>\n</HEAD>",
+        ["TitleTag", "Base", "Meta"]),
+    "TitleTag": ("The TITLE element",
+        ["TITLE names the document. Browsers show it in the window caption, in bookmarks "
+         "and in history lists. Every document should have exactly one, inside the HEAD.",
+         "The Title button and Document, Title ask for the text and replace whatever stands "
+         "between the first <TITLE> and the </TITLE> that follows it. The document must "
+         "already hold a TITLE element (the Head button gives one)."],
+        [],
+        "<TITLE>Our price list</TITLE>",
+        ["HEADTag"]),
+    "BODYTag": ("The BODY element",
+        ["BODY holds the visible content of the document: text, headings, lists, images, "
+         "tables and forms.",
+         "The BODY tag also carries the colours and background of the whole page. The "
+         "Document menu and the first buttons of the Document page set them: BACKGROUND, "
+         "BGPROPERTIES, BGCOLOR, TEXT, LINK, ALINK and VLINK. They are written right after "
+         "\"<BODY\", so the tag must be written in capitals."],
+        PHRASE,
+        "<BODY BGCOLOR=FFFFFF TEXT=000000 LINK=0000FF>\n<H1>Welcome</H1>\n</BODY>",
+        ["BackgroundColor", "TextColor", "LinkColors", "BackgroundGraphic", "Watermark"]),
+    "BackgroundGraphic": ("Background graphic",
+        ["A picture tiled behind the text of the whole page, set with the BACKGROUND "
+         "attribute of the BODY tag.",
+         "The command asks for an image file and writes its bare file name, in lower case, "
+         "in quotes. An earlier BACKGROUND attribute is replaced; otherwise the attribute "
+         "goes right after \"<BODY\". Without a BODY tag nothing changes. Keep the picture "
+         "in the folder of the page, or edit the address afterwards."],
+        [],
+        "<BODY BACKGROUND=\"paper.gif\">",
+        ["BODYTag", "Watermark", "BackgroundColor"]),
+    "Watermark": ("Watermark (fixed background)",
+        ["BGPROPERTIES=FIXED in the BODY tag keeps the background graphic still while the "
+         "text scrolls over it, like a watermark.",
+         "The command works as a switch, shown by the check mark of Document, Watermark: "
+         "switched on it adds BGPROPERTIES=FIXED after \"<BODY\" (once), switched off it "
+         "removes the attribute."],
+        [],
+        "<BODY BACKGROUND=\"logo.gif\" BGPROPERTIES=FIXED>",
+        ["BackgroundGraphic", "BODYTag"]),
+    "BackgroundColor": ("Background colour",
+        ["BGCOLOR in the BODY tag sets the colour of the whole page behind the text.",
+         "Pick a colour in the colour dialog; the command writes it as six hexadecimal "
+         "digits, red, green and blue (RRGGBB). An existing BGCOLOR value is replaced, "
+         "otherwise the attribute goes right after \"<BODY\"."],
+        [],
+        "<BODY BGCOLOR=FFFFCC>",
+        ["TextColor", "LinkColors", "BODYTag"]),
+    "TextColor": ("Text colour",
+        ["TEXT in the BODY tag sets the colour of the ordinary text of the page.",
+         "Pick a colour; it is written as RRGGBB and replaces an existing TEXT value, or "
+         "goes right after \"<BODY\"."],
+        [],
+        "<BODY TEXT=000080>",
+        ["BackgroundColor", "LinkColors", "Font"]),
+    "LinkColors": ("Link colours and colour values",
+        ["Three attributes of the BODY tag colour the links of the page: LINK for links not "
+         "yet visited, ALINK for the link being clicked and VLINK for links already visited.",
+         "Each command asks for a colour and writes it as six hexadecimal digits RRGGBB, "
+         "replacing the attribute's old value or adding it right after \"<BODY\".",
+         "The Hex Color button of the Images page inserts such a colour value at the caret, "
+         "for any attribute that takes a colour."],
+        [],
+        "<BODY LINK=0000FF ALINK=FF0000 VLINK=800080>",
+        ["BackgroundColor", "TextColor", "Links"]),
+    "Banner": ("The BANNER element",
+        ["BANNER holds text that stays in place while the rest of the page scrolls, such as "
+         "a corporate logo, a disclaimer or navigation links (an HTML 3 element)."],
+        PHRASE,
+        "<BANNER><A HREF=\"index.htm\">Home</A></BANNER>",
+        ["Division"]),
+    "Base": ("The BASE element",
+        ["BASE, in the HEAD, gives the address against which the relative addresses of the "
+         "document are resolved, and the default frame for its links.",
+         "The button inserts <BASE> and a line break and leaves the caret inside the tag: "
+         "add HREF= and the address from the keyword menu."],
+        ["HREF", "TARGET"],
+        "<BASE HREF=\"http://www.example.com/docs/\">",
+        ["HEADTag", "Links"]),
+    "Division": ("The DIV element",
+        ["DIV groups a part of the document, such as a chapter or a section, so that it can "
+         "be aligned or styled as one. In HTML 3 its CLASS names the kind of part: "
+         "abstract, appendix, chapter or section, all on the keyword menu."],
+        BLOCK,
+        "<DIV CLASS=chapter ALIGN=left>\n<H2>Chapter 1</H2>\n...\n</DIV>",
+        ["Center", "Paragraph"]),
+    "IsIndex": ("The ISINDEX element",
+        ["ISINDEX, in the HEAD, tells the browser that the document can be searched: the "
+         "browser shows a search field and sends the words typed to the document's "
+         "address.",
+         "The button inserts <ISINDEX> with the caret before the closing bracket, for "
+         "PROMPT= or HREF=."],
+        ["PROMPT", "HREF"],
+        "<ISINDEX PROMPT=\"Search the catalogue:\">",
+        ["HEADTag", "FillOutForms"]),
+    "Meta": ("The META element",
+        ["META, in the HEAD, carries facts about the document that have no element of their "
+         "own: keywords, author, expiry date, or an HTTP header such as Refresh.",
+         "The button inserts <META> with the caret before the closing bracket; add NAME= or "
+         "HTTP-EQUIV= and CONTENT= from the keyword menu."],
+        ["NAME", "HTTP-EQUIV", "CONTENT"],
+        "<META NAME=\"keywords\" CONTENT=\"html, editor\">\n"
+        "<META HTTP-EQUIV=\"Refresh\" CONTENT=\"5; URL=next.htm\">",
+        ["HEADTag"]),
+    "NextID": ("The NEXTID element",
+        ["NEXTID, in the HEAD, was used by editing tools to record the next free anchor "
+         "number of a document. Browsers ignore it.",
+         "The button inserts <NEXTID N=> with the caret after N=, where the number goes."],
+        [],
+        "<NEXTID N=27>",
+        ["HEADTag", "Links"]),
+    "Range": ("The RANGE element",
+        ["RANGE marks a part of the document between two IDs, for example to highlight "
+         "search hits (an HTML 3 element).",
+         "The button inserts <RANGE FROM= UNTIL=> with the caret after UNTIL=; fill in the "
+         "IDs of the start and end points, which SPOT elements can provide."],
+        ["FROM", "UNTIL", "CLASS", "ID"],
+        "<RANGE CLASS=hit FROM=s1 UNTIL=s2>",
+        ["Links", "HEADTag"]),
+    "Style": ("The STYLE element",
+        ["STYLE, in the HEAD, holds style rules that set how the elements of the document "
+         "look.",
+         "The button asks for the style notation (\"Style Name:\") and wraps the selection in "
+         "<STYLE NOTATION=name> and </STYLE>. Newer browsers expect TYPE=\"text/css\" in "
+         "place of NOTATION."],
+        ["TYPE", "TITLE"],
+        "<STYLE NOTATION=css>\nH1 { color: navy }\n</STYLE>",
+        ["HEADTag", "Division"]),
+    "Basefont": ("The BASEFONT element",
+        ["BASEFONT sets the font size of the text that follows it, from 1 (smallest) to 7; "
+         "3 is the normal size. FONT sizes such as +1 are counted from it.",
+         "The button inserts <BASEFONT SIZE=3> at the caret; change the number as needed."],
+        ["SIZE"],
+        "<BASEFONT SIZE=4>\nThis text is a little larger.",
+        ["Font", "Big", "Small"]),
+}
+
+def phrase(title, what, example, see):
+    return (title, [what, "Select the text and press the button: the selection ends up "
+                    "between the opening and the closing tag, with the caret before the "
+                    "closing tag. With nothing selected the two tags go in at the caret."],
+            PHRASE, example, see)
+
+LOGICAL = ["Emphasized", "Citation", "Variable", "Strong", "SourceCode", "Sample", "Keyboard",
+           "DefiningInstance", "Abbreviation", "Acronym", "Person"]
+PHYSICAL = ["Bold", "Italic", "Underline", "Strikethrough", "Big", "Small", "Superscript",
+            "Subscript", "Blink", "Teletype"]
+
+TOPICS.update({
+    "Emphasized": phrase("The EM element (emphasis)",
+        "EM marks text that is stressed. Most browsers show it in italics.",
+        "Do <EM>not</EM> feed the animals.", ["Strong", "Italic"]),
+    "Citation": phrase("The CITE element (citation)",
+        "CITE marks the title of a book, article or other work that is referred to. Most "
+        "browsers show it in italics.",
+        "As <CITE>The Art of Computer Programming</CITE> explains ...", ["Blockquote"]),
+    "Variable": phrase("The VAR element (variable)",
+        "VAR marks a variable or a placeholder the reader replaces, as in a command line.",
+        "copy <VAR>source</VAR> <VAR>target</VAR>", ["SourceCode", "Keyboard"]),
+    "Strong": phrase("The STRONG element (strong emphasis)",
+        "STRONG marks text stressed more strongly than with EM. Most browsers show it in bold.",
+        "<STRONG>Warning:</STRONG> the oven is hot.", ["Emphasized", "Bold"]),
+    "SourceCode": phrase("The CODE element (source code)",
+        "CODE marks a piece of program text. Browsers show it in a fixed-width font. For "
+        "longer listings use Preformatted.",
+        "Call <CODE>printf()</CODE> to write the result.", ["Preformatted", "Sample"]),
+    "Sample": phrase("The SAMP element (sample output)",
+        "SAMP marks sample output of a program or a system, shown in a fixed-width font.",
+        "The program answers <SAMP>File not found</SAMP>.", ["SourceCode", "Keyboard"]),
+    "Keyboard": phrase("The KBD element (keyboard input)",
+        "KBD marks text the reader is to type on the keyboard.",
+        "Type <KBD>setup</KBD> and press Enter.", ["Sample", "Variable"]),
+    "DefiningInstance": phrase("The DFN element (defining instance)",
+        "DFN marks the place where a term is defined.",
+        "A <DFN>byte</DFN> is a group of eight bits.", ["Lists", "Abbreviation"]),
+    "Abbreviation": phrase("The ABBREV element (abbreviation)",
+        "ABBREV marks an abbreviation (an HTML 3 element; later HTML calls it ABBR). Use "
+        "TITLE= for the full form.",
+        "<ABBREV TITLE=\"for example\">e.g.</ABBREV>", ["Acronym"]),
+    "Acronym": phrase("The ACRONYM element",
+        "ACRONYM marks an acronym, a word formed from initial letters. Use TITLE= for the "
+        "full form.",
+        "<ACRONYM TITLE=\"World Wide Web\">WWW</ACRONYM>", ["Abbreviation"]),
+    "Person": phrase("The PERSON element",
+        "PERSON marks the name of a person, so that indexing tools can find names (an HTML 3 "
+        "element; browsers show it as plain text).",
+        "Written by <PERSON>Ada Lovelace</PERSON>.", ["Byline", "Address"]),
+    "Bold": phrase("The B element (bold)",
+        "B shows text in a bold font. Where the text is important rather than just bold, "
+        "Strong says so.",
+        "This is <B>bold</B> text.", ["Strong", "Italic"]),
+    "Italic": phrase("The I element (italic)",
+        "I shows text in an italic font.",
+        "The ship <I>Beagle</I> sailed in 1831.", ["Emphasized", "Bold"]),
+    "Underline": phrase("The U element (underline)",
+        "U underlines text. Readers may take underlined text for a link, so use it sparingly.",
+        "<U>Note</U>: prices include tax.", ["Bold", "Strikethrough"]),
+    "Strikethrough": phrase("The S element (strikethrough)",
+        "S draws a line through text, for example for text that no longer applies.",
+        "Price: <S>20.00</S> 15.00", ["Underline"]),
+    "Big": phrase("The BIG element",
+        "BIG shows text one size larger than the text around it.",
+        "<BIG>Sale</BIG> this week only", ["Small", "Font"]),
+    "Small": phrase("The SMALL element",
+        "SMALL shows text one size smaller than the text around it.",
+        "<SMALL>Terms and conditions apply.</SMALL>", ["Big", "Font"]),
+    "Superscript": phrase("The SUP element (superscript)",
+        "SUP raises text above the line and shows it smaller, for exponents and footnote marks.",
+        "E = mc<SUP>2</SUP>", ["Subscript"]),
+    "Subscript": phrase("The SUB element (subscript)",
+        "SUB lowers text below the line and shows it smaller, as in chemical formulas.",
+        "H<SUB>2</SUB>O", ["Superscript"]),
+    "Blink": phrase("The BLINK element",
+        "BLINK makes text blink on and off (a Netscape extension). It distracts; use it "
+        "rarely, if at all.",
+        "<BLINK>New!</BLINK>", ["Marquee"]),
+    "Teletype": phrase("The TT element (teletype text)",
+        "TT shows text in a fixed-width font, like the output of a typewriter or teletype.",
+        "Set the switch to <TT>ON</TT>.", ["SourceCode", "Preformatted"]),
+    "Headings": ("Headings H1 to H6",
+        ["Six levels of headings: H1 is the most important and shown largest, H6 the least. "
+         "Use them in order, H1 for the page's main heading, H2 for its sections and so on.",
+         "The six buttons wrap the selection in the heading's opening and closing tags."],
+        BLOCK,
+        "<H1>Annual report</H1>\n<H2 ALIGN=center>Sales</H2>",
+        ["Paragraph", "Center"]),
+    "LargeFirstCharacter": ("Large first character",
+        ["Shows the first letter of a paragraph larger than the rest, as in old books, with "
+         "a FONT element of size +2 around the one letter.",
+         "Put the caret before the letter and press the button: exactly one character, the "
+         "first after the caret, is enclosed in <FONT SIZE=+2> and </FONT>."],
+        ["SIZE"],
+        "<P><FONT SIZE=+2>O</FONT>nce upon a time ...</P>",
+        ["Font", "Basefont"]),
+    "Paragraph": ("The P element (paragraph)",
+        ["P marks a paragraph. Browsers leave a blank line before it. The closing tag </P> "
+         "may be left out, but writing it keeps the document clear."],
+        BLOCK,
+        "<P ALIGN=right>A paragraph set to the right.</P>",
+        ["Break", "Headings"]),
+    "Break": ("The BR element (line break)",
+        ["BR ends the line: the text after it starts on a new line, without the blank line "
+         "of a new paragraph. It has no closing tag.",
+         "The button inserts <BR> before the selection. CLEAR= makes the next line start "
+         "below a floating image."],
+        ["CLEAR"],
+        "Orvex Software<BR>\n12 Main Street<BR>\nSpringfield",
+        ["NoBreak", "WordBreak", "Paragraph"]),
+    "NoBreak": ("The NOBR element (no break)",
+        ["NOBR keeps the text that follows on one line: the browser does not break it "
+         "(a Netscape extension). Close it with </NOBR> after the text; the button inserts "
+         "only <NOBR>."],
+        [],
+        "<NOBR>This line is never broken, however narrow the window.</NOBR>",
+        ["WordBreak", "Break"]),
+    "WordBreak": ("The WBR element (word break)",
+        ["WBR marks a place inside NOBR text where the browser may break the line if it must. "
+         "It has no closing tag."],
+        [],
+        "<NOBR>averylongword<WBR>thatmaybebroken</NOBR>",
+        ["NoBreak", "Break"]),
+    "Center": ("The CENTER element",
+        ["CENTER centres everything inside it: text, images and tables (a Netscape "
+         "extension; <DIV ALIGN=center> does the same).",
+         "The button puts the opening and closing tags on lines of their own around the "
+         "selection."],
+        [],
+        "<CENTER>\n<IMG SRC=\"logo.gif\" ALT=\"[IMAGE]\">\n</CENTER>",
+        ["Division", "Paragraph"]),
+    "Blockquote": ("The BLOCKQUOTE element",
+        ["BLOCKQUOTE sets off a longer quotation from another source. Browsers indent it "
+         "from both margins."],
+        ["CLASS", "ID", "CLEAR"],
+        "<BLOCKQUOTE>\nTo be, or not to be: that is the question.\n</BLOCKQUOTE>",
+        ["Citation", "Preformatted"]),
+    "Preformatted": ("The PRE element (preformatted text)",
+        ["PRE shows text exactly as it is written, in a fixed-width font, keeping blanks "
+         "and line breaks: for program listings, tables of figures and ASCII drawings.",
+         "Inside PRE the characters <, > and & still have to be written as entities."],
+        ["WIDTH"],
+        "<PRE>\nName      Price\nApples     1.20\n</PRE>",
+        ["SourceCode", "Literal", "LessThan"]),
+    "Literal": ("The LIT element (literal text)",
+        ["LIT was proposed for text shown exactly as typed, like PRE but in the document's "
+         "normal font. Few browsers know it; PRE is the safe choice."],
+        [],
+        "<LIT>\nLine one\n    indented line two\n</LIT>",
+        ["Preformatted"]),
+    "Font": ("The FONT element",
+        ["FONT changes the size of the text inside it: SIZE=1 to 7, or a change such as "
+         "+1 or -2 from the base font. Browsers of the time also take COLOR=RRGGBB (the "
+         "Hex Color button writes such a value) and FACE=\"font name\"."],
+        ["SIZE"],
+        "<FONT SIZE=+1 COLOR=FF0000>Special offer</FONT>",
+        ["Basefont", "LargeFirstCharacter", "LinkColors"]),
+    "Comment": ("Comments",
+        ["A comment holds text for the author that browsers do not show: notes, dates of "
+         "change, parts switched off.",
+         "The button writes \"<!--- \" before the selection and \" --->\" after it. The "
+         "comment must not hold two hyphens in a row inside it."],
+        [],
+        "<!--- Updated every Monday --->",
+        ["HTMLTag"]),
+    "Address": ("The ADDRESS element",
+        ["ADDRESS holds the author's or owner's contact details, usually at the end of the "
+         "page. Browsers show it in italics."],
+        ["CLASS", "ID", "CLEAR"],
+        "<ADDRESS>\nWebmaster, <A HREF=\"mailto:web@example.com\">web@example.com</A>\n</ADDRESS>",
+        ["Byline", "Links"]),
+    "Byline": ("The BYLINE element",
+        ["BYLINE names the author of the document or of a part of it (an HTML 3 proposal; "
+         "most browsers show it as plain text)."],
+        PHRASE,
+        "<BYLINE>By <PERSON>J. Smith</PERSON></BYLINE>",
+        ["Person", "Address"]),
+    "HorizontalRule": ("The HR element (horizontal rule)",
+        ["HR draws a line across the page to separate its parts. It has no closing tag.",
+         "The button inserts <HR> before the selection. SIZE sets the thickness, WIDTH the "
+         "length (in pixels or percent), NOSHADE draws a solid bar."],
+        ["ALIGN", "NOSHADE", "SIZE", "WIDTH", "SRC", "CLASS", "ID", "CLEAR"],
+        "<HR SIZE=4 WIDTH=50% ALIGN=center NOSHADE>",
+        ["Paragraph"]),
+    "Links": ("Links, anchors and spots",
+        ["A link (A with HREF) turns its text into a hypertext reference to another document, "
+         "to a place in a document, to a mail address or to a file.",
+         "Insert Link opens the Reference dialog: choose a protocol (#, ftp://, gopher://, "
+         "http://, mailto:, news:, wais:// or none), type the remote address and, if "
+         "needed, a local file (the ... button picks one). The three parts are joined "
+         "without separators into the address, and the selection becomes the link's text.",
+         "Anchor asks for a name and inserts a named anchor (A with NAME) that links can "
+         "reach as #name. Spot asks for an ID and inserts a SPOT element, a bare marker for "
+         "RANGE and links (an HTML 3 element)."],
+        ["HREF", "NAME", "TITLE", "REV", "TARGET", "ID"],
+        "<A HREF=\"http://www.example.com/index.htm\">Home</A>\n"
+        "<A NAME=\"top\"></A>\n<A HREF=\"#top\">Back to the top</A>\n<SPOT ID=s1>",
+        ["LinkColors", "Base", "ImageMaps", "NetscapeFrames"]),
+    "Lists": ("Lists",
+        ["Four kinds of lists hold items each starting with LI: UL (unordered, with bullets), "
+         "OL (numbered), DIR (a directory of short items) and MENU (a menu of short "
+         "choices). A descriptive list, DL, pairs terms (DT) with their descriptions (DD).",
+         "The list buttons put the opening and closing tags on lines of their own around "
+         "the selection, with the caret on the empty line between them when nothing is "
+         "selected. List Item, Descript Title and Description insert <LI>, <DT> and <DD> "
+         "at the caret."],
+        ["TYPE", "VALUE", "CLEAR", "CLASS", "ID"],
+        "<UL>\n<LI>Apples\n<LI>Pears\n</UL>\n<OL TYPE=A>\n<LI>First\n<LI>Second\n</OL>\n"
+        "<DL>\n<DT>HTML<DD>HyperText Markup Language\n</DL>",
+        ["Paragraph", "DefiningInstance"]),
+    "InLineImages": ("Inline images (IMG)",
+        ["IMG shows a picture in the text. SRC gives its file, ALT a text shown where the "
+         "picture cannot be.",
+         "Insert Graphic asks for a GIF or JPEG file and inserts <IMG SRC=\"file\" "
+         "ALT=\"[IMAGE]\"> at the caret, with the bare file name in lower case. Replace "
+         "[IMAGE] with a short description, and add ALIGN, WIDTH and HEIGHT from the "
+         "keyword menu."],
+        ["SRC", "ALIGN", "BORDER", "HEIGHT", "WIDTH", "HSPACE", "VSPACE", "ISMAP", "USEMAP",
+         "UNITS"],
+        "<IMG SRC=\"logo.gif\" ALT=\"Orvex logo\" ALIGN=left WIDTH=120 HEIGHT=60 BORDER=0>",
+        ["ImageMaps", "BackgroundGraphic"]),
+    "ImageMaps": ("Image maps (MAP and AREA)",
+        ["A client-side image map makes parts of a picture into links. The MAP element, "
+         "named with NAME, holds one AREA per part; the IMG element refers to it with "
+         "USEMAP=\"#name\".",
+         "Map Tag asks for the map's name and puts <MAP NAME=\"name\"> and </MAP> on lines "
+         "of their own around the selection. Map Area asks for the rectangle (Left, Top, "
+         "Right, Bottom, in pixels from the picture's top left corner) and the link target, "
+         "and inserts one AREA line; the dialog keeps its values for the next area."],
+        ["NAME", "SHAPE", "COORDS", "HREF", "NOHREF", "TARGET", "USEMAP"],
+        "<IMG SRC=\"plan.gif\" ALT=\"[IMAGE]\" USEMAP=\"#plan\">\n<MAP NAME=\"plan\">\n"
+        "<AREA SHAPE=RECT COORDS=\"10,20,110,80\" HREF=page2.htm>\n</MAP>",
+        ["InLineImages", "Links"]),
+    "Tables": ("Tables",
+        ["A TABLE is made of rows (TR); each row holds header cells (TH) and data cells "
+         "(TD). A CAPTION, inside the table, gives its title.",
+         "Each button wraps the selection in its element's tags. Build the table from the "
+         "outside in: the table, then the rows, then the cells."],
+        ["BORDER", "CELLPADDING", "CELLSPACING", "WIDTH", "ALIGN", "VALIGN", "COLS",
+         "COLSPEC", "NOWRAP", "UNITS", "CLEAR"],
+        "<TABLE BORDER=1 CELLPADDING=4>\n<CAPTION>Prices</CAPTION>\n"
+        "<TR><TH>Item</TH><TH>Price</TH></TR>\n"
+        "<TR><TD>Apples</TD><TD ALIGN=right>1.20</TD></TR>\n</TABLE>",
+        ["Lists"]),
+    "FillOutForms": ("Fill-out forms",
+        ["A FORM collects values from the reader and sends them to the program named by "
+         "ACTION. Inside it stand the fields: text and password fields, check boxes, radio "
+         "buttons, selection lists with their options, text areas, and the Submit and Reset "
+         "buttons.",
+         "Form asks for the action and encloses the selection in a form set off by "
+         "horizontal rules (METHOD=POST). Input, Password, Check Box, Select and Text Area "
+         "ask for the field's variable name; Radio Button Group also asks how many buttons "
+         "to make (a whole number; 0 or less makes none); Select Option asks for the option; "
+         "Submit Button and Reset Button ask for the caption."],
+        ["ACTION", "METHOD", "ENCTYPE", "NAME", "TYPE", "VALUE", "SIZE", "MAXLENGTH", "ROWS",
+         "COLS", "SRC", "ALIGN"],
+        "<HR><FORM METHOD=POST ACTION=\"/cgi-bin/order\">\n"
+        "<INPUT TYPE=\"edit\" NAME=\"customer\" WIDTH=30 MAXLENGTH=30>\n"
+        "<INPUT TYPE=\"radio\" NAME=\"size\" VALUE=1>\n"
+        "<INPUT TYPE=\"radio\" NAME=\"size\" VALUE=2>\n"
+        "<SELECT NAME=\"colour\">\n<OPTION VALUE=\"red\">red\n</SELECT>\n"
+        "<INPUT TYPE=submit VALUE=\"Order\">\n</FORM><HR>",
+        ["IsIndex"]),
+    "NetscapeFrames": ("Frames",
+        ["Frames divide the browser window into several panes, each showing a document of "
+         "its own. A FRAMESET takes the place of the BODY; its ROWS or COLS list the sizes "
+         "of the panes (pixels, percent or *), and it holds one FRAME per pane, or further "
+         "framesets. NOFRAMES holds the content for browsers without frames.",
+         "Frameset and NoFrames put their tags on lines of their own around the selection. "
+         "Frame asks for the frame's source and inserts <FRAME SRC=\"source\">. Give each "
+         "frame a NAME so that links can open in it with TARGET. A frame's SCROLLING "
+         "attribute takes yes, no or auto, all on the keyword menu."],
+        ["ROWS", "COLS", "SRC", "NAME", "MARGINWIDTH", "MARGINHEIGHT", "NORESIZE", "TARGET"],
+        "<FRAMESET COLS=\"25%,*\">\n<FRAME SRC=\"menu.htm\" NAME=\"menu\" NORESIZE>\n"
+        "<FRAME SRC=\"main.htm\" NAME=\"main\">\n<NOFRAMES>\n"
+        "<A HREF=\"main.htm\">No frames version</A>\n</NOFRAMES>\n</FRAMESET>",
+        ["Links", "Base"]),
+    "Date": ("Inserting the date",
+        ["The button inserts today's date at the caret, in the short date format of the "
+         "system's regional settings, followed by one blank. A selection stays in place "
+         "after it. The date is fixed text: it does not change later."],
+        [],
+        "<P>Last updated: 24/05/1996 </P>",
+        ["Time"]),
+    "Time": ("Inserting the time",
+        ["The button inserts the current time at the caret, in the long time format of the "
+         "system's regional settings, followed by one blank. A selection stays in place "
+         "after it."],
+        [],
+        "<P>Page made at 14:35:02 </P>",
+        ["Date"]),
+    "Marquee": ("The MARQUEE element",
+        ["MARQUEE scrolls its text across the page like a ticker (an extension of Microsoft "
+         "Internet Explorer). The button writes LOOP=INFINITE, so the text scrolls "
+         "for as long as the page is shown; BEHAVIOR, DIRECTION and BGCOLOR change how it "
+         "moves and looks."],
+        ["ALIGN", "HEIGHT", "WIDTH", "HSPACE", "VSPACE"],
+        "<MARQUEE LOOP=INFINITE>Welcome to our new shop!</MARQUEE>",
+        ["Blink"]),
+    "BackgroundSound": ("Background sound (BGSOUND)",
+        ["BGSOUND plays a sound while the page is shown (an extension of Microsoft Internet "
+         "Explorer).",
+         "The button asks for a WAV or MIDI file and inserts the element on a line of its "
+         "own, with the bare file name in lower case and LOOP=INFINITE. Put it in the HEAD "
+         "or at the start of the BODY."],
+        ["SRC"],
+        "<BGSOUND SRC=\"theme.mid\" LOOP=INFINITE>",
+        ["HEADTag"]),
+})
+
+def entity(title, what, example):
+    return (title,
+            [what,
+             "The button inserts the entity text at the caret, before any selection. "
+             "Characters from 161 to 255 of the Latin-1 set, such as \u00e9, need no button: "
+             "type them, or take them from View, Special Characters (F12); saving writes them "
+             "as entities."],
+            [], example, ["LessThan", "GreaterThan", "Ampersand", "DoubleQuote", "Copyright",
+                          "Registered", "Trademark"])
+
+TOPICS.update({
+    "LessThan": entity("Less-than sign (&LT;)",
+        "A < in the text would start a tag. To show the character itself, write the entity "
+        "&LT; (also written &lt;).",
+        "If a &LT; b then ..."),
+    "GreaterThan": entity("Greater-than sign (&GT;)",
+        "To show a > sign safely, write the entity &GT; (also written &gt;).",
+        "The arrow --&GT; points right."),
+    "Ampersand": entity("Ampersand (&AMP;)",
+        "An & in the text starts an entity. To show the character itself, write &AMP; "
+        "(also written &amp;), also inside link addresses.",
+        "Smith &AMP; Sons"),
+    "DoubleQuote": entity("Double quote (&QUOTE;)",
+        "Inside an attribute value in quotes, a double quote must be written as an entity. "
+        "The button writes &QUOTE;; the entity that browsers know is &quot; (or &QUOT;), so "
+        "change the text to that where a browser shows &QUOTE; literally.",
+        "<IMG SRC=\"x.gif\" ALT=\"The &quot;best&quot; view\">"),
+    "Copyright": entity("Copyright sign (&COPY;)",
+        "&COPY; (also written &copy;) shows the copyright sign \u00a9.",
+        "&COPY; 1996 Orvex Software"),
+    "Registered": entity("Registered sign (&REG;)",
+        "&REG; (also written &reg;) shows the registered trade mark sign \u00ae.",
+        "Orvex&REG; HTML Editor"),
+    "Trademark": entity("Trade mark sign (&TRADE;)",
+        "&TRADE; (also written &trade;) shows the trade mark sign \u2122.",
+        "Orvex&TRADE;"),
+})
+
+# Topics reached by context number: (topic, context, title, sections)
+# where sections are (heading, [paragraphs]) and a paragraph that is a list is
+# written as a definition list of (term, text) pairs.
+CONTEXT_TOPICS = [
+    ("FileCommands", 10, "File commands", [
+        ("", ["The second group of the File menu works on single documents. Each open "
+              "document has a tab above the editor; the commands act on the document whose "
+              "tab is selected."]),
+        ("Commands", [[
+            ("New File (Ctrl+N)", "Opens the template chooser. The new document gets the "
+             "text of the chosen template and the name doc1, doc2 and so on; its first save "
+             "asks for a file name. See Choosing a template."),
+            ("Open File... (Ctrl+O)", "Opens an HTML file in a new tab. Entities such as "
+             "&eacute; become the characters they stand for while you edit. A file that is "
+             "already open is selected instead, with the message \"This file is already "
+             "open\"."),
+            ("Save File (Ctrl+S)", "Writes the document to its file. A document that has "
+             "never been saved asks for a file name first. Characters 161 to 255 are written "
+             "as entities and every line ends with CR LF; the editor keeps showing the "
+             "characters. A beep confirms the save."),
+            ("Save File As...", "Always asks for a file name, then saves under it. The tab "
+             "shows the new name in lower case."),
+            ("Close File (Ctrl+F4)", "Closes the document. When it holds unsaved changes you "
+             "are asked \"Save changes to\" the document: Yes saves and closes, No closes "
+             "without saving, Cancel keeps it open."),
+            ("Print (Ctrl+P)", "Prints the text of the document at once on the default "
+             "printer."),
+            ("Close All (Ctrl+A)", "Closes the project, then every document, each with its "
+             "own question when it has changes."),
+            ("Exit", "Closes the project and all documents in the same way, then stores the "
+             "settings and ends the program."),
+        ]]),
+        ("Recent files", ["The last items of the File menu list the four files or projects "
+                          "closed most recently, newest first. Choosing one opens it again "
+                          "(a project file, with the extension oxp, opens as a project) and "
+                          "takes it off the list until it is closed once more. The list is "
+                          "kept between runs."]),
+    ], ["ProjectCommands", "ChooseTemplate"]),
+    ("ProjectCommands", 20, "Project commands", [
+        ("", ["A project is a list of HTML files that are opened, saved and closed together. "
+              "Its file, with the extension oxp, holds one file path a line. Files join and "
+              "leave the project only in the Project Manager window (View, Project Manager, "
+              "F11)."]),
+        ("Commands", [[
+            ("Open Project...", "Closes the current project, then opens every file of the "
+             "chosen project as a document (the texts are loaded as they are, entities "
+             "included) and shows the Project Manager."),
+            ("Save Project", "Writes the project file, asking for a name (Project1 is "
+             "proposed) when the project has none, then saves every open document of the "
+             "project."),
+            ("Save Project As...", "Writes the project file under a new name. The documents "
+             "are not saved."),
+            ("Close Project", "Asks \"Save changes to\" the project when its list has "
+             "changed (Yes, No or Cancel), then closes the project's open documents, each "
+             "with its own question, and empties the project. The project file goes to the "
+             "top of the recent files. Documents outside the project stay open."),
+        ]]),
+        ("The Project Manager", [[
+            ("Add File", "Adds an HTML file to the project and opens it. A file already in "
+             "the project is refused with \"This file is already part of this project.\""),
+            ("Remove File", "Takes the selected file out of the project and closes its "
+             "document."),
+            ("View File", "Brings the selected file's document to the front; a double-click "
+             "on a row does the same, or opens the file when it is not open."),
+            ("Save All Files", "Writes the project file (when it has one) and saves every "
+             "open document of the project."),
+        ]]),
+    ], ["FileCommands"]),
+    ("ChooseTemplate", 30, "Choosing a template", [
+        ("", ["Every new document (File, New File, or the New button) starts from a template. "
+              "The Choose Template window lists the templates; \"Blank Document\" gives an "
+              "empty document and is always there after a start."]),
+        ("Using the chooser", [[
+            ("OK, or a double-click", "Creates a new document named doc1, doc2 and so on, "
+             "holding the text of the chosen template's file exactly as written. OK is "
+             "available once a row is selected."),
+            ("Add", "Asks for an HTML file and then for a description (\"Enter description of "
+             "template:\"); the description is what the list shows."),
+            ("Remove", "Takes the selected template off the list. The file itself is not "
+             "deleted."),
+            ("Cancel", "Closes the chooser without a new document. Templates added or "
+             "removed stay added or removed."),
+        ]]),
+        ("Good to know", ["The list is stored when the program ends. Two templates with the "
+                          "same description are kept as one after a restart, and removing "
+                          "\"Blank Document\" lasts only until the next start. A new "
+                          "document is saved like any other: its first save asks for a "
+                          "file name."]),
+    ], ["FileCommands"]),
+]
+
+STYLE = ("body { font-family: sans-serif; }\n"
+         "h1 { color: #800000; }\n"
+         "h2 { color: #008080; }\n"
+         "pre { background-color: #f4f4f4; }\n"
+         "td.code { font-family: monospace; }\n")
+
+
+def esc(text):
+    return html.escape(text, quote=True)
+
+
+def link(topic, text=None):
+    return '<a href="%s.html">%s</a>' % (topic, esc(text or title_of(topic)))
+
+
+def title_of(topic):
+    if topic in TOPICS:
+        return TOPICS[topic][0]
+    for name, _, title, _, _ in CONTEXT_TOPICS:
+        if name == topic:
+            return title
+    if topic == "Contents":
+        return "Contents"
+    raise KeyError(topic)
+
+
+def page_of(number):
+    for title, first, last in TOOLBAR_PAGES:
+        if first <= number <= last:
+            return title
+    raise KeyError(number)
+
+
+def shown(text):
+    """An inserted text as the user sees it, line breaks spelled out."""
+    return "".join("[line break]" if c == NL else c for c in text)
+
+
+def button_action(action):
+    if isinstance(action, str):
+        return esc(action)
+    _, opening, closing = action
+    if not closing:
+        return 'Inserts <code>%s</code> before the selection.' % esc(shown(opening))
+    return 'Wraps the selection in <code>%s</code> and <code>%s</code>.' % (
+        esc(shown(opening)), esc(shown(closing)))
+
+
+def document(title, body, back_to_contents=True):
+    top = '<p><a href="Contents.html">Contents</a></p>\n' if back_to_contents else ""
+    bottom = ('<hr>\n<p><a href="Contents.html">Back to Contents</a></p>\n'
+              if back_to_contents else "")
+    return ('<!DOCTYPE html>\n<html>\n<head>\n<meta charset="utf-8">\n'
+            '<title>%s</title>\n<style>\n%s</style>\n</head>\n<body>\n'
+            '%s<h1>%s</h1>\n%s%s</body>\n</html>\n'
+            % (esc(title), STYLE, top, esc(title), body, bottom))
+
+
+def see_also(topics):
+    return "<h2>See also</h2>\n<p>%s</p>\n" % " | ".join(link(t) for t in topics)
+
+
+def topic_page(name):
+    title, paragraphs, attributes, example, related = TOPICS[name]
+    body = "".join("<p>%s</p>\n" % esc(p) for p in paragraphs)
+    buttons = [b for b in BUTTONS if b[2] == name]
+    body += "<h2>On the tool bar</h2>\n<table border=\"1\" cellpadding=\"4\" cellspacing=\"0\">\n"
+    body += "<tr><th>Button</th><th>Page</th><th>What it does</th></tr>\n"
+    for number, hint, _, action in buttons:
+        body += "<tr><td>%s</td><td>%s</td><td>%s</td></tr>\n" % (
+            esc(hint), esc(page_of(number)), button_action(action))
+    body += "</table>\n<p>A right click on any of these buttons opens this page.</p>\n"
+    body += "<h2>Attributes</h2>\n"
+    if attributes:
+        body += ("<p>Right-click in the document to insert these attribute names from the "
+                 "keyword menu; type the value after the equals sign.</p>\n"
+                 "<table border=\"1\" cellpadding=\"4\" cellspacing=\"0\">\n")
+        for attribute in attributes:
+            body += '<tr><td class="code">%s</td><td>%s</td></tr>\n' % (
+                esc(attribute), esc(ATTRIBUTES[attribute]))
+        body += "</table>\n"
+    else:
+        body += "<p>No attribute of the keyword menu applies here.</p>\n"
+    body += "<h2>Example</h2>\n<pre>%s</pre>\n" % esc(example)
+    body += see_also(related)
+    return document(title, body)
+
+
+def context_page(entry):
+    name, context, title, sections, related = entry
+    body = ""
+    for heading, parts in sections:
+        if heading:
+            body += "<h2>%s</h2>\n" % esc(heading)
+        for part in parts:
+            if isinstance(part, list):
+                body += "<dl>\n" + "".join("<dt><b>%s</b></dt>\n<dd>%s</dd>\n" % (
+                    esc(term), esc(text)) for term, text in part) + "</dl>\n"
+            else:
+                body += "<p>%s</p>\n" % esc(part)
+    body += see_also(related)
+    return document(title, body)
+
+
+def contents_page():
+    body = ("<p>Orvex edits the source text of HTML pages. The tool bar holds a button for "
+            "each HTML element; a right click on a button opens its page of this help, and "
+            "a right click in a document opens the keyword menu of attribute names and "
+            "values. F1 opens these contents.</p>\n<h2>Tool-bar pages</h2>\n")
+    for page, first, last in TOOLBAR_PAGES:
+        body += "<h3>%s</h3>\n<ul>\n" % esc(page)
+        listed = []
+        for number, _, topic, _ in BUTTONS:
+            if first <= number <= last and topic not in listed:
+                listed.append(topic)
+        for topic in listed:
+            hints = [b[1] for b in BUTTONS
+                     if b[2] == topic and first <= b[0] <= last]
+            body += "<li>%s (%s)</li>\n" % (link(topic), esc(", ".join(hints)))
+        body += "</ul>\n"
+    body += "<h2>Menu commands</h2>\n<ul>\n"
+    for name, _, title, _, _ in CONTEXT_TOPICS:
+        body += "<li>%s</li>\n" % link(name)
+    body += "</ul>\n"
+    return document("Contents", body, back_to_contents=False)
+
+
+def write(path, text):
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+
+
+def main():
+    pages = os.path.join(HERE, "pages")
+    os.makedirs(pages, exist_ok=True)
+    for stale in os.listdir(pages):
+        if stale.endswith(".html"):
+            os.remove(os.path.join(pages, stale))
+    catalogue_topics = sorted({b[2] for b in BUTTONS})
+    missing = set(catalogue_topics) ^ set(TOPICS)
+    if missing:
+        raise SystemExit("topics without a page or button: %s" % sorted(missing))
+    names = ["Contents"] + catalogue_topics + [c[0] for c in CONTEXT_TOPICS]
+    write(os.path.join(pages, "Contents.html"), contents_page())
+    for name in catalogue_topics:
+        write(os.path.join(pages, name + ".html"), topic_page(name))
+    for entry in CONTEXT_TOPICS:
+        write(os.path.join(pages, entry[0] + ".html"), context_page(entry))
+    qrc = '<!DOCTYPE RCC>\n<RCC version="1.0">\n<qresource prefix="/help">\n'
+    qrc += "".join('    <file alias="%s.html">pages/%s.html</file>\n' % (n, n) for n in names)
+    qrc += "</qresource>\n</RCC>\n"
+    write(os.path.join(HERE, "help.qrc"), qrc)
+    print("%d pages written" % len(names))
+
+
+if __name__ == "__main__":
+    main()
