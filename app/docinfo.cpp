@@ -6,10 +6,26 @@
 #include "platform/memo.h"
 #include "tags/textops.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QStackedWidget>
 
 namespace orvex {
+
+namespace {
+
+// The largest file an editor takes.
+constexpr qint64 MaxFileBytes = 32758;
+
+// The text of a file's bytes: up to the first NUL, every line break CR LF.
+QString documentText(const QByteArray &bytes)
+{
+    const qsizetype nul = bytes.indexOf('\0');
+    return QString::fromLatin1(nul < 0 ? bytes : bytes.left(nul));
+}
+
+} // namespace
 
 QString fileNamePart(const QString &path)
 {
@@ -71,7 +87,15 @@ void TDocInfo::createEditor()
 
 void TDocInfo::load()
 {
-    throw PlatformError(QStringLiteral("Cannot open file %1").arg(Path));
+    QFile file(Path);
+    if (QFileInfo(Path).isDir() || !file.open(QIODevice::ReadOnly))
+        throw PlatformError(QStringLiteral("Cannot open file %1").arg(Path));
+    if (file.size() > MaxFileBytes)
+        throw PlatformError(QStringLiteral("Text greater than 32K"));
+    const QByteArray bytes = file.read(MaxFileBytes + 1);
+    if (bytes.size() > MaxFileBytes)
+        throw PlatformError(QStringLiteral("Text greater than 32K"));
+    Editor->setText(documentText(bytes));
 }
 
 void TDocInfo::Activate()
@@ -93,10 +117,9 @@ bool TDocInfo::CloseDocument()
 {
     bool result = true;
     if (Editor->modified()) {
-        const QString question =
-            QStringLiteral("Save changes to %1?").arg(upperAscii(DisplayName));
-        switch (m_form.dialogs().messageBox(MsgType::Confirmation, question,
-                                            MsgButtons::YesNoCancel)) {
+        const QString question = QStringLiteral("Save changes to %1?").arg(upperAscii(DisplayName));
+        switch (
+            m_form.dialogs().messageBox(MsgType::Confirmation, question, MsgButtons::YesNoCancel)) {
         case MsgResult::Yes:
             SaveDocument(false);
             break;

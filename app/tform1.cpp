@@ -85,7 +85,8 @@ TForm1::TForm1(QWidget *parent)
 
 TForm1::~TForm1()
 {
-    qApp->removeEventFilter(this);
+    if (qApp)
+        qApp->removeEventFilter(this);
     DocList.clear();
     delete ui;
 }
@@ -215,8 +216,7 @@ void TForm1::connectMenu()
         const auto handler = binding.handler;
         connect(binding.action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     }
-    QAction *const recent[] = {ui->recentdoc11, ui->recentdoc21, ui->recentdoc31,
-                               ui->recentdoc41};
+    QAction *const recent[] = {ui->recentdoc11, ui->recentdoc21, ui->recentdoc31, ui->recentdoc41};
     for (int tag = 0; tag < 4; ++tag) {
         recent[tag]->setProperty(TagProperty, tag);
         connect(recent[tag], &QAction::triggered, this, [this, tag] { RecentDocClick(tag); });
@@ -227,13 +227,14 @@ void TForm1::connectMenu()
         QToolButton *button;
         void (TForm1::*handler)();
     } fileButtons[] = {
-        {ui->NewFileBtn, &TForm1::New1Click},  {ui->OpenFileBtn, &TForm1::Open1Click},
+        {ui->NewFileBtn, &TForm1::New1Click},   {ui->OpenFileBtn, &TForm1::Open1Click},
         {ui->SaveFileBtn, &TForm1::Save1Click}, {ui->CutBtn, &TForm1::CutBtnClick},
         {ui->CopyBtn, &TForm1::CopyBtnClick},   {ui->PasteBtn, &TForm1::PasteBtnClick},
     };
     for (const auto &binding : fileButtons) {
         const auto handler = binding.handler;
-        connect(binding.button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+        connect(binding.button, &QToolButton::clicked, this,
+                [this, handler] { (this->*handler)(); });
     }
 
     connect(ui->ToolBarTabs, &TabSet::tabClicked, this, &TForm1::ToolBarTabsClick);
@@ -245,7 +246,8 @@ void TForm1::connectMenu()
 static void giveFace(QToolButton *button, const CatalogueRow &row)
 {
     if (const ButtonFace *face = buttonFace(row.number)) {
-        button->setText(QString::fromUtf8(face->text).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        button->setText(
+            QString::fromUtf8(face->text).replace(QLatin1Char('&'), QStringLiteral("&&")));
         QFont font = button->font();
         if (face->family[0] != '\0') {
             font.setFamily(QString::fromLatin1(face->family));
@@ -292,7 +294,8 @@ void TForm1::buildToolBar()
             button->installEventFilter(this);
             const QByteArray command = row->command;
             if (command == GenericTagCommand) {
-                connect(button, &QToolButton::clicked, this, [this, number] { TagBtnClick(number); });
+                connect(button, &QToolButton::clicked, this,
+                        [this, number] { TagBtnClick(number); });
             } else {
                 connect(button, &QToolButton::clicked, this,
                         [this, command] { runCommand(command.constData()); });
@@ -346,7 +349,8 @@ void TForm1::buildKeywordPopup()
         button->setAutoRaise(true);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 1px 6px; }"));
+        button->setStyleSheet(
+            QStringLiteral("QToolButton { text-align: left; padding: 1px 6px; }"));
         button->setAccessibleName(item->text().trimmed());
         layout->addWidget(button, row++, column);
     }

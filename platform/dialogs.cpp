@@ -17,8 +17,8 @@ QStringList qtFileFilters(const QString &windowsFilter)
     QStringList filters;
     const QStringList parts = windowsFilter.split(QLatin1Char('|'));
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QStringList patterns = parts[i + 1].split(QRegularExpression(QStringLiteral("[;,\\s]+")),
-                                                  Qt::SkipEmptyParts);
+        QStringList patterns =
+            parts[i + 1].split(QRegularExpression(QStringLiteral("[;,\\s]+")), Qt::SkipEmptyParts);
         // "*.*" means every file on the system the filters were written for.
         for (QString &p : patterns) {
             if (p == QLatin1String("*.*"))

@@ -138,8 +138,9 @@ std::span<const CatalogueRow> catalogueRows()
 
 const CatalogueRow *catalogueRow(int number)
 {
-    const auto it = std::find_if(std::begin(Rows), std::end(Rows),
-                                 [number](const CatalogueRow &row) { return row.number == number; });
+    const auto it =
+        std::find_if(std::begin(Rows), std::end(Rows),
+                     [number](const CatalogueRow &row) { return row.number == number; });
     return it == std::end(Rows) ? nullptr : &*it;
 }
 
@@ -166,7 +167,8 @@ const TTag *TagCatalogue::at(int number) const
 
 int TagCatalogue::count() const
 {
-    return int(std::count_if(m_tags.begin(), m_tags.end(), [](const auto &t) { return t.has_value(); }));
+    return int(
+        std::count_if(m_tags.begin(), m_tags.end(), [](const auto &t) { return t.has_value(); }));
 }
 
 } // namespace orvex

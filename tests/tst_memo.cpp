@@ -121,15 +121,24 @@ void TestMemo::search_data()
     QTest::addColumn<QString>("find");
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("found");
-    QTest::newRow("match at 0, start 0") << "<HTML><BODY>" << "<HTML>" << 0 << 0;
-    QTest::newRow("next after start") << "abababab" << "ab" << 3 << 4;
-    QTest::newRow("start 0 finds first") << "abababab" << "ab" << 0 << 0;
-    QTest::newRow("none after start") << "abababab" << "ab" << 6 << -1;
-    QTest::newRow("overlapping") << "aaaa" << "aa" << 1 << 2;
-    QTest::newRow("case-sensitive") << "<B>" << "<b>" << 0 << -1;
-    QTest::newRow("empty find text") << "abc" << "" << 0 << -1;
-    QTest::newRow("negative start") << "xab" << "ab" << -5 << 1;
-    QTest::newRow("across a line break") << "a\r\nb" << "a\r\nb" << 0 << 0;
+    QTest::newRow("match at 0, start 0") << "<HTML><BODY>"
+                                         << "<HTML>" << 0 << 0;
+    QTest::newRow("next after start") << "abababab"
+                                      << "ab" << 3 << 4;
+    QTest::newRow("start 0 finds first") << "abababab"
+                                         << "ab" << 0 << 0;
+    QTest::newRow("none after start") << "abababab"
+                                      << "ab" << 6 << -1;
+    QTest::newRow("overlapping") << "aaaa"
+                                 << "aa" << 1 << 2;
+    QTest::newRow("case-sensitive") << "<B>"
+                                    << "<b>" << 0 << -1;
+    QTest::newRow("empty find text") << "abc"
+                                     << "" << 0 << -1;
+    QTest::newRow("negative start") << "xab"
+                                    << "ab" << -5 << 1;
+    QTest::newRow("across a line break") << "a\r\nb"
+                                         << "a\r\nb" << 0 << 0;
     QTest::newRow("long find text") << QString(100, 'q') + "z" << QString(90, 'q') + "z" << 0 << 10;
 }
 

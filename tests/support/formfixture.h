@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/docinfo.h"
+#include "app/resources.h"
+#include "app/tform1.h"
+#include "platform/memo.h"
+#include "scripteddialogs.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// A main window whose modal windows are answered by a script and whose
+// settings live in a folder of its own.
+struct FormFixture
+{
+    QTemporaryDir configHome;
+    std::unique_ptr<orvex::TForm1> form;
+    ScriptedDialogs *dialogs = nullptr;
+
+    FormFixture()
+    {
+        qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+        orvex::initResources();
+        form = std::make_unique<orvex::TForm1>();
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        dialogs = scripted.get();
+        form->setDialogs(std::move(scripted));
+        form->FirstTick = false; // no about window unless a test asks for it
+    }
+
+    // A new document holding the text, made current.
+    orvex::TDocInfo *addDocument(const QString &text, const QString &name = QStringLiteral("doc1"))
+    {
+        auto doc = std::make_unique<orvex::TDocInfo>(*form, QString());
+        doc->DisplayName = name;
+        doc->Editor->setText(text);
+        doc->Editor->setModified(false);
+        form->DocList.push_back(std::move(doc));
+        form->DisplayTabs();
+        form->selectFileTab(int(form->DocList.size()) - 1);
+        return form->DocList.back().get();
+    }
+
+    orvex::TMemo *memo() const { return form->currmemo; }
+};
