@@ -2,6 +2,7 @@
 #include "app/tform1.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char *argv[])
 {
@@ -12,6 +13,10 @@ int main(int argc, char *argv[])
 
     orvex::TForm1 form;
     form.setCommandLine(app.arguments().mid(1));
+    // Without a window manager a maximize request is not honoured; start at
+    // the size of the screen then.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        form.setGeometry(screen->availableGeometry());
     form.showMaximized();
     return app.exec();
 }

@@ -1,0 +1,370 @@
+// The main window: its menu, tool-bar pages and keys, the tag buttons, the
+// keyword menu, the right-click help and the about window.
+#include "app/tsplash.h"
+#include "formfixture.h"
+#include "platform/beep.h"
+#include "platform/helpviewer.h"
+#include "platform/tabset.h"
+#include "ui_tform1.h"
+
+#include <QAccessible>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidgetAction>
+
+using orvex::TForm1;
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void menuItems_data();
+    void menuItems();
+    void toolBarTabs();
+    void ctrlKeysSelectPages_data();
+    void ctrlKeysSelectPages();
+    void ctrlAIsCloseAllNotFrames();
+    void clickingSelectedTabKeepsPage();
+    void buttonClickWrapsSelection();
+    void genericButtonWithoutDocumentBeeps();
+    void keywordMenu();
+    void keywordInsertsAtCaret();
+    void rightClickHelp_data();
+    void rightClickHelp();
+    void helpContentsAndUnknownTopic();
+    void aboutWindow();
+    void aboutWindowRealDialog();
+    void everyControlHasAnAccessibleName();
+};
+
+void TestMainWindow::menuItems_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shortcut");
+    // clang-format off
+    const char *rows[][4] = {
+        {"File1", "OpenProject1", "Open Project...", ""},
+        {"File1", "SaveProject1", "Save Project", ""},
+        {"File1", "SaveProjectAs1", "Save Project As...", ""},
+        {"File1", "CloseProject1", "Close Project", ""},
+        {"File1", "New1", "&New File", "Ctrl+N"},
+        {"File1", "Open1", "&Open File...", "Ctrl+O"},
+        {"File1", "Save1", "&Save File", "Ctrl+S"},
+        {"File1", "SaveAs1", "Save File &As...", ""},
+        {"File1", "Close1", "&Close File", "Ctrl+F4"},
+        {"File1", "Print1", "&Print", "Ctrl+P"},
+        {"File1", "CloseAll1", "Close &All", "Ctrl+A"},
+        {"File1", "Exit1", "&Exit", ""},
+        {"Edit1", "Cut1", "Cu&t", "Ctrl+X"},
+        {"Edit1", "Copy1", "&Copy", "Ctrl+C"},
+        {"Edit1", "Paste1", "&Paste", "Ctrl+V"},
+        {"Edit1", "ClearAll1", "Clear &All", ""},
+        {"Edit1", "SelectAll1", "&Select All", ""},
+        {"Search1", "Find1", "&Find...", "Ctrl+F"},
+        {"Search1", "Replace1", "&Replace...", "Ctrl+R"},
+        {"View1", "ProjectManager1", "&Project Manager", "F11"},
+        {"View1", "SpecialCharacters1", "&Special Characters", "F12"},
+        {"Attribute1", "Title1", "&Title", ""},
+        {"Attribute1", "Background1", "&Background Color", ""},
+        {"Attribute1", "BackgroundGif1", "Background &Graphic", ""},
+        {"Attribute1", "Watermark1", "&Watermark", ""},
+        {"Attribute1", "TextColor1", "Text &Color", ""},
+        {"Attribute1", "LinkColor1", "&Link Color", ""},
+        {"Attribute1", "ALinkColor1", "&Active Link Color", ""},
+        {"Attribute1", "VLinkColor1", "&Visited Link Color", ""},
+        {"Attribute1", "Options1", "&Options...", ""},
+        {"Help1", "Contents1", "&Contents", "F1"},
+        {"Help1", "About1", "&About", ""},
+    };
+    // clang-format on
+    for (const auto &row : rows)
+        QTest::newRow(row[1]) << row[0] << row[1] << row[2] << row[3];
+}
+
+void TestMainWindow::menuItems()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, item);
+    QFETCH(QString, caption);
+    QFETCH(QString, shortcut);
+    FormFixture fixture;
+    auto *qmenu = fixture.form->findChild<QMenu *>(menu);
+    QVERIFY(qmenu);
+    auto *action = fixture.form->findChild<QAction *>(item);
+    QVERIFY(action);
+    QVERIFY(qmenu->actions().contains(action));
+    QCOMPARE(action->text(), caption);
+    QCOMPARE(action->shortcut(), QKeySequence(shortcut));
+}
+
+void TestMainWindow::toolBarTabs()
+{
+    FormFixture fixture;
+    const Ui::TForm1 *ui = fixture.form->form();
+    QCOMPARE(ui->ToolBarTabs->captions(),
+             QStringList({"&Document", "&Logical", "Ph&ysical", "&Block", "Lin&ks/Lists", "&Images",
+                          "&Tables", "Forms&+", "Fr&ames", "&Misc"}));
+    QCOMPARE(ui->Notebook1->count(), 10);
+    QCOMPARE(ui->ToolBarTabs->tabIndex(), 0);
+    const QStringList pages = {"Document", "Logical", "Physical", "Block", "Links/Lists",
+                               "Images",   "Tables",  "Forms",    "Frames", "Other"};
+    const int counts[] = {20, 11, 17, 13, 11, 4, 5, 10, 3, 11};
+    for (int i = 0; i < 10; ++i) {
+        QCOMPARE(ui->Notebook1->widget(i)->objectName(), pages[i]);
+        QCOMPARE(ui->Notebook1->widget(i)->findChildren<QToolButton *>().size(), counts[i]);
+    }
+    // In one row, 24 pixels apart, from x = 4.
+    QCOMPARE(fixture.form->tagButton(32)->pos(), QPoint(4, 4));
+    QCOMPARE(fixture.form->tagButton(33)->pos(), QPoint(28, 4));
+    QCOMPARE(fixture.form->tagButton(104)->pos(), QPoint(4 + 8 * 24, 4));
+}
+
+void TestMainWindow::ctrlKeysSelectPages_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("page");
+    const int ctrl = int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+D") << int(Qt::Key_D) << ctrl << 0;
+    QTest::newRow("Ctrl+L") << int(Qt::Key_L) << ctrl << 1;
+    QTest::newRow("Ctrl+Y") << int(Qt::Key_Y) << ctrl << 2;
+    QTest::newRow("Ctrl+B") << int(Qt::Key_B) << ctrl << 3;
+    QTest::newRow("Ctrl+K") << int(Qt::Key_K) << ctrl << 4;
+    QTest::newRow("Ctrl+I") << int(Qt::Key_I) << ctrl << 5;
+    QTest::newRow("Ctrl+T") << int(Qt::Key_T) << ctrl << 6;
+    QTest::newRow("Ctrl+M") << int(Qt::Key_M) << ctrl << 9;
+    QTest::newRow("Ctrl+Shift+T") << int(Qt::Key_T) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                  << 2;
+    QTest::newRow("Ctrl+Alt+T") << int(Qt::Key_T) << int(Qt::ControlModifier | Qt::AltModifier)
+                                << 2;
+    QTest::newRow("plain T") << int(Qt::Key_T) << 0 << 2;
+}
+
+void TestMainWindow::ctrlKeysSelectPages()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, page);
+    FormFixture fixture;
+    fixture.form->show();
+    fixture.addDocument(QStringLiteral("abc"));
+    fixture.memo()->setSelStart(1);
+    fixture.form->form()->ToolBarTabs->setTabIndex(2);
+    const QString before = fixture.memo()->text();
+    QTest::keyClick(fixture.memo(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(fixture.form->form()->Notebook1->currentIndex(), page);
+    QCOMPARE(fixture.form->form()->ToolBarTabs->tabIndex(), page);
+    if (modifiers == int(Qt::ControlModifier))
+        QCOMPARE(fixture.memo()->text(), before); // the editor received nothing
+}
+
+void TestMainWindow::ctrlAIsCloseAllNotFrames()
+{
+    FormFixture fixture;
+    fixture.form->show();
+    fixture.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fixture.form.get()));
+    fixture.addDocument(QStringLiteral("abc"));
+    fixture.memo()->setFocus();
+    bool closeAllRan = false;
+    connect(fixture.form->form()->CloseAll1, &QAction::triggered, this, [&] { closeAllRan = true; });
+    QTest::keyClick(fixture.memo(), Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(closeAllRan);
+    QVERIFY(fixture.form->form()->Notebook1->currentIndex() != 8);
+}
+
+void TestMainWindow::clickingSelectedTabKeepsPage()
+{
+    FormFixture fixture;
+    orvex::TabSet *tabs = fixture.form->form()->ToolBarTabs;
+    int clicks = 0;
+    connect(tabs, &orvex::TabSet::tabClicked, this, [&] { ++clicks; });
+    tabs->setTabIndex(3);
+    tabs->setTabIndex(3);
+    QCOMPARE(clicks, 1);
+    QCOMPARE(fixture.form->form()->Notebook1->currentIndex(), 3);
+}
+
+void TestMainWindow::buttonClickWrapsSelection()
+{
+    FormFixture fixture;
+    fixture.form->show();
+    fixture.addDocument(QStringLiteral("make this bold"));
+    fixture.memo()->setSelStart(10);
+    fixture.memo()->setSelLength(4);
+    fixture.form->form()->ToolBarTabs->setTabIndex(2);
+    QTest::mouseClick(fixture.form->tagButton(32), Qt::LeftButton);
+    QCOMPARE(fixture.memo()->text(), QStringLiteral("make this <B>bold</B>"));
+    QCOMPARE(fixture.memo()->selStart(), 17);
+    QVERIFY(fixture.memo()->modified());
+}
+
+void TestMainWindow::genericButtonWithoutDocumentBeeps()
+{
+    FormFixture fixture;
+    const int before = orvex::beepCount();
+    fixture.form->TagBtnClick(32);
+    QCOMPARE(orvex::beepCount(), before + 1);
+    // A button with a command of its own does nothing without a document.
+    QTest::mouseClick(fixture.form->tagButton(65), Qt::LeftButton);
+    QCOMPARE(orvex::beepCount(), before + 1);
+    QCOMPARE(fixture.form->CurrIndex, -1);
+}
+
+void TestMainWindow::keywordMenu()
+{
+    FormFixture fixture;
+    QMenu *menu = fixture.form->keywordPopup();
+    const QList<QAction *> items = menu->findChildren<QAction *>(
+        QRegularExpression(QStringLiteral("^ACTION\\d+$")), Qt::FindDirectChildrenOnly);
+    QCOMPARE(items.size(), 67);
+    QCOMPARE(items.first()->text(), QStringLiteral(" ACTION="));
+    QCOMPARE(items[24]->text(), QStringLiteral(" METHOD="));
+    QCOMPARE(items[47]->text(), QStringLiteral("absbottom"));
+    QCOMPARE(items.last()->text(), QStringLiteral("_top"));
+    // Three columns, each new column starting at the top.
+    auto buttonOf = [&](int index) {
+        for (QToolButton *b : menu->findChildren<QToolButton *>()) {
+            if (b->defaultAction() == items[index])
+                return b;
+        }
+        return static_cast<QToolButton *>(nullptr);
+    };
+    menu->adjustSize();
+    menu->ensurePolished();
+    QVERIFY(buttonOf(0) && buttonOf(24) && buttonOf(47));
+    QCOMPARE(buttonOf(24)->y(), buttonOf(0)->y());
+    QCOMPARE(buttonOf(47)->y(), buttonOf(0)->y());
+    QVERIFY(buttonOf(24)->x() > buttonOf(23)->x());
+    QVERIFY(buttonOf(47)->x() > buttonOf(46)->x());
+}
+
+void TestMainWindow::keywordInsertsAtCaret()
+{
+    FormFixture fixture;
+    fixture.addDocument(QStringLiteral("<IMG word>"));
+    fixture.memo()->setSelStart(5);
+    fixture.memo()->setSelLength(4);
+    auto *align = fixture.form->keywordPopup()->findChild<QAction *>(QStringLiteral("ACTION2"));
+    QCOMPARE(align->text(), QStringLiteral(" ALIGN="));
+    align->trigger();
+    QCOMPARE(fixture.memo()->text(), QStringLiteral("<IMG  ALIGN=word>"));
+    QCOMPARE(fixture.memo()->selStart(), 12);
+    QCOMPARE(fixture.memo()->selLength(), 0);
+}
+
+void TestMainWindow::rightClickHelp_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("right alone") << int(Qt::RightButton) << 0 << false << true;
+    QTest::newRow("shift+right") << int(Qt::RightButton) << int(Qt::ShiftModifier) << false << false;
+    QTest::newRow("ctrl+right") << int(Qt::RightButton) << int(Qt::ControlModifier) << false << false;
+    QTest::newRow("right double") << int(Qt::RightButton) << 0 << true << false;
+    QTest::newRow("left") << int(Qt::LeftButton) << 0 << false << false;
+}
+
+void TestMainWindow::rightClickHelp()
+{
+    QFETCH(int, button);
+    QFETCH(int, modifiers);
+    QFETCH(bool, doubleClick);
+    QFETCH(bool, opens);
+    FormFixture fixture;
+    fixture.form->show();
+    fixture.form->form()->ToolBarTabs->setTabIndex(2);
+    QToolButton *bold = fixture.form->tagButton(44); // Heading 3
+    if (doubleClick)
+        QTest::mouseDClick(bold, Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers));
+    else
+        QTest::mousePress(bold, Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers));
+    QTest::mouseRelease(bold, Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers));
+    orvex::HelpViewer &viewer = fixture.form->helpViewer();
+    if (opens) {
+        QVERIFY(viewer.isVisible());
+        QCOMPARE(viewer.currentTopic(), QStringLiteral("Headings"));
+    } else if (!doubleClick) {
+        QVERIFY(!viewer.isVisible());
+    }
+    // The right click runs no command; the left click needs a document.
+    QCOMPARE(fixture.form->CurrIndex, -1);
+}
+
+void TestMainWindow::helpContentsAndUnknownTopic()
+{
+    FormFixture fixture;
+    fixture.form->form()->Contents1->trigger();
+    QCOMPARE(fixture.form->helpViewer().currentTopic(), QStringLiteral("Contents"));
+    QVERIFY(!fixture.form->helpViewer().showTopic(QStringLiteral("NoSuchTopic")));
+    QVERIFY(fixture.form->helpViewer().currentTopic().isEmpty());
+    QVERIFY(fixture.dialogs->messages.isEmpty());
+}
+
+void TestMainWindow::aboutWindow()
+{
+    FormFixture fixture;
+    orvex::TDocInfo *doc = fixture.addDocument(QStringLiteral("keep me"));
+    doc->Editor->setSelStart(2);
+    doc->Editor->setSelLength(3);
+    fixture.form->form()->About1->trigger();
+    QCOMPARE(fixture.dialogs->dialogsShown, QStringList{QStringLiteral("splash")});
+    QCOMPARE(fixture.memo(), doc->Editor);
+    QCOMPARE(doc->Editor->selStart(), 2);
+    QCOMPARE(doc->Editor->selLength(), 3);
+}
+
+void TestMainWindow::aboutWindowRealDialog()
+{
+    FormFixture fixture;
+    fixture.form->setDialogs(std::make_unique<orvex::QtDialogs>(fixture.form.get()));
+    QStringList texts;
+    QTimer::singleShot(50, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        for (QLabel *label : modal->findChildren<QLabel *>())
+            texts << label->text();
+        auto *ok = modal->findChild<QPushButton *>(QStringLiteral("BitBtn1"));
+        QVERIFY(ok);
+        QCOMPARE(ok->text(), QStringLiteral("OK"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    fixture.form->About1Click();
+    QVERIFY(texts.contains(QStringLiteral("Orvex 2.1")));
+    QVERIFY(texts.contains(QStringLiteral("HTML Editor for Windows")));
+    QVERIFY(!fixture.form->splash()->isVisible());
+}
+
+void TestMainWindow::everyControlHasAnAccessibleName()
+{
+    FormFixture fixture;
+    fixture.form->show();
+    for (QToolButton *button : fixture.form->findChildren<QToolButton *>()) {
+        if (button->objectName().startsWith(QLatin1String("qt_")))
+            continue; // Qt's own menu-bar extension
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(button);
+        QVERIFY2(iface && !iface->text(QAccessible::Name).isEmpty(),
+                 qPrintable(button->objectName()));
+    }
+    for (QAction *menu : fixture.form->menuBar()->actions()) {
+        QVERIFY(!menu->text().isEmpty());
+        for (QAction *action : menu->menu()->actions()) {
+            if (!action->isSeparator() &&
+                !action->objectName().startsWith(QLatin1String("recentdoc")))
+                QVERIFY2(!action->text().isEmpty(), qPrintable(action->objectName()));
+        }
+    }
+    QCOMPARE(fixture.form->tagButton(105)->accessibleName(), QStringLiteral("Registered"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
