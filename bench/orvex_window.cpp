@@ -1,0 +1,22 @@
+// The program's start-up as the benchmark measures it: everything main()
+// does, quitting once the main window is shown.
+#include "app/resources.h"
+#include "app/tform1.h"
+#include "startup_probe.h"
+
+#include <QApplication>
+#include <QScreen>
+
+int main(int argc, char *argv[])
+{
+    QApplication::setApplicationName(QStringLiteral("orvex"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Orvex"));
+    QApplication app(argc, argv);
+    orvex::initResources();
+    orvex::TForm1 form;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        form.setGeometry(screen->availableGeometry());
+    form.showMaximized();
+    quitWhenShown(form);
+    return app.exec();
+}
