@@ -1,5 +1,6 @@
 #include "platform/cp1252.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -17,14 +18,18 @@ constexpr std::array<char16_t, 32> HighTable = {
 };
 
 constexpr uchar HighFirst = 0x80;
+
+// The character of every byte, for decoding without a branch.
+constexpr std::array<char16_t, 256> DecodeTable = [] {
+    std::array<char16_t, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        table[b] = (b >= 0x80 && b <= 0x9F) ? HighTable[b - 0x80] : char16_t(b);
+    }
+    return table;
+}();
 constexpr uchar HighLast = 0x9F;
 constexpr char Cr = '\r';
 constexpr char Lf = '\n';
-
-bool isInHighRange(char16_t unicode)
-{
-    return unicode >= HighFirst && unicode <= HighLast;
-}
 
 int byteOfUnicode(char16_t unicode)
 {
@@ -39,30 +44,78 @@ int byteOfUnicode(char16_t unicode)
     return -1;
 }
 
-void appendReference(QByteArray &out, char32_t codePoint)
+// The bytes of a conversion, written through a pointer: QByteArray::append
+// of single bytes costs more than the encoding itself.
+class ByteSink
 {
-    out.append("&#");
-    out.append(QByteArray::number(uint(codePoint)));
-    out.append(';');
-}
+public:
+    explicit ByteSink(qsizetype expected) : m_bytes(std::max<qsizetype>(expected, 16), '\0')
+    {
+        m_next = m_bytes.data();
+        m_end = m_next + m_bytes.size();
+    }
 
-// Appends the encoding of the character at text[i] and moves i past it (two
+    void put(char byte)
+    {
+        if (m_next == m_end) {
+            grow(1);
+        }
+        *m_next++ = byte;
+    }
+
+    void putLineBreak()
+    {
+        put(Cr);
+        put(Lf);
+    }
+
+    void putReference(char32_t codePoint)
+    {
+        const QByteArray reference = "&#" + QByteArray::number(uint(codePoint)) + ';';
+        grow(reference.size());
+        m_next = std::copy(reference.begin(), reference.end(), m_next);
+    }
+
+    QByteArray take()
+    {
+        m_bytes.truncate(m_next - m_bytes.constData());
+        return std::move(m_bytes);
+    }
+
+private:
+    void grow(qsizetype needed)
+    {
+        if (m_end - m_next >= needed) {
+            return;
+        }
+        const qsizetype used = m_next - m_bytes.constData();
+        m_bytes.resize(std::max(2 * m_bytes.size(), used + needed));
+        m_next = m_bytes.data() + used;
+        m_end = m_bytes.data() + m_bytes.size();
+    }
+
+    QByteArray m_bytes;
+    char *m_next;
+    char *m_end;
+};
+
+// Writes the encoding of the character at text[i] and moves i past it (two
 // positions for a surrogate pair).
-void appendEncoded(QByteArray &out, QStringView text, qsizetype &i)
+void putEncoded(ByteSink &out, QStringView text, qsizetype &i)
 {
     const QChar ch = text[i];
     const int byte = byteOfUnicode(ch.unicode());
     if (byte >= 0) {
-        out.append(char(byte));
+        out.put(char(byte));
         ++i;
         return;
     }
     if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-        appendReference(out, QChar::surrogateToUcs4(ch, text[i + 1]));
+        out.putReference(QChar::surrogateToUcs4(ch, text[i + 1]));
         i += 2;
         return;
     }
-    appendReference(out, ch.unicode());
+    out.putReference(ch.unicode());
     ++i;
 }
 
@@ -70,10 +123,7 @@ void appendEncoded(QByteArray &out, QStringView text, qsizetype &i)
 
 QChar charOf(uchar byte)
 {
-    if (isInHighRange(byte)) {
-        return QChar(HighTable[byte - HighFirst]);
-    }
-    return QChar(byte);
+    return QChar(DecodeTable[byte]);
 }
 
 int byteOf(QChar ch)
@@ -84,21 +134,20 @@ int byteOf(QChar ch)
 QString decode(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
-    QChar *out = text.data();
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
     for (const char byte : bytes) {
-        *out++ = charOf(uchar(byte));
+        *out++ = DecodeTable[uchar(byte)];
     }
     return text;
 }
 
 QByteArray encode(QStringView text)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    ByteSink out(text.size());
     for (qsizetype i = 0; i < text.size();) {
-        appendEncoded(out, text, i);
+        putEncoded(out, text, i);
     }
-    return out;
+    return out.take();
 }
 
 QString loadText(QByteArrayView fileBytes)
@@ -107,47 +156,54 @@ QString loadText(QByteArrayView fileBytes)
     const void *nul = fileBytes.isEmpty() ? nullptr : std::memchr(begin, 0, fileBytes.size());
     const qsizetype size = nul ? static_cast<const char *>(nul) - begin : fileBytes.size();
 
-    // A line break grows to at most two characters per byte.
-    QString text(2 * size, Qt::Uninitialized);
-    QChar *out = text.data();
+    // A lone CR or LF grows to two characters; CR LF, the usual break, does
+    // not grow, so the buffer grows only for files with lone breaks.
+    QString text(size + size / 16 + 2, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    char16_t *end = out + text.size();
     for (qsizetype i = 0; i < size; ++i) {
+        if (end - out < 2) {
+            const qsizetype used = out - reinterpret_cast<const char16_t *>(text.constData());
+            text.resize(2 * text.size() + 2);
+            out = reinterpret_cast<char16_t *>(text.data()) + used;
+            end = reinterpret_cast<char16_t *>(text.data()) + text.size();
+        }
         const char byte = begin[i];
-        if (byte == Cr || byte == Lf) {
-            *out++ = QLatin1Char(Cr);
-            *out++ = QLatin1Char(Lf);
-            if (byte == Cr && i + 1 < size && begin[i + 1] == Lf) {
-                ++i;
-            }
-        } else {
-            *out++ = charOf(uchar(byte));
+        if (byte != Cr && byte != Lf) {
+            *out++ = DecodeTable[uchar(byte)];
+            continue;
+        }
+        *out++ = u'\r';
+        *out++ = u'\n';
+        if (byte == Cr && i + 1 < size && begin[i + 1] == Lf) {
+            ++i;
         }
     }
-    text.truncate(out - text.constData());
+    text.truncate(out - reinterpret_cast<const char16_t *>(text.constData()));
     return text;
 }
 
 QByteArray saveBytes(QStringView text)
 {
-    QByteArray out;
-    out.reserve(text.size() + 2);
+    ByteSink out(text.size() + 2);
     bool lineOpen = false;
     for (qsizetype i = 0; i < text.size();) {
         const QChar ch = text[i];
         if (ch == QLatin1Char(Cr) || ch == QLatin1Char(Lf)) {
-            out.append("\r\n");
+            out.putLineBreak();
             const bool pair =
                 ch == QLatin1Char(Cr) && i + 1 < text.size() && text[i + 1] == QLatin1Char(Lf);
             i += pair ? 2 : 1;
             lineOpen = false;
         } else {
-            appendEncoded(out, text, i);
+            putEncoded(out, text, i);
             lineOpen = true;
         }
     }
     if (lineOpen) {
-        out.append("\r\n");
+        out.putLineBreak();
     }
-    return out;
+    return out.take();
 }
 
 } // namespace orvex::cp1252

@@ -1,6 +1,7 @@
 #include "tags/entities.h"
 
 #include <algorithm>
+#include <vector>
 
 // Both conversions are defined code by code: for each code from 161 up, every
 // occurrence of its pattern is replaced, always searching again from the start
@@ -36,34 +37,54 @@ bool isEntityCode(int code)
     return code >= FirstCode && code <= LastCode;
 }
 
-// The entity names sorted, with their codes, for the lookup of a name.
+// The entity texts grouped by the first letter of their name, for a lookup
+// that compares a token with a handful of candidates at most.
 struct NamedCode
 {
     QLatin1StringView text;
     int code;
 };
 
-const std::array<NamedCode, EntityCount> &sortedEntities()
+constexpr int AsciiCount = 128;
+using EntityBuckets = std::array<std::vector<NamedCode>, AsciiCount>;
+
+const EntityBuckets &entityBuckets()
 {
-    static const std::array<NamedCode, EntityCount> sorted = [] {
-        std::array<NamedCode, EntityCount> table;
+    static const EntityBuckets buckets = [] {
+        EntityBuckets table;
         for (int i = 0; i < EntityCount; ++i) {
-            table[i] = {Entities[i], FirstCode + i};
+            table[uchar(Entities[i][1].toLatin1())].push_back({Entities[i], FirstCode + i});
         }
-        std::sort(table.begin(), table.end(),
-                  [](const NamedCode &a, const NamedCode &b) { return a.text < b.text; });
         return table;
     }();
-    return sorted;
+    return buckets;
+}
+
+bool sameText(QStringView token, QLatin1StringView text)
+{
+    if (token.size() != text.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < token.size(); ++i) {
+        if (token[i].unicode() != uchar(text[i].toLatin1())) {
+            return false;
+        }
+    }
+    return true;
 }
 
 int codeOfEntityText(QStringView token)
 {
-    const auto &table = sortedEntities();
-    const auto it = std::lower_bound(
-        table.begin(), table.end(), token,
-        [](const NamedCode &entry, QStringView text) { return text.compare(entry.text) > 0; });
-    return it != table.end() && token == it->text ? it->code : 0;
+    const char16_t first = token[1].unicode();
+    if (first >= AsciiCount) {
+        return 0;
+    }
+    for (const NamedCode &entry : entityBuckets()[first]) {
+        if (sameText(token, entry.text)) {
+            return entry.code;
+        }
+    }
+    return 0;
 }
 
 // "&#161;" to "&#255;": three digits, so never a leading zero.
@@ -127,6 +148,16 @@ private:
     int m_caret = -1;
 };
 
+int codeOfToken(QStringView token, Pattern *pattern)
+{
+    if (token.size() > 2 && token[1] == Hash) {
+        *pattern = Pattern::NumericReference;
+        return codeOfNumericReference(token);
+    }
+    *pattern = Pattern::EntityText;
+    return token.size() > 2 ? codeOfEntityText(token) : 0;
+}
+
 } // namespace
 
 const std::array<QLatin1StringView, EntityCount> Entities = {
@@ -153,48 +184,91 @@ QString entityText(int code)
     return isEntityCode(code) ? QString(Entities[code - FirstCode]) : QString();
 }
 
-Conversion charsToEntities(QStringView text)
+// Both conversions write through a pointer and copy unchanged stretches of
+// the text as blocks: appending character by character costs several times
+// the conversion itself.
+class TextSink
 {
-    QString out;
-    out.reserve(text.size() + text.size() / 4);
-    CaretTracker tracker;
-    for (const QChar ch : text) {
-        const int code = ch.unicode();
-        if (isEntityCode(code)) {
-            out.append(Entities[code - FirstCode]);
-            tracker.replaced(rankOf(code, Pattern::EntityText), out.size());
-        } else {
-            out.append(ch);
+public:
+    explicit TextSink(qsizetype expected) : m_text(expected, Qt::Uninitialized) {}
+
+    void put(QStringView run)
+    {
+        reserve(run.size());
+        std::copy(run.utf16(), run.utf16() + run.size(), data() + m_used);
+        m_used += run.size();
+    }
+    void put(QLatin1StringView run)
+    {
+        reserve(run.size());
+        std::copy(run.begin(), run.end(), data() + m_used);
+        m_used += run.size();
+    }
+    void put(char16_t ch)
+    {
+        reserve(1);
+        data()[m_used++] = ch;
+    }
+    qsizetype size() const { return m_used; }
+    QString take()
+    {
+        m_text.truncate(m_used);
+        return std::move(m_text);
+    }
+
+private:
+    char16_t *data() { return reinterpret_cast<char16_t *>(m_text.data()); }
+    void reserve(qsizetype more)
+    {
+        if (m_used + more > m_text.size()) {
+            m_text.resize(std::max(2 * m_text.size(), m_used + more));
         }
     }
-    return tracker.result(std::move(out));
+
+    QString m_text;
+    qsizetype m_used = 0;
+};
+
+Conversion charsToEntities(QStringView text)
+{
+    TextSink out(text.size() + text.size() / 2 + LongestEntity);
+    CaretTracker tracker;
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int code = text[i].unicode();
+        if (!isEntityCode(code)) {
+            continue;
+        }
+        out.put(text.sliced(copied, i - copied));
+        out.put(Entities[code - FirstCode]);
+        tracker.replaced(rankOf(code, Pattern::EntityText), out.size());
+        copied = i + 1;
+    }
+    out.put(text.sliced(copied));
+    return tracker.result(out.take());
 }
 
 Conversion entitiesToChars(QStringView text)
 {
-    QString out;
-    out.reserve(text.size());
+    TextSink out(text.size()); // never grows: a pattern becomes one character
     CaretTracker tracker;
-    for (qsizetype i = 0; i < text.size();) {
-        const QStringView token = text[i] == Ampersand ? candidateAt(text, i) : QStringView();
-        int code = 0;
+    qsizetype copied = 0;
+    for (qsizetype at = 0; (at = text.indexOf(QChar(Ampersand), at)) >= 0;) {
+        const QStringView token = candidateAt(text, at);
         Pattern pattern = Pattern::EntityText;
-        if (token.size() > 2 && token[1] == Hash) {
-            code = codeOfNumericReference(token);
-            pattern = Pattern::NumericReference;
-        } else if (!token.isEmpty()) {
-            code = codeOfEntityText(token);
-        }
+        const int code = codeOfToken(token, &pattern);
         if (code == 0) {
-            out.append(text[i]);
-            ++i;
+            ++at;
             continue;
         }
-        out.append(QChar(code));
+        out.put(text.sliced(copied, at - copied));
+        out.put(char16_t(code));
         tracker.replaced(rankOf(code, pattern), out.size());
-        i += token.size();
+        at += token.size();
+        copied = at;
     }
-    return tracker.result(std::move(out));
+    out.put(text.sliced(copied));
+    return tracker.result(out.take());
 }
 
 } // namespace orvex::entities
