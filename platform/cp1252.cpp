@@ -135,8 +135,9 @@ QString decode(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    const char16_t *table = DecodeTable.data();
     for (const char byte : bytes) {
-        *out++ = DecodeTable[uchar(byte)];
+        *out++ = table[uchar(byte)];
     }
     return text;
 }
@@ -161,6 +162,7 @@ QString loadText(QByteArrayView fileBytes)
     QString text(size + size / 16 + 2, Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
     char16_t *end = out + text.size();
+    const char16_t *table = DecodeTable.data();
     for (qsizetype i = 0; i < size; ++i) {
         if (end - out < 2) {
             const qsizetype used = out - reinterpret_cast<const char16_t *>(text.constData());
@@ -170,7 +172,7 @@ QString loadText(QByteArrayView fileBytes)
         }
         const char byte = begin[i];
         if (byte != Cr && byte != Lf) {
-            *out++ = DecodeTable[uchar(byte)];
+            *out++ = table[uchar(byte)];
             continue;
         }
         *out++ = u'\r';
@@ -187,14 +189,18 @@ QByteArray saveBytes(QStringView text)
 {
     ByteSink out(text.size() + 2);
     bool lineOpen = false;
+    const char16_t *chars = text.utf16();
     for (qsizetype i = 0; i < text.size();) {
-        const QChar ch = text[i];
-        if (ch == QLatin1Char(Cr) || ch == QLatin1Char(Lf)) {
+        const char16_t ch = chars[i];
+        if (ch == Cr || ch == Lf) {
             out.putLineBreak();
-            const bool pair =
-                ch == QLatin1Char(Cr) && i + 1 < text.size() && text[i + 1] == QLatin1Char(Lf);
+            const bool pair = ch == Cr && i + 1 < text.size() && chars[i + 1] == Lf;
             i += pair ? 2 : 1;
             lineOpen = false;
+        } else if (ch < HighFirst) {
+            out.put(char(ch));
+            ++i;
+            lineOpen = true;
         } else {
             putEncoded(out, text, i);
             lineOpen = true;

@@ -234,9 +234,10 @@ Conversion charsToEntities(QStringView text)
     TextSink out(text.size() + text.size() / 2 + LongestEntity);
     CaretTracker tracker;
     qsizetype copied = 0;
+    const char16_t *chars = text.utf16();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const int code = text[i].unicode();
-        if (!isEntityCode(code)) {
+        const int code = chars[i];
+        if (code < FirstCode || code > LastCode) {
             continue;
         }
         out.put(text.sliced(copied, i - copied));
