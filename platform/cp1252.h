@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QChar>
+#include <QString>
+#include <QStringView>
+
+// Windows-1252, the code page of the page files and of old settings files.
+// Qt 6 has no codec for it, so the 32 bytes 128..159 come from our own table.
+namespace orvex::cp1252 {
+
+// The character of a byte. The five bytes that Windows-1252 leaves undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 controls of the same value, so
+// that they survive a round trip.
+QChar charOf(uchar byte);
+
+// The byte of a character, or -1 when Windows-1252 cannot hold it.
+int byteOf(QChar ch);
+
+// Every byte becomes one character.
+QString decode(QByteArrayView bytes);
+
+// The inverse of decode(). A character that Windows-1252 cannot hold is
+// written as the numeric reference "&#N;" (N its code point in decimal; a
+// surrogate pair is one code point).
+QByteArray encode(QStringView text);
+
+// The document text of a page file: the bytes up to the first NUL, decoded,
+// with every line break (CR, LF or CR LF) made CR LF.
+QString loadText(QByteArrayView fileBytes);
+
+// The bytes of a page file: every line ended by CR LF (a lone CR or LF becomes
+// CR LF, a last line without a break gets one), encoded. An empty text gives
+// no bytes.
+QByteArray saveBytes(QStringView text);
+
+} // namespace orvex::cp1252
