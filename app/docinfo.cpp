@@ -81,8 +81,8 @@ void TDocInfo::createEditor()
     Editor = new TMemo(m_form.holdingPanel());
     Editor->hide();
     Editor->setFont(m_form.EditorFont);
-    QObject::connect(Editor, &TMemo::keywordMenuRequested, m_form.keywordPopup(),
-                     [menu = m_form.keywordPopup()](const QPoint &pos) { menu->popup(pos); });
+    QObject::connect(Editor, &TMemo::keywordMenuRequested, &m_form,
+                     [form = &m_form](const QPoint &pos) { form->keywordPopup()->popup(pos); });
 }
 
 void TDocInfo::load()

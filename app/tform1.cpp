@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/helpviewer.h"
 #include "platform/memo.h"
+#include "platform/svgicon.h"
 #include "platform/tabset.h"
 #include "tags/keywords.h"
 #include "tags/textops.h"
@@ -48,6 +49,16 @@ public:
             return HintDelayMs;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
+
+    // The menu bar asks for its extension button's icon when it is made; the
+    // icon theme lookup behind it costs more than the rest of the start-up.
+    QIcon standardIcon(StandardPixmap pixmap, const QStyleOption *option,
+                       const QWidget *widget) const override
+    {
+        if (pixmap == SP_ToolBarHorizontalExtensionButton)
+            return svgIcon(QStringLiteral(":/icons/MoreBtn.svg"));
+        return QProxyStyle::standardIcon(pixmap, option, widget);
+    }
 };
 
 QString hintOf(const CatalogueRow &row)
@@ -61,6 +72,10 @@ QString hintOf(const CatalogueRow &row)
 TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent), ui(new Ui::TForm1), m_dialogs(std::make_unique<QtDialogs>(this))
 {
+    // The hint delay is a setting of the style; set it before any widget
+    // exists so that nothing has to be polished twice.
+    if (!dynamic_cast<HintDelayStyle *>(QApplication::style()))
+        QApplication::setStyle(new HintDelayStyle);
     ui->setupUi(this);
     FormCreate();
 
@@ -70,7 +85,6 @@ TForm1::TForm1(QWidget *parent)
     m_holdingPanel->hide();
 
     buildToolBar();
-    buildKeywordPopup();
     connectMenu();
 
     m_timer = new QTimer(this);
@@ -126,8 +140,13 @@ QWidget *TForm1::documentArea() const
     return ui->DocArea;
 }
 
-QToolButton *TForm1::tagButton(int number) const
+QToolButton *TForm1::tagButton(int number)
 {
+    const auto pages = toolBarPages();
+    for (int i = 0; i < int(pages.size()); ++i) {
+        if (number >= pages[i].firstTag && number <= pages[i].lastTag)
+            buildToolBarPage(i);
+    }
     for (QToolButton *button : m_tagButtons) {
         if (button->property(TagProperty).toInt() == number)
             return button;
@@ -144,8 +163,6 @@ QAction *TForm1::action(const char *objectName) const
 
 void TForm1::FormCreate()
 {
-    if (!dynamic_cast<HintDelayStyle *>(QApplication::style()))
-        QApplication::setStyle(new HintDelayStyle);
     DocList.clear();
     ProjectFiles.clear();
     ProjectName.clear();
@@ -232,6 +249,8 @@ void TForm1::connectMenu()
         {ui->CopyBtn, &TForm1::CopyBtnClick},   {ui->PasteBtn, &TForm1::PasteBtnClick},
     };
     for (const auto &binding : fileButtons) {
+        const QString icon = QStringLiteral(":/icons/%1.svg").arg(binding.button->objectName());
+        binding.button->setIcon(svgIcon(icon));
         const auto handler = binding.handler;
         connect(binding.button, &QToolButton::clicked, this,
                 [this, handler] { (this->*handler)(); });
@@ -263,7 +282,7 @@ static void giveFace(QToolButton *button, const CatalogueRow &row)
     }
     const QString iconPath = QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(row.button));
     if (QFile::exists(iconPath)) {
-        button->setIcon(QIcon(iconPath));
+        button->setIcon(svgIcon(iconPath));
         button->setIconSize(QSize(19, 19));
     } else {
         button->setText(QString::fromLatin1(row.button).left(3));
@@ -272,49 +291,68 @@ static void giveFace(QToolButton *button, const CatalogueRow &row)
 
 void TForm1::buildToolBar()
 {
+    QStringList captions;
     for (const ToolBarPage &page : toolBarPages()) {
         auto *pageWidget = new QWidget(ui->Notebook1);
         pageWidget->setObjectName(QString::fromLatin1(page.pageName));
         pageWidget->setAccessibleName(QString::fromLatin1(page.pageName));
-        int x = TagButtonLeft;
-        for (int number = page.firstTag; number <= page.lastTag; ++number) {
-            const CatalogueRow *row = catalogueRow(number);
-            if (!row)
-                continue;
-            auto *button = new QToolButton(pageWidget);
-            button->setObjectName(QString::fromLatin1(row->button));
-            button->setProperty(TagProperty, number);
-            button->setGeometry(x, 4, TagButtonSize, TagButtonSize);
-            button->setAutoRaise(true);
-            button->setFocusPolicy(Qt::NoFocus);
-            const QString hint = hintOf(*row);
-            button->setToolTip(hint);
-            button->setAccessibleName(hint.isEmpty() ? QString::fromLatin1(row->helpTopic) : hint);
-            giveFace(button, *row);
-            button->installEventFilter(this);
-            const QByteArray command = row->command;
-            if (command == GenericTagCommand) {
-                connect(button, &QToolButton::clicked, this,
-                        [this, number] { TagBtnClick(number); });
-            } else {
-                connect(button, &QToolButton::clicked, this,
-                        [this, command] { runCommand(command.constData()); });
-            }
-            m_tagButtons.push_back(button);
-            x += TagButtonStep;
-        }
         ui->Notebook1->addWidget(pageWidget);
-    }
-    QStringList captions;
-    for (const ToolBarPage &page : toolBarPages())
         captions << QString::fromLatin1(page.tabCaption);
+    }
+    m_pageBuilt.assign(captions.size(), false);
     ui->ToolBarTabs->setTabs(captions);
     ui->ToolBarTabs->setTabIndex(0);
+    buildToolBarPage(0);
+}
+
+// The buttons of a page are made when the page is first needed, which keeps
+// the start-up short; they are made once and kept.
+void TForm1::buildToolBarPage(int pageIndex)
+{
+    if (pageIndex < 0 || pageIndex >= int(m_pageBuilt.size()) || m_pageBuilt[pageIndex])
+        return;
+    m_pageBuilt[pageIndex] = true;
+    const ToolBarPage &page = toolBarPages()[pageIndex];
+    QWidget *pageWidget = ui->Notebook1->widget(pageIndex);
+    int x = TagButtonLeft;
+    for (int number = page.firstTag; number <= page.lastTag; ++number) {
+        const CatalogueRow *row = catalogueRow(number);
+        if (!row)
+            continue;
+        auto *button = new QToolButton(pageWidget);
+        button->setObjectName(QString::fromLatin1(row->button));
+        button->setProperty(TagProperty, number);
+        button->setGeometry(x, 4, TagButtonSize, TagButtonSize);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        const QString hint = hintOf(*row);
+        button->setToolTip(hint);
+        button->setAccessibleName(hint.isEmpty() ? QString::fromLatin1(row->helpTopic) : hint);
+        giveFace(button, *row);
+        button->installEventFilter(this);
+        const QByteArray command = row->command;
+        if (command == GenericTagCommand) {
+            connect(button, &QToolButton::clicked, this, [this, number] { TagBtnClick(number); });
+        } else {
+            connect(button, &QToolButton::clicked, this,
+                    [this, command] { runCommand(command.constData()); });
+        }
+        button->show();
+        m_tagButtons.push_back(button);
+        x += TagButtonStep;
+    }
 }
 
 void TForm1::runCommand(const char *handler)
 {
     QMetaObject::invokeMethod(this, handler, Qt::DirectConnection);
+}
+
+QMenu *TForm1::keywordPopup()
+{
+    if (!m_keywordPopup)
+        buildKeywordPopup();
+    return m_keywordPopup;
 }
 
 void TForm1::buildKeywordPopup()
@@ -426,6 +464,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::ToolBarTabsClick()
 {
+    buildToolBarPage(ui->ToolBarTabs->tabIndex());
     ui->Notebook1->setCurrentIndex(ui->ToolBarTabs->tabIndex());
 }
 

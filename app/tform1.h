@@ -82,8 +82,8 @@ public:
     // --- the widgets other parts of the program reach -------------------
     QWidget *documentArea() const;
     QWidget *holdingPanel() const { return m_holdingPanel; }
-    QMenu *keywordPopup() const { return m_keywordPopup; }
-    QToolButton *tagButton(int number) const;
+    QMenu *keywordPopup();
+    QToolButton *tagButton(int number);
     QAction *action(const char *objectName) const;
     Ui::TForm1 *form() const { return ui; }
     Tsplash *splash() const { return m_splash; }
@@ -222,6 +222,7 @@ private:
     void createSecondaryWindows();
     void connectMenu();
     void buildToolBar();
+    void buildToolBarPage(int pageIndex);
     void buildKeywordPopup();
     void runCommand(const char *handler);
 
@@ -232,6 +233,7 @@ private:
     QMenu *m_keywordPopup = nullptr;
     QTimer *m_timer = nullptr;
     std::vector<QToolButton *> m_tagButtons;
+    std::vector<bool> m_pageBuilt;
     QStringList m_arguments;
 
     // The secondary windows, created once at start-up and kept.

@@ -12,8 +12,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("orvex"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvex"));
     QApplication app(argc, argv);
-    orvex::initResources();
+    if (!qEnvironmentVariableIsSet("NOICONS"))
+        orvex::initResources();
     orvex::TForm1 form;
+    form.FirstTick = false; // the about window comes after the main window is shown
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         form.setGeometry(screen->availableGeometry());
     form.showMaximized();

@@ -23,6 +23,8 @@ constexpr const char *ExpectedIcons[] = {
     "CutBtn",
     "CopyBtn",
     "PasteBtn",
+    // the menu bar's extension button
+    "MoreBtn",
     // Document page
     "HTMLBtn",
     "HeadBtn",

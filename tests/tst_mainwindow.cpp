@@ -118,6 +118,7 @@ void TestMainWindow::toolBarTabs()
                                "Images",   "Tables",  "Forms",    "Frames", "Other"};
     const int counts[] = {20, 11, 17, 13, 11, 4, 5, 10, 3, 11};
     for (int i = 0; i < 10; ++i) {
+        ui->ToolBarTabs->setTabIndex(i); // a page's buttons are made when it is first shown
         QCOMPARE(ui->Notebook1->widget(i)->objectName(), pages[i]);
         QCOMPARE(ui->Notebook1->widget(i)->findChildren<QToolButton *>().size(), counts[i]);
     }
