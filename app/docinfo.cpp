@@ -1,14 +1,20 @@
 #include "app/docinfo.h"
 
 #include "app/tform1.h"
+#include "platform/beep.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/memo.h"
+#include "tags/entities.h"
 #include "tags/textops.h"
+#include "ui_tform1.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
+#include <QSaveFile>
 #include <QStackedWidget>
 
 namespace orvex {
@@ -18,11 +24,36 @@ namespace {
 // The largest file an editor takes.
 constexpr qint64 MaxFileBytes = 32758;
 
-// The text of a file's bytes: up to the first NUL, every line break CR LF.
-QString documentText(const QByteArray &bytes)
+const QString SaveDialogTitle = QStringLiteral("Save File As");
+const QString SaveDialogFilter = QStringLiteral("HTML Files|*.html, *.htm");
+const QString SaveDialogExtension = QStringLiteral("htm");
+
+// Puts a whole converted text into the editor as one undo step, with the
+// caret after the last replacement.
+void replaceText(TMemo &editor, const entities::Conversion &conversion)
 {
-    const qsizetype nul = bytes.indexOf('\0');
-    return QString::fromLatin1(nul < 0 ? bytes : bytes.left(nul));
+    if (conversion.replacements == 0)
+        return;
+    QTextCursor cursor = editor.textCursor();
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(TMemo::normalizedBreaks(conversion.text));
+    cursor.endEditBlock();
+    editor.setTextCursor(cursor);
+    editor.setSelStart(conversion.caret);
+}
+
+// Writes the bytes to a new file that replaces the old one only when the
+// whole write succeeded, so a failed save leaves the old content whole.
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    if (QFileInfo(path).isDir())
+        throw PlatformError(QStringLiteral("Cannot create file %1").arg(path));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw PlatformError(QStringLiteral("Cannot create file %1").arg(path));
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw PlatformError(QStringLiteral("Stream write error"));
 }
 
 } // namespace
@@ -95,7 +126,7 @@ void TDocInfo::load()
     const QByteArray bytes = file.read(MaxFileBytes + 1);
     if (bytes.size() > MaxFileBytes)
         throw PlatformError(QStringLiteral("Text greater than 32K"));
-    Editor->setText(documentText(bytes));
+    Editor->setText(cp1252::loadText(bytes));
 }
 
 void TDocInfo::Activate()
@@ -121,7 +152,9 @@ bool TDocInfo::CloseDocument()
         switch (
             m_form.dialogs().messageBox(MsgType::Confirmation, question, MsgButtons::YesNoCancel)) {
         case MsgResult::Yes:
-            SaveDocument(false);
+            // A save dialog cancelled after Yes keeps the document and its
+            // changes: closing it unsaved would lose the work.
+            result = SaveDocument(false);
             break;
         case MsgResult::Cancel:
             result = false;
@@ -137,7 +170,29 @@ bool TDocInfo::CloseDocument()
     return result;
 }
 
-void TDocInfo::SaveDocument(bool) {}
+bool TDocInfo::SaveDocument(bool saveAs)
+{
+    if (!Saved || saveAs) {
+        FileDialogSpec spec{SaveDialogTitle, SaveDialogFilter, SaveDialogExtension, DisplayName,
+                            true};
+        const std::optional<QString> chosen = m_form.dialogs().saveFileName(spec);
+        if (!chosen)
+            return false;
+        DisplayName = lowerAscii(fileNamePart(*chosen));
+        Path = *chosen;
+        QLabel *state = m_form.form()->Label2;
+        state->setText(QStringLiteral("Saving File..."));
+        state->repaint();
+    }
+    const entities::Conversion converted = entities::charsToEntities(Editor->text());
+    writeFile(Path, cp1252::saveBytes(converted.text));
+    Editor->setModified(false);
+    Saved = true;
+    messageBeep(BeepKind::Asterisk);
+    m_form.DisplayTabs();
+    m_form.selectFileTab(m_form.CurrIndex);
+    return true;
+}
 
 void TDocInfo::WrapSelection(int tagNumber)
 {
@@ -155,8 +210,14 @@ void TDocInfo::InsertText(int position, const QString &text)
     insertText(*Editor, position, text);
 }
 
-void TDocInfo::CharsToEntities() {}
+void TDocInfo::CharsToEntities()
+{
+    replaceText(*Editor, entities::charsToEntities(Editor->text()));
+}
 
-void TDocInfo::EntitiesToChars() {}
+void TDocInfo::EntitiesToChars()
+{
+    replaceText(*Editor, entities::entitiesToChars(Editor->text()));
+}
 
 } // namespace orvex

@@ -26,7 +26,10 @@ public:
 
     void Activate();
     bool CloseDocument();
-    void SaveDocument(bool saveAs);
+    // Writes the document, asking for a name when it has no file or when
+    // saveAs is set. False when the user cancelled the dialog; a failed
+    // write throws PlatformError.
+    bool SaveDocument(bool saveAs);
     void WrapSelection(int tagNumber);
     int Search(const QString &findText, int start, bool keepFocus);
     void InsertText(int position, const QString &text);

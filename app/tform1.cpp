@@ -2,6 +2,7 @@
 
 #include "app/buttonfaces.h"
 #include "app/docinfo.h"
+#include "app/settings.h"
 #include "app/tsplash.h"
 #include "platform/beep.h"
 #include "platform/dialogs.h"
@@ -10,6 +11,7 @@
 #include "platform/memo.h"
 #include "platform/svgicon.h"
 #include "platform/tabset.h"
+#include "tags/tchardlg.h"
 #include "tags/keywords.h"
 #include "tags/textops.h"
 #include "ui_tform1.h"
@@ -69,8 +71,9 @@ QString hintOf(const CatalogueRow &row)
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent)
-    : QMainWindow(parent), ui(new Ui::TForm1), m_dialogs(std::make_unique<QtDialogs>(this))
+TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
+    : QMainWindow(parent), ui(new Ui::TForm1),
+      m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>(this))
 {
     // The hint delay is a setting of the style; set it before any widget
     // exists so that nothing has to be polished twice.
@@ -619,6 +622,8 @@ void TForm1::openfile(const QString &path)
     }
     auto doc = std::make_unique<TDocInfo>(*this, path);
     doc->EntitiesToChars();
+    // The converted text is the text as opened: nothing to undo, nothing changed.
+    doc->Editor->document()->clearUndoRedoStacks();
     doc->Editor->setModified(false);
     DocList.push_back(std::move(doc));
     DisplayTabs();
@@ -647,48 +652,175 @@ void TForm1::RemoveDocument(int index)
 
 // --- settings and recent documents -----------------------------------------
 
-void TForm1::LoadConfig() {}
+void TForm1::LoadConfig()
+{
+    loadSettings(*this);
+}
 
-void TForm1::SaveConfig() {}
+void TForm1::SaveConfig()
+{
+    saveSettings(*this);
+}
 
-void TForm1::AddRecentDoc(const QString &) {}
+// Recent entries keep the letter case of their paths and are compared
+// exactly: Linux file names are case-sensitive.
+void TForm1::AddRecentDoc(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    RemoveRecentDoc(path);
+    RecentDocs.prepend(path);
+    SetRecentDocsMenu();
+}
 
-void TForm1::RemoveRecentDoc(const QString &) {}
+void TForm1::RemoveRecentDoc(const QString &path)
+{
+    RecentDocs.removeAll(path);
+    SetRecentDocsMenu();
+}
 
-void TForm1::SetRecentDocsMenu() {}
+void TForm1::SetRecentDocsMenu()
+{
+    QAction *const items[] = {ui->recentdoc11, ui->recentdoc21, ui->recentdoc31, ui->recentdoc41};
+    for (int k = 0; k < 4; ++k) {
+        if (k < RecentDocs.size()) {
+            QString name = fileNamePart(RecentDocs[k]);
+            name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+            items[k]->setText(QStringLiteral("&%1 %2").arg(k + 1).arg(name));
+            items[k]->setToolTip(RecentDocs[k]);
+            items[k]->setVisible(true);
+        } else {
+            items[k]->setVisible(false);
+        }
+    }
+}
 
-void TForm1::RecentDocClick(int) {}
+void TForm1::RecentDocClick(int tag)
+{
+    if (tag < 0 || tag >= RecentDocs.size())
+        return;
+    const QString path = RecentDocs[tag];
+    guarded([&] {
+        if (ExtractExtension(path) == QLatin1String("oxp"))
+            openproject(path);
+        else
+            openfile(path);
+        RemoveRecentDoc(path);
+    });
+}
 
 // --- file and edit commands --------------------------------------------------
 
-void TForm1::Open1Click() {}
+void TForm1::Open1Click()
+{
+    const FileDialogSpec spec{
+        QStringLiteral("Open File"),
+        QStringLiteral("HTML Files (*.html, *.htm)|*.html;*.htm|All Files (*.*)|*.*"), {}, {}, false};
+    if (const std::optional<QString> path = dialogs().openFileName(spec))
+        guarded([&] { openfile(*path); });
+}
 
-void TForm1::Save1Click() {}
+void TForm1::Save1Click()
+{
+    if (TDocInfo *doc = currentDoc())
+        guarded([doc] { doc->SaveDocument(false); });
+}
 
-void TForm1::SaveAs1Click() {}
+void TForm1::SaveAs1Click()
+{
+    if (TDocInfo *doc = currentDoc())
+        guarded([doc] { doc->SaveDocument(true); });
+}
 
-void TForm1::Close1Click() {}
+void TForm1::Close1Click()
+{
+    if (CurrIndex == -1)
+        return;
+    guarded([this] { RemoveDocument(CurrIndex); });
+    selectFileTab(CurrIndex);
+}
 
-void TForm1::CloseAll1Click() {}
+// Closes every document from the first tab on; Cancel (or a save that did
+// not happen) asks about the same document again.
+void TForm1::closeAllDocuments()
+{
+    while (!DocList.empty()) {
+        guarded([this] { RemoveDocument(0); });
+        selectFileTab(CurrIndex);
+    }
+}
+
+void TForm1::CloseAll1Click()
+{
+    CloseProject1Click();
+    closeAllDocuments();
+}
 
 void TForm1::Exit1Click()
 {
     close();
 }
 
-void TForm1::FormCloseQuery() {}
+void TForm1::FormCloseQuery()
+{
+    CloseProject1Click();
+    closeAllDocuments();
+    SaveConfig();
+}
 
-void TForm1::CutBtnClick() {}
+void TForm1::CutBtnClick()
+{
+    if (currmemo)
+        currmemo->cut();
+}
 
-void TForm1::CopyBtnClick() {}
+void TForm1::CopyBtnClick()
+{
+    if (currmemo)
+        currmemo->copy();
+}
 
-void TForm1::PasteBtnClick() {}
+void TForm1::PasteBtnClick()
+{
+    if (currmemo)
+        currmemo->paste();
+}
 
-void TForm1::ClearAll1Click() {}
+void TForm1::ClearAll1Click()
+{
+    if (!currmemo)
+        return;
+    if (dialogs().messageBox(MsgType::Warning,
+                             QStringLiteral("Are you sure you want to clear all text?"),
+                             MsgButtons::YesNo) == MsgResult::Yes)
+        currmemo->clearText();
+}
 
-void TForm1::SelectAll1Click() {}
+void TForm1::SelectAll1Click()
+{
+    // The whole text as it is now, not as the last status-line tick measured it.
+    if (!currmemo)
+        return;
+    currmemo->setSelStart(0);
+    currmemo->setSelLength(currmemo->textLength());
+}
 
-void TForm1::SpecialCharacters1Click() {}
+TCharDlg *TForm1::charDlg()
+{
+    if (!m_charDlg) {
+        m_charDlg = new TCharDlg(*this);
+        m_charDlg->setObjectName(QStringLiteral("CharDlg"));
+    }
+    return m_charDlg;
+}
+
+void TForm1::SpecialCharacters1Click()
+{
+    TCharDlg *palette = charDlg();
+    palette->show();
+    palette->raise();
+    palette->activateWindow();
+}
 
 // --- templates and new documents -------------------------------------------
 
@@ -799,6 +931,8 @@ void TForm1::Find1Click() {}
 void TForm1::Replace1Click() {}
 
 // --- projects ----------------------------------------------------------------
+
+void TForm1::openproject(const QString &) {}
 
 void TForm1::OpenProject1Click() {}
 

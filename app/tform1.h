@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dialogs.h"
 #include "tags/catalogue.h"
 
 #include <QColor>
@@ -27,6 +28,7 @@ class Dialogs;
 class HelpViewer;
 class TDocInfo;
 class TMemo;
+class TCharDlg;
 class Tsplash;
 
 // The main window. It owns the documents and every other piece of shared
@@ -37,7 +39,8 @@ class TForm1 : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    // The dialogs may be given for tests; by default real dialogs are shown.
+    explicit TForm1(std::unique_ptr<Dialogs> dialogs = {}, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // --- services -------------------------------------------------------
@@ -107,6 +110,12 @@ public:
     void AddRecentDoc(const QString &path);
     void RemoveRecentDoc(const QString &path);
     void SetRecentDocsMenu();
+
+    // Projects.
+    void openproject(const QString &path);
+
+    // The special-character palette, made when first shown.
+    TCharDlg *charDlg();
 
     void FormCreate();
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift);
@@ -219,6 +228,7 @@ protected:
 
 private:
     void FormCloseQuery();
+    void closeAllDocuments();
     void createSecondaryWindows();
     void connectMenu();
     void buildToolBar();
@@ -238,6 +248,7 @@ private:
 
     // The secondary windows, created once at start-up and kept.
     Tsplash *m_splash = nullptr;
+    TCharDlg *m_charDlg = nullptr;
 };
 
 } // namespace orvex

@@ -23,10 +23,9 @@ struct FormFixture
     {
         qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
         orvex::initResources();
-        form = std::make_unique<orvex::TForm1>();
         auto scripted = std::make_unique<ScriptedDialogs>();
         dialogs = scripted.get();
-        form->setDialogs(std::move(scripted));
+        form = std::make_unique<orvex::TForm1>(std::move(scripted));
         form->FirstTick = false; // no about window unless a test asks for it
     }
 

@@ -50,6 +50,10 @@ public:
         messages.append({type, text, buttons});
         if (!messageAnswers.isEmpty())
             return messageAnswers.takeFirst();
+        // Close All and Exit ask again after Cancel; a test that forgot to
+        // script its answers must not loop for ever.
+        if (++m_unscripted > 200)
+            qFatal("ScriptedDialogs: too many unscripted questions, last: %s", qPrintable(text));
         switch (buttons) {
         case orvex::MsgButtons::Ok:
             return orvex::MsgResult::Ok;
@@ -112,6 +116,8 @@ public:
     }
 
 private:
+    int m_unscripted = 0;
+
     std::optional<QString> fileAnswer(const orvex::FileDialogSpec &spec)
     {
         fileDialogs.append(spec);

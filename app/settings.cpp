@@ -1,0 +1,124 @@
+#include "app/settings.h"
+
+#include "app/docinfo.h"
+#include "app/tform1.h"
+#include "platform/dialogs.h"
+#include "platform/inifile.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace orvex {
+
+namespace {
+
+const QString Editor = QStringLiteral("Editor");
+const QString Templates = QStringLiteral("Templates");
+const QString RecentDocs = QStringLiteral("Recent Docs");
+const QString BlankDocument = QStringLiteral("Blank Document");
+const QString NoFile = QStringLiteral("(none)");
+constexpr int RecentEntriesKept = 4;
+
+// A colour as the settings file keeps it: red + 256 green + 65536 blue.
+int colorValue(const QColor &color)
+{
+    return color.red() + 256 * color.green() + 65536 * color.blue();
+}
+
+QColor colorFromValue(int value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+void reportUnwritable(TForm1 &form, const QString &path)
+{
+    form.dialogs().messageBox(MsgType::Error, QStringLiteral("Unable to write to %1").arg(path),
+                              MsgButtons::Ok);
+}
+
+} // namespace
+
+QString settingsFilePath()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return QDir(folder).filePath(QStringLiteral("orvex16.ini"));
+}
+
+QString ExtractExtension(const QString &path)
+{
+    const QString name = fileNamePart(path);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : lowerAscii(name.mid(dot + 1));
+}
+
+void loadSettings(TForm1 &form)
+{
+    const QString path = settingsFilePath();
+    IniFile ini;
+    ini.load(path);
+
+    form.EditorBackgroundColor =
+        colorFromValue(ini.readInteger(Editor, QStringLiteral("BackgroundColor"), 0xFFFFFF));
+    form.EditorFontColor = colorFromValue(ini.readInteger(Editor, QStringLiteral("FontColor"), 0));
+    form.EditorFont.setFamily(
+        ini.readString(Editor, QStringLiteral("FontName"), QStringLiteral("Courier New")));
+    const int points = ini.readInteger(Editor, QStringLiteral("FontSize"), 10);
+    form.EditorFont.setPointSize(points > 0 ? points : 10);
+
+    // The blank template is always there; the file gets it at once.
+    ini.writeString(Templates, BlankDocument, NoFile);
+    if (!ini.save(path)) {
+        reportUnwritable(form, path);
+        return;
+    }
+
+    form.EditorFont.setBold(ini.readBool(Editor, QStringLiteral("FontBold"), false));
+    form.EditorFont.setItalic(ini.readBool(Editor, QStringLiteral("FontItalic"), false));
+    form.EditorFont.setUnderline(ini.readBool(Editor, QStringLiteral("FontUnderline"), false));
+    form.EditorFont.setStrikeOut(ini.readBool(Editor, QStringLiteral("FontStrikeOut"), false));
+
+    form.TemplateNames = ini.sectionKeys(Templates);
+    form.TemplateFiles.clear();
+    for (const QString &name : std::as_const(form.TemplateNames))
+        form.TemplateFiles << ini.readString(Templates, name);
+
+    for (int k = RecentEntriesKept; k >= 1; --k) {
+        const QString entry = ini.readString(RecentDocs, QString::number(k));
+        if (!entry.isEmpty())
+            form.AddRecentDoc(entry);
+    }
+}
+
+void saveSettings(TForm1 &form)
+{
+    const QString path = settingsFilePath();
+    IniFile ini;
+    ini.load(path);
+
+    ini.writeInteger(Editor, QStringLiteral("BackgroundColor"),
+                     colorValue(form.EditorBackgroundColor));
+    ini.writeInteger(Editor, QStringLiteral("FontColor"), colorValue(form.EditorFontColor));
+    ini.writeString(Editor, QStringLiteral("FontName"), form.EditorFont.family());
+    ini.writeInteger(Editor, QStringLiteral("FontSize"), form.EditorFont.pointSize());
+    ini.writeBool(Editor, QStringLiteral("FontBold"), form.EditorFont.bold());
+    ini.writeBool(Editor, QStringLiteral("FontItalic"), form.EditorFont.italic());
+    ini.writeBool(Editor, QStringLiteral("FontUnderline"), form.EditorFont.underline());
+    ini.writeBool(Editor, QStringLiteral("FontStrikeOut"), form.EditorFont.strikeOut());
+
+    ini.eraseSection(Templates);
+    if (form.TemplateNames.isEmpty()) {
+        ini.writeString(Templates, BlankDocument, NoFile);
+    } else {
+        for (qsizetype i = 0; i < form.TemplateNames.size(); ++i)
+            ini.writeString(Templates, form.TemplateNames[i], form.TemplateFiles.value(i));
+    }
+
+    ini.eraseSection(RecentDocs);
+    for (int k = 0; k < RecentEntriesKept && k < form.RecentDocs.size(); ++k)
+        ini.writeString(RecentDocs, QString::number(k + 1), form.RecentDocs[k]);
+
+    if (!ini.save(path))
+        reportUnwritable(form, path);
+}
+
+} // namespace orvex
