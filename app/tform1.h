@@ -27,6 +27,9 @@ class Dialogs;
 class HelpViewer;
 class TDocInfo;
 class TMemo;
+class TOptionsDlg;
+class TProjectDlg;
+class TReplaceDialog;
 class Tsplash;
 
 // The main window. It owns the documents and every other piece of shared
@@ -87,6 +90,9 @@ public:
     QAction *action(const char *objectName) const;
     Ui::TForm1 *form() const { return ui; }
     Tsplash *splash() const { return m_splash; }
+    TOptionsDlg *optionsDlg() const { return m_optionsDlg; }
+    TProjectDlg *projectDlg() const { return m_projectDlg; }
+    TReplaceDialog *replaceDialog() const { return m_replaceDialog; }
 
     // --- text primitives on the current document ------------------------
     void InsertTag(int position, const QString &text);
@@ -100,6 +106,9 @@ public:
     void setfiletabs(const QString &name);
     void RemoveDocument(int index);
     void selectFileTab(int index);
+
+    // --- projects ---------------------------------------------------------
+    void openproject(const QString &path);
 
     // --- settings and recent documents ----------------------------------
     void LoadConfig();
@@ -235,7 +244,10 @@ private:
     QStringList m_arguments;
 
     // The secondary windows, created once at start-up and kept.
+    TOptionsDlg *m_optionsDlg = nullptr;
     Tsplash *m_splash = nullptr;
+    TProjectDlg *m_projectDlg = nullptr;
+    TReplaceDialog *m_replaceDialog = nullptr;
 };
 
 } // namespace orvex
