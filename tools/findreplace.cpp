@@ -2,6 +2,7 @@
 
 #include "app/tform1.h"
 #include "platform/memo.h"
+#include "tags/textops.h"
 #include "ui_treplacedialog.h"
 
 #include <QGuiApplication>
@@ -74,12 +75,33 @@ void DoReplaceAll(TForm1 &form, const QString &findText, const QString &replaceT
     TMemo *editor = currentEditor(form);
     if (!editor)
         return;
-    EditBlock undoStep(editor);
+    // The replacements go through one cursor of the document, and the
+    // editor's own caret moves only once the edit block has ended: moving it
+    // inside the block, while lines may have been joined and not yet laid
+    // out again, is not safe.
+    const int formerStart = editor->selStart();
     int start = 0;
-    // Each search resumes after the text just inserted, so a replacement
-    // holding the find text is never searched again and the loop ends.
-    while (replaceNext(form, *editor, findText, replaceText, start))
-        start = editor->selStart();
+    bool replaced = false;
+    {
+        EditBlock undoStep(editor);
+        QTextCursor cursor(editor->document());
+        // Each search resumes after the text just inserted, so a replacement
+        // holding the find text is never searched again and the loop ends.
+        for (;;) {
+            const int found = findOccurrence(editor->text(), findText, start);
+            if (found < 0)
+                break;
+            cursor.setPosition(editor->toQtPosition(found));
+            cursor.setPosition(editor->toQtPosition(found + int(findText.size())),
+                               QTextCursor::KeepAnchor);
+            cursor.insertText(TMemo::normalizedBreaks(replaceText));
+            start = editor->fromQtPosition(cursor.position());
+            replaced = true;
+        }
+    }
+    if (replaced)
+        editor->setFocus();
+    editor->setSelStart(replaced ? start : formerStart);
 }
 
 } // namespace findreplace
