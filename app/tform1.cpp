@@ -12,8 +12,13 @@
 #include "platform/svgicon.h"
 #include "platform/tabset.h"
 #include "tags/tchardlg.h"
+#include "project/projectcommands.h"
+#include "project/tprojectdlg.h"
 #include "tags/keywords.h"
 #include "tags/textops.h"
+#include "tools/findreplace.h"
+#include "tools/optionsdlg.h"
+#include "tools/printing.h"
 #include "ui_tform1.h"
 
 #include <QApplication>
@@ -187,8 +192,14 @@ void TForm1::FormCreate()
 
 void TForm1::createSecondaryWindows()
 {
+    m_optionsDlg = new TOptionsDlg(*this);
+    m_optionsDlg->setObjectName(QStringLiteral("OptionsDlg"));
     m_splash = new Tsplash(this);
     m_splash->setObjectName(QStringLiteral("splash"));
+    m_projectDlg = new TProjectDlg(*this);
+    m_projectDlg->setObjectName(QStringLiteral("ProjectDlg"));
+    m_replaceDialog = new TReplaceDialog(*this);
+    m_replaceDialog->setObjectName(QStringLiteral("ReplaceDialog"));
 }
 
 void TForm1::connectMenu()
@@ -926,28 +937,58 @@ void TForm1::HexColorBtnClick() {}
 
 // --- find and replace --------------------------------------------------------
 
-void TForm1::Find1Click() {}
+void TForm1::Find1Click()
+{
+    showFindWindow(*m_replaceDialog, TReplaceDialog::Arrangement::FindOnly);
+}
 
-void TForm1::Replace1Click() {}
+void TForm1::Replace1Click()
+{
+    showFindWindow(*m_replaceDialog, TReplaceDialog::Arrangement::FindAndReplace);
+}
 
 // --- projects ----------------------------------------------------------------
 
-void TForm1::openproject(const QString &) {}
+void TForm1::openproject(const QString &path)
+{
+    project::openproject(*this, path);
+}
 
-void TForm1::OpenProject1Click() {}
+void TForm1::OpenProject1Click()
+{
+    guarded([this] { project::openProjectFromDialog(*this); });
+}
 
-void TForm1::SaveProject1Click() {}
+void TForm1::SaveProject1Click()
+{
+    guarded([this] { project::saveProject(*this); });
+}
 
-void TForm1::SaveProjectAs1Click() {}
+void TForm1::SaveProjectAs1Click()
+{
+    guarded([this] { project::saveProjectAs(*this); });
+}
 
-void TForm1::CloseProject1Click() {}
+void TForm1::CloseProject1Click()
+{
+    guarded([this] { project::closeProject(*this); });
+}
 
-void TForm1::ShowProjectInfo1Click() {}
+void TForm1::ShowProjectInfo1Click()
+{
+    project::showProjectWindow(*this);
+}
 
 // --- options and printing ----------------------------------------------------
 
-void TForm1::Options1Click() {}
+void TForm1::Options1Click()
+{
+    showOptions(*this, *m_optionsDlg);
+}
 
-void TForm1::Print1Click() {}
+void TForm1::Print1Click()
+{
+    guarded([this] { printCurrentDocument(*this); });
+}
 
 } // namespace orvex

@@ -29,6 +29,9 @@ class HelpViewer;
 class TDocInfo;
 class TMemo;
 class TCharDlg;
+class TOptionsDlg;
+class TProjectDlg;
+class TReplaceDialog;
 class Tsplash;
 
 // The main window. It owns the documents and every other piece of shared
@@ -90,6 +93,9 @@ public:
     QAction *action(const char *objectName) const;
     Ui::TForm1 *form() const { return ui; }
     Tsplash *splash() const { return m_splash; }
+    TOptionsDlg *optionsDlg() const { return m_optionsDlg; }
+    TProjectDlg *projectDlg() const { return m_projectDlg; }
+    TReplaceDialog *replaceDialog() const { return m_replaceDialog; }
 
     // --- text primitives on the current document ------------------------
     void InsertTag(int position, const QString &text);
@@ -104,15 +110,15 @@ public:
     void RemoveDocument(int index);
     void selectFileTab(int index);
 
+    // --- projects ---------------------------------------------------------
+    void openproject(const QString &path);
+
     // --- settings and recent documents ----------------------------------
     void LoadConfig();
     void SaveConfig();
     void AddRecentDoc(const QString &path);
     void RemoveRecentDoc(const QString &path);
     void SetRecentDocsMenu();
-
-    // Projects.
-    void openproject(const QString &path);
 
     // The special-character palette, made when first shown.
     TCharDlg *charDlg();
@@ -247,8 +253,11 @@ private:
     QStringList m_arguments;
 
     // The secondary windows, created once at start-up and kept.
+    TOptionsDlg *m_optionsDlg = nullptr;
     Tsplash *m_splash = nullptr;
     TCharDlg *m_charDlg = nullptr;
+    TProjectDlg *m_projectDlg = nullptr;
+    TReplaceDialog *m_replaceDialog = nullptr;
 };
 
 } // namespace orvex

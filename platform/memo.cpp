@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -159,22 +160,41 @@ void TMemo::setModified(bool modified)
     document()->setModified(modified);
 }
 
+// Qt lays blocks out lazily, as they come into view: every block is laid
+// out before its lines are read.
+QTextLayout *TMemo::laidOutBlock(const QTextBlock &block) const
+{
+    if (auto *layout = qobject_cast<QPlainTextDocumentLayout *>(document()->documentLayout()))
+        layout->ensureBlockLayout(block);
+    return block.layout();
+}
+
+int TMemo::displayLinesOf(const QTextBlock &block) const
+{
+    const QTextLayout *layout = laidOutBlock(block);
+    return (layout && layout->lineCount() > 0) ? layout->lineCount() : 1;
+}
+
+// An empty last line is not counted, so an empty text has no lines.
 int TMemo::displayLineCount()
 {
     int count = 0;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        const QTextLayout *layout = block.layout();
-        count += (layout && layout->lineCount() > 0) ? layout->lineCount() : 1;
+        if (!block.next().isValid() && block.length() <= 1)
+            break;
+        count += displayLinesOf(block);
     }
     return count;
 }
 
 QString TMemo::displayLine(int index)
 {
+    if (index < 0)
+        return {};
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        const QTextLayout *layout = block.layout();
-        const int lines = (layout && layout->lineCount() > 0) ? layout->lineCount() : 1;
+        const int lines = displayLinesOf(block);
         if (index < lines) {
+            const QTextLayout *layout = block.layout();
             if (!layout || layout->lineCount() == 0)
                 return block.text();
             const QTextLine line = layout->lineAt(index);
@@ -183,6 +203,25 @@ QString TMemo::displayLine(int index)
         index -= lines;
     }
     return {};
+}
+
+QStringList TMemo::displayLines()
+{
+    QStringList lines;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (!block.next().isValid() && block.length() <= 1)
+            break;
+        const QTextLayout *layout = laidOutBlock(block);
+        if (!layout || layout->lineCount() == 0) {
+            lines << block.text();
+            continue;
+        }
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            lines << block.text().mid(line.textStart(), line.textLength());
+        }
+    }
+    return lines;
 }
 
 bool TMemo::event(QEvent *event)

@@ -40,6 +40,8 @@ public:
     // can be several.
     int displayLineCount();
     QString displayLine(int index);
+    // All display lines in order, read in one pass.
+    QStringList displayLines();
 
     int toQtPosition(int position) const;
     int fromQtPosition(int qtPosition) const;
@@ -56,6 +58,8 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    QTextLayout *laidOutBlock(const QTextBlock &block) const;
+    int displayLinesOf(const QTextBlock &block) const;
     int contractStartOfBlock(int blockNumber) const;
 };
 

@@ -1,0 +1,74 @@
+#include "project/projectfile.h"
+
+#include "platform/errors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace orvex {
+
+namespace {
+
+constexpr char CtrlZ = 26;
+
+} // namespace
+
+// Entries are file paths: they are read and written in the file system's
+// own encoding of names.
+QStringList parseProjectText(const QByteArray &bytes)
+{
+    QStringList entries;
+    QByteArray line;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c == '\0' || c == CtrlZ)
+            break;
+        if (c == '\r' || c == '\n') {
+            entries << QFile::decodeName(line);
+            line.clear();
+            if (c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
+                ++i;
+            continue;
+        }
+        line += c;
+    }
+    if (!line.isEmpty())
+        entries << QFile::decodeName(line);
+    return entries;
+}
+
+QByteArray projectText(const QStringList &entries)
+{
+    QByteArray bytes;
+    for (const QString &entry : entries)
+        bytes += QFile::encodeName(entry) + "\r\n";
+    return bytes;
+}
+
+QStringList readProjectFile(const QString &path)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+        throw PlatformError(QStringLiteral("Cannot open file %1").arg(path));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw PlatformError(QStringLiteral("Cannot open file %1").arg(path));
+    return parseProjectText(bytes);
+}
+
+void writeProjectFile(const QString &path, const QStringList &entries)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw PlatformError(QStringLiteral("Cannot create file %1").arg(path));
+    const QByteArray bytes = projectText(entries);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        throw PlatformError(QStringLiteral("Stream write error"));
+    }
+    if (!file.commit())
+        throw PlatformError(QStringLiteral("Stream write error"));
+}
+
+} // namespace orvex

@@ -1,0 +1,187 @@
+#include "project/tprojectdlg.h"
+
+#include "app/docinfo.h"
+#include "app/tform1.h"
+#include "platform/dialogs.h"
+#include "project/projectcommands.h"
+#include "ui_tprojectdlg.h"
+
+#include <QListWidgetItem>
+
+namespace orvex {
+
+namespace {
+
+constexpr int EntryRole = Qt::UserRole;
+constexpr int RowHeight = 13;
+
+FileDialogSpec addFileDialog()
+{
+    return {QStringLiteral("Add File to Project"), QStringLiteral("HTML Files|*.htm;*.html"),
+            QStringLiteral("htm"), QString(), false};
+}
+
+} // namespace
+
+QString projectRowText(const QString &entry)
+{
+    return lowerAscii(fileNamePart(entry));
+}
+
+QString projectNameText(const QString &projectName)
+{
+    return upperAscii(fileNamePart(projectName));
+}
+
+TProjectDlg::TProjectDlg(TForm1 &form) : QDialog(&form), ui(new Ui::TProjectDlg), m_form(form)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setModal(false);
+    move(572, 179);
+    resize(112, 225);
+    ui->ListBox1->setStyleSheet(
+        QStringLiteral("QListWidget::item { min-height: %1px; }").arg(RowHeight));
+
+    const struct
+    {
+        QToolButton *button;
+        const char *icon;
+        void (TProjectDlg::*handler)();
+    } buttons[] = {
+        {ui->SpeedButton1, "SpeedButton1", &TProjectDlg::SpeedButton1Click},
+        {ui->SpeedButton2, "SpeedButton2", &TProjectDlg::SpeedButton2Click},
+        {ui->SpeedButton3, "SpeedButton3", &TProjectDlg::SpeedButton3Click},
+        {ui->SpeedButton4, "SpeedButton4", &TProjectDlg::SpeedButton4Click},
+    };
+    for (const auto &binding : buttons) {
+        binding.button->setIcon(
+            QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(binding.icon))));
+        binding.button->setIconSize(QSize(19, 19));
+        const auto handler = binding.handler;
+        connect(binding.button, &QToolButton::clicked, this,
+                [this, handler] { m_form.guarded([this, handler] { (this->*handler)(); }); });
+    }
+    connect(ui->ListBox1, &QListWidget::itemDoubleClicked, this,
+            [this] { m_form.guarded([this] { ListBox1DblClick(); }); });
+}
+
+TProjectDlg::~TProjectDlg()
+{
+    delete ui;
+}
+
+void TProjectDlg::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+    QDialog::changeEvent(event);
+}
+
+void TProjectDlg::showEvent(QShowEvent *event)
+{
+    FormActivate();
+    QDialog::showEvent(event);
+}
+
+void TProjectDlg::FormActivate()
+{
+    UpdateProjectInfo();
+}
+
+void TProjectDlg::addRow(int entryIndex)
+{
+    auto *row = new QListWidgetItem(projectRowText(m_form.ProjectFiles.at(entryIndex)));
+    row->setData(EntryRole, entryIndex);
+    ui->ListBox1->addItem(row);
+}
+
+void TProjectDlg::UpdateProjectInfo()
+{
+    ui->ListBox1->clear();
+    for (int i = 0; i < m_form.ProjectFiles.size(); ++i)
+        addRow(i);
+    ui->Panel2->setText(projectNameText(m_form.ProjectName));
+}
+
+QListWidgetItem *TProjectDlg::selectedRow() const
+{
+    const QList<QListWidgetItem *> rows = ui->ListBox1->selectedItems();
+    return rows.isEmpty() ? nullptr : rows.first();
+}
+
+void TProjectDlg::AddFileToProject(const QString &path)
+{
+    m_form.ProjectModified = true;
+    // The path keeps its letter case: file names are case-sensitive here.
+    if (m_form.ProjectFiles.contains(path)) {
+        m_form.dialogs().messageBox(MsgType::Error,
+                                    QStringLiteral("This file is already part of this project."),
+                                    MsgButtons::Ok);
+        return;
+    }
+    m_form.ProjectFiles.append(path);
+    addRow(int(m_form.ProjectFiles.size()) - 1);
+    m_form.openfile(path);
+    UpdateProjectInfo();
+}
+
+void TProjectDlg::SpeedButton1Click()
+{
+    if (const auto path = m_form.dialogs().openFileName(addFileDialog()))
+        AddFileToProject(*path);
+}
+
+void TProjectDlg::removeRow(QListWidgetItem *row)
+{
+    const int removed = row->data(EntryRole).toInt();
+    delete row;
+    m_form.ProjectFiles.removeAt(removed);
+    for (int i = 0; i < ui->ListBox1->count(); ++i) {
+        QListWidgetItem *other = ui->ListBox1->item(i);
+        const int entry = other->data(EntryRole).toInt();
+        if (entry > removed)
+            other->setData(EntryRole, entry - 1);
+    }
+}
+
+void TProjectDlg::SpeedButton2Click()
+{
+    QListWidgetItem *row = selectedRow();
+    if (m_form.ProjectFiles.isEmpty() || !row)
+        return;
+    m_form.ProjectModified = true;
+    const QString entry = m_form.ProjectFiles.at(row->data(EntryRole).toInt());
+    const int index = entry.isEmpty() ? -1 : m_form.GetIndexOf(entry);
+    if (index != -1)
+        m_form.RemoveDocument(index);
+    m_form.DisplayTabs();
+    m_form.selectFileTab(m_form.CurrIndex);
+    removeRow(row);
+}
+
+void TProjectDlg::SpeedButton3Click()
+{
+    if (QListWidgetItem *row = selectedRow())
+        m_form.setfiletabs(row->text());
+}
+
+void TProjectDlg::ListBox1DblClick()
+{
+    QListWidgetItem *row = selectedRow();
+    if (!row)
+        return;
+    const QString entry = m_form.ProjectFiles.at(row->data(EntryRole).toInt());
+    if (m_form.isopen(row->text()))
+        m_form.setfiletabs(row->text());
+    else if (!entry.isEmpty()) // an empty entry names no file to open
+        m_form.openfile(entry);
+}
+
+void TProjectDlg::SpeedButton4Click()
+{
+    project::saveprojectfiles(m_form);
+}
+
+} // namespace orvex

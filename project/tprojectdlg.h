@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+
+class QListWidgetItem;
+
+namespace Ui {
+class TProjectDlg;
+}
+
+namespace orvex {
+
+class TForm1;
+
+// The project manager: a modeless, always-on-top list of the project's
+// files, sorted by name, with Add, Remove, View and Save All. Each row keeps
+// the index of the entry it stands for.
+class TProjectDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TProjectDlg(TForm1 &form);
+    ~TProjectDlg() override;
+
+    Ui::TProjectDlg *form() const { return ui; }
+
+    void FormActivate();
+    void UpdateProjectInfo();
+    void AddFileToProject(const QString &path);
+
+public Q_SLOTS:
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void ListBox1DblClick();
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void addRow(int entryIndex);
+    QListWidgetItem *selectedRow() const;
+    void removeRow(QListWidgetItem *row);
+
+    Ui::TProjectDlg *ui;
+    TForm1 &m_form;
+};
+
+// The row text of an entry and the name panel's text of a project file.
+QString projectRowText(const QString &entry);
+QString projectNameText(const QString &projectName);
+
+} // namespace orvex

@@ -1,0 +1,284 @@
+// The find and replace window: its searches, replacements and arrangements.
+#include "formfixture.h"
+#include "tools/findreplace.h"
+#include "ui_treplacedialog.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace orvex::findreplace;
+using orvex::TReplaceDialog;
+
+class TestFindReplace : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { m_fixture = std::make_unique<FormFixture>(); }
+    void cleanup() { m_fixture.reset(); }
+    void findThenFindAgainOnSingleOccurrence();
+    void findIsCaseSensitive();
+    void findAgainPassesMatchAtFirstCharacter_data();
+    void findAgainPassesMatchAtFirstCharacter();
+    void nothingFoundPutsCaretAtSelectionStart();
+    void replace_data();
+    void replace();
+    void replaceAll_data();
+    void replaceAll();
+    void longFindTextIsSearchedWhole();
+    void replaceAllIsOneUndoStep();
+    void withoutDocumentNothingHappens();
+    void enterPressesDefaultButtonOfArrangement();
+    void fieldsKeepTextsAndButtonsActOnCurrentDocument();
+
+private:
+    orvex::TForm1 &form() { return *m_fixture->form; }
+    orvex::TMemo &memo() { return *m_fixture->memo(); }
+    std::unique_ptr<FormFixture> m_fixture;
+};
+
+void TestFindReplace::findThenFindAgainOnSingleOccurrence()
+{
+    m_fixture->addDocument(QStringLiteral("<HTML>\r\n<body>\r\n</HTML>"));
+    DoFind(form(), QStringLiteral("body"));
+    QCOMPARE(memo().selStart(), 9);
+    QCOMPARE(memo().selText(), QStringLiteral("body"));
+    DoFindNext(form(), QStringLiteral("body"));
+    QCOMPARE(memo().selStart(), 9);
+    QCOMPARE(memo().selLength(), 0);
+}
+
+void TestFindReplace::findIsCaseSensitive()
+{
+    m_fixture->addDocument(QStringLiteral("<BODY> and <body>"));
+    DoFind(form(), QStringLiteral("body"));
+    QCOMPARE(memo().selStart(), 12);
+    DoFindNext(form(), QStringLiteral("body"));
+    QCOMPARE(memo().selStart(), 12);
+    QCOMPARE(memo().selLength(), 0);
+    DoFind(form(), QStringLiteral("BODY"));
+    QCOMPARE(memo().selStart(), 1);
+    QCOMPARE(memo().selLength(), 4);
+}
+
+void TestFindReplace::findAgainPassesMatchAtFirstCharacter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QList<int>>("positions"); // after Find, then each Find Again
+    QTest::newRow("two words") << "ab ab"
+                               << "ab" << QList<int>{0, 3, 3};
+    QTest::newRow("next at position 1") << "aaa"
+                                        << "a" << QList<int>{0, 1, 2, 2};
+}
+
+void TestFindReplace::findAgainPassesMatchAtFirstCharacter()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, find);
+    QFETCH(QList<int>, positions);
+    m_fixture->addDocument(text);
+    DoFind(form(), find);
+    QCOMPARE(memo().selStart(), positions.first());
+    QCOMPARE(memo().selLength(), int(find.size()));
+    for (int i = 1; i < positions.size(); ++i) {
+        DoFindNext(form(), find);
+        QCOMPARE(memo().selStart(), positions.at(i));
+    }
+    QCOMPARE(memo().selLength(), 0); // the last press found nothing
+}
+
+void TestFindReplace::nothingFoundPutsCaretAtSelectionStart()
+{
+    m_fixture->addDocument(QStringLiteral("some text here"));
+    for (const auto &search : {&DoFind, &DoFindNext}) {
+        memo().setSelStart(5);
+        memo().setSelLength(4);
+        search(form(), QStringLiteral("absent"));
+        QCOMPARE(memo().selStart(), 5);
+        QCOMPARE(memo().selLength(), 0);
+        memo().setSelStart(5);
+        memo().setSelLength(4);
+        search(form(), QString());
+        QCOMPARE(memo().selStart(), 5);
+        QCOMPARE(memo().selLength(), 0);
+    }
+    QVERIFY(!memo().modified());
+}
+
+void TestFindReplace::replace_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QStringList>("texts"); // after each press
+    QTest::newRow("twice") << "xaya"
+                           << "a"
+                           << "b" << QStringList{"xbya", "xbyb"};
+    QTest::newRow("grows by one a press") << "xa"
+                                          << "a"
+                                          << "aa" << QStringList{"xaa", "xaaa", "xaaaa"};
+    QTest::newRow("empty replacement") << "xaya"
+                                       << "a"
+                                       << "" << QStringList{"xya"};
+    QTest::newRow("not found") << "xaya"
+                               << "q"
+                               << "z" << QStringList{"xaya"};
+}
+
+void TestFindReplace::replace()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, find);
+    QFETCH(QString, replacement);
+    QFETCH(QStringList, texts);
+    m_fixture->addDocument(text);
+    for (const QString &expected : texts) {
+        memo().setSelStart(memo().textLength()); // the caret plays no part
+        DoReplace(form(), find, replacement);
+        QCOMPARE(memo().text(), expected);
+    }
+}
+
+void TestFindReplace::replaceAll_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("caret");
+    QTest::newRow("growing") << "xaya"
+                             << "a"
+                             << "aa"
+                             << "xaayaa" << 6;
+    QTest::newRow("adjacent passed over") << "xaaaa"
+                                          << "a"
+                                          << "b"
+                                          << "xbaba" << 4;
+    QTest::newRow("not found") << "xaya"
+                               << "q"
+                               << "z"
+                               << "xaya" << 2;
+    QTest::newRow("emptied from the first character") << "aaa"
+                                                      << "a"
+                                                      << ""
+                                                      << "" << 0;
+    QTest::newRow("across lines") << "a\r\nb\r\na"
+                                  << "\r\n"
+                                  << " "
+                                  << "a b a" << 4;
+}
+
+void TestFindReplace::replaceAll()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, find);
+    QFETCH(QString, replacement);
+    QFETCH(QString, expected);
+    QFETCH(int, caret);
+    m_fixture->addDocument(text);
+    memo().setSelStart(2);
+    memo().setSelLength(1);
+    DoReplaceAll(form(), find, replacement);
+    QCOMPARE(memo().text(), expected);
+    QCOMPARE(memo().selStart(), caret);
+    QCOMPARE(memo().selLength(), 0);
+}
+
+void TestFindReplace::longFindTextIsSearchedWhole()
+{
+    const QString find = QStringLiteral("0123456789").repeated(10);
+    const QString prefixOnly = find.left(79) + QStringLiteral("#");
+    m_fixture->addDocument(find + QStringLiteral("|") + prefixOnly);
+    DoReplaceAll(form(), find, QStringLiteral("R"));
+    QCOMPARE(memo().text(), QStringLiteral("R|") + prefixOnly);
+}
+
+void TestFindReplace::replaceAllIsOneUndoStep()
+{
+    m_fixture->addDocument(QStringLiteral("a-a-a-a"));
+    DoReplaceAll(form(), QStringLiteral("a"), QStringLiteral("bb"));
+    QCOMPARE(memo().text(), QStringLiteral("bb-bb-bb-bb"));
+    QVERIFY(memo().modified());
+    memo().undo();
+    QCOMPARE(memo().text(), QStringLiteral("a-a-a-a"));
+}
+
+void TestFindReplace::withoutDocumentNothingHappens()
+{
+    QCOMPARE(form().CurrIndex, -1);
+    DoFind(form(), QStringLiteral("a"));
+    DoFindNext(form(), QStringLiteral("a"));
+    DoReplace(form(), QStringLiteral("a"), QStringLiteral("b"));
+    DoReplaceAll(form(), QStringLiteral("a"), QStringLiteral("b"));
+    form().Replace1Click();
+    TReplaceDialog &window = *form().replaceDialog();
+    window.form()->Find->setText(QStringLiteral("a"));
+    window.form()->ReplaceAllBtn->click();
+    QVERIFY(m_fixture->dialogs->messages.isEmpty());
+}
+
+void TestFindReplace::enterPressesDefaultButtonOfArrangement()
+{
+    m_fixture->addDocument(QStringLiteral("xaya"));
+    TReplaceDialog &window = *form().replaceDialog();
+    auto *ui = window.form();
+    QVERIFY(!window.isVisible());
+
+    form().action("Find1")->trigger();
+    QVERIFY(window.isVisible());
+    QVERIFY(ui->ReplaceBtn->isHidden() && ui->ReplaceAllBtn->isHidden());
+    QVERIFY(ui->Replace->isHidden() && ui->ReplaceLabel->isHidden());
+    QCOMPARE(window.defaultButton(), ui->FindBtn);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Find/Replace"));
+    QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(!window.isModal());
+    ui->Find->setText(QStringLiteral("a"));
+    ui->Replace->setText(QStringLiteral("b"));
+    QTest::keyClick(ui->Find, Qt::Key_Return);
+    QCOMPARE(memo().text(), QStringLiteral("xaya"));
+    QCOMPARE(memo().selStart(), 1);
+    QCOMPARE(memo().selLength(), 1);
+
+    form().action("Replace1")->trigger();
+    QVERIFY(!ui->ReplaceBtn->isHidden() && !ui->ReplaceAllBtn->isHidden());
+    QCOMPARE(window.defaultButton(), ui->ReplaceBtn);
+    QTest::keyClick(ui->Find, Qt::Key_Return);
+    QCOMPARE(memo().text(), QStringLiteral("xbya"));
+
+    QTest::keyClick(ui->Find, Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
+}
+
+void TestFindReplace::fieldsKeepTextsAndButtonsActOnCurrentDocument()
+{
+    m_fixture->addDocument(QStringLiteral("first a"), QStringLiteral("one.htm"));
+    m_fixture->addDocument(QStringLiteral("second a a"), QStringLiteral("two.htm"));
+    TReplaceDialog &window = *form().replaceDialog();
+    auto *ui = window.form();
+    form().Replace1Click();
+    ui->Find->setText(QStringLiteral("a"));
+    ui->Replace->setText(QStringLiteral("[b]"));
+    ui->CloseBtn->click();
+    QVERIFY(!window.isVisible());
+    form().Find1Click();
+    QCOMPARE(ui->Find->text(), QStringLiteral("a"));
+    QCOMPARE(ui->Replace->text(), QStringLiteral("[b]"));
+
+    form().Replace1Click();
+    ui->ReplaceAllBtn->click();
+    QCOMPARE(form().DocList[1]->Editor->text(), QStringLiteral("second [b] [b]"));
+    QCOMPARE(form().DocList[0]->Editor->text(), QStringLiteral("first a"));
+
+    form().selectFileTab(0);
+    ui->FindBtn->click();
+    QCOMPARE(memo().selStart(), 6);
+    ui->FindAgainBtn->click();
+    QCOMPARE(memo().selStart(), 6);
+    QCOMPARE(memo().selLength(), 0);
+    ui->ReplaceBtn->click();
+    QCOMPARE(memo().text(), QStringLiteral("first [b]"));
+}
+
+QTEST_MAIN(TestFindReplace)
+#include "tst_findreplace.moc"

@@ -1,0 +1,196 @@
+// The options dialog: background colour and font, Cancel, OK and the sample.
+#include "formfixture.h"
+#include "tools/optionsdlg.h"
+#include "ui_toptionsdlg.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+using namespace orvex;
+
+namespace {
+
+// Shows the program's own windows for real; everything else is scripted.
+class RealWindowDialogs : public ScriptedDialogs
+{
+public:
+    int execDialog(QDialog &dialog) override
+    {
+        dialogsShown.append(dialog.objectName());
+        return dialog.exec();
+    }
+};
+
+QColor sampleBackground(const TOptionsDlg &dialog)
+{
+    return dialog.form()->SampleMemo->palette().color(QPalette::Disabled, QPalette::Base);
+}
+
+QColor editorBackground(const TMemo &editor)
+{
+    return editor.palette().color(QPalette::Base);
+}
+
+} // namespace
+
+class TestOptions : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup() { m_fixture.reset(); }
+    void firstRunSampleShowsDefaults();
+    void cancelPutsBackRememberedValues();
+    void okWithoutDocumentChangesNextDocument();
+    void okWithTwoDocumentsReachesOtherOnActivation();
+    void realDialogEscapeCancelsAndOkApplies();
+
+private:
+    TForm1 &form() { return *m_fixture->form; }
+    ScriptedDialogs &dialogs() { return *m_fixture->dialogs; }
+    TOptionsDlg &dialog() { return *form().optionsDlg(); }
+    // Answers the next options dialog: Background and Font pressed, then OK or Cancel.
+    void chooseAndClose(bool ok);
+    // The values seen while the dialog was open change at once.
+    void verifyChoicesWhileOpen();
+    struct
+    {
+        QColor afterCancelledChoice, colour, sampleColour;
+        QFont font, sampleFont;
+    } m_whileOpen;
+
+    std::unique_ptr<FormFixture> m_fixture;
+    const QColor m_newColour = QColor(10, 20, 30);
+    const QFont m_newFont = QFont(QStringLiteral("DejaVu Sans"), 14);
+    const QColor m_newFontColour = Qt::blue;
+};
+
+void TestOptions::init()
+{
+    m_fixture = std::make_unique<FormFixture>();
+}
+
+void TestOptions::chooseAndClose(bool ok)
+{
+    dialogs().colorAnswers = {std::nullopt, m_newColour};
+    dialogs().fontAnswers = {FontChoice{m_newFont, m_newFontColour}};
+    dialogs().dialogAnswers = {[this, ok](QDialog &shown) -> int {
+        auto &options = static_cast<TOptionsDlg &>(shown);
+        options.form()->BitBtn1->click(); // cancelled inside the colour dialog
+        m_whileOpen.afterCancelledChoice = form().EditorBackgroundColor;
+        options.form()->BitBtn1->click();
+        options.form()->BitBtn2->click();
+        m_whileOpen.colour = form().EditorBackgroundColor;
+        m_whileOpen.font = form().EditorFont;
+        m_whileOpen.sampleColour = sampleBackground(options);
+        m_whileOpen.sampleFont = options.form()->SampleMemo->font();
+        (ok ? options.form()->OKBtn : options.form()->CancelBtn)->click();
+        return options.result();
+    }};
+}
+
+void TestOptions::verifyChoicesWhileOpen()
+{
+    QCOMPARE(m_whileOpen.afterCancelledChoice, QColor(Qt::white));
+    QCOMPARE(m_whileOpen.colour, m_newColour);
+    QCOMPARE(m_whileOpen.font, m_newFont);
+    QCOMPARE(m_whileOpen.sampleColour, m_newColour);
+    QCOMPARE(m_whileOpen.sampleFont, m_newFont);
+}
+
+void TestOptions::firstRunSampleShowsDefaults()
+{
+    dialog().FormActivate();
+    QCOMPARE(dialog().windowTitle(), QStringLiteral("Options"));
+    QCOMPARE(dialog().form()->SampleMemo->toPlainText(),
+             QStringLiteral("\nOrvex 2.1\nHTML Editor for Windows"));
+    QCOMPARE(dialog().form()->SampleMemo->font().family(), QStringLiteral("Courier New"));
+    QCOMPARE(dialog().form()->SampleMemo->font().pointSize(), 10);
+    QCOMPARE(sampleBackground(dialog()), QColor(Qt::white));
+    QCOMPARE(form().EditorFontColor, QColor(Qt::black));
+}
+
+void TestOptions::cancelPutsBackRememberedValues()
+{
+    TDocInfo *doc = m_fixture->addDocument(QStringLiteral("text"));
+    const QFont oldFont = form().EditorFont;
+    chooseAndClose(false);
+    form().action("Options1")->trigger();
+    QCOMPARE(dialogs().dialogsShown, QStringList{"OptionsDlg"});
+    verifyChoicesWhileOpen();
+    QCOMPARE(form().EditorBackgroundColor, QColor(Qt::white));
+    QCOMPARE(form().EditorFont, oldFont);
+    QCOMPARE(form().EditorFontColor, QColor(Qt::black));
+    QCOMPARE(editorBackground(*doc->Editor), QColor(Qt::white));
+    QCOMPARE(doc->Editor->font(), oldFont);
+    QCOMPARE(m_fixture->addDocument(QString(), QStringLiteral("doc2"))->Editor->font(), oldFont);
+}
+
+void TestOptions::okWithoutDocumentChangesNextDocument()
+{
+    chooseAndClose(true);
+    form().Options1Click();
+    verifyChoicesWhileOpen();
+    QCOMPARE(form().EditorBackgroundColor, m_newColour);
+    TDocInfo *doc = m_fixture->addDocument(QStringLiteral("text"));
+    QCOMPARE(editorBackground(*doc->Editor), m_newColour);
+    QCOMPARE(doc->Editor->font(), m_newFont);
+    QCOMPARE(doc->Editor->palette().color(QPalette::Text), m_newFontColour);
+}
+
+void TestOptions::okWithTwoDocumentsReachesOtherOnActivation()
+{
+    TDocInfo *first = m_fixture->addDocument(QStringLiteral("one"), QStringLiteral("one.htm"));
+    TDocInfo *second = m_fixture->addDocument(QStringLiteral("two"), QStringLiteral("two.htm"));
+    const QFont oldFont = first->Editor->font();
+    chooseAndClose(true);
+    form().Options1Click();
+    QCOMPARE(second->Editor->font(), m_newFont);
+    QCOMPARE(editorBackground(*second->Editor), m_newColour);
+    QCOMPARE(first->Editor->font(), oldFont);
+    QCOMPARE(editorBackground(*first->Editor), QColor(Qt::white));
+    form().selectFileTab(0);
+    QCOMPARE(first->Editor->font(), m_newFont);
+    QCOMPARE(editorBackground(*first->Editor), m_newColour);
+}
+
+void TestOptions::realDialogEscapeCancelsAndOkApplies()
+{
+    auto real = std::make_unique<RealWindowDialogs>();
+    RealWindowDialogs &script = *real;
+    form().setDialogs(std::move(real));
+    TDocInfo *doc = m_fixture->addDocument(QStringLiteral("text"));
+
+    script.colorAnswers = {m_newColour};
+    bool seen = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *shown = qobject_cast<TOptionsDlg *>(QApplication::activeModalWidget());
+        QVERIFY(shown);
+        seen = true;
+        shown->form()->BitBtn1->click();
+        QTest::keyClick(shown, Qt::Key_Escape);
+    });
+    form().Options1Click();
+    QVERIFY(seen);
+    QCOMPARE(form().EditorBackgroundColor, QColor(Qt::white));
+    QVERIFY(!dialog().isVisible());
+
+    script.colorAnswers = {m_newColour};
+    seen = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *shown = qobject_cast<TOptionsDlg *>(QApplication::activeModalWidget());
+        QVERIFY(shown);
+        seen = true;
+        shown->form()->BitBtn1->click();
+        QTest::mouseClick(shown->form()->OKBtn, Qt::LeftButton);
+    });
+    form().Options1Click();
+    QVERIFY(seen);
+    QCOMPARE(form().EditorBackgroundColor, m_newColour);
+    QCOMPARE(editorBackground(*doc->Editor), m_newColour);
+}
+
+QTEST_MAIN(TestOptions)
+#include "tst_options.moc"

@@ -1,0 +1,539 @@
+// Projects: the project file, the project commands and the manager window.
+#include "formfixture.h"
+#include "platform/errors.h"
+#include "platform/tabset.h"
+#include "project/projectcommands.h"
+#include "project/projectfile.h"
+#include "project/tprojectdlg.h"
+#include "ui_tform1.h"
+#include "ui_tprojectdlg.h"
+
+#include <QFile>
+#include <QListWidget>
+
+using namespace orvex;
+
+namespace {
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList rowTexts(const QListWidget &list)
+{
+    QStringList texts;
+    for (int i = 0; i < list.count(); ++i)
+        texts << list.item(i)->text();
+    return texts;
+}
+
+} // namespace
+
+class TestProject : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void fileRoundTrip_data();
+    void fileRoundTrip();
+    void fileReading_data();
+    void fileReading();
+    void unreadableOrUnwritableFile();
+
+    void openAddsDocumentsAlsoForAlreadyOpenFile();
+    void openClosesOnlyPreviousProjectDocuments();
+    void closeAnsweredNoAsksForEachModifiedDocument();
+    void closeAnsweredYesSavesTheProject();
+    void closeCancelledClosesNothing();
+    void saveProposesProject1AndCancelSavesNothing();
+    void saveAsWritesListAndSavesNoDocument();
+    void saveProjectSavesEveryProjectDocument();
+    void recentListAfterClose();
+    void badProjectFiles_data();
+    void badProjectFiles();
+
+    void rowsSortedAndRemoveClosesDocument();
+    void removeWithCancelledPromptKeepsDocument();
+    void addRejectsDuplicateAndKeepsLetterCase();
+    void addAlreadyOpenFileWarnsAndAdds();
+    void doubleClickSelectsByDisplayName();
+    void saveAllWithoutFileWritesNoProjectFile();
+
+private:
+    QString makeFile(const QString &name, const QByteArray &text = "<HTML></HTML>");
+    QString makeProject(const QString &name, const QStringList &entries);
+    TForm1 &form() { return *m_fixture->form; }
+    ScriptedDialogs &dialogs() { return *m_fixture->dialogs; }
+    TProjectDlg &window() { return *form().projectDlg(); }
+    QStringList tabPaths() const;
+
+    std::unique_ptr<FormFixture> m_fixture;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestProject::init()
+{
+    m_fixture = std::make_unique<FormFixture>();
+    m_dir = std::make_unique<QTemporaryDir>();
+}
+
+void TestProject::cleanup()
+{
+    m_fixture.reset();
+    m_dir.reset();
+}
+
+QString TestProject::makeFile(const QString &name, const QByteArray &text)
+{
+    const QString path = m_dir->filePath(name);
+    writeBytes(path, text);
+    return path;
+}
+
+QString TestProject::makeProject(const QString &name, const QStringList &entries)
+{
+    return makeFile(name, projectText(entries));
+}
+
+QStringList TestProject::tabPaths() const
+{
+    QStringList paths;
+    for (const auto &doc : m_fixture->form->DocList)
+        paths << doc->Path;
+    return paths;
+}
+
+// --- the project file ------------------------------------------------------
+
+void TestProject::fileRoundTrip_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty project") << QStringList{} << QByteArray();
+    QTest::newRow("two files") << QStringList{"/web/a.htm", "/web/B.htm"}
+                               << QByteArray("/web/a.htm\r\n/web/B.htm\r\n");
+    QTest::newRow("empty entries")
+        << QStringList{"", "/web/a.htm", ""} << QByteArray("\r\n/web/a.htm\r\n\r\n");
+}
+
+void TestProject::fileRoundTrip()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QByteArray, bytes);
+    const QString path = m_dir->filePath(QStringLiteral("round.oxp"));
+    writeProjectFile(path, entries);
+    QCOMPARE(readBytes(path), bytes);
+    QCOMPARE(readProjectFile(path), entries);
+}
+
+void TestProject::fileReading_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("entries");
+    const QStringList ab{"a", "b"};
+    QTest::newRow("LF only") << QByteArray("a\nb\n") << ab;
+    QTest::newRow("CR only") << QByteArray("a\rb\r") << ab;
+    QTest::newRow("Ctrl-Z after the last line") << QByteArray("a\r\nb\r\n\x1a") << ab;
+    QTest::newRow("Ctrl-Z ends the text") << QByteArray("a\r\nb\x1a\r\nc\r\n") << ab;
+    QTest::newRow("NUL ends the text") << QByteArray("a\r\nb\0c\r\n", 9) << ab;
+    QTest::newRow("no final break") << QByteArray("a\r\nb") << ab;
+    QTest::newRow("control characters stay")
+        << QByteArray("a\tb\x01\r\n") << QStringList{"a\tb\x01"};
+    QTest::newRow("long line kept whole")
+        << QByteArray(100000, 'x') << QStringList{QString(100000, QLatin1Char('x'))};
+}
+
+void TestProject::fileReading()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, entries);
+    QCOMPARE(parseProjectText(bytes), entries);
+}
+
+void TestProject::unreadableOrUnwritableFile()
+{
+    const QString missing = m_dir->filePath(QStringLiteral("missing.oxp"));
+    try {
+        readProjectFile(missing);
+        QFAIL("a missing file was read");
+    } catch (const PlatformError &error) {
+        QCOMPARE(error.message(), QStringLiteral("Cannot open file %1").arg(missing));
+    }
+    const QString noFolder = m_dir->filePath(QStringLiteral("no/such/p.oxp"));
+    try {
+        writeProjectFile(noFolder, {QStringLiteral("a")});
+        QFAIL("a file was written into a missing folder");
+    } catch (const PlatformError &error) {
+        QCOMPARE(error.message(), QStringLiteral("Cannot create file %1").arg(noFolder));
+    }
+}
+
+// --- the project commands ----------------------------------------------------
+
+void TestProject::openAddsDocumentsAlsoForAlreadyOpenFile()
+{
+    const QString a = makeFile(QStringLiteral("Alpha.htm"), "&eacute;");
+    const QString b = makeFile(QStringLiteral("b.htm"));
+    form().openfile(a);
+    const QString project = makeProject(QStringLiteral("p.oxp"), {a, b});
+    form().openproject(project);
+    QCOMPARE(tabPaths(), (QStringList{a, a, b}));
+    QCOMPARE(form().form()->FileTabs->captions(), (QStringList{"alpha.htm", "alpha.htm", "b.htm"}));
+    QCOMPARE(form().CurrIndex, 1); // the first entry's tab, the last one of that name
+    QCOMPARE(form().DocList[1]->Editor->text(), QStringLiteral("&eacute;")); // unconverted
+    QVERIFY(!form().DocList[1]->Editor->modified());
+    QCOMPARE(form().ProjectName, project);
+    QVERIFY(form().ProjectLoaded);
+    QVERIFY(!form().ProjectModified);
+    QVERIFY(window().isVisible());
+    QCOMPARE(rowTexts(*window().form()->ListBox1), (QStringList{"alpha.htm", "b.htm"}));
+    QCOMPARE(window().form()->Panel2->text(), QStringLiteral("P.OXP"));
+}
+
+void TestProject::openClosesOnlyPreviousProjectDocuments()
+{
+    const QString a = makeFile(QStringLiteral("a.htm"));
+    const QString b = makeFile(QStringLiteral("b.htm"));
+    const QString other = makeFile(QStringLiteral("other.htm"));
+    form().openfile(other);
+    form().openproject(makeProject(QStringLiteral("first.oxp"), {a}));
+    form().openproject(makeProject(QStringLiteral("second.oxp"), {b}));
+    QCOMPARE(tabPaths(), (QStringList{other, b}));
+    QCOMPARE(form().ProjectFiles, QStringList{b});
+}
+
+void TestProject::closeAnsweredNoAsksForEachModifiedDocument()
+{
+    const QString a = makeFile(QStringLiteral("a.htm"));
+    const QString b = makeFile(QStringLiteral("b.htm"));
+    const QString project = makeProject(QStringLiteral("p.oxp"), {b, a});
+    form().openproject(project);
+    for (const auto &doc : form().DocList)
+        doc->Editor->setSelText(QStringLiteral("changed"));
+    form().ProjectModified = true;
+    dialogs().messageAnswers = {MsgResult::No, MsgResult::No, MsgResult::No};
+    form().CloseProject1Click();
+    QCOMPARE(dialogs().messageTexts(),
+             (QStringList{"Save changes to " + project + "?", "Save changes to B.HTM?",
+                          "Save changes to A.HTM?"}));
+    QVERIFY(form().DocList.empty());
+    QCOMPARE(form().CurrIndex, -1);
+    QVERIFY(form().ProjectFiles.isEmpty() && form().ProjectName.isEmpty());
+    QVERIFY(!form().ProjectLoaded && !form().ProjectModified);
+    QCOMPARE(window().form()->ListBox1->count(), 0);
+    QCOMPARE(readBytes(project), projectText({b, a})); // not written
+}
+
+void TestProject::closeAnsweredYesSavesTheProject()
+{
+    const QString a = makeFile(QStringLiteral("a.htm"));
+    const QString project = makeProject(QStringLiteral("p.oxp"), {a});
+    form().openproject(project);
+    form().ProjectFiles << QString(); // an empty entry, as an add would change the list
+    form().ProjectModified = true;
+    dialogs().messageAnswers = {MsgResult::Yes};
+    form().CloseProject1Click();
+    QCOMPARE(readBytes(project), QByteArray(a.toUtf8() + "\r\n\r\n"));
+    QVERIFY(form().DocList.empty());
+    QVERIFY(form().ProjectFiles.isEmpty());
+}
+
+void TestProject::closeCancelledClosesNothing()
+{
+    const QString a = makeFile(QStringLiteral("a.htm"));
+    form().openproject(makeProject(QStringLiteral("p.oxp"), {a}));
+    form().ProjectModified = true;
+    dialogs().messageAnswers = {MsgResult::Cancel};
+    form().CloseProject1Click();
+    QCOMPARE(tabPaths(), QStringList{a});
+    QCOMPARE(form().ProjectFiles, QStringList{a});
+    QVERIFY(form().ProjectModified);
+}
+
+void TestProject::saveProposesProject1AndCancelSavesNothing()
+{
+    const QString a = makeFile(QStringLiteral("a.htm"));
+    form().ProjectFiles = {a};
+    form().ProjectModified = true;
+    dialogs().fileAnswers = {std::nullopt};
+    form().SaveProject1Click();
+    QCOMPARE(dialogs().fileDialogs.size(), 1);
+    const FileDialogSpec &spec = dialogs().fileDialogs.first();
+    QCOMPARE(spec.title, QStringLiteral("Save Project As"));
+    QCOMPARE(spec.fileName, QStringLiteral("Project1"));
+    QCOMPARE(spec.defaultExt, QStringLiteral("oxp"));
+    QCOMPARE(spec.filter, QStringLiteral("Orvex Project|*.oxp"));
+    QVERIFY(spec.overwritePrompt);
+    QVERIFY(form().ProjectModified);
+    QVERIFY(form().ProjectName.isEmpty());
+
+    const QString chosen = m_dir->filePath(QStringLiteral("Project1.oxp"));
+    dialogs().fileAnswers = {chosen};
+    form().SaveProject1Click();
+    QCOMPARE(readBytes(chosen), projectText({a}));
+    QCOMPARE(form().ProjectName, chosen);
+    QVERIFY(form().ProjectLoaded && !form().ProjectModified);
+}
+
+void TestProject::saveAsWritesListAndSavesNoDocument()
+{
+    const QString a = makeFile(QStringLiteral("a.htm"), "old");
+    const QString project = makeProject(QStringLiteral("p.oxp"), {a});
+    form().openproject(project);
+    form().currmemo->setSelText(QStringLiteral("new "));
+    form().ProjectModified = true;
+    const QString renamed = m_dir->filePath(QStringLiteral("renamed.oxp"));
+    dialogs().fileAnswers = {renamed};
+    form().SaveProjectAs1Click();
+    QCOMPARE(dialogs().fileDialogs.first().fileName, project);
+    QCOMPARE(readBytes(renamed), projectText({a}));
+    QCOMPARE(form().ProjectName, renamed);
+    QVERIFY(form().ProjectLoaded && !form().ProjectModified);
+    QCOMPARE(readBytes(a), QByteArray("old"));
+    QVERIFY(form().currmemo->modified());
+    QCOMPARE(window().form()->Panel2->text(), QStringLiteral("P.OXP")); // until next activation
+}
+
+void TestProject::saveProjectSavesEveryProjectDocument()
+{
+    const QString a = makeFile(QStringLiteral("a.htm"), "a");
+    const QString b = makeFile(QStringLiteral("b.htm"), "b");
+    const QString outside = makeFile(QStringLiteral("outside.htm"), "o");
+    form().openfile(outside);
+    form().currmemo->setSelText(QStringLiteral("changed "));
+    form().openproject(makeProject(QStringLiteral("p.oxp"), {a, b}));
+    form().DocList[1]->Editor->setSelText(QStringLiteral("changed "));
+    form().SaveProject1Click();
+    QVERIFY(!form().DocList[1]->Editor->modified());
+    QCOMPARE(readBytes(a), QByteArray("changed a\r\n"));
+    QCOMPARE(readBytes(outside), QByteArray("o"));
+    QVERIFY(form().DocList[0]->Editor->modified());
+}
+
+void TestProject::recentListAfterClose()
+{
+    const QString a = makeFile(QStringLiteral("a.htm"));
+    const QString project = makeProject(QStringLiteral("p.oxp"), {a});
+    form().openproject(project);
+    form().CloseProject1Click();
+    // Paths keep their letter case: Linux file names are case-sensitive.
+    QCOMPARE(form().RecentDocs.first(), project);
+    QVERIFY(!form().RecentDocs.contains(a));
+}
+
+void TestProject::badProjectFiles_data()
+{
+    QTest::addColumn<QByteArray>("content"); // "@missing" for no project file at all
+    QTest::addColumn<QString>("message");    // "%1" stands for the first entry
+    QTest::addColumn<int>("documents");
+    QTest::newRow("unreadable project file")
+        << QByteArray("@missing") << "Cannot open file %p" << 0;
+    QTest::newRow("missing listed file")
+        << QByteArray("@good\r\n@dir/gone.htm\r\n@good\r\n") << "Cannot open file %2" << 1;
+    QTest::newRow("listed file too large")
+        << QByteArray("@good\r\n@big\r\n") << "Text greater than 32K" << 1;
+    QTest::newRow("empty project") << QByteArray() << "" << 0;
+    QByteArray binary;
+    for (int c = 1; c < 256; ++c) {
+        if (c != '\r' && c != '\n' && c != 26)
+            binary += char(c);
+    }
+    QTest::newRow("binary data") << binary << "Cannot open file %1" << 0;
+    QTest::newRow("100,000-character line")
+        << QByteArray(100000, 'x') << "Cannot open file %1" << 0;
+}
+
+void TestProject::badProjectFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    QFETCH(int, documents);
+    const QString good = makeFile(QStringLiteral("good.htm"));
+    const QString big = makeFile(QStringLiteral("big.htm"), QByteArray(32759, 'b'));
+    content.replace("@good", good.toUtf8())
+        .replace("@big", big.toUtf8())
+        .replace("@dir", m_dir->path().toUtf8());
+    const QString project = m_dir->filePath(QStringLiteral("bad.oxp"));
+    if (content != "@missing")
+        writeBytes(project, content);
+    form().OpenProject1Click(); // the dialog is cancelled: nothing happens
+    QVERIFY(dialogs().messages.isEmpty());
+    dialogs().fileAnswers = {project};
+    form().OpenProject1Click();
+
+    const QStringList entries = form().ProjectFiles;
+    message.replace(QStringLiteral("%p"), project);
+    if (!entries.isEmpty()) {
+        message.replace(QStringLiteral("%1"), entries.first());
+        if (entries.size() > 1)
+            message.replace(QStringLiteral("%2"), entries.at(1));
+    }
+    QCOMPARE(dialogs().messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
+    if (!message.isEmpty())
+        QCOMPARE(dialogs().messages.first().type, MsgType::Error);
+    QCOMPARE(int(form().DocList.size()), documents);
+    QCOMPARE(form().ProjectName, project);
+    QCOMPARE(entries, content == "@missing" ? QStringList() : parseProjectText(content));
+    QCOMPARE(form().ProjectLoaded, content != "@missing");
+    QCOMPARE(window().isVisible(), message.isEmpty());
+    if (documents > 0) {
+        QCOMPARE(form().form()->FileTabs->captions(), QStringList{"good.htm"});
+        QCOMPARE(form().CurrIndex, 0);
+    }
+}
+
+// --- the manager window ------------------------------------------------------
+
+void TestProject::rowsSortedAndRemoveClosesDocument()
+{
+    const QString zeta = makeFile(QStringLiteral("Zeta.htm"));
+    const QString alpha = makeFile(QStringLiteral("alpha.htm"));
+    form().openproject(makeProject(QStringLiteral("site.oxp"), {zeta, alpha}));
+    QListWidget &list = *window().form()->ListBox1;
+    QCOMPARE(rowTexts(list), (QStringList{"alpha.htm", "zeta.htm"}));
+
+    window().SpeedButton2Click(); // no row selected
+    QCOMPARE(form().ProjectFiles.size(), 2);
+    QVERIFY(!form().ProjectModified);
+
+    list.setCurrentRow(0);
+    window().form()->SpeedButton2->click();
+    QCOMPARE(form().ProjectFiles, QStringList{zeta});
+    QCOMPARE(tabPaths(), QStringList{zeta});
+    QCOMPARE(rowTexts(list), QStringList{"zeta.htm"});
+    QVERIFY(form().ProjectModified);
+    QCOMPARE(form().CurrIndex, 0);
+
+    list.setCurrentRow(0); // the remaining row still stands for its entry
+    window().SpeedButton2Click();
+    QVERIFY(form().ProjectFiles.isEmpty());
+    QVERIFY(form().DocList.empty());
+}
+
+void TestProject::removeWithCancelledPromptKeepsDocument()
+{
+    const QString a = makeFile(QStringLiteral("a.htm"));
+    form().openproject(makeProject(QStringLiteral("p.oxp"), {a}));
+    form().currmemo->setSelText(QStringLiteral("x"));
+    window().form()->ListBox1->setCurrentRow(0);
+    dialogs().messageAnswers = {MsgResult::Cancel};
+    window().SpeedButton2Click();
+    QCOMPARE(dialogs().messageTexts(), QStringList{"Save changes to A.HTM?"});
+    QVERIFY(form().ProjectFiles.isEmpty());
+    QCOMPARE(tabPaths(), QStringList{a});
+    QCOMPARE(form().CurrIndex, 0);
+}
+
+void TestProject::addRejectsDuplicateAndKeepsLetterCase()
+{
+    const QString upper = makeFile(QStringLiteral("Page.htm"));
+    const QString lower = makeFile(QStringLiteral("page.htm"));
+    dialogs().fileAnswers = {upper};
+    window().form()->SpeedButton1->click();
+    QCOMPARE(dialogs().fileDialogs.first().title, QStringLiteral("Add File to Project"));
+    QCOMPARE(dialogs().fileDialogs.first().filter, QStringLiteral("HTML Files|*.htm;*.html"));
+    QCOMPARE(form().ProjectFiles, QStringList{upper});
+    QCOMPARE(tabPaths(), QStringList{upper});
+
+    form().ProjectModified = false;
+    window().AddFileToProject(upper);
+    QCOMPARE(dialogs().messageTexts(), QStringList{"This file is already part of this project."});
+    QCOMPARE(dialogs().messages.first().type, MsgType::Error);
+    QVERIFY(form().ProjectModified);
+
+    // A name differing only in letter case is another file.
+    window().AddFileToProject(lower);
+    QCOMPARE(form().ProjectFiles, (QStringList{upper, lower}));
+    QCOMPARE(rowTexts(*window().form()->ListBox1), (QStringList{"page.htm", "page.htm"}));
+    QCOMPARE(tabPaths(), (QStringList{upper, lower}));
+}
+
+void TestProject::addAlreadyOpenFileWarnsAndAdds()
+{
+    const QString a = makeFile(QStringLiteral("a.htm"));
+    const QString b = makeFile(QStringLiteral("b.htm"));
+    form().openfile(a);
+    form().openfile(b);
+    window().AddFileToProject(a);
+    QCOMPARE(dialogs().messageTexts(), QStringList{"This file is already open"});
+    QCOMPARE(form().ProjectFiles, QStringList{a});
+    QCOMPARE(form().CurrIndex, 0);
+    QCOMPARE(int(form().DocList.size()), 2);
+
+    const QString gone = m_dir->filePath(QStringLiteral("gone.htm"));
+    form().guarded([&] { window().AddFileToProject(gone); });
+    QCOMPARE(dialogs().messageTexts().last(), "Cannot open file " + gone);
+    QCOMPARE(form().ProjectFiles, (QStringList{a, gone}));
+    QCOMPARE(window().form()->ListBox1->count(), 2);
+}
+
+void TestProject::doubleClickSelectsByDisplayName()
+{
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("a")));
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("b")));
+    const QString inA = makeFile(QStringLiteral("a/index.htm"));
+    const QString inB = makeFile(QStringLiteral("b/index.htm"));
+    const QString other = makeFile(QStringLiteral("other.htm"));
+    form().openfile(inB);
+    form().openfile(other);
+    form().ProjectFiles = {inA, QString(), other};
+    window().UpdateProjectInfo();
+    QListWidget &list = *window().form()->ListBox1;
+    QCOMPARE(rowTexts(list), (QStringList{"", "index.htm", "other.htm"}));
+
+    window().ListBox1DblClick(); // no row selected
+    list.setCurrentRow(1);
+    window().ListBox1DblClick();
+    QCOMPARE(tabPaths(), (QStringList{inB, other}));
+    QCOMPARE(form().CurrIndex, 0);
+
+    list.setCurrentRow(2);
+    window().SpeedButton3Click();
+    QCOMPARE(form().CurrIndex, 1);
+
+    list.setCurrentRow(0); // the empty entry opens nothing
+    window().ListBox1DblClick();
+    window().SpeedButton3Click();
+    QCOMPARE(int(form().DocList.size()), 2);
+
+    form().RemoveDocument(0);
+    list.setCurrentRow(1);
+    window().ListBox1DblClick(); // not open by that name: opened from its entry
+    QCOMPARE(tabPaths(), (QStringList{other, inA}));
+    QCOMPARE(form().CurrIndex, 1);
+    QVERIFY(dialogs().messages.isEmpty());
+}
+
+void TestProject::saveAllWithoutFileWritesNoProjectFile()
+{
+    const QString a = makeFile(QStringLiteral("a.htm"));
+    form().ProjectFiles = {a};
+    form().ProjectModified = true;
+    window().form()->SpeedButton4->click();
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"a.htm"});
+    QVERIFY(dialogs().fileDialogs.isEmpty());
+    QVERIFY(form().ProjectModified);
+
+    const QString project = m_dir->filePath(QStringLiteral("p.oxp"));
+    form().ProjectName = project;
+    form().ProjectFiles.clear();
+    window().SpeedButton4Click();
+    QVERIFY(QFile::exists(project));
+    QCOMPARE(readBytes(project), QByteArray());
+    QVERIFY(form().ProjectModified);
+}
+
+QTEST_MAIN(TestProject)
+#include "tst_project.moc"

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDialog>
+
+class QToolButton;
+
+namespace Ui {
+class TReplaceDialog;
+}
+
+namespace orvex {
+
+class TForm1;
+
+// The searches and replacements of the find window, each on whichever
+// document is current; with no document open they do nothing.
+namespace findreplace {
+
+void DoFind(TForm1 &form, const QString &findText);
+void DoFindNext(TForm1 &form, const QString &findText);
+void DoReplace(TForm1 &form, const QString &findText, const QString &replaceText);
+// One undo step for all its replacements.
+void DoReplaceAll(TForm1 &form, const QString &findText, const QString &replaceText);
+
+} // namespace findreplace
+
+// The modeless, always-on-top find and replace window in its two
+// arrangements. Its fields keep their texts for the whole run.
+class TReplaceDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum class Arrangement { FindOnly, FindAndReplace };
+
+    explicit TReplaceDialog(TForm1 &form);
+    ~TReplaceDialog() override;
+
+    void arrange(Arrangement arrangement);
+    // The button that Enter presses.
+    QToolButton *defaultButton() const { return m_defaultButton; }
+    Ui::TReplaceDialog *form() const { return ui; }
+
+public Q_SLOTS:
+    void FindBtnClick();
+    void FindAgainBtnClick();
+    void ReplaceBtnClick();
+    void ReplaceAllBtnClick();
+    void CloseBtnClick();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QString findText() const;
+    QString replaceText() const;
+
+    Ui::TReplaceDialog *ui;
+    TForm1 &m_form;
+    QToolButton *m_defaultButton = nullptr;
+    bool m_placed = false;
+};
+
+// The Search menu's commands: show the window in its arrangement.
+void showFindWindow(TReplaceDialog &window, TReplaceDialog::Arrangement arrangement);
+
+} // namespace orvex
