@@ -1,5 +1,6 @@
 #pragma once
 
+#include "builders/builderstate.h"
 #include "tags/catalogue.h"
 
 #include <QColor>
@@ -26,7 +27,10 @@ namespace orvex {
 class Dialogs;
 class HelpViewer;
 class TDocInfo;
+class TInputDlg;
 class TMemo;
+class TReferenceDlg;
+class TTemplatesDlg;
 class Tsplash;
 
 // The main window. It owns the documents and every other piece of shared
@@ -72,12 +76,16 @@ public:
     QStringList RecentDocs;
     int TemplateIndex = 0;
     int NewDocCount = 0;
+    void CreateTemplateDoc();
 
     // Project state.
     QStringList ProjectFiles;
     QString ProjectName;
     bool ProjectLoaded = false;
     bool ProjectModified = false;
+
+    // What the element builders' dialogs keep between uses.
+    builders::BuilderState Builders;
 
     // --- the widgets other parts of the program reach -------------------
     QWidget *documentArea() const;
@@ -87,6 +95,9 @@ public:
     QAction *action(const char *objectName) const;
     Ui::TForm1 *form() const { return ui; }
     Tsplash *splash() const { return m_splash; }
+    TTemplatesDlg *templatesDlg() const { return m_templatesDlg; }
+    TReferenceDlg *referenceDlg() const { return m_referenceDlg; }
+    TInputDlg *inputDlg() const { return m_inputDlg; }
 
     // --- text primitives on the current document ------------------------
     void InsertTag(int position, const QString &text);
@@ -235,7 +246,10 @@ private:
     QStringList m_arguments;
 
     // The secondary windows, created once at start-up and kept.
+    TTemplatesDlg *m_templatesDlg = nullptr;
     Tsplash *m_splash = nullptr;
+    TReferenceDlg *m_referenceDlg = nullptr;
+    TInputDlg *m_inputDlg = nullptr;
 };
 
 } // namespace orvex
