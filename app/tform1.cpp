@@ -4,6 +4,12 @@
 #include "app/docinfo.h"
 #include "app/settings.h"
 #include "app/tsplash.h"
+#include "builders/bodyattributes.h"
+#include "builders/elements.h"
+#include "builders/mapareas.h"
+#include "builders/references.h"
+#include "builders/tinputdlg.h"
+#include "builders/treferencedlg.h"
 #include "platform/beep.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -19,6 +25,11 @@
 #include "tools/findreplace.h"
 #include "tools/optionsdlg.h"
 #include "tools/printing.h"
+#include "tags/fixedtext.h"
+#include "tags/keywords.h"
+#include "tags/textops.h"
+#include "tools/templates.h"
+#include "tools/ttemplatesdlg.h"
 #include "ui_tform1.h"
 
 #include <QApplication>
@@ -194,12 +205,18 @@ void TForm1::createSecondaryWindows()
 {
     m_optionsDlg = new TOptionsDlg(*this);
     m_optionsDlg->setObjectName(QStringLiteral("OptionsDlg"));
+    m_templatesDlg = new TTemplatesDlg(*this);
+    m_templatesDlg->setObjectName(QStringLiteral("TemplatesDlg"));
     m_splash = new Tsplash(this);
     m_splash->setObjectName(QStringLiteral("splash"));
     m_projectDlg = new TProjectDlg(*this);
     m_projectDlg->setObjectName(QStringLiteral("ProjectDlg"));
     m_replaceDialog = new TReplaceDialog(*this);
     m_replaceDialog->setObjectName(QStringLiteral("ReplaceDialog"));
+    m_referenceDlg = new TReferenceDlg(*this);
+    m_referenceDlg->setObjectName(QStringLiteral("ReferenceDlg"));
+    m_inputDlg = new TInputDlg(this);
+    m_inputDlg->setObjectName(QStringLiteral("InputDlg"));
 }
 
 void TForm1::connectMenu()
@@ -835,105 +852,258 @@ void TForm1::SpecialCharacters1Click()
 
 // --- templates and new documents -------------------------------------------
 
-void TForm1::New1Click() {}
+void TForm1::New1Click()
+{
+    tools::newFile(*this);
+}
+
+void TForm1::CreateTemplateDoc()
+{
+    tools::createTemplateDoc(*this);
+}
 
 // --- fixed-text insertions ---------------------------------------------------
 
-void TForm1::ListBtnClick() {}
+void TForm1::ListBtnClick()
+{
+    runFixedText(*this, FixedText::List);
+}
 
-void TForm1::NumListBtnClick() {}
+void TForm1::NumListBtnClick()
+{
+    runFixedText(*this, FixedText::NumList);
+}
 
-void TForm1::DirBtnClick() {}
+void TForm1::DirBtnClick()
+{
+    runFixedText(*this, FixedText::Dir);
+}
 
-void TForm1::MenuBtnClick() {}
+void TForm1::MenuBtnClick()
+{
+    runFixedText(*this, FixedText::Menu);
+}
 
-void TForm1::DLBtnClick() {}
+void TForm1::DLBtnClick()
+{
+    runFixedText(*this, FixedText::DL);
+}
 
-void TForm1::LIBtnClick() {}
+void TForm1::LIBtnClick()
+{
+    runFixedText(*this, FixedText::LI);
+}
 
-void TForm1::DTBtnClick() {}
+void TForm1::DTBtnClick()
+{
+    runFixedText(*this, FixedText::DT);
+}
 
-void TForm1::DDBtnClick() {}
+void TForm1::DDBtnClick()
+{
+    runFixedText(*this, FixedText::DD);
+}
 
-void TForm1::BaseFontBtnClick() {}
+void TForm1::BaseFontBtnClick()
+{
+    runFixedText(*this, FixedText::BaseFont);
+}
 
-void TForm1::DateBtnClick() {}
+void TForm1::DateBtnClick()
+{
+    runFixedText(*this, FixedText::Date);
+}
 
-void TForm1::TimeBtnClick() {}
+void TForm1::TimeBtnClick()
+{
+    runFixedText(*this, FixedText::Time);
+}
 
-void TForm1::BaseBtnClick() {}
+void TForm1::BaseBtnClick()
+{
+    runFixedText(*this, FixedText::Base);
+}
 
-void TForm1::IndexBtnClick() {}
+void TForm1::IndexBtnClick()
+{
+    runFixedText(*this, FixedText::Index);
+}
 
-void TForm1::MetaBtnClick() {}
+void TForm1::MetaBtnClick()
+{
+    runFixedText(*this, FixedText::Meta);
+}
 
-void TForm1::NextIDBtnClick() {}
+void TForm1::NextIDBtnClick()
+{
+    runFixedText(*this, FixedText::NextID);
+}
 
-void TForm1::RangeBtnClick() {}
+void TForm1::RangeBtnClick()
+{
+    runFixedText(*this, FixedText::Range);
+}
 
-void TForm1::LFLBtnClick() {}
+void TForm1::LFLBtnClick()
+{
+    runFixedText(*this, FixedText::LargeFirstLetter);
+}
 
 // --- prompted elements -------------------------------------------------------
 
-void TForm1::Title1Click() {}
+void TForm1::Title1Click()
+{
+    guarded([this] { builders::title(*this); });
+}
 
-void TForm1::StyleBtnClick() {}
+void TForm1::StyleBtnClick()
+{
+    guarded([this] { builders::promptElement(*this, builders::Element::Style); });
+}
 
-void TForm1::NameBtnClick() {}
+void TForm1::NameBtnClick()
+{
+    guarded([this] { builders::promptElement(*this, builders::Element::Anchor); });
+}
 
-void TForm1::SpotBtnClick() {}
+void TForm1::SpotBtnClick()
+{
+    guarded([this] { builders::promptElement(*this, builders::Element::Spot); });
+}
 
-void TForm1::MapBtnClick() {}
+void TForm1::MapBtnClick()
+{
+    guarded([this] { builders::promptElement(*this, builders::Element::Map); });
+}
 
-void TForm1::FormBtnClick() {}
+void TForm1::FormBtnClick()
+{
+    guarded([this] { builders::promptElement(*this, builders::Element::Form); });
+}
 
-void TForm1::InputBtnClick() {}
+void TForm1::InputBtnClick()
+{
+    guarded([this] { builders::promptElement(*this, builders::Element::Input); });
+}
 
-void TForm1::PasswordBtnClick() {}
+void TForm1::PasswordBtnClick()
+{
+    guarded([this] { builders::promptElement(*this, builders::Element::Password); });
+}
 
-void TForm1::CheckBtnClick() {}
+void TForm1::CheckBtnClick()
+{
+    guarded([this] { builders::promptElement(*this, builders::Element::Check); });
+}
 
-void TForm1::RadioBtnClick() {}
+void TForm1::RadioBtnClick()
+{
+    guarded([this] { builders::radioGroup(*this); });
+}
 
-void TForm1::SelectBtnClick() {}
+void TForm1::SelectBtnClick()
+{
+    guarded([this] { builders::promptElement(*this, builders::Element::Select); });
+}
 
-void TForm1::SelectOptBtnClick() {}
+void TForm1::SelectOptBtnClick()
+{
+    guarded([this] { builders::promptElement(*this, builders::Element::SelectOption); });
+}
 
-void TForm1::TextAreaBtnClick() {}
+void TForm1::TextAreaBtnClick()
+{
+    guarded([this] { builders::promptElement(*this, builders::Element::TextArea); });
+}
 
-void TForm1::SubmitBtnClick() {}
+void TForm1::SubmitBtnClick()
+{
+    guarded([this] { builders::promptElement(*this, builders::Element::Submit); });
+}
 
-void TForm1::ResetBtnClick() {}
+void TForm1::ResetBtnClick()
+{
+    guarded([this] { builders::promptElement(*this, builders::Element::Reset); });
+}
 
-void TForm1::FrameBtnClick() {}
+void TForm1::FrameBtnClick()
+{
+    guarded([this] { builders::promptElement(*this, builders::Element::Frame); });
+}
 
-void TForm1::BGSoundBtnClick() {}
+void TForm1::BGSoundBtnClick()
+{
+    guarded([this] { builders::bgSound(*this); });
+}
 
 // --- links, images and map areas ---------------------------------------------
 
-void TForm1::LinkBtnClick() {}
+void TForm1::LinkBtnClick()
+{
+    guarded([this] { builders::insertLink(*this); });
+}
 
-void TForm1::GIFBtnClick() {}
+void TForm1::GIFBtnClick()
+{
+    guarded([this] { builders::insertImage(*this); });
+}
 
-void TForm1::AreaBtnClick() {}
+void TForm1::AreaBtnClick()
+{
+    guarded([this] { builders::insertArea(*this); });
+}
 
 // --- BODY attributes and colours ---------------------------------------------
 
-void TForm1::Background1Click() {}
+void TForm1::Background1Click()
+{
+    guarded([this] {
+        builders::colorAttribute(*this, builders::ColorDialog::BGColor, " BGCOLOR=");
+    });
+}
 
-void TForm1::BackgroundGif1Click() {}
+void TForm1::BackgroundGif1Click()
+{
+    guarded([this] { builders::backgroundGraphic(*this); });
+}
 
-void TForm1::Watermark1Click() {}
+void TForm1::Watermark1Click()
+{
+    guarded([this] { builders::watermark(*this); });
+}
 
-void TForm1::TextColor1Click() {}
+void TForm1::TextColor1Click()
+{
+    guarded([this] {
+        builders::colorAttribute(*this, builders::ColorDialog::TextColor, " TEXT=");
+    });
+}
 
-void TForm1::LinkColor1Click() {}
+void TForm1::LinkColor1Click()
+{
+    guarded([this] {
+        builders::colorAttribute(*this, builders::ColorDialog::LinkColor, " LINK=");
+    });
+}
 
-void TForm1::ALinkColor1Click() {}
+void TForm1::ALinkColor1Click()
+{
+    guarded([this] {
+        builders::colorAttribute(*this, builders::ColorDialog::ALinkColor, " ALINK=");
+    });
+}
 
-void TForm1::VLinkColor1Click() {}
+void TForm1::VLinkColor1Click()
+{
+    guarded([this] {
+        builders::colorAttribute(*this, builders::ColorDialog::VLinkColor, " VLINK=");
+    });
+}
 
-void TForm1::HexColorBtnClick() {}
+void TForm1::HexColorBtnClick()
+{
+    guarded([this] { builders::hexColor(*this); });
+}
 
 // --- find and replace --------------------------------------------------------
 

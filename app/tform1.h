@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dialogs.h"
+#include "builders/builderstate.h"
 #include "tags/catalogue.h"
 
 #include <QColor>
@@ -27,11 +28,14 @@ namespace orvex {
 class Dialogs;
 class HelpViewer;
 class TDocInfo;
+class TInputDlg;
 class TMemo;
 class TCharDlg;
 class TOptionsDlg;
 class TProjectDlg;
 class TReplaceDialog;
+class TReferenceDlg;
+class TTemplatesDlg;
 class Tsplash;
 
 // The main window. It owns the documents and every other piece of shared
@@ -78,12 +82,16 @@ public:
     QStringList RecentDocs;
     int TemplateIndex = 0;
     int NewDocCount = 0;
+    void CreateTemplateDoc();
 
     // Project state.
     QStringList ProjectFiles;
     QString ProjectName;
     bool ProjectLoaded = false;
     bool ProjectModified = false;
+
+    // What the element builders' dialogs keep between uses.
+    builders::BuilderState Builders;
 
     // --- the widgets other parts of the program reach -------------------
     QWidget *documentArea() const;
@@ -96,6 +104,9 @@ public:
     TOptionsDlg *optionsDlg() const { return m_optionsDlg; }
     TProjectDlg *projectDlg() const { return m_projectDlg; }
     TReplaceDialog *replaceDialog() const { return m_replaceDialog; }
+    TTemplatesDlg *templatesDlg() const { return m_templatesDlg; }
+    TReferenceDlg *referenceDlg() const { return m_referenceDlg; }
+    TInputDlg *inputDlg() const { return m_inputDlg; }
 
     // --- text primitives on the current document ------------------------
     void InsertTag(int position, const QString &text);
@@ -254,10 +265,13 @@ private:
 
     // The secondary windows, created once at start-up and kept.
     TOptionsDlg *m_optionsDlg = nullptr;
+    TTemplatesDlg *m_templatesDlg = nullptr;
     Tsplash *m_splash = nullptr;
-    TCharDlg *m_charDlg = nullptr;
     TProjectDlg *m_projectDlg = nullptr;
+    TCharDlg *m_charDlg = nullptr;
     TReplaceDialog *m_replaceDialog = nullptr;
+    TReferenceDlg *m_referenceDlg = nullptr;
+    TInputDlg *m_inputDlg = nullptr;
 };
 
 } // namespace orvex

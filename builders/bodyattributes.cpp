@@ -1,0 +1,159 @@
+#include "builders/bodyattributes.h"
+
+#include "app/tform1.h"
+#include "builders/references.h"
+#include "platform/dialogs.h"
+#include "platform/memo.h"
+#include "tags/textops.h"
+#include "ui_tform1.h"
+
+namespace orvex::builders {
+
+namespace {
+
+const QString BodyOpen = QStringLiteral("<BODY");
+const QString BackgroundName = QStringLiteral(" BACKGROUND=\"");
+const QLatin1Char Quote('"');
+
+// The position after an attribute value that starts at start.
+int valueEnd(const QString &text, int start)
+{
+    if (start < text.size() && text.at(start) == Quote) {
+        const qsizetype closing = text.indexOf(Quote, start + 1);
+        if (closing >= 0)
+            return int(closing) + 1;
+    }
+    int end = start;
+    while (end < text.size()) {
+        const QChar c = text.at(end);
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') ||
+            c == QLatin1Char('\n') || c == QLatin1Char('>'))
+            break;
+        ++end;
+    }
+    return end;
+}
+
+std::optional<TextEdit> afterBodyOpen(const QString &text, const QString &attribute)
+{
+    const int body = findOccurrence(text, BodyOpen, 0);
+    if (body < 0)
+        return std::nullopt;
+    return TextEdit{body + int(BodyOpen.size()), 0, attribute};
+}
+
+void applyIfAny(TMemo &editor, const std::optional<TextEdit> &edit)
+{
+    if (edit)
+        applyEdit(editor, *edit);
+}
+
+} // namespace
+
+QString colorText(const QColor &color)
+{
+    const QColor rgb = color.toRgb();
+    return QStringLiteral("%1%2%3")
+        .arg(rgb.red(), 2, 16, QLatin1Char('0'))
+        .arg(rgb.green(), 2, 16, QLatin1Char('0'))
+        .arg(rgb.blue(), 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+std::optional<TextEdit> attributeEdit(const QString &text, const QString &name,
+                                      const QString &value)
+{
+    const int found = findOccurrence(text, name, 0);
+    if (found >= 0) {
+        const int start = found + int(name.size());
+        return TextEdit{start, valueEnd(text, start) - start, value};
+    }
+    return afterBodyOpen(text, name + value);
+}
+
+std::optional<TextEdit> backgroundEdit(const QString &text, const QString &path)
+{
+    const QString attribute = BackgroundName + typedValue(fileReference(path)) + Quote;
+    const int found = findOccurrence(text, BackgroundName, 0);
+    if (found < 0)
+        return afterBodyOpen(text, attribute);
+    const int closing =
+        findOccurrence(text, QString(Quote), found + int(BackgroundName.size()) - 1);
+    if (closing < 0)
+        return std::nullopt;
+    return TextEdit{found, closing + 1 - found, attribute};
+}
+
+std::optional<TextEdit> watermarkEdit(const QString &text, bool checked)
+{
+    const QString attribute = QString::fromLatin1(WatermarkAttribute);
+    const int found = findOccurrence(text, attribute, 0);
+    if (checked)
+        return found >= 0 ? std::nullopt : afterBodyOpen(text, attribute);
+    if (found < 0)
+        return std::nullopt;
+    return TextEdit{found, int(attribute.size()), QString()};
+}
+
+void insertAttribute(TForm1 &form, const QString &name, const QString &value)
+{
+    TMemo *editor = currentEditor(form);
+    if (!editor)
+        return;
+    const std::optional<TextEdit> edit = attributeEdit(editor->text(), name, value);
+    if (!edit)
+        return;
+    editor->setFocus();
+    applyEdit(*editor, *edit);
+}
+
+void colorAttribute(TForm1 &form, ColorDialog dialog, const char *name)
+{
+    if (!currentEditor(form))
+        return;
+    QColor &kept = form.Builders.color(dialog);
+    const std::optional<QColor> chosen = form.dialogs().chooseColor(kept);
+    if (!chosen)
+        return;
+    kept = *chosen;
+    insertAttribute(form, QString::fromLatin1(name), colorText(*chosen));
+}
+
+void backgroundGraphic(TForm1 &form)
+{
+    TMemo *editor = currentEditor(form);
+    if (!editor)
+        return;
+    const std::optional<QString> path = chooseImage(form);
+    if (!path)
+        return;
+    applyIfAny(*editor, backgroundEdit(editor->text(), *path));
+}
+
+void watermark(TForm1 &form)
+{
+    QAction *item = form.form()->Watermark1;
+    bool &checked = form.Builders.watermarkChecked;
+    TMemo *editor = currentEditor(form);
+    if (editor) {
+        checked = !checked;
+        applyIfAny(*editor, watermarkEdit(editor->text(), checked));
+    }
+    // The menu item toggles itself when chosen; the flag is what counts.
+    item->setChecked(checked);
+}
+
+void hexColor(TForm1 &form)
+{
+    TMemo *editor = currentEditor(form);
+    if (!editor)
+        return;
+    QColor &kept = form.Builders.color(ColorDialog::MiscColor);
+    const std::optional<QColor> chosen = form.dialogs().chooseColor(kept);
+    if (!chosen)
+        return;
+    kept = *chosen;
+    form.InsertTag(editor->selStart(), colorText(*chosen));
+}
+
+} // namespace orvex::builders

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "builders/builderstate.h"
+#include "tags/edits.h"
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+namespace orvex {
+
+class TForm1;
+
+namespace builders {
+
+// Six upper-case hexadecimal digits, RRGGBB.
+QString colorText(const QColor &color);
+
+// Sets the attribute (name as " TEXT=") on the BODY tag: the first
+// occurrence of the name anywhere in the text gets the value in place of its
+// whole old value (a quoted value with its quotes, or an unquoted one up to
+// the next blank, line break or ">"); without one, name and value go in
+// right after "<BODY". Nothing to do without either.
+std::optional<TextEdit> attributeEdit(const QString &text, const QString &name,
+                                      const QString &value);
+
+// The whole BACKGROUND attribute for the file, old one replaced.
+std::optional<TextEdit> backgroundEdit(const QString &text, const QString &path);
+
+// The watermark attribute added (checked) or removed (unchecked).
+std::optional<TextEdit> watermarkEdit(const QString &text, bool checked);
+
+inline constexpr const char *WatermarkAttribute = " BGPROPERTIES=FIXED";
+
+// `InsertAttribute` on the current document.
+void insertAttribute(TForm1 &form, const QString &name, const QString &value);
+
+// The colour commands: choose in the command's colour dialog, then set the
+// attribute of the BODY tag.
+void colorAttribute(TForm1 &form, ColorDialog dialog, const char *name);
+void backgroundGraphic(TForm1 &form);
+void watermark(TForm1 &form);
+void hexColor(TForm1 &form);
+
+} // namespace builders
+} // namespace orvex

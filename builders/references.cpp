@@ -1,0 +1,81 @@
+#include "builders/references.h"
+
+#include "app/docinfo.h"
+#include "app/tform1.h"
+#include "builders/builderstate.h"
+#include "builders/treferencedlg.h"
+#include "platform/dialogs.h"
+#include "platform/memo.h"
+#include "tags/edits.h"
+
+namespace orvex::builders {
+
+QStringList referenceProtocols()
+{
+    return {QStringLiteral("(none)"),    QStringLiteral("#"),       QStringLiteral("ftp://"),
+            QStringLiteral("gopher://"), QStringLiteral("http://"), QStringLiteral("mailto:"),
+            QStringLiteral("news:"),     QStringLiteral("wais://")};
+}
+
+QString linkAddress(int protocolRow, const QString &remote, const QString &local)
+{
+    QString address;
+    const QStringList protocols = referenceProtocols();
+    if (protocolRow > 0 && protocolRow < protocols.size())
+        address += protocols.at(protocolRow);
+    address += remote;
+    address += local;
+    return address;
+}
+
+QString linkOpenText(const QString &address)
+{
+    return QStringLiteral("<A HREF=\"") + typedValue(address) + QStringLiteral("\">");
+}
+
+QString fileReference(const QString &path)
+{
+    return lowerAscii(fileNamePart(path));
+}
+
+QString imageText(const QString &path)
+{
+    return QStringLiteral("<IMG SRC=\"") + typedValue(fileReference(path)) +
+           QStringLiteral("\" ALT=\"[IMAGE]\">");
+}
+
+std::optional<QString> chooseImage(TForm1 &form)
+{
+    QString &lastFile = form.Builders.imageFile;
+    const std::optional<QString> path =
+        form.dialogs().openFileName({QString::fromLatin1(ImageDialogTitle),
+                                     QString::fromLatin1(ImageFilter), QString(), lastFile});
+    if (path)
+        lastFile = *path;
+    return path;
+}
+
+void insertLink(TForm1 &form)
+{
+    TMemo *editor = currentEditor(form);
+    if (!editor)
+        return;
+    TReferenceDlg &dialog = *form.referenceDlg();
+    if (form.dialogs().execDialog(dialog) != QDialog::Accepted)
+        return;
+    const QString address = linkAddress(dialog.protocolRow(), dialog.remote(), dialog.local());
+    wrapWith(*editor, linkOpenText(address), QString::fromLatin1(LinkCloseText));
+}
+
+void insertImage(TForm1 &form)
+{
+    TMemo *editor = currentEditor(form);
+    if (!editor)
+        return;
+    const std::optional<QString> path = chooseImage(form);
+    if (!path)
+        return;
+    form.InsertTag(editor->selStart(), imageText(*path));
+}
+
+} // namespace orvex::builders

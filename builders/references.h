@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace orvex {
+
+class TForm1;
+
+namespace builders {
+
+// The protocol list of the reference dialog; the first row stands for none.
+QStringList referenceProtocols();
+
+// The link address: the protocol (unless none or the first row is chosen),
+// the remote address and the local file, one after another.
+QString linkAddress(int protocolRow, const QString &remote, const QString &local);
+
+QString linkOpenText(const QString &address);
+inline constexpr const char *LinkCloseText = "</A>";
+
+// A file as pages refer to it: the name after the last "/", the letters A
+// to Z lowered.
+QString fileReference(const QString &path);
+
+QString imageText(const QString &path);
+
+inline constexpr const char *ImageDialogTitle = "Choose Image";
+inline constexpr const char *ImageFilter =
+    "Image Files (*.gif, *.jpg, *.jpeg)|*.gif;*.jpg;*.jpeg|All Files (*.*)|*.*";
+
+// Asks for a picture with the main window's image chooser; nullopt on Cancel.
+std::optional<QString> chooseImage(TForm1 &form);
+
+void insertLink(TForm1 &form);
+void insertImage(TForm1 &form);
+
+} // namespace builders
+} // namespace orvex

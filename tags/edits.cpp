@@ -1,0 +1,47 @@
+#include "tags/edits.h"
+
+#include "app/tform1.h"
+#include "platform/memo.h"
+#include "tags/textops.h"
+
+namespace orvex {
+
+void applyEdit(TMemo &editor, const TextEdit &edit)
+{
+    EditBlock undoStep(&editor);
+    editor.setSelStart(edit.position);
+    editor.setSelLength(edit.length);
+    editor.setSelText(edit.text);
+}
+
+void wrapWith(TMemo &editor, const QString &open, const QString &close)
+{
+    const int start = editor.selStart();
+    const int end = start + editor.selLength() + int(open.size());
+    EditBlock undoStep(&editor);
+    insertText(editor, start, open);
+    if (!close.isEmpty())
+        insertText(editor, end, close);
+    editor.setSelStart(end);
+}
+
+void insertAtCaret(TMemo &editor, const QString &text)
+{
+    insertText(editor, editor.selStart(), text);
+}
+
+QString typedValue(const QString &value)
+{
+    QString result = TMemo::normalizedBreaks(value);
+    result.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return result;
+}
+
+TMemo *currentEditor(TForm1 &form)
+{
+    if (form.CurrIndex == -1)
+        return nullptr;
+    return form.currmemo;
+}
+
+} // namespace orvex

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+namespace orvex {
+
+class TForm1;
+class TMemo;
+
+// One change of a document's text: the characters from position on, as many
+// as length, give way to text. The caret ends right after text.
+struct TextEdit
+{
+    int position = 0;
+    int length = 0;
+    QString text;
+    friend bool operator==(const TextEdit &, const TextEdit &) = default;
+};
+
+// Applies the change as one undo step.
+void applyEdit(TMemo &editor, const TextEdit &edit);
+
+// Puts open before the selection and close after it, as one undo step; the
+// caret ends right after the selected text, before close.
+void wrapWith(TMemo &editor, const QString &open, const QString &close);
+
+// Inserts at the selection start without replacing the selection.
+void insertAtCaret(TMemo &editor, const QString &text);
+
+// A value as the user typed it, with every line break written CR LF so that
+// positions computed from the composed text match the editor's.
+QString typedValue(const QString &value);
+
+// The editor of the current document, or null when no document is open.
+TMemo *currentEditor(TForm1 &form);
+
+} // namespace orvex

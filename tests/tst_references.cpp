@@ -1,0 +1,278 @@
+// Links from the reference dialog, images, and map areas from the
+// coordinates dialog.
+#include "builders/mapareas.h"
+#include "builders/references.h"
+#include "builders/tinputdlg.h"
+#include "builders/treferencedlg.h"
+#include "formfixture.h"
+#include "platform/beep.h"
+#include "ui_tinputdlg.h"
+#include "ui_treferencedlg.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QToolButton>
+
+using orvex::TInputDlg;
+using orvex::TReferenceDlg;
+
+namespace {
+
+void fillReference(QDialog &dialog, int protocol, const QString &remote, const QString &local)
+{
+    auto *ui = static_cast<TReferenceDlg &>(dialog).form();
+    if (protocol >= 0)
+        ui->ListBox1->setCurrentRow(protocol);
+    ui->txtRemote->setEditText(remote);
+    ui->txtLocal->setText(local);
+}
+
+} // namespace
+
+class TestReferences : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { m_fixture = std::make_unique<FormFixture>(); }
+    void cleanup() { m_fixture.reset(); }
+    void linkAddress_data();
+    void linkAddress();
+    void linkWrapsSelection();
+    void referenceDialogEndToEnd();
+    void browseFillsLocalFile();
+    void image();
+    void areaText_data();
+    void areaText();
+    void areasFromDialog();
+    void clearedCoordinateIsZero();
+    void cancelAndNoDocumentChangeNothing();
+
+private:
+    FormFixture &f() { return *m_fixture; }
+    std::unique_ptr<FormFixture> m_fixture;
+};
+
+void TestReferences::linkAddress_data()
+{
+    QTest::addColumn<int>("protocol");
+    QTest::addColumn<QString>("remote");
+    QTest::addColumn<QString>("local");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("http") << 4 << "www.x.org/p.htm"
+                          << ""
+                          << "http://www.x.org/p.htm";
+    QTest::newRow("none row") << 0 << ""
+                              << "index.htm"
+                              << "index.htm";
+    QTest::newRow("nothing selected") << -1 << ""
+                                      << "index.htm"
+                                      << "index.htm";
+    QTest::newRow("fragment") << 1 << "top"
+                              << ""
+                              << "#top";
+    QTest::newRow("mail") << 5 << "me@x.org"
+                          << ""
+                          << "mailto:me@x.org";
+    QTest::newRow("remote then local") << 4 << "www.x.org/"
+                                       << "a.htm"
+                                       << "http://www.x.org/a.htm";
+    QTest::newRow("all empty") << -1 << ""
+                               << ""
+                               << "";
+    QTest::newRow("protocol alone") << 2 << ""
+                                    << ""
+                                    << "ftp://";
+}
+
+void TestReferences::linkAddress()
+{
+    QFETCH(int, protocol);
+    QFETCH(QString, remote);
+    QFETCH(QString, local);
+    QFETCH(QString, address);
+    QCOMPARE(orvex::builders::linkAddress(protocol, remote, local), address);
+}
+
+void TestReferences::linkWrapsSelection()
+{
+    f().addDocument(QStringLiteral("Go Home now"));
+    f().memo()->setSelStart(3);
+    f().memo()->setSelLength(4);
+    f().dialogs->dialogAnswers << [](QDialog &d) {
+        fillReference(d, 4, QStringLiteral("www.x.org/index.htm"), QString());
+        return int(QDialog::Accepted);
+    };
+    f().form->tagButton(62)->click();
+    QCOMPARE(f().dialogs->dialogsShown, QStringList{QStringLiteral("ReferenceDlg")});
+    const QString open = QStringLiteral("<A HREF=\"http://www.x.org/index.htm\">");
+    QCOMPARE(f().memo()->text(), QStringLiteral("Go ") + open + QStringLiteral("Home</A> now"));
+    QCOMPARE(f().memo()->selStart(), 3 + int(open.size()) + 4);
+
+    // No selection: back to back, caret between; the fields are kept.
+    f().memo()->setSelStart(0);
+    f().dialogs->dialogAnswers << [](QDialog &) { return int(QDialog::Accepted); };
+    f().form->LinkBtnClick();
+    QVERIFY(f().memo()->text().startsWith(open + QStringLiteral("</A>Go ")));
+    QCOMPARE(f().memo()->selStart(), int(open.size()));
+}
+
+// The real dialog, shown modally and answered from a timer.
+void TestReferences::referenceDialogEndToEnd()
+{
+    f().addDocument(QStringLiteral("x"));
+    f().memo()->setSelStart(0);
+    f().memo()->setSelLength(1);
+    bool answered = false;
+    f().dialogs->dialogAnswers << [&answered](QDialog &dialog) {
+        QTimer::singleShot(0, [&answered] {
+            auto *shown = qobject_cast<TReferenceDlg *>(QApplication::activeModalWidget());
+            QVERIFY(shown);
+            QCOMPARE(shown->windowTitle(), QStringLiteral("Reference"));
+            fillReference(*shown, 1, QStringLiteral("top"), QString());
+            shown->form()->OKBtn->click();
+            answered = true;
+        });
+        return dialog.exec();
+    };
+    f().form->LinkBtnClick();
+    QVERIFY(answered);
+    QCOMPARE(f().memo()->text(), QStringLiteral("<A HREF=\"#top\">x</A>"));
+
+    // A second use shows the first use's fields; Cancel changes nothing.
+    f().dialogs->dialogAnswers << [](QDialog &dialog) {
+        QTimer::singleShot(0, [] {
+            auto *shown = qobject_cast<TReferenceDlg *>(QApplication::activeModalWidget());
+            QVERIFY(shown);
+            QCOMPARE(shown->protocolRow(), 1);
+            QCOMPARE(shown->remote(), QStringLiteral("top"));
+            shown->form()->CancelBtn->click();
+        });
+        return dialog.exec();
+    };
+    f().form->LinkBtnClick();
+    QCOMPARE(f().memo()->text(), QStringLiteral("<A HREF=\"#top\">x</A>"));
+}
+
+void TestReferences::browseFillsLocalFile()
+{
+    TReferenceDlg &dialog = *f().form->referenceDlg();
+    dialog.form()->txtLocal->setText(QStringLiteral("kept.htm"));
+    f().dialogs->fileAnswers << std::nullopt << QStringLiteral("/web/PAGES/Intro.HTM");
+    dialog.form()->SpeedButton1->click();
+    QCOMPARE(dialog.local(), QStringLiteral("kept.htm"));
+    dialog.form()->SpeedButton1->click();
+    QCOMPARE(dialog.local(), QStringLiteral("intro.htm"));
+    QCOMPARE(f().dialogs->fileDialogs[0].title, QStringLiteral("Select File"));
+    QCOMPARE(f().dialogs->fileDialogs[0].filter, QStringLiteral("HTML Files|*.htm|All Files|*.*"));
+}
+
+void TestReferences::image()
+{
+    f().addDocument(QStringLiteral("ab"));
+    f().memo()->setSelStart(1);
+    f().memo()->setSelLength(1);
+    f().dialogs->fileAnswers << QStringLiteral("/pics/LOGO.GIF");
+    f().form->tagButton(73)->click();
+    const QString img = QStringLiteral("<IMG SRC=\"logo.gif\" ALT=\"[IMAGE]\">");
+    QCOMPARE(f().memo()->text(), QStringLiteral("a") + img + QStringLiteral("b"));
+    QCOMPARE(f().memo()->selStart(), 1 + int(img.size()));
+    QCOMPARE(orvex::builders::fileReference(QStringLiteral("/a/C:\\Dir\\X.GIF")),
+             QStringLiteral("c:\\dir\\x.gif"));
+}
+
+void TestReferences::areaText_data()
+{
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("right");
+    QTest::addColumn<int>("bottom");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("text");
+    // clang-format off
+    QTest::newRow("plain") << 10 << 20 << 110 << 80 << "page2.htm" << "<AREA SHAPE=RECT COORDS=\"10,20,110,80\" HREF=page2.htm>\r\n";
+    QTest::newRow("negative, right of left") << -5 << 0 << -10 << -2147483647 - 1 << "" << "<AREA SHAPE=RECT COORDS=\"-5,0,-10,-2147483648\" HREF=>\r\n";
+    QTest::newRow("link as typed") << 0 << 0 << 0 << 0 << "a b\"c" << "<AREA SHAPE=RECT COORDS=\"0,0,0,0\" HREF=a b\"c>\r\n";
+    // clang-format on
+}
+
+void TestReferences::areaText()
+{
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(int, right);
+    QFETCH(int, bottom);
+    QFETCH(QString, link);
+    QFETCH(QString, text);
+    QCOMPARE(orvex::builders::areaText({left, top, right, bottom}, link), text);
+}
+
+void TestReferences::areasFromDialog()
+{
+    f().addDocument(QString());
+    TInputDlg &dialog = *f().form->inputDlg();
+    QCOMPARE(dialog.left(), 0);
+    QCOMPARE(dialog.link(), QString());
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Map Area Coordinates"));
+    f().dialogs->dialogAnswers << [](QDialog &d) {
+        auto *ui = static_cast<TInputDlg &>(d).form();
+        ui->spnLeft->setValue(10);
+        ui->spnTop->setValue(-20);
+        ui->spnRight->setValue(110);
+        ui->spnBottom->setValue(80);
+        ui->txtLink->setText(QStringLiteral("a.htm"));
+        return int(QDialog::Accepted);
+    };
+    for (int i = 0; i < 2; ++i) {
+        f().dialogs->dialogAnswers << [](QDialog &d) {
+            auto *ui = static_cast<TInputDlg &>(d).form();
+            if (ui->spnTop->value() != -20) // the previous use's values
+                return int(QDialog::Rejected);
+            ui->txtLink->setText(ui->txtLink->text() + QLatin1Char('x'));
+            return int(QDialog::Accepted);
+        };
+    }
+    for (int i = 0; i < 3; ++i)
+        f().form->tagButton(75)->click();
+    const QString line = QStringLiteral("<AREA SHAPE=RECT COORDS=\"10,-20,110,80\" HREF=%1>\r\n");
+    QCOMPARE(f().memo()->text(), line.arg(QStringLiteral("a.htm")) +
+                                     line.arg(QStringLiteral("a.htmx")) +
+                                     line.arg(QStringLiteral("a.htmxx")));
+    QCOMPARE(f().memo()->selStart(), f().memo()->textLength());
+}
+
+void TestReferences::clearedCoordinateIsZero()
+{
+    f().addDocument(QString());
+    TInputDlg &dialog = *f().form->inputDlg();
+    dialog.form()->spnLeft->setValue(7);
+    dialog.form()->spnTop->setValue(8);
+    dialog.form()->spnLeft->clear();
+    QCOMPARE(dialog.left(), 0);
+    QCOMPARE(dialog.top(), 8);
+    QString typed = QStringLiteral("");
+    dialog.form()->spnLeft->fixup(typed);
+    QCOMPARE(typed, QStringLiteral("0"));
+
+    // A refused key beeps and leaves the field as it was.
+    const int beeps = orvex::beepCount();
+    QTest::keyClick(dialog.form()->spnTop, Qt::Key_X);
+    QCOMPARE(orvex::beepCount(), beeps + 1);
+    QCOMPARE(dialog.top(), 8);
+}
+
+void TestReferences::cancelAndNoDocumentChangeNothing()
+{
+    for (const int tag : {62, 73, 75})
+        f().form->tagButton(tag)->click();
+    QVERIFY(f().dialogs->dialogsShown.isEmpty());
+    QVERIFY(f().dialogs->fileDialogs.isEmpty());
+    f().addDocument(QStringLiteral("ab"));
+    for (const int tag : {62, 73, 75})
+        f().form->tagButton(tag)->click();
+    QCOMPARE(f().dialogs->dialogsShown.size(), 2);
+    QCOMPARE(f().memo()->text(), QStringLiteral("ab"));
+}
+
+QTEST_MAIN(TestReferences)
+#include "tst_references.moc"

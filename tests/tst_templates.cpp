@@ -1,0 +1,247 @@
+// The template chooser and the documents made from templates.
+#include "formfixture.h"
+#include "platform/helpviewer.h"
+#include "tools/ttemplatesdlg.h"
+#include "ui_tform1.h"
+#include "ui_ttemplatesdlg.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+
+using orvex::TTemplatesDlg;
+
+namespace {
+
+// Picks a row of the chooser and closes it with OK.
+std::function<int(QDialog &)> choose(int row)
+{
+    return [row](QDialog &d) {
+        auto *ui = static_cast<TTemplatesDlg &>(d).form();
+        ui->TemplateListBox->setCurrentRow(row);
+        return int(QDialog::Accepted);
+    };
+}
+
+} // namespace
+
+class TestTemplates : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup() { m_fixture.reset(); }
+    void chooserListsTemplatesWithOkDisabled();
+    void chooserEndToEnd();
+    void numbersAreNeverReused();
+    void templateTextKeepsEntities();
+    void badTemplateShowsErrorAndUsesNumber_data();
+    void badTemplateShowsErrorAndUsesNumber();
+    void addAndRemoveTemplates();
+    void doubleClickNeedsARow();
+    void helpOpensTemplateContext();
+    void cancelMakesNoDocument();
+
+private:
+    QString writeFile(const QString &name, const QByteArray &bytes);
+    FormFixture &f() { return *m_fixture; }
+    std::unique_ptr<FormFixture> m_fixture;
+    QTemporaryDir m_dir;
+};
+
+void TestTemplates::init()
+{
+    m_fixture = std::make_unique<FormFixture>();
+    // What the settings file gives on a first run.
+    f().form->TemplateNames = {QStringLiteral("Blank Document")};
+    f().form->TemplateFiles = {QStringLiteral("(none)")};
+}
+
+QString TestTemplates::writeFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write(bytes);
+    return path;
+}
+
+void TestTemplates::chooserListsTemplatesWithOkDisabled()
+{
+    f().dialogs->dialogAnswers << [](QDialog &d) {
+        auto *ui = static_cast<TTemplatesDlg &>(d).form();
+        if (d.windowTitle() != QStringLiteral("Choose Template") ||
+            ui->TemplateListBox->count() != 1 ||
+            ui->TemplateListBox->item(0)->text() != QStringLiteral("Blank Document") ||
+            ui->OKBtn->isEnabled() || ui->BitBtn1->isEnabled())
+            return int(QDialog::Rejected);
+        ui->TemplateListBox->setCurrentRow(0);
+        if (!ui->OKBtn->isEnabled() || !ui->BitBtn1->isEnabled())
+            return int(QDialog::Rejected);
+        return int(QDialog::Accepted);
+    };
+    f().form->form()->New1->trigger();
+    QCOMPARE(f().dialogs->dialogsShown, QStringList{QStringLiteral("TemplatesDlg")});
+    QCOMPARE(f().form->DocList.size(), std::size_t(1));
+    orvex::TDocInfo *doc = f().form->currentDoc();
+    QVERIFY(doc);
+    QCOMPARE(doc->DisplayName, QStringLiteral("doc1"));
+    QCOMPARE(doc->Path, QString());
+    QVERIFY(!doc->Saved);
+    QVERIFY(!doc->Editor->modified());
+    QCOMPARE(doc->Editor->text(), QString());
+    QCOMPARE(f().form->currmemo, doc->Editor);
+}
+
+// The real chooser, shown modally; the row is clicked and OK pressed.
+void TestTemplates::chooserEndToEnd()
+{
+    f().form->TemplateNames << QStringLiteral("Page");
+    f().form->TemplateFiles << writeFile(QStringLiteral("page.htm"), "<HTML></HTML>");
+    bool clicked = false;
+    f().dialogs->dialogAnswers << [&clicked](QDialog &dialog) {
+        QTimer::singleShot(0, [&clicked] {
+            auto *shown = qobject_cast<TTemplatesDlg *>(QApplication::activeModalWidget());
+            QVERIFY(shown);
+            auto *list = shown->form()->TemplateListBox;
+            QCOMPARE(list->count(), 2);
+            QVERIFY(!shown->form()->OKBtn->isEnabled());
+            const QRect row = list->visualItemRect(list->item(1));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+            QVERIFY(shown->form()->OKBtn->isEnabled());
+            QTest::mouseClick(shown->form()->OKBtn, Qt::LeftButton);
+            clicked = true;
+        });
+        return dialog.exec();
+    };
+    f().form->New1Click();
+    QVERIFY(clicked);
+    QCOMPARE(f().form->TemplateIndex, 1);
+    QCOMPARE(f().form->currentDoc()->Editor->text(), QStringLiteral("<HTML></HTML>"));
+    QCOMPARE(f().form->currentDoc()->DisplayName, QStringLiteral("doc1"));
+}
+
+void TestTemplates::numbersAreNeverReused()
+{
+    f().dialogs->dialogAnswers << choose(0) << choose(0);
+    f().form->New1Click();
+    f().form->New1Click();
+    f().form->RemoveDocument(0);
+    f().dialogs->dialogAnswers << choose(0);
+    f().form->New1Click();
+    QStringList names;
+    for (const auto &doc : f().form->DocList)
+        names << doc->DisplayName;
+    QCOMPARE(names, (QStringList{QStringLiteral("doc2"), QStringLiteral("doc3")}));
+    QCOMPARE(f().form->NewDocCount, 3);
+}
+
+void TestTemplates::templateTextKeepsEntities()
+{
+    f().form->TemplateNames << QStringLiteral("Entities");
+    f().form->TemplateFiles << writeFile(QStringLiteral("ent.htm"),
+                                         "<P>caf&eacute; &amp; &copy;</P>\r\n");
+    f().dialogs->dialogAnswers << choose(1);
+    f().form->New1Click();
+    QCOMPARE(f().memo()->text(), QStringLiteral("<P>caf&eacute; &amp; &copy;</P>\r\n"));
+    QVERIFY(!f().memo()->modified());
+    QCOMPARE(f().form->currentDoc()->Path, QString());
+}
+
+void TestTemplates::badTemplateShowsErrorAndUsesNumber_data()
+{
+    QTest::addColumn<bool>("missing");
+    QTest::newRow("missing file") << true;
+    QTest::newRow("too large") << false;
+}
+
+void TestTemplates::badTemplateShowsErrorAndUsesNumber()
+{
+    QFETCH(bool, missing);
+    const QString path = missing ? m_dir.filePath(QStringLiteral("gone.htm"))
+                                 : writeFile(QStringLiteral("big.htm"), QByteArray(40000, 'x'));
+    f().form->TemplateNames << QStringLiteral("Bad");
+    f().form->TemplateFiles << path;
+    f().dialogs->dialogAnswers << choose(1) << choose(0);
+    f().form->New1Click();
+    QVERIFY(f().form->DocList.empty());
+    QCOMPARE(f().form->CurrIndex, -1);
+    const QString error = missing ? QStringLiteral("Cannot open file %1").arg(path)
+                                  : QStringLiteral("Text greater than 32K");
+    QCOMPARE(f().dialogs->messageTexts(), QStringList{error});
+    QCOMPARE(f().dialogs->messages[0].type, orvex::MsgType::Error);
+    f().form->New1Click();
+    QCOMPARE(f().form->currentDoc()->DisplayName, QStringLiteral("doc2"));
+}
+
+void TestTemplates::addAndRemoveTemplates()
+{
+    TTemplatesDlg &chooser = *f().form->templatesDlg();
+    chooser.FormActivate();
+    // Cancel in the file dialog, then in the description prompt: nothing added.
+    f().dialogs->fileAnswers << std::nullopt << QStringLiteral("/t/a.htm")
+                             << QStringLiteral("/t/b.htm");
+    f().dialogs->inputAnswers << std::nullopt << QStringLiteral("");
+    chooser.form()->BitBtn2->click();
+    chooser.form()->BitBtn2->click();
+    QCOMPARE(f().form->TemplateNames.size(), 1);
+    chooser.form()->BitBtn2->click(); // an empty description is taken
+    QCOMPARE(f().form->TemplateNames, (QStringList{QStringLiteral("Blank Document"), QString()}));
+    QCOMPARE(f().form->TemplateFiles,
+             (QStringList{QStringLiteral("(none)"), QStringLiteral("/t/b.htm")}));
+    QCOMPARE(f().dialogs->inputs.value(0).caption, QStringLiteral("Description"));
+    QCOMPARE(f().dialogs->inputs.value(0).prompt, QStringLiteral("Enter description of template:"));
+    QCOMPARE(f().dialogs->fileDialogs.value(0).filter,
+             QStringLiteral("HTML Files (*.html, *.htm)|*.html;*.htm|All Files (*.*)|*.*"));
+    QCOMPARE(chooser.form()->TemplateListBox->count(), 2);
+    QVERIFY(!chooser.form()->OKBtn->isEnabled());
+
+    chooser.form()->TemplateListBox->setCurrentRow(0);
+    chooser.form()->BitBtn1->click();
+    QCOMPARE(f().form->TemplateNames, QStringList{QString()});
+    QCOMPARE(f().form->TemplateFiles, QStringList{QStringLiteral("/t/b.htm")});
+    QCOMPARE(chooser.form()->TemplateListBox->count(), 1);
+    QVERIFY(!chooser.form()->BitBtn1->isEnabled());
+}
+
+void TestTemplates::doubleClickNeedsARow()
+{
+    TTemplatesDlg &chooser = *f().form->templatesDlg();
+    chooser.FormActivate();
+    chooser.setResult(QDialog::Rejected);
+    chooser.TemplateListBoxDblClick();
+    QCOMPARE(chooser.result(), int(QDialog::Rejected));
+    chooser.form()->TemplateListBox->setCurrentRow(0);
+    chooser.TemplateListBoxDblClick();
+    QCOMPARE(chooser.result(), int(QDialog::Accepted));
+}
+
+void TestTemplates::helpOpensTemplateContext()
+{
+    TTemplatesDlg &chooser = *f().form->templatesDlg();
+    chooser.form()->BitBtn4->click();
+    orvex::HelpViewer probe;
+    probe.showContext(30);
+    QCOMPARE(f().form->helpViewer().currentTopic(), probe.currentTopic());
+    QVERIFY(!probe.currentTopic().isEmpty());
+}
+
+void TestTemplates::cancelMakesNoDocument()
+{
+    // A template added before Cancel stays in the list.
+    f().dialogs->dialogAnswers << [this](QDialog &d) {
+        f().dialogs->fileAnswers << QStringLiteral("/t/c.htm");
+        f().dialogs->inputAnswers << QStringLiteral("C");
+        static_cast<TTemplatesDlg &>(d).BitBtn2Click();
+        return int(QDialog::Rejected);
+    };
+    f().form->New1Click();
+    QVERIFY(f().form->DocList.empty());
+    QCOMPARE(f().form->NewDocCount, 0);
+    QCOMPARE(f().form->TemplateNames.last(), QStringLiteral("C"));
+}
+
+QTEST_MAIN(TestTemplates)
+#include "tst_templates.moc"

@@ -1,0 +1,104 @@
+#include "tools/ttemplatesdlg.h"
+
+#include "app/tform1.h"
+#include "platform/dialogs.h"
+#include "platform/helpviewer.h"
+#include "ui_ttemplatesdlg.h"
+
+namespace orvex {
+
+namespace {
+constexpr const char *TemplateFilter =
+    "HTML Files (*.html, *.htm)|*.html;*.htm|All Files (*.*)|*.*";
+} // namespace
+
+TTemplatesDlg::TTemplatesDlg(TForm1 &form) : QDialog(&form), ui(new Ui::TTemplatesDlg), m_form(form)
+{
+    ui->setupUi(this);
+    ui->BitBtn2->setIcon(QIcon(QStringLiteral(":/icons/TemplateAddBtn.svg")));
+    ui->BitBtn1->setIcon(QIcon(QStringLiteral(":/icons/TemplateRemoveBtn.svg")));
+    ui->OKBtn->setEnabled(false);
+    connect(ui->TemplateListBox, &QListWidget::itemClicked, this,
+            &TTemplatesDlg::TemplateListBoxClick);
+    connect(ui->TemplateListBox, &QListWidget::itemSelectionChanged, this,
+            &TTemplatesDlg::enableChoice);
+    connect(ui->TemplateListBox, &QListWidget::itemDoubleClicked, this,
+            &TTemplatesDlg::TemplateListBoxDblClick);
+    connect(ui->BitBtn2, &QToolButton::clicked, this, &TTemplatesDlg::BitBtn2Click);
+    connect(ui->BitBtn1, &QToolButton::clicked, this, &TTemplatesDlg::BitBtn1Click);
+    connect(ui->OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->BitBtn4, &QPushButton::clicked, this, &TTemplatesDlg::BitBtn4Click);
+}
+
+TTemplatesDlg::~TTemplatesDlg()
+{
+    delete ui;
+}
+
+int TTemplatesDlg::selectedRow() const
+{
+    const QList<QListWidgetItem *> selected = ui->TemplateListBox->selectedItems();
+    return selected.isEmpty() ? -1 : ui->TemplateListBox->row(selected.first());
+}
+
+void TTemplatesDlg::FormActivate()
+{
+    ui->TemplateListBox->clear();
+    ui->TemplateListBox->addItems(m_form.TemplateNames);
+    ui->TemplateListBox->setCurrentRow(-1);
+    ui->TemplateListBox->clearSelection();
+    enableChoice();
+}
+
+void TTemplatesDlg::enableChoice()
+{
+    const bool chosen = selectedRow() >= 0;
+    ui->OKBtn->setEnabled(chosen);
+    ui->BitBtn1->setEnabled(chosen);
+}
+
+void TTemplatesDlg::TemplateListBoxClick()
+{
+    enableChoice();
+}
+
+void TTemplatesDlg::TemplateListBoxDblClick()
+{
+    if (selectedRow() >= 0)
+        accept();
+}
+
+void TTemplatesDlg::BitBtn2Click()
+{
+    const std::optional<QString> path = m_form.dialogs().openFileName(
+        {QString(), QString::fromLatin1(TemplateFilter), QString(), m_lastFile});
+    if (!path)
+        return;
+    m_lastFile = *path;
+    QString description;
+    if (!m_form.dialogs().inputQuery(QStringLiteral("Description"),
+                                     QStringLiteral("Enter description of template:"), description))
+        return;
+    m_form.TemplateNames.append(description);
+    m_form.TemplateFiles.append(*path);
+    FormActivate();
+}
+
+void TTemplatesDlg::BitBtn1Click()
+{
+    const int row = selectedRow();
+    if (row < 0 || row >= m_form.TemplateNames.size())
+        return;
+    m_form.TemplateNames.removeAt(row);
+    if (row < m_form.TemplateFiles.size())
+        m_form.TemplateFiles.removeAt(row);
+    FormActivate();
+}
+
+void TTemplatesDlg::BitBtn4Click()
+{
+    m_form.helpViewer().showContext(HelpViewer::TemplateChooserContext);
+}
+
+} // namespace orvex
