@@ -17,17 +17,15 @@
 #include "platform/memo.h"
 #include "platform/svgicon.h"
 #include "platform/tabset.h"
-#include "tags/tchardlg.h"
 #include "project/projectcommands.h"
 #include "project/tprojectdlg.h"
+#include "tags/fixedtext.h"
 #include "tags/keywords.h"
+#include "tags/tchardlg.h"
 #include "tags/textops.h"
 #include "tools/findreplace.h"
 #include "tools/optionsdlg.h"
 #include "tools/printing.h"
-#include "tags/fixedtext.h"
-#include "tags/keywords.h"
-#include "tags/textops.h"
 #include "tools/templates.h"
 #include "tools/ttemplatesdlg.h"
 #include "ui_tform1.h"
@@ -113,7 +111,6 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     m_timer->start();
 
     qApp->installEventFilter(this);
-    createSecondaryWindows();
 }
 
 TForm1::~TForm1()
@@ -201,22 +198,51 @@ void TForm1::FormCreate()
     CurrIndex = -1;
 }
 
-void TForm1::createSecondaryWindows()
+// Making a window costs start-up time, so each is made on first use; the
+// object names are those of the window table.
+template <typename Window, typename... Args>
+static Window *ensureWindow(Window *&window, const char *name, Args &&...args)
 {
-    m_optionsDlg = new TOptionsDlg(*this);
-    m_optionsDlg->setObjectName(QStringLiteral("OptionsDlg"));
-    m_templatesDlg = new TTemplatesDlg(*this);
-    m_templatesDlg->setObjectName(QStringLiteral("TemplatesDlg"));
-    m_splash = new Tsplash(this);
-    m_splash->setObjectName(QStringLiteral("splash"));
-    m_projectDlg = new TProjectDlg(*this);
-    m_projectDlg->setObjectName(QStringLiteral("ProjectDlg"));
-    m_replaceDialog = new TReplaceDialog(*this);
-    m_replaceDialog->setObjectName(QStringLiteral("ReplaceDialog"));
-    m_referenceDlg = new TReferenceDlg(*this);
-    m_referenceDlg->setObjectName(QStringLiteral("ReferenceDlg"));
-    m_inputDlg = new TInputDlg(this);
-    m_inputDlg->setObjectName(QStringLiteral("InputDlg"));
+    if (!window) {
+        window = new Window(std::forward<Args>(args)...);
+        window->setObjectName(QString::fromLatin1(name));
+    }
+    return window;
+}
+
+TOptionsDlg *TForm1::optionsDlg()
+{
+    return ensureWindow(m_optionsDlg, "OptionsDlg", *this);
+}
+
+TTemplatesDlg *TForm1::templatesDlg()
+{
+    return ensureWindow(m_templatesDlg, "TemplatesDlg", *this);
+}
+
+Tsplash *TForm1::splash()
+{
+    return ensureWindow(m_splash, "splash", this);
+}
+
+TProjectDlg *TForm1::projectDlg()
+{
+    return ensureWindow(m_projectDlg, "ProjectDlg", *this);
+}
+
+TReplaceDialog *TForm1::replaceDialog()
+{
+    return ensureWindow(m_replaceDialog, "ReplaceDialog", *this);
+}
+
+TReferenceDlg *TForm1::referenceDlg()
+{
+    return ensureWindow(m_referenceDlg, "ReferenceDlg", *this);
+}
+
+TInputDlg *TForm1::inputDlg()
+{
+    return ensureWindow(m_inputDlg, "InputDlg", this);
 }
 
 void TForm1::connectMenu()
@@ -503,7 +529,7 @@ void TForm1::Timer1Timer()
 {
     if (FirstTick) {
         FirstTick = false;
-        dialogs().execDialog(*m_splash);
+        dialogs().execDialog(*splash());
         if (!m_arguments.isEmpty()) {
             const QString path = m_arguments.first();
             guarded([&] { openfile(path); });
@@ -574,7 +600,7 @@ void TForm1::Contents1Click()
 
 void TForm1::About1Click()
 {
-    dialogs().execDialog(*m_splash);
+    dialogs().execDialog(*splash());
 }
 
 // --- documents and tabs ----------------------------------------------------
@@ -743,7 +769,10 @@ void TForm1::Open1Click()
 {
     const FileDialogSpec spec{
         QStringLiteral("Open File"),
-        QStringLiteral("HTML Files (*.html, *.htm)|*.html;*.htm|All Files (*.*)|*.*"), {}, {}, false};
+        QStringLiteral("HTML Files (*.html, *.htm)|*.html;*.htm|All Files (*.*)|*.*"),
+        {},
+        {},
+        false};
     if (const std::optional<QString> path = dialogs().openFileName(spec))
         guarded([&] { openfile(*path); });
 }
@@ -835,11 +864,7 @@ void TForm1::SelectAll1Click()
 
 TCharDlg *TForm1::charDlg()
 {
-    if (!m_charDlg) {
-        m_charDlg = new TCharDlg(*this);
-        m_charDlg->setObjectName(QStringLiteral("CharDlg"));
-    }
-    return m_charDlg;
+    return ensureWindow(m_charDlg, "CharDlg", *this);
 }
 
 void TForm1::SpecialCharacters1Click()
@@ -1057,9 +1082,8 @@ void TForm1::AreaBtnClick()
 
 void TForm1::Background1Click()
 {
-    guarded([this] {
-        builders::colorAttribute(*this, builders::ColorDialog::BGColor, " BGCOLOR=");
-    });
+    guarded(
+        [this] { builders::colorAttribute(*this, builders::ColorDialog::BGColor, " BGCOLOR="); });
 }
 
 void TForm1::BackgroundGif1Click()
@@ -1074,30 +1098,26 @@ void TForm1::Watermark1Click()
 
 void TForm1::TextColor1Click()
 {
-    guarded([this] {
-        builders::colorAttribute(*this, builders::ColorDialog::TextColor, " TEXT=");
-    });
+    guarded(
+        [this] { builders::colorAttribute(*this, builders::ColorDialog::TextColor, " TEXT="); });
 }
 
 void TForm1::LinkColor1Click()
 {
-    guarded([this] {
-        builders::colorAttribute(*this, builders::ColorDialog::LinkColor, " LINK=");
-    });
+    guarded(
+        [this] { builders::colorAttribute(*this, builders::ColorDialog::LinkColor, " LINK="); });
 }
 
 void TForm1::ALinkColor1Click()
 {
-    guarded([this] {
-        builders::colorAttribute(*this, builders::ColorDialog::ALinkColor, " ALINK=");
-    });
+    guarded(
+        [this] { builders::colorAttribute(*this, builders::ColorDialog::ALinkColor, " ALINK="); });
 }
 
 void TForm1::VLinkColor1Click()
 {
-    guarded([this] {
-        builders::colorAttribute(*this, builders::ColorDialog::VLinkColor, " VLINK=");
-    });
+    guarded(
+        [this] { builders::colorAttribute(*this, builders::ColorDialog::VLinkColor, " VLINK="); });
 }
 
 void TForm1::HexColorBtnClick()
@@ -1109,12 +1129,12 @@ void TForm1::HexColorBtnClick()
 
 void TForm1::Find1Click()
 {
-    showFindWindow(*m_replaceDialog, TReplaceDialog::Arrangement::FindOnly);
+    showFindWindow(*replaceDialog(), TReplaceDialog::Arrangement::FindOnly);
 }
 
 void TForm1::Replace1Click()
 {
-    showFindWindow(*m_replaceDialog, TReplaceDialog::Arrangement::FindAndReplace);
+    showFindWindow(*replaceDialog(), TReplaceDialog::Arrangement::FindAndReplace);
 }
 
 // --- projects ----------------------------------------------------------------
@@ -1153,7 +1173,7 @@ void TForm1::ShowProjectInfo1Click()
 
 void TForm1::Options1Click()
 {
-    showOptions(*this, *m_optionsDlg);
+    showOptions(*this, *optionsDlg());
 }
 
 void TForm1::Print1Click()

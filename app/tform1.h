@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/dialogs.h"
 #include "builders/builderstate.h"
+#include "platform/dialogs.h"
 #include "tags/catalogue.h"
 
 #include <QColor>
@@ -100,13 +100,15 @@ public:
     QToolButton *tagButton(int number);
     QAction *action(const char *objectName) const;
     Ui::TForm1 *form() const { return ui; }
-    Tsplash *splash() const { return m_splash; }
-    TOptionsDlg *optionsDlg() const { return m_optionsDlg; }
-    TProjectDlg *projectDlg() const { return m_projectDlg; }
-    TReplaceDialog *replaceDialog() const { return m_replaceDialog; }
-    TTemplatesDlg *templatesDlg() const { return m_templatesDlg; }
-    TReferenceDlg *referenceDlg() const { return m_referenceDlg; }
-    TInputDlg *inputDlg() const { return m_inputDlg; }
+    // The secondary windows: each is made when first needed and then kept
+    // for the whole run, so its fields keep their contents.
+    Tsplash *splash();
+    TOptionsDlg *optionsDlg();
+    TProjectDlg *projectDlg();
+    TReplaceDialog *replaceDialog();
+    TTemplatesDlg *templatesDlg();
+    TReferenceDlg *referenceDlg();
+    TInputDlg *inputDlg();
 
     // --- text primitives on the current document ------------------------
     void InsertTag(int position, const QString &text);
@@ -246,7 +248,6 @@ protected:
 private:
     void FormCloseQuery();
     void closeAllDocuments();
-    void createSecondaryWindows();
     void connectMenu();
     void buildToolBar();
     void buildToolBarPage(int pageIndex);
@@ -263,7 +264,7 @@ private:
     std::vector<bool> m_pageBuilt;
     QStringList m_arguments;
 
-    // The secondary windows, created once at start-up and kept.
+    // The secondary windows, made when first needed and kept.
     TOptionsDlg *m_optionsDlg = nullptr;
     TTemplatesDlg *m_templatesDlg = nullptr;
     Tsplash *m_splash = nullptr;
