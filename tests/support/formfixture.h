@@ -6,6 +6,7 @@
 #include "platform/memo.h"
 #include "scripteddialogs.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,9 +20,15 @@ struct FormFixture
     std::unique_ptr<orvex::TForm1> form;
     ScriptedDialogs *dialogs = nullptr;
 
-    FormFixture()
+    // settings: the bytes of a settings file to start with, if any.
+    explicit FormFixture(const QByteArray &settings = {})
     {
         qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+        if (!settings.isNull()) {
+            QFile file(settingsPath());
+            if (file.open(QIODevice::WriteOnly))
+                file.write(settings);
+        }
         orvex::initResources();
         auto scripted = std::make_unique<ScriptedDialogs>();
         dialogs = scripted.get();
@@ -43,4 +50,17 @@ struct FormFixture
     }
 
     orvex::TMemo *memo() const { return form->currmemo; }
+
+    QString settingsPath() const { return configHome.filePath(QStringLiteral("orvex16.ini")); }
+
+    // Shuts the window down as Exit does and starts a new one on the same
+    // settings folder.
+    void restart()
+    {
+        form->close();
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        dialogs = scripted.get();
+        form = std::make_unique<orvex::TForm1>(std::move(scripted));
+        form->FirstTick = false;
+    }
 };

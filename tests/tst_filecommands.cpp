@@ -1,0 +1,281 @@
+// The File and Edit commands: saving and its file format, Save As, Clear
+// All, Select All, the clipboard, Close All and Exit.
+#include "files.h"
+#include "formfixture.h"
+#include "platform/beep.h"
+#include "platform/tabset.h"
+#include "ui_tform1.h"
+
+#include <QClipboard>
+#include <QLabel>
+
+using namespace orvex;
+
+class TestFileCommands : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void savedFileFormat_data();
+    void savedFileFormat();
+    void saveOfAFileWritesAtOnceAndBeeps();
+    void saveOfANewDocumentAsksForAName();
+    void saveAsCancelledKeepsNameAndPath();
+    void saveErrorsKeepTheDocumentModified_data();
+    void saveErrorsKeepTheDocumentModified();
+    void saveKeepsPermissions();
+    void clearAll();
+    void selectAllSelectsTheWholeCurrentText();
+    void clipboard();
+    void commandsWithoutDocumentDoNothing();
+    void closeAllAsksForEachAndRepeatsAfterCancel();
+    void exitClosesEverythingAndWritesSettings();
+
+private:
+    TForm1 &form() { return *m_fixture->form; }
+    ScriptedDialogs &dialogs() { return *m_fixture->dialogs; }
+    QString path(const QString &name) { return m_dir->filePath(name); }
+
+    std::unique_ptr<FormFixture> m_fixture;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestFileCommands::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_fixture = std::make_unique<FormFixture>();
+}
+
+void TestFileCommands::cleanup()
+{
+    m_fixture.reset();
+    m_dir.reset();
+}
+
+void TestFileCommands::savedFileFormat_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("final CR LF added") << "a\r\nb" << QByteArray("a\r\nb\r\n");
+    QTest::newRow("final CR LF kept") << "a\r\n" << QByteArray("a\r\n");
+    QTest::newRow("empty text, empty file") << "" << QByteArray();
+    QTest::newRow("entities") << "caf\u00E9 \u00A9 \u00A0x"
+                              << QByteArray("caf&eacute; &copy; \xA0x\r\n");
+    QTest::newRow("Windows-1252 and beyond")
+        << "\u20AC \u2122 \u4E2D" << QByteArray("\x80 \x99 &#20013;\r\n");
+    QTest::newRow("long line stays one line")
+        << QString(5000, 'w') << QByteArray(5000, 'w') + "\r\n";
+}
+
+void TestFileCommands::savedFileFormat()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    TDocInfo *doc = m_fixture->addDocument(text);
+    dialogs().fileAnswers << path(QStringLiteral("out.htm"));
+    form().Save1Click();
+    QCOMPARE(readFileBytes(path(QStringLiteral("out.htm"))), bytes);
+    QCOMPARE(doc->Editor->text(), text); // the editor keeps its characters
+}
+
+void TestFileCommands::saveOfAFileWritesAtOnceAndBeeps()
+{
+    writeFileBytes(path(QStringLiteral("page.htm")), "x");
+    form().openfile(path(QStringLiteral("page.htm")));
+    form().currmemo->setSelText(QStringLiteral("\u00E9"));
+    form().currmemo->setSelStart(1);
+    const int beeps = beepCount();
+    form().Timer1Timer();
+    form().Save1Click();
+    QVERIFY(dialogs().fileDialogs.isEmpty());
+    QCOMPARE(beepCount(), beeps + 1);
+    QCOMPARE(readFileBytes(path(QStringLiteral("page.htm"))), QByteArray("&eacute;x\r\n"));
+    QVERIFY(!form().currmemo->modified());
+    QCOMPARE(form().currmemo->text(), QStringLiteral("\u00E9x"));
+    QCOMPARE(form().currmemo->selStart(), 1);
+    // No "Saving File..." without a dialog.
+    QVERIFY(form().form()->Label2->text() != QStringLiteral("Saving File..."));
+}
+
+void TestFileCommands::saveOfANewDocumentAsksForAName()
+{
+    m_fixture->addDocument(QStringLiteral("page"));
+    form().currmemo->setModified(true);
+    const QString chosen = path(QStringLiteral("WEB/Page.HTM"));
+    QDir().mkpath(path(QStringLiteral("WEB")));
+    dialogs().fileAnswers << chosen;
+    form().Save1Click();
+    const FileDialogSpec &spec = dialogs().fileDialogs.first();
+    QCOMPARE(spec.title, QStringLiteral("Save File As"));
+    QCOMPARE(spec.fileName, QStringLiteral("doc1"));
+    QCOMPARE(spec.defaultExt, QStringLiteral("htm"));
+    QVERIFY(spec.overwritePrompt);
+    QCOMPARE(qtFileFilters(spec.filter), QStringList{"HTML Files (*.html *.htm)"});
+    QCOMPARE(form().currentDoc()->Path, chosen);
+    QCOMPARE(form().currentDoc()->DisplayName, QStringLiteral("page.htm"));
+    QVERIFY(form().currentDoc()->Saved);
+    QCOMPARE(form().form()->FileTabs->captions(), QStringList{"page.htm"});
+    QCOMPARE(form().form()->Label2->text(), QStringLiteral("Saving File..."));
+    form().Timer1Timer();
+    QVERIFY(form().form()->Label2->text().isEmpty());
+}
+
+void TestFileCommands::saveAsCancelledKeepsNameAndPath()
+{
+    writeFileBytes(path(QStringLiteral("keep.htm")), "k");
+    form().openfile(path(QStringLiteral("keep.htm")));
+    form().currmemo->setSelText(QStringLiteral("changed "));
+    dialogs().fileAnswers << std::nullopt;
+    form().SaveAs1Click();
+    QCOMPARE(dialogs().fileDialogs.size(), 1);
+    QCOMPARE(form().currentDoc()->Path, path(QStringLiteral("keep.htm")));
+    QCOMPARE(form().currentDoc()->DisplayName, QStringLiteral("keep.htm"));
+    QVERIFY(form().currmemo->modified());
+    QCOMPARE(readFileBytes(path(QStringLiteral("keep.htm"))), QByteArray("k"));
+}
+
+void TestFileCommands::saveErrorsKeepTheDocumentModified_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("parent is a file") << "parent-file";
+    QTest::newRow("target is a folder") << "folder";
+}
+
+void TestFileCommands::saveErrorsKeepTheDocumentModified()
+{
+    QFETCH(QString, how);
+    QString target;
+    if (how == QLatin1String("parent-file")) {
+        writeFileBytes(path(QStringLiteral("plain")), "not a folder");
+        target = path(QStringLiteral("plain/page.htm"));
+    } else {
+        QDir().mkpath(path(QStringLiteral("folder.htm")));
+        target = path(QStringLiteral("folder.htm"));
+    }
+    m_fixture->addDocument(QStringLiteral("work"));
+    form().currmemo->setModified(true);
+    dialogs().fileAnswers << target;
+    form().Save1Click();
+    QCOMPARE(dialogs().messageTexts(), QStringList{"Cannot create file " + target});
+    QCOMPARE(dialogs().messages.first().type, MsgType::Error);
+    QVERIFY(form().currmemo->modified());
+    QVERIFY(!form().currentDoc()->Saved);
+    QCOMPARE(form().currentDoc()->Path, target); // the chosen name stays
+    QCOMPARE(form().form()->Label2->text(), QStringLiteral("Saving File..."));
+
+    // Inside the close prompt a failed save stops the close.
+    dialogs().messageAnswers << MsgResult::Yes;
+    form().Close1Click();
+    QCOMPARE(form().DocList.size(), size_t(1));
+}
+
+void TestFileCommands::saveKeepsPermissions()
+{
+    const QString file = path(QStringLiteral("script.htm"));
+    writeFileBytes(file, "old");
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    const QFile::Permissions before = QFile::permissions(file);
+    form().openfile(file);
+    form().currmemo->setSelText(QStringLiteral("new "));
+    form().Save1Click();
+    QCOMPARE(readFileBytes(file), QByteArray("new old\r\n"));
+    QCOMPARE(QFile::permissions(file), before);
+}
+
+void TestFileCommands::clearAll()
+{
+    m_fixture->addDocument(QStringLiteral("some text"));
+    dialogs().messageAnswers << MsgResult::No << MsgResult::Yes;
+    form().ClearAll1Click();
+    QCOMPARE(form().currmemo->text(), QStringLiteral("some text"));
+    form().ClearAll1Click();
+    QVERIFY(form().currmemo->text().isEmpty());
+    QCOMPARE(dialogs().messages.first().text,
+             QStringLiteral("Are you sure you want to clear all text?"));
+    QCOMPARE(dialogs().messages.first().type, MsgType::Warning);
+    QCOMPARE(dialogs().messages.first().buttons, MsgButtons::YesNo);
+}
+
+void TestFileCommands::selectAllSelectsTheWholeCurrentText()
+{
+    m_fixture->addDocument(QStringLiteral("ab\r\ncd"));
+    form().Timer1Timer();
+    form().currmemo->setSelStart(6);
+    form().currmemo->setSelText(QStringLiteral("typed after the tick"));
+    form().SelectAll1Click();
+    QCOMPARE(form().currmemo->selStart(), 0);
+    QCOMPARE(form().currmemo->selLength(), form().currmemo->textLength());
+}
+
+void TestFileCommands::clipboard()
+{
+    m_fixture->addDocument(QStringLiteral("one two"));
+    form().currmemo->setSelStart(0);
+    form().currmemo->setSelLength(4);
+    form().CutBtnClick();
+    QCOMPARE(form().currmemo->text(), QStringLiteral("two"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("one "));
+    form().currmemo->setSelStart(3);
+    QGuiApplication::clipboard()->setText(QStringLiteral(" x\ny\r\nz"));
+    form().PasteBtnClick();
+    QCOMPARE(form().currmemo->text(), QStringLiteral("two x\r\ny\r\nz"));
+    form().currmemo->setSelStart(0);
+    form().currmemo->setSelLength(3);
+    form().CopyBtnClick();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("two"));
+}
+
+void TestFileCommands::commandsWithoutDocumentDoNothing()
+{
+    form().Save1Click();
+    form().SaveAs1Click();
+    form().Close1Click();
+    form().CutBtnClick();
+    form().CopyBtnClick();
+    form().PasteBtnClick();
+    form().ClearAll1Click();
+    form().SelectAll1Click();
+    QVERIFY(dialogs().messages.isEmpty());
+    QVERIFY(dialogs().fileDialogs.isEmpty());
+    QCOMPARE(form().CurrIndex, -1);
+}
+
+void TestFileCommands::closeAllAsksForEachAndRepeatsAfterCancel()
+{
+    for (const char *name : {"a.htm", "b.htm", "c.htm"}) {
+        writeFileBytes(path(QString::fromLatin1(name)), name);
+        form().openfile(path(QString::fromLatin1(name)));
+        form().currmemo->setSelText(QStringLiteral("x"));
+    }
+    dialogs().messageAnswers << MsgResult::Cancel << MsgResult::No << MsgResult::No
+                             << MsgResult::No;
+    form().CloseAll1Click();
+    QCOMPARE(dialogs().messageTexts(),
+             QStringList({"Save changes to A.HTM?", "Save changes to A.HTM?",
+                          "Save changes to B.HTM?", "Save changes to C.HTM?"}));
+    QVERIFY(form().DocList.empty());
+    QCOMPARE(form().CurrIndex, -1);
+    // The last one closed is the newest recent entry.
+    QCOMPARE(form().RecentDocs.first(), path(QStringLiteral("c.htm")));
+}
+
+void TestFileCommands::exitClosesEverythingAndWritesSettings()
+{
+    writeFileBytes(path(QStringLiteral("a.htm")), "a");
+    writeFileBytes(path(QStringLiteral("b.htm")), "b");
+    form().openfile(path(QStringLiteral("a.htm")));
+    form().openfile(path(QStringLiteral("b.htm")));
+    form().show();
+    form().Exit1Click();
+    QVERIFY(form().DocList.empty());
+    const QByteArray ini =
+        readFileBytes(m_fixture->configHome.filePath(QStringLiteral("orvex16.ini")));
+    QVERIFY(ini.contains("[Recent Docs]\n1=" + path(QStringLiteral("b.htm")).toUtf8() +
+                         "\n2=" + path(QStringLiteral("a.htm")).toUtf8()));
+}
+
+QTEST_MAIN(TestFileCommands)
+#include "tst_filecommands.moc"
