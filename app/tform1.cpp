@@ -313,6 +313,10 @@ void TForm1::connectMenu()
                 [this, handler] { (this->*handler)(); });
     }
 
+    // F1 on a highlighted menu item opens the help of its command group.
+    for (QMenu *menu : ui->MainMenu1->findChildren<QMenu *>())
+        menu->installEventFilter(this);
+
     connect(ui->ToolBarTabs, &TabSet::tabClicked, this, &TForm1::ToolBarTabsClick);
     connect(ui->FileTabs, &TabSet::tabClicked, this, &TForm1::FileTabsClick);
 }
@@ -460,6 +464,11 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress: {
+        if (auto *menu = qobject_cast<QMenu *>(watched);
+            menu && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
+            if (showMenuItemHelp(menu))
+                return true;
+        }
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && widget->window() == this) {
             auto *keyEvent = static_cast<QKeyEvent *>(event);
@@ -484,6 +493,17 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm1::showMenuItemHelp(QMenu *menu)
+{
+    const QAction *item = menu->activeAction();
+    const int context = item ? item->property("helpContext").toInt() : 0;
+    if (context == 0)
+        return false;
+    menu->close();
+    helpViewer().showContext(context);
+    return true;
 }
 
 void TForm1::FormKeyDown(int &key, Qt::KeyboardModifiers shift)

@@ -253,6 +253,7 @@ private:
     void buildToolBarPage(int pageIndex);
     void buildKeywordPopup();
     void runCommand(const char *handler);
+    bool showMenuItemHelp(QMenu *menu);
 
     Ui::TForm1 *ui;
     std::unique_ptr<Dialogs> m_dialogs;

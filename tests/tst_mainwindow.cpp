@@ -8,11 +8,11 @@
 #include "ui_tform1.h"
 
 #include <QAccessible>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStackedWidget>
-#include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -38,6 +38,8 @@ private Q_SLOTS:
     void rightClickHelp_data();
     void rightClickHelp();
     void helpContentsAndUnknownTopic();
+    void f1OnAHighlightedMenuItem_data();
+    void f1OnAHighlightedMenuItem();
     void aboutWindow();
     void aboutWindowRealDialog();
     void everyControlHasAnAccessibleName();
@@ -114,7 +116,7 @@ void TestMainWindow::toolBarTabs()
                           "&Tables", "Forms&+", "Fr&ames", "&Misc"}));
     QCOMPARE(ui->Notebook1->count(), 10);
     QCOMPARE(ui->ToolBarTabs->tabIndex(), 0);
-    const QStringList pages = {"Document", "Logical", "Physical", "Block", "Links/Lists",
+    const QStringList pages = {"Document", "Logical", "Physical", "Block",  "Links/Lists",
                                "Images",   "Tables",  "Forms",    "Frames", "Other"};
     const int counts[] = {20, 11, 17, 13, 11, 4, 5, 10, 3, 11};
     for (int i = 0; i < 10; ++i) {
@@ -176,7 +178,8 @@ void TestMainWindow::ctrlAIsCloseAllNotFrames()
     fixture.addDocument(QStringLiteral("abc"));
     fixture.memo()->setFocus();
     bool closeAllRan = false;
-    connect(fixture.form->form()->CloseAll1, &QAction::triggered, this, [&] { closeAllRan = true; });
+    connect(fixture.form->form()->CloseAll1, &QAction::triggered, this,
+            [&] { closeAllRan = true; });
     QTest::keyClick(fixture.memo(), Qt::Key_A, Qt::ControlModifier);
     QVERIFY(closeAllRan);
     QVERIFY(fixture.form->form()->Notebook1->currentIndex() != 8);
@@ -269,8 +272,10 @@ void TestMainWindow::rightClickHelp_data()
     QTest::addColumn<bool>("doubleClick");
     QTest::addColumn<bool>("opens");
     QTest::newRow("right alone") << int(Qt::RightButton) << 0 << false << true;
-    QTest::newRow("shift+right") << int(Qt::RightButton) << int(Qt::ShiftModifier) << false << false;
-    QTest::newRow("ctrl+right") << int(Qt::RightButton) << int(Qt::ControlModifier) << false << false;
+    QTest::newRow("shift+right") << int(Qt::RightButton) << int(Qt::ShiftModifier) << false
+                                 << false;
+    QTest::newRow("ctrl+right") << int(Qt::RightButton) << int(Qt::ControlModifier) << false
+                                << false;
     QTest::newRow("right double") << int(Qt::RightButton) << 0 << true << false;
     QTest::newRow("left") << int(Qt::LeftButton) << 0 << false << false;
 }
@@ -309,6 +314,36 @@ void TestMainWindow::helpContentsAndUnknownTopic()
     QVERIFY(!fixture.form->helpViewer().showTopic(QStringLiteral("NoSuchTopic")));
     QVERIFY(fixture.form->helpViewer().currentTopic().isEmpty());
     QVERIFY(fixture.dialogs->messages.isEmpty());
+}
+
+void TestMainWindow::f1OnAHighlightedMenuItem_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("context");
+    QTest::newRow("New File") << "New1" << 10;
+    QTest::newRow("Open Project") << "OpenProject1" << 20;
+    QTest::newRow("Print has none") << "Print1" << 0;
+}
+
+void TestMainWindow::f1OnAHighlightedMenuItem()
+{
+    QFETCH(QString, item);
+    QFETCH(int, context);
+    FormFixture fixture;
+    fixture.form->show();
+    QMenu *file = fixture.form->form()->File1;
+    file->popup(QPoint(0, 0));
+    QVERIFY(QTest::qWaitForWindowExposed(file));
+    file->setActiveAction(fixture.form->findChild<QAction *>(item));
+    QTest::keyClick(file, Qt::Key_F1);
+    orvex::HelpViewer &viewer = fixture.form->helpViewer();
+    if (context == 0) {
+        QVERIFY(!viewer.isVisible());
+        return;
+    }
+    QVERIFY(viewer.isVisible());
+    QCOMPARE(viewer.currentTopic(), orvex::HelpViewer::contextTopic(context));
+    QVERIFY(!file->isVisible());
 }
 
 void TestMainWindow::aboutWindow()
