@@ -654,19 +654,22 @@ void TForm1::DisplayTabs()
 
 void TForm1::setfiletabs(const QString &name)
 {
-    ui->FileTabs->setTabs({});
-    for (const auto &doc : DocList) {
-        const int index = ui->FileTabs->addTab(doc->DisplayName);
-        if (doc->DisplayName == name) {
-            ui->FileTabs->setTabIndex(index);
-            if (currmemo) {
-                QPalette palette = currmemo->palette();
-                palette.setColor(QPalette::Base, EditorBackgroundColor);
-                currmemo->setPalette(palette);
-                currmemo->setFont(EditorFont);
-            }
-        }
+    // When several documents share the name, the last of them ends up current.
+    QStringList captions;
+    int match = -1;
+    for (int i = 0; i < int(DocList.size()); ++i) {
+        captions << DocList[i]->DisplayName;
+        if (DocList[i]->DisplayName == name)
+            match = i;
     }
+    ui->FileTabs->setTabs(captions);
+    if (match < 0)
+        return;
+    selectFileTab(match);
+    QPalette palette = currmemo->palette();
+    palette.setColor(QPalette::Base, EditorBackgroundColor);
+    currmemo->setPalette(palette);
+    currmemo->setFont(EditorFont);
 }
 
 int TForm1::GetIndexOf(const QString &path) const
