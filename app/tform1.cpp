@@ -286,10 +286,14 @@ void TForm1::connectMenu()
         {ui->Contents1, &TForm1::Contents1Click},
         {ui->About1, &TForm1::About1Click},
     };
+    QList<QKeySequence> shortcuts;
     for (const MenuBinding &binding : bindings) {
         const auto handler = binding.handler;
         connect(binding.action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        if (!binding.action->shortcut().isEmpty())
+            shortcuts << binding.action->shortcut();
     }
+    TMemo::setMenuShortcuts(shortcuts);
     QAction *const recent[] = {ui->recentdoc11, ui->recentdoc21, ui->recentdoc31, ui->recentdoc41};
     for (int tag = 0; tag < 4; ++tag) {
         recent[tag]->setProperty(TagProperty, tag);

@@ -13,6 +13,12 @@ namespace {
 constexpr QChar ParagraphSeparator(0x2029);
 constexpr QChar LineSeparator(0x2028);
 const QString CrLf = QStringLiteral("\r\n");
+
+QList<QKeySequence> &menuShortcuts()
+{
+    static QList<QKeySequence> shortcuts;
+    return shortcuts;
+}
 } // namespace
 
 TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
@@ -224,30 +230,19 @@ QStringList TMemo::displayLines()
     return lines;
 }
 
+void TMemo::setMenuShortcuts(const QList<QKeySequence> &shortcuts)
+{
+    menuShortcuts() = shortcuts;
+}
+
 bool TMemo::event(QEvent *event)
 {
-    // The main window's menu shortcuts come before the editor's own keys:
-    // Ctrl+A is Close All, and Cut, Copy and Paste run through the menu.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->modifiers() == Qt::ControlModifier) {
-            switch (key->key()) {
-            case Qt::Key_A:
-            case Qt::Key_C:
-            case Qt::Key_V:
-            case Qt::Key_X:
-            case Qt::Key_F:
-            case Qt::Key_R:
-            case Qt::Key_P:
-            case Qt::Key_N:
-            case Qt::Key_O:
-            case Qt::Key_S:
-            case Qt::Key_F4:
-                event->ignore();
-                return false;
-            default:
-                break;
-            }
+        const QKeySequence pressed(key->keyCombination());
+        if (menuShortcuts().contains(pressed)) {
+            event->ignore();
+            return false;
         }
     }
     return QPlainTextEdit::event(event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
@@ -45,6 +46,10 @@ public:
 
     int toQtPosition(int position) const;
     int fromQtPosition(int qtPosition) const;
+
+    // Keys that belong to the main window's menu: the editor leaves them to
+    // the menu even where it has a binding of its own (Ctrl+A, Ctrl+C ...).
+    static void setMenuShortcuts(const QList<QKeySequence> &shortcuts);
 
     // Line breaks of any form (CR LF, CR, LF, U+2028, U+2029) as Qt inserts them.
     static QString normalizedBreaks(const QString &text);
