@@ -1,5 +1,6 @@
 #include "app/resources.h"
 #include "app/tform1.h"
+#include "platform/svgicon.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -8,8 +9,10 @@ int main(int argc, char *argv[])
 {
     QApplication::setApplicationName(QStringLiteral("orvex"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvex"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvex.Orvex"));
     QApplication app(argc, argv);
     orvex::initResources();
+    QApplication::setWindowIcon(orvex::svgIcon(QStringLiteral(":/icons/orvex.svg")));
 
     orvex::TForm1 form;
     form.setCommandLine(app.arguments().mid(1));

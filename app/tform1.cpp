@@ -32,6 +32,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -94,6 +95,7 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     if (!dynamic_cast<HintDelayStyle *>(QApplication::style()))
         QApplication::setStyle(new HintDelayStyle);
     ui->setupUi(this);
+    setAcceptDrops(true);
     FormCreate();
 
     m_holdingPanel = new QWidget(ui->Panel1);
@@ -682,6 +684,27 @@ void TForm1::openfile(const QString &path)
     DocList.push_back(std::move(doc));
     DisplayTabs();
     selectFileTab(int(DocList.size()) - 1);
+}
+
+void TForm1::openDroppedFiles(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        guarded([this, &path] { openfile(path); });
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedLocalFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = droppedLocalFiles(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openDroppedFiles(paths);
 }
 
 void TForm1::RemoveDocument(int index)
