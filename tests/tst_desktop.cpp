@@ -2,11 +2,19 @@
 // dropped on an editor stays text.
 #include "formfixture.h"
 
+#include "app/buttonfaces.h"
+#include "project/tprojectdlg.h"
+#include "tags/catalogue.h"
+#include "tools/findreplace.h"
+#include "tools/optionsdlg.h"
+#include "tools/ttemplatesdlg.h"
+
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QToolButton>
 #include <QUrl>
 
 using namespace orvex;
@@ -72,6 +80,7 @@ private Q_SLOTS:
     void droppedTextStaysText();
     void unreadableDropShowsError();
     void dragWithoutLocalFilesRefused();
+    void buttonsShowTheirPictures();
 };
 
 void TestDesktop::filesDroppedOnWindowOpen()
@@ -148,6 +157,50 @@ void TestDesktop::dragWithoutLocalFilesRefused()
     data.setUrls({QUrl(QStringLiteral("https://example.org/page.htm"))});
     QVERIFY(!dragAndDrop(fixture.form.get(), &data));
     QVERIFY(fixture.form->DocList.empty());
+}
+
+namespace {
+
+QStringList buttonsWithoutPicture(const QWidget *window, const QStringList &names)
+{
+    QStringList missing;
+    for (const QString &name : names) {
+        const auto *button = window->findChild<QToolButton *>(name);
+        if (!button || button->icon().isNull() || button->icon().pixmap(20, 20).isNull())
+            missing << name;
+    }
+    return missing;
+}
+
+} // namespace
+
+// Every button meant to show a picture shows one, in the main window and in
+// each secondary window.
+void TestDesktop::buttonsShowTheirPictures()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    QCOMPARE(buttonsWithoutPicture(&form, {"NewFileBtn", "OpenFileBtn", "SaveFileBtn", "CutBtn",
+                                           "CopyBtn", "PasteBtn"}),
+             QStringList());
+    QStringList tagButtons;
+    for (int number = 1; number <= 106; ++number) {
+        const CatalogueRow *row = catalogueRow(number);
+        if (!row || buttonFace(number))
+            continue;
+        QToolButton *button = form.tagButton(number);
+        QVERIFY2(button, row->button);
+        tagButtons << button->objectName();
+    }
+    QCOMPARE(buttonsWithoutPicture(&form, tagButtons), QStringList());
+    QCOMPARE(buttonsWithoutPicture(form.optionsDlg(), {"BitBtn1", "BitBtn2"}), QStringList());
+    QCOMPARE(buttonsWithoutPicture(form.templatesDlg(), {"BitBtn1", "BitBtn2"}), QStringList());
+    QCOMPARE(buttonsWithoutPicture(form.replaceDialog(), {"FindBtn", "FindAgainBtn", "ReplaceBtn",
+                                                          "ReplaceAllBtn", "CloseBtn"}),
+             QStringList());
+    QCOMPARE(buttonsWithoutPicture(form.projectDlg(), {"SpeedButton1", "SpeedButton2",
+                                                       "SpeedButton3", "SpeedButton4"}),
+             QStringList());
 }
 
 QTEST_MAIN(TestDesktop)
