@@ -13,6 +13,7 @@
 #include "platform/beep.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/fitcaptions.h"
 #include "platform/helpviewer.h"
 #include "platform/memo.h"
 #include "platform/svgicon.h"
@@ -208,6 +209,7 @@ static Window *ensureWindow(Window *&window, const char *name, Args &&...args)
     if (!window) {
         window = new Window(std::forward<Args>(args)...);
         window->setObjectName(QString::fromLatin1(name));
+        fitCaptions(window);
     }
     return window;
 }

@@ -3,6 +3,10 @@
 #include "formfixture.h"
 
 #include "app/buttonfaces.h"
+#include "app/tsplash.h"
+#include "builders/tinputdlg.h"
+#include "builders/treferencedlg.h"
+#include "platform/fitcaptions.h"
 #include "project/tprojectdlg.h"
 #include "tags/catalogue.h"
 #include "tools/findreplace.h"
@@ -81,6 +85,7 @@ private Q_SLOTS:
     void unreadableDropShowsError();
     void dragWithoutLocalFilesRefused();
     void buttonsShowTheirPictures();
+    void captionsShowWhole();
 };
 
 void TestDesktop::filesDroppedOnWindowOpen()
@@ -201,6 +206,24 @@ void TestDesktop::buttonsShowTheirPictures()
     QCOMPARE(buttonsWithoutPicture(form.projectDlg(), {"SpeedButton1", "SpeedButton2",
                                                        "SpeedButton3", "SpeedButton4"}),
              QStringList());
+}
+
+// No caption of a hand-placed control is cut off in any secondary window.
+void TestDesktop::captionsShowWhole()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    const QList<QWidget *> windows = {form.optionsDlg(), form.templatesDlg(),  form.splash(),
+                                      form.projectDlg(), form.replaceDialog(), form.referenceDlg(),
+                                      form.inputDlg()};
+    QStringList cut;
+    for (QWidget *window : windows) {
+        for (QWidget *child : window->findChildren<QWidget *>()) {
+            if (isPlacedCaption(child) && !captionFits(child))
+                cut << window->objectName() + QLatin1Char('.') + child->objectName();
+        }
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(TestDesktop)
