@@ -6,11 +6,10 @@
 #include <QHash>
 #include <QIconEngine>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
-#include <QSvgRenderer>
 
-#include <memory>
 #include <optional>
 
 namespace orvex {
@@ -86,24 +85,19 @@ private:
                 return data.copy();
             }
         }
-        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        if (renderer().isValid()) {
-            QPainter painter(&image);
-            renderer().render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+        // The SVG image plugin is loaded only now, so that a start-up that
+        // shows only pictures drawn at build time never loads it.
+        QImageReader reader(m_path, "svg");
+        reader.setScaledSize(pixels);
+        QImage image = reader.read();
+        if (image.isNull()) {
+            image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
         }
-        return image;
-    }
-
-    QSvgRenderer &renderer()
-    {
-        if (!m_renderer)
-            m_renderer = std::make_unique<QSvgRenderer>(m_path);
-        return *m_renderer;
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
 
     QString m_path;
-    std::unique_ptr<QSvgRenderer> m_renderer;
     QHash<QString, QPixmap> m_cache;
     std::optional<bool> m_exists;
 };

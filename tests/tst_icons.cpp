@@ -275,7 +275,14 @@ void TestIcons::otherSizesDrawnFromSvg()
     QVERIFY(!orvex::findPrerenderedIcon(u"BoldBtn.svg", 24));
     const QIcon icon = orvex::svgIcon(resourcePath(QStringLiteral("BoldBtn")));
     QVERIFY(!icon.isNull());
-    QVERIFY(paintedPixels(icon.pixmap(24, 24).toImage()) > 60);
+    QSvgRenderer renderer(resourcePath(QStringLiteral("BoldBtn")));
+    QImage expected(24, 24, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    QPainter painter(&expected);
+    renderer.render(&painter, QRectF(0, 0, 24, 24));
+    painter.end();
+    QCOMPARE(icon.pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             expected);
     QVERIFY(orvex::svgIcon(QStringLiteral(":/icons/NoSuchBtn.svg")).isNull());
 }
 
