@@ -114,6 +114,7 @@ void TDocInfo::createEditor()
     Editor->setFont(m_form.EditorFont);
     QObject::connect(Editor, &TMemo::keywordMenuRequested, &m_form,
                      [form = &m_form](const QPoint &pos) { form->keywordPopup()->popup(pos); });
+    QObject::connect(Editor, &TMemo::filesDropped, &m_form, &TForm1::openDroppedFiles);
 }
 
 void TDocInfo::load()

@@ -13,6 +13,7 @@
 #include "platform/beep.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/fitcaptions.h"
 #include "platform/helpviewer.h"
 #include "platform/memo.h"
 #include "platform/svgicon.h"
@@ -32,6 +33,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -94,6 +96,7 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     if (!dynamic_cast<HintDelayStyle *>(QApplication::style()))
         QApplication::setStyle(new HintDelayStyle);
     ui->setupUi(this);
+    setAcceptDrops(true);
     FormCreate();
 
     m_holdingPanel = new QWidget(ui->Panel1);
@@ -206,6 +209,7 @@ static Window *ensureWindow(Window *&window, const char *name, Args &&...args)
     if (!window) {
         window = new Window(std::forward<Args>(args)...);
         window->setObjectName(QString::fromLatin1(name));
+        fitCaptions(window);
     }
     return window;
 }
@@ -709,6 +713,27 @@ void TForm1::openfile(const QString &path)
     DocList.push_back(std::move(doc));
     DisplayTabs();
     selectFileTab(int(DocList.size()) - 1);
+}
+
+void TForm1::openDroppedFiles(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        guarded([this, &path] { openfile(path); });
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedLocalFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = droppedLocalFiles(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openDroppedFiles(paths);
 }
 
 void TForm1::RemoveDocument(int index)

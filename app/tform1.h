@@ -122,6 +122,8 @@ public:
     void setfiletabs(const QString &name);
     void RemoveDocument(int index);
     void selectFileTab(int index);
+    // Files dropped on the window or an editor, opened one by one.
+    void openDroppedFiles(const QStringList &paths);
 
     // --- projects ---------------------------------------------------------
     void openproject(const QString &path);
@@ -244,6 +246,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void FormCloseQuery();

@@ -2,6 +2,7 @@
 // does, quitting once the main window is shown.
 #include "app/resources.h"
 #include "app/tform1.h"
+#include "platform/svgicon.h"
 #include "startup_probe.h"
 
 #include <QApplication>
@@ -11,9 +12,11 @@ int main(int argc, char *argv[])
 {
     QApplication::setApplicationName(QStringLiteral("orvex"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvex"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvex.Orvex"));
     QApplication app(argc, argv);
     if (!qEnvironmentVariableIsSet("NOICONS"))
         orvex::initResources();
+    QApplication::setWindowIcon(orvex::svgIcon(QStringLiteral(":/icons/orvex.svg")));
     orvex::TForm1 form;
     form.FirstTick = false; // the about window comes after the main window is shown
     if (const QScreen *screen = QGuiApplication::primaryScreen())

@@ -56,17 +56,25 @@ public:
 
 Q_SIGNALS:
     void keywordMenuRequested(const QPoint &globalPos);
+    // Files were dropped on the editor; they open as documents, not as text.
+    void filesDropped(const QStringList &paths);
 
 protected:
     bool event(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     QTextLayout *laidOutBlock(const QTextBlock &block) const;
     int displayLinesOf(const QTextBlock &block) const;
     int contractStartOfBlock(int blockNumber) const;
 };
+
+// The local files a drag carries, in order; empty when it carries none.
+QStringList droppedLocalFiles(const QMimeData *data);
 
 // One undo step for a compound edit of an editor.
 class EditBlock

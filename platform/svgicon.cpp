@@ -1,17 +1,30 @@
 #include "platform/svgicon.h"
 
+#include "icons/prerendered.h"
+
 #include <QFile>
 #include <QHash>
 #include <QIconEngine>
+#include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
-#include <QSvgRenderer>
 
-#include <memory>
+#include <optional>
 
 namespace orvex {
 
 namespace {
+
+// The file name of a bundled picture (":/icons/BoldBtn.svg" -> "BoldBtn.svg"),
+// or an empty view for any other path.
+QStringView bundledFileName(const QString &path)
+{
+    static const QString prefix = QStringLiteral(":/icons/");
+    if (!path.startsWith(prefix))
+        return {};
+    return QStringView(path).mid(prefix.size());
+}
 
 class SvgIconEngine : public QIconEngine
 {
@@ -37,16 +50,13 @@ public:
             QStringLiteral("%1x%2/%3").arg(pixels.width()).arg(pixels.height()).arg(int(mode));
         if (const auto it = m_cache.constFind(key); it != m_cache.constEnd())
             return *it;
-        QPixmap result(pixels);
-        result.fill(Qt::transparent);
-        if (renderer().isValid()) {
-            QPainter painter(&result);
-            renderer().render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
-            if (mode == QIcon::Disabled) {
-                painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-                painter.fillRect(result.rect(), QColor(0, 0, 0, 90));
-            }
+        QImage image = drawn(pixels);
+        if (mode == QIcon::Disabled && !image.isNull()) {
+            QPainter painter(&image);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            painter.fillRect(image.rect(), QColor(0, 0, 0, 90));
         }
+        QPixmap result = QPixmap::fromImage(std::move(image));
         result.setDevicePixelRatio(scale);
         m_cache.insert(key, result);
         return result;
@@ -55,19 +65,41 @@ public:
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
     QString key() const override { return QStringLiteral("orvex-svg"); }
     QIconEngine *clone() const override { return new SvgIconEngine(m_path); }
-    bool isNull() override { return !QFile::exists(m_path); }
+    bool isNull() override
+    {
+        if (!m_exists)
+            m_exists = hasPrerenderedIcon(bundledFileName(m_path)) || QFile::exists(m_path);
+        return !*m_exists;
+    }
 
 private:
-    QSvgRenderer &renderer()
+    // The picture at that size: drawn at build time when it was, else drawn
+    // now from the SVG file, in the same way.
+    QImage drawn(const QSize &pixels)
     {
-        if (!m_renderer)
-            m_renderer = std::make_unique<QSvgRenderer>(m_path);
-        return *m_renderer;
+        if (pixels.width() == pixels.height()) {
+            if (const PrerenderedIcon *icon =
+                    findPrerenderedIcon(bundledFileName(m_path), pixels.width())) {
+                const QImage data(reinterpret_cast<const uchar *>(icon->pixels), icon->size,
+                                  icon->size, QImage::Format_ARGB32_Premultiplied);
+                return data.copy();
+            }
+        }
+        // The SVG image plugin is loaded only now, so that a start-up that
+        // shows only pictures drawn at build time never loads it.
+        QImageReader reader(m_path, "svg");
+        reader.setScaledSize(pixels);
+        QImage image = reader.read();
+        if (image.isNull()) {
+            image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+        }
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
 
     QString m_path;
-    std::unique_ptr<QSvgRenderer> m_renderer;
     QHash<QString, QPixmap> m_cache;
+    std::optional<bool> m_exists;
 };
 
 } // namespace

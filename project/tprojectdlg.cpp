@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "project/projectcommands.h"
 #include "ui_tprojectdlg.h"
+#include "platform/svgicon.h"
 
 #include <QListWidgetItem>
 
@@ -57,7 +58,7 @@ TProjectDlg::TProjectDlg(TForm1 &form) : QDialog(&form), ui(new Ui::TProjectDlg)
     };
     for (const auto &binding : buttons) {
         binding.button->setIcon(
-            QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(binding.icon))));
+            svgIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(binding.icon))));
         binding.button->setIconSize(QSize(19, 19));
         const auto handler = binding.handler;
         connect(binding.button, &QToolButton::clicked, this,

@@ -1,4 +1,6 @@
 #include "icons/icons.h"
+#include "icons/prerendered.h"
+#include "platform/svgicon.h"
 
 #include <QDir>
 #include <QFile>
@@ -191,6 +193,9 @@ private Q_SLOTS:
     void usesPlainMarkupOnly();
     void resourceHoldsExactlyTheListedIcons();
     void textFaceButtonsHaveNoPicture();
+    void prerenderedMatchesSvg_data() { addIconRows(); }
+    void prerenderedMatchesSvg();
+    void otherSizesDrawnFromSvg();
 };
 
 void TestIcons::rendersAtButtonSize_data()
@@ -243,6 +248,42 @@ void TestIcons::textFaceButtonsHaveNoPicture()
 {
     for (const char *name : TextFaceButtons)
         QVERIFY2(!QFile::exists(resourcePath(QString::fromLatin1(name))), name);
+}
+
+// The pictures drawn at build time are the pixels the SVG gives at run time.
+void TestIcons::prerenderedMatchesSvg()
+{
+    QFETCH(QString, name);
+    const QString fileName = name + QStringLiteral(".svg");
+    const QList<int> sizes =
+        name == QLatin1String("orvex") ? QList<int>{16, 32, 64, 128} : QList<int>{19, 20};
+    QSvgRenderer renderer(resourcePath(name));
+    for (int size : sizes) {
+        QVERIFY2(orvex::findPrerenderedIcon(fileName, size), qPrintable(fileName));
+        QImage expected(size, size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter painter(&expected);
+        renderer.render(&painter, QRectF(0, 0, size, size));
+        painter.end();
+        const QImage shown = orvex::svgIcon(resourcePath(name)).pixmap(size, size).toImage();
+        QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+    }
+}
+
+void TestIcons::otherSizesDrawnFromSvg()
+{
+    QVERIFY(!orvex::findPrerenderedIcon(u"BoldBtn.svg", 24));
+    const QIcon icon = orvex::svgIcon(resourcePath(QStringLiteral("BoldBtn")));
+    QVERIFY(!icon.isNull());
+    QSvgRenderer renderer(resourcePath(QStringLiteral("BoldBtn")));
+    QImage expected(24, 24, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    QPainter painter(&expected);
+    renderer.render(&painter, QRectF(0, 0, 24, 24));
+    painter.end();
+    QCOMPARE(icon.pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             expected);
+    QVERIFY(orvex::svgIcon(QStringLiteral(":/icons/NoSuchBtn.svg")).isNull());
 }
 
 QTEST_MAIN(TestIcons)

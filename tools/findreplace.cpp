@@ -4,6 +4,7 @@
 #include "platform/memo.h"
 #include "tags/textops.h"
 #include "ui_treplacedialog.h"
+#include "platform/svgicon.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -127,7 +128,7 @@ TReplaceDialog::TReplaceDialog(TForm1 &form)
     };
     for (const auto &binding : buttons) {
         binding.button->setIcon(
-            QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(binding.icon))));
+            svgIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(binding.icon))));
         binding.button->setIconSize(QSize(20, 20));
         connect(binding.button, &QToolButton::clicked, this, binding.handler);
     }

@@ -4,6 +4,7 @@
 #include "app/tform1.h"
 #include "platform/dialogs.h"
 #include "ui_toptionsdlg.h"
+#include "platform/svgicon.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -23,8 +24,8 @@ TOptionsDlg::TOptionsDlg(TForm1 &form) : QDialog(&form), ui(new Ui::TOptionsDlg)
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    ui->BitBtn1->setIcon(QIcon(QStringLiteral(":/icons/BackgroundBtn.svg")));
-    ui->BitBtn2->setIcon(QIcon(QStringLiteral(":/icons/OptionsFontBtn.svg")));
+    ui->BitBtn1->setIcon(svgIcon(QStringLiteral(":/icons/BackgroundBtn.svg")));
+    ui->BitBtn2->setIcon(svgIcon(QStringLiteral(":/icons/OptionsFontBtn.svg")));
     ui->BitBtn1->setIconSize(QSize(24, 24));
     ui->BitBtn2->setIconSize(QSize(24, 24));
     ui->SampleMemo->setPlainText(SampleText);

@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/helpviewer.h"
 #include "ui_ttemplatesdlg.h"
+#include "platform/svgicon.h"
 
 namespace orvex {
 
@@ -15,8 +16,8 @@ constexpr const char *TemplateFilter =
 TTemplatesDlg::TTemplatesDlg(TForm1 &form) : QDialog(&form), ui(new Ui::TTemplatesDlg), m_form(form)
 {
     ui->setupUi(this);
-    ui->BitBtn2->setIcon(QIcon(QStringLiteral(":/icons/TemplateAddBtn.svg")));
-    ui->BitBtn1->setIcon(QIcon(QStringLiteral(":/icons/TemplateRemoveBtn.svg")));
+    ui->BitBtn2->setIcon(svgIcon(QStringLiteral(":/icons/TemplateAddBtn.svg")));
+    ui->BitBtn1->setIcon(svgIcon(QStringLiteral(":/icons/TemplateRemoveBtn.svg")));
     ui->OKBtn->setEnabled(false);
     connect(ui->TemplateListBox, &QListWidget::itemClicked, this,
             &TTemplatesDlg::TemplateListBoxClick);

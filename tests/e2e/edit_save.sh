@@ -1,0 +1,118 @@
+#!/bin/sh
+# Drives the real program on a virtual X display as a person would: open a
+# page from the command line, close the about window, make a word bold, insert
+# a character from the palette, save, exit from the File menu; then checks
+# the page and the settings file on disk. Exit 77 (skipped) without Xvfb or
+# xdotool.
+set -u
+ORVEX=$(readlink -f "$1")
+command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb missing"; exit 77; }
+command -v xdotool >/dev/null 2>&1 || { echo "xdotool missing"; exit 77; }
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+ORVEX_PID=""
+cleanup() {
+    [ -n "$ORVEX_PID" ] && kill "$ORVEX_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; [ -f "$WORK/orvex.log" ] && cat "$WORK/orvex.log"; exit 1; }
+
+# A display of our own; Xvfb writes the number it took once it is ready.
+exec 3>"$WORK/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+exec 3>&-
+i=0
+while [ ! -s "$WORK/display" ]; do
+    i=$((i + 1)); [ $i -gt 200 ] && fail "Xvfb did not start"
+    sleep 0.05
+done
+export DISPLAY=":$(cat "$WORK/display")"
+
+export XDG_CONFIG_HOME="$WORK/config"
+export XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb
+mkdir "$WORK/pages"
+PAGE="$WORK/pages/page.htm"
+printf '<HTML>\r\n<BODY>\r\nhello\r\n</BODY>\r\n</HTML>\r\n' >"$PAGE"
+
+# Waits (at most 20 s) for a shown window with exactly this name; prints its id.
+wait_window() {
+    timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+}
+# Waits (at most 20 s) until no shown window has this name.
+wait_gone() {
+    i=0
+    while xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; do
+        i=$((i + 1)); [ $i -gt 400 ] && return 1
+        sleep 0.05
+    done
+}
+# Waits (at most 20 s) until the command succeeds.
+wait_until() {
+    i=0
+    until "$@"; do
+        i=$((i + 1)); [ $i -gt 400 ] && return 1
+        sleep 0.05
+    done
+}
+
+# Started from the page's folder with a relative name, as from a shell.
+cd "$WORK/pages" || fail "no folder"
+"$ORVEX" page.htm >"$WORK/orvex.log" 2>&1 &
+ORVEX_PID=$!
+cd "$WORK" || fail "no folder"
+
+MAIN=$(wait_window Orvex)
+[ -n "$MAIN" ] || fail "the main window did not appear"
+ABOUT=$(wait_window "About Orvex")
+[ -n "$ABOUT" ] || fail "the about window did not appear"
+xdotool windowfocus --sync "$ABOUT" key Return
+wait_gone "About Orvex" || fail "the about window did not close"
+
+# The page is open once the window is back in front; select the word on line 3.
+xdotool windowfocus --sync "$MAIN"
+xdotool key ctrl+Home Down Down shift+End
+# Ctrl+Y shows the Physical page; Bold is its first button: 84 px of file
+# buttons and spacer, 4 px margin, a 25 px button under the menu bar.
+xdotool key ctrl+y
+xdotool mousemove --window "$MAIN" 100 37 click 1
+
+xdotool key F12
+PALETTE=$(wait_window Characters)
+[ -n "$PALETTE" ] || fail "the palette did not appear"
+# é (233) is the ninth button of the third row: 16 px buttons from x 12, rows at 4, 20, 36.
+xdotool mousemove --window "$PALETTE" 148 44 click 1
+
+xdotool windowfocus --sync "$MAIN"
+xdotool key ctrl+s
+wait_until grep -q 'eacute' "$PAGE" || fail "the page was not saved: $(cat "$PAGE")"
+
+# The menu opens while Alt+F is handled, so E reaches its Exit item.
+xdotool key alt+f e
+wait_until sh -c "! kill -0 $ORVEX_PID 2>/dev/null" || fail "the program did not exit"
+wait "$ORVEX_PID"
+ORVEX_PID=""
+
+# The page: the word in <B> with the caret left after it, where é went in as
+# its entity; every line ended by CR LF.
+EXPECTED=$(printf '<HTML>\r\n<BODY>\r\n<B>hello&eacute;</B>\r\n</BODY>\r\n</HTML>\r\n' | od -An -c)
+ACTUAL=$(od -An -c "$PAGE")
+if [ "$EXPECTED" != "$ACTUAL" ]; then
+    printf 'expected:\n%s\nactual:\n%s\n' "$EXPECTED" "$ACTUAL"
+    fail "the saved page differs"
+fi
+
+INI="$XDG_CONFIG_HOME/orvex16.ini"
+[ -f "$INI" ] || fail "no settings file"
+section() { awk -v s="[$1]" '$0 == s { on = 1; next } /^\[/ { on = 0 } on && NF' "$INI"; }
+[ "$(section Editor | grep -c '=')" -eq 8 ] || fail "Editor keys: $(section Editor)"
+section Templates | grep -q '^Blank Document=' || fail "no Blank Document template"
+[ "$(section 'Recent Docs' | head -n 1)" = "1=$PAGE" ] || fail "recent docs: $(section 'Recent Docs')"
+echo "PASS"
+exit 0
