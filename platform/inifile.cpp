@@ -102,7 +102,13 @@ QString decodeSettings(QByteArrayView bytes)
     if (utf8.hasError()) {
         return cp1252::decode(bytes);
     }
-    return text;
+    // The decoder drops one byte-order mark; a file written by a tool that
+    // added a second would otherwise lose its first section header.
+    qsizetype marks = 0;
+    while (marks < text.size() && text[marks] == QChar::ByteOrderMark) {
+        ++marks;
+    }
+    return text.remove(0, marks);
 }
 
 } // namespace
@@ -323,6 +329,19 @@ void IniFile::reindexSections()
 bool IniFile::hasSection(QStringView section) const
 {
     return m_sectionIndex.contains(fold(section));
+}
+
+QStringList IniFile::sectionNames() const
+{
+    QStringList names;
+    QSet<QString> seen;
+    for (const Section &section : m_sections) {
+        if (section.hasHeader && !seen.contains(fold(section.name))) {
+            seen.insert(fold(section.name));
+            names.append(section.name);
+        }
+    }
+    return names;
 }
 
 QStringList IniFile::sectionKeys(QStringView section) const
