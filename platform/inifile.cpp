@@ -398,7 +398,9 @@ bool IniFile::save(const QString &path, QString *error) const
         return fail(file.errorString());
     }
     const QByteArray bytes = serialize();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    // commit() does not notice a failed write of the buffered bytes: it would
+    // put a truncated file in place of the old one. flush() does.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
         return fail(file.errorString());
     }
     return true;
