@@ -52,7 +52,9 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw PlatformError(QStringLiteral("Cannot create file %1").arg(path));
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    // commit() does not notice a failed write of the buffered bytes: it would
+    // put a truncated file in place of the old one. flush() does.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
         throw PlatformError(QStringLiteral("Stream write error"));
 }
 

@@ -18,6 +18,22 @@ const QString RecentDocs = QStringLiteral("Recent Docs");
 const QString BlankDocument = QStringLiteral("Blank Document");
 const QString NoFile = QStringLiteral("(none)");
 constexpr int RecentEntriesKept = 4;
+// Longer values in the file are read cut, so that a damaged file cannot put
+// megabytes into a font name or a menu caption. Paths are never cut short of
+// the longest path the system opens: a cut path would open another file.
+constexpr qsizetype ShortStringLength = 255;
+constexpr qsizetype LongestPath = 4096;
+
+QString readShortString(const IniFile &ini, const QString &section, const QString &key,
+                        const QString &defaultValue = {})
+{
+    return ini.readString(section, key, defaultValue).left(ShortStringLength);
+}
+
+QString readPath(const IniFile &ini, const QString &section, const QString &key)
+{
+    return ini.readString(section, key).left(LongestPath);
+}
 
 // A colour as the settings file keeps it: red + 256 green + 65536 blue.
 int colorValue(const QColor &color)
@@ -61,7 +77,7 @@ void loadSettings(TForm1 &form)
         colorFromValue(ini.readInteger(Editor, QStringLiteral("BackgroundColor"), 0xFFFFFF));
     form.EditorFontColor = colorFromValue(ini.readInteger(Editor, QStringLiteral("FontColor"), 0));
     form.EditorFont.setFamily(
-        ini.readString(Editor, QStringLiteral("FontName"), QStringLiteral("Courier New")));
+        readShortString(ini, Editor, QStringLiteral("FontName"), QStringLiteral("Courier New")));
     const int points = ini.readInteger(Editor, QStringLiteral("FontSize"), 10);
     form.EditorFont.setPointSize(points > 0 ? points : 10);
 
@@ -77,13 +93,15 @@ void loadSettings(TForm1 &form)
     form.EditorFont.setUnderline(ini.readBool(Editor, QStringLiteral("FontUnderline"), false));
     form.EditorFont.setStrikeOut(ini.readBool(Editor, QStringLiteral("FontStrikeOut"), false));
 
-    form.TemplateNames = ini.sectionKeys(Templates);
+    form.TemplateNames.clear();
     form.TemplateFiles.clear();
-    for (const QString &name : std::as_const(form.TemplateNames))
-        form.TemplateFiles << ini.readString(Templates, name);
+    for (const QString &name : ini.sectionKeys(Templates)) {
+        form.TemplateNames << name.left(ShortStringLength);
+        form.TemplateFiles << readPath(ini, Templates, name);
+    }
 
     for (int k = RecentEntriesKept; k >= 1; --k) {
-        const QString entry = ini.readString(RecentDocs, QString::number(k));
+        const QString entry = readPath(ini, RecentDocs, QString::number(k));
         if (!entry.isEmpty())
             form.AddRecentDoc(entry);
     }

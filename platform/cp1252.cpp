@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace orvex::cp1252 {
 
@@ -119,6 +121,63 @@ void putEncoded(ByteSink &out, QStringView text, qsizetype &i)
     ++i;
 }
 
+// A page file ends at its first NUL byte, so the file cannot hold that
+// character as a byte either.
+bool writtenAsReference(char32_t codePoint)
+{
+    return codePoint == 0 || codePoint > 0xFFFF ||
+           (codePoint <= 0x10FFFF && byteOfUnicode(char16_t(codePoint)) < 0);
+}
+
+// The code point of the decimal reference "&#N;" (N without leading zeros)
+// that starts at text[at], with its length; nothing when there is none.
+std::optional<std::pair<char32_t, qsizetype>> referenceAt(QStringView text, qsizetype at)
+{
+    constexpr qsizetype MaxDigits = 7; // 1114111, the last code point
+    if (at + 3 >= text.size() || text[at] != u'&' || text[at + 1] != u'#')
+        return std::nullopt;
+    char32_t value = 0;
+    qsizetype i = at + 2;
+    for (; i < text.size() && i - at - 2 < MaxDigits; ++i) {
+        const char16_t ch = text[i].unicode();
+        if (ch < u'0' || ch > u'9')
+            break;
+        value = value * 10 + (ch - u'0');
+    }
+    const qsizetype digits = i - at - 2;
+    if (digits == 0 || i >= text.size() || text[i] != u';' || (digits > 1 && text[at + 2] == u'0'))
+        return std::nullopt;
+    if (value > 0x10FFFF)
+        return std::nullopt;
+    return std::pair{value, i + 1 - at};
+}
+
+// The inverse of the references that saveBytes() writes for the characters
+// the code page cannot hold; all other references stay text.
+void restoreReferences(QString &text)
+{
+    if (!text.contains(u"&#"))
+        return;
+    QString restored;
+    restored.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const auto reference = referenceAt(text, i);
+        if (!reference || !writtenAsReference(reference->first)) {
+            restored += text[i++];
+            continue;
+        }
+        const char32_t codePoint = reference->first;
+        if (codePoint > 0xFFFF) {
+            restored += QChar::highSurrogate(codePoint);
+            restored += QChar::lowSurrogate(codePoint);
+        } else {
+            restored += QChar(char16_t(codePoint));
+        }
+        i += reference->second;
+    }
+    text = std::move(restored);
+}
+
 } // namespace
 
 QChar charOf(uchar byte)
@@ -182,6 +241,7 @@ QString loadText(QByteArrayView fileBytes)
         }
     }
     text.truncate(out - reinterpret_cast<const char16_t *>(text.constData()));
+    restoreReferences(text);
     return text;
 }
 
@@ -197,6 +257,10 @@ QByteArray saveBytes(QStringView text)
             const bool pair = ch == Cr && i + 1 < text.size() && chars[i + 1] == Lf;
             i += pair ? 2 : 1;
             lineOpen = false;
+        } else if (ch == 0) {
+            out.putReference(0);
+            ++i;
+            lineOpen = true;
         } else if (ch < HighFirst) {
             out.put(char(ch));
             ++i;

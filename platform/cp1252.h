@@ -27,12 +27,17 @@ QString decode(QByteArrayView bytes);
 QByteArray encode(QStringView text);
 
 // The document text of a page file: the bytes up to the first NUL, decoded,
-// with every line break (CR, LF or CR LF) made CR LF.
+// with every line break (CR, LF or CR LF) made CR LF, and the references that
+// saveBytes() writes for characters the file cannot hold turned back into
+// those characters (see there); every other reference stays text.
 QString loadText(QByteArrayView fileBytes);
 
 // The bytes of a page file: every line ended by CR LF (a lone CR or LF becomes
 // CR LF, a last line without a break gets one), encoded. An empty text gives
-// no bytes.
+// no bytes. A character that Windows-1252 cannot hold, and the NUL character
+// (a NUL byte would end the file for the reader), is written as its decimal
+// reference "&#N;", so that a save followed by a load gives every character
+// back.
 QByteArray saveBytes(QStringView text);
 
 } // namespace orvex::cp1252

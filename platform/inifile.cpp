@@ -102,7 +102,13 @@ QString decodeSettings(QByteArrayView bytes)
     if (utf8.hasError()) {
         return cp1252::decode(bytes);
     }
-    return text;
+    // The decoder drops one byte-order mark; a file written by a tool that
+    // added a second would otherwise lose its first section header.
+    qsizetype marks = 0;
+    while (marks < text.size() && text[marks] == QChar::ByteOrderMark) {
+        ++marks;
+    }
+    return text.remove(0, marks);
 }
 
 } // namespace
@@ -325,6 +331,19 @@ bool IniFile::hasSection(QStringView section) const
     return m_sectionIndex.contains(fold(section));
 }
 
+QStringList IniFile::sectionNames() const
+{
+    QStringList names;
+    QSet<QString> seen;
+    for (const Section &section : m_sections) {
+        if (section.hasHeader && !seen.contains(fold(section.name))) {
+            seen.insert(fold(section.name));
+            names.append(section.name);
+        }
+    }
+    return names;
+}
+
 QStringList IniFile::sectionKeys(QStringView section) const
 {
     QStringList keys;
@@ -379,7 +398,9 @@ bool IniFile::save(const QString &path, QString *error) const
         return fail(file.errorString());
     }
     const QByteArray bytes = serialize();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    // commit() does not notice a failed write of the buffered bytes: it would
+    // put a truncated file in place of the old one. flush() does.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
         return fail(file.errorString());
     }
     return true;

@@ -42,6 +42,8 @@ public:
 
     void eraseSection(QStringView section);
     bool hasSection(QStringView section) const;
+    // Every section with a header, once, spelt as where it first occurs.
+    QStringList sectionNames() const;
     QStringList sectionKeys(QStringView section) const;
 
     // UTF-8 with LF line ends.

@@ -63,7 +63,9 @@ void writeProjectFile(const QString &path, const QStringList &entries)
     if (!file.open(QIODevice::WriteOnly))
         throw PlatformError(QStringLiteral("Cannot create file %1").arg(path));
     const QByteArray bytes = projectText(entries);
-    if (file.write(bytes) != bytes.size()) {
+    // commit() does not notice a failed write of the buffered bytes: it would
+    // put a truncated file in place of the old one. flush() does.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
         throw PlatformError(QStringLiteral("Stream write error"));
     }

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void loadText();
     void saveBytes_data();
     void saveBytes();
+    void saveThenLoadKeepsEveryCharacter();
 };
 
 void TestCp1252::everyByteSurvivesRoundTrip()
@@ -111,6 +112,18 @@ void TestCp1252::loadText_data()
     QTest::newRow("stops at NUL") << QByteArray("ab\0c\nd", 6) << QString("ab");
     QTest::newRow("NUL first") << QByteArray("\0abc", 4) << QString();
     QTest::newRow("high bytes") << QByteArray("caf\xe9 \x80") << u"caf\u00e9 \u20ac"_s;
+    // The references that saving writes for characters without a byte come
+    // back as those characters; every other reference stays text.
+    QTest::newRow("reference without byte") << QByteArray("a&#256;b") << u"a\u0100b"_s;
+    QTest::newRow("reference above BMP") << QByteArray("&#128512;") << u"\U0001F600"_s;
+    QTest::newRow("NUL reference") << QByteArray("a&#0;b") << QString::fromLatin1("a\0b", 3);
+    QTest::newRow("C1 reference") << QByteArray("&#128;") << u"\u0080"_s;
+    QTest::newRow("reference of a byte stays")
+        << QByteArray("&#8364;&#233;&#65;") << u"&#8364;&#233;&#65;"_s;
+    QTest::newRow("leading zero stays") << QByteArray("&#0256;&#00;") << u"&#0256;&#00;"_s;
+    QTest::newRow("beyond Unicode stays") << QByteArray("&#1114112;") << u"&#1114112;"_s;
+    QTest::newRow("hexadecimal stays") << QByteArray("&#x100;") << u"&#x100;"_s;
+    QTest::newRow("unterminated stays") << QByteArray("&#256 &#;") << u"&#256 &#;"_s;
 }
 
 void TestCp1252::loadText()
@@ -132,6 +145,7 @@ void TestCp1252::saveBytes_data()
     QTest::newRow("empty lines kept") << QString("\r\n\r\n") << QByteArray("\r\n\r\n");
     QTest::newRow("only a break") << QString("\n") << QByteArray("\r\n");
     QTest::newRow("encoded") << u"\u00e9\u2192"_s << QByteArray("\xe9&#8594;\r\n");
+    QTest::newRow("NUL as reference") << QString::fromLatin1("a\0b", 3) << QByteArray("a&#0;b\r\n");
 }
 
 void TestCp1252::saveBytes()
@@ -139,6 +153,17 @@ void TestCp1252::saveBytes()
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     QCOMPARE(cp1252::saveBytes(text), bytes);
+}
+
+void TestCp1252::saveThenLoadKeepsEveryCharacter()
+{
+    QString text;
+    for (char32_t c = 1; c < 0x3000; ++c) {
+        if (c != u'\r' && c != u'\n' && !QChar::isSurrogate(c))
+            text += QChar(char16_t(c));
+    }
+    text += QString(QChar(0)) + u"\U0001F600\U0010FFFF\r\n"_s;
+    QCOMPARE(cp1252::loadText(cp1252::saveBytes(text)), text);
 }
 
 QTEST_GUILESS_MAIN(TestCp1252)

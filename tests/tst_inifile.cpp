@@ -1,5 +1,7 @@
 #include "platform/inifile.h"
 
+#include "timebounds.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -270,6 +272,9 @@ void TestIniFile::decodesUtf8OrWindows1252()
     QCOMPARE(parsed("[S]\nk=Caf\xe9 \x80\n").readString(u"S", u"k"), u"Café €"_s);
     const IniFile withBom = parsed("\xef\xbb\xbf[S]\nk=v\n");
     QCOMPARE(withBom.readString(u"S", u"k"), u"v"_s);
+    const IniFile twoBoms = parsed("\xef\xbb\xbf\xef\xbb\xbf[S]\nk=v\n");
+    QCOMPARE(twoBoms.readString(u"S", u"k"), u"v"_s);
+    QCOMPARE(twoBoms.serialize(), "[S]\nk=v\n");
     QCOMPARE(parsed("[S]\n\xc3\x89=1\n").readString(u"S", u"\u00e9", u"none"_s), u"none"_s);
     QCOMPARE(parsed("[S]\nk=\xc3\xa9\n").serialize(), "[S]\nk=\xc3\xa9\n");
 }
@@ -357,7 +362,7 @@ void TestIniFile::largeFilesLoadFast()
     qInfo("%d sections parsed and one read in full in %lld ms", sections, elapsed);
     QCOMPARE(total, 2000 * Value.size());
     QCOMPARE(last.size(), LongValue.size());
-    QVERIFY2(elapsed < 1000, qPrintable(u"%1 ms"_s.arg(elapsed)));
+    QVERIFY2(elapsed < timeBoundMs(1000), qPrintable(u"%1 ms"_s.arg(elapsed)));
 }
 
 void TestIniFile::pythonReadsWhatIsWritten()

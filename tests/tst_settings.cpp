@@ -167,7 +167,7 @@ void TestSettings::garbageInTheFile()
                      QByteArray(100000, 'F') + "\n\x01\x02\xFF binary\n";
     FormFixture f(ini);
     QCOMPARE(f.form->EditorFont.pointSize(), 9); // the first of duplicate keys
-    QCOMPARE(f.form->EditorFont.family().size(), 100000);
+    QCOMPARE(f.form->EditorFont.family().size(), 255); // a name, not a path: read cut
     QVERIFY(f.dialogs->messages.isEmpty());
     // Lines it does not understand survive the next write.
     f.form->close();

@@ -1,0 +1,31 @@
+#!/bin/sh
+# Builds the libFuzzer targets with clang and runs each for a while (default
+# 30 seconds). New inputs collect in build-fuzz/corpus/<target>, beside the
+# seeds of fuzz/corpus/<target>; a crash leaves its input in
+# build-fuzz/artifacts/ and fails the script.
+set -eu
+cd "$(dirname "$0")/.."
+SECONDS_EACH="${1:-30}"
+TARGETS="fuzz_inifile fuzz_projectfile fuzz_loadtext fuzz_saveload"
+
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DORVEX_FUZZ=ON
+cmake --build build-fuzz
+
+mkdir -p build-fuzz/artifacts
+failed=""
+for target in $TARGETS; do
+    mkdir -p "build-fuzz/corpus/$target"
+    log="build-fuzz/$target.log"
+    if build-fuzz/fuzz/$target "build-fuzz/corpus/$target" "fuzz/corpus/$target" \
+        -max_total_time="$SECONDS_EACH" -timeout=10 -print_final_stats=1 \
+        -artifact_prefix="build-fuzz/artifacts/$target-" >"$log" 2>&1; then
+        runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+        echo "$target: $runs executions in ${SECONDS_EACH} s, no crash"
+    else
+        echo "$target: FAILED"
+        tail -n 40 "$log"
+        failed="$failed $target"
+    fi
+done
+[ -z "$failed" ] || { echo "fuzz targets failed:$failed"; exit 1; }
