@@ -122,5 +122,7 @@ int main()
     }
     out << "open / plain read:   " << QString::number(medians[1] / medians[0], 'f', 2) << "x\n";
     out << "save / plain write:  " << QString::number(medians[3] / medians[2], 'f', 2) << "x\n";
+    out << "open + save / plain read + write: "
+        << QString::number((medians[1] + medians[3]) / (medians[0] + medians[2]), 'f', 2) << "x\n";
     return 0;
 }
