@@ -105,6 +105,7 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     m_holdingPanel->hide();
 
     buildToolBar();
+    ui->FileTabs->setCaptionColor(QColor(0x80, 0, 0)); // maroon captions
     connectMenu();
 
     m_timer = new QTimer(this);

@@ -44,6 +44,8 @@ void TabSet::setTabs(const QStringList &captions)
     for (const QString &caption : captions) {
         const int index = addTab(caption);
         setTabToolTip(index, caption);
+        if (m_captionColor.isValid())
+            setTabTextColor(index, m_captionColor);
     }
     m_selected = -1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QTabBar>
 
 namespace orvex {
@@ -19,12 +20,15 @@ public:
     void setTabIndex(int index);
     void setTabs(const QStringList &captions);
     QStringList captions() const;
+    // The colour of every caption, also of tabs added later.
+    void setCaptionColor(const QColor &color) { m_captionColor = color; }
 
 Q_SIGNALS:
     void tabClicked();
 
 private:
     int m_selected = -1;
+    QColor m_captionColor;
 };
 
 } // namespace orvex
