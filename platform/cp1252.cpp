@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -32,6 +33,7 @@ constexpr std::array<char16_t, 256> DecodeTable = [] {
 constexpr uchar HighLast = 0x9F;
 constexpr char Cr = '\r';
 constexpr char Lf = '\n';
+constexpr int WordSize = 8;
 
 int byteOfUnicode(char16_t unicode)
 {
@@ -130,52 +132,160 @@ bool writtenAsReference(char32_t codePoint)
 }
 
 // The code point of the decimal reference "&#N;" (N without leading zeros)
-// that starts at text[at], with its length; nothing when there is none.
-std::optional<std::pair<char32_t, qsizetype>> referenceAt(QStringView text, qsizetype at)
+// that starts at bytes[at], with its length in bytes; nothing when there is
+// none. The reference is ASCII, so its bytes are its characters.
+std::optional<std::pair<char32_t, qsizetype>> referenceAt(QByteArrayView bytes, qsizetype at)
 {
     constexpr qsizetype MaxDigits = 7; // 1114111, the last code point
-    if (at + 3 >= text.size() || text[at] != u'&' || text[at + 1] != u'#')
+    if (at + 3 >= bytes.size() || bytes[at] != '&' || bytes[at + 1] != '#')
         return std::nullopt;
     char32_t value = 0;
     qsizetype i = at + 2;
-    for (; i < text.size() && i - at - 2 < MaxDigits; ++i) {
-        const char16_t ch = text[i].unicode();
-        if (ch < u'0' || ch > u'9')
+    for (; i < bytes.size() && i - at - 2 < MaxDigits; ++i) {
+        const char ch = bytes[i];
+        if (ch < '0' || ch > '9')
             break;
-        value = value * 10 + (ch - u'0');
+        value = value * 10 + (ch - '0');
     }
     const qsizetype digits = i - at - 2;
-    if (digits == 0 || i >= text.size() || text[i] != u';' || (digits > 1 && text[at + 2] == u'0'))
+    if (digits == 0 || i >= bytes.size() || bytes[i] != ';' || (digits > 1 && bytes[at + 2] == '0'))
         return std::nullopt;
     if (value > 0x10FFFF)
         return std::nullopt;
     return std::pair{value, i + 1 - at};
 }
 
-// The inverse of the references that saveBytes() writes for the characters
-// the code page cannot hold; all other references stay text.
-void restoreReferences(QString &text)
+// The characters of a page file, written through a pointer. A byte gives at
+// most two characters (a lone CR or LF); CR LF, the usual break, does not
+// grow, so the buffer grows only for files with lone breaks.
+class CharSink
 {
-    if (!text.contains(u"&#"))
-        return;
-    QString restored;
-    restored.reserve(text.size());
-    for (qsizetype i = 0; i < text.size();) {
-        const auto reference = referenceAt(text, i);
-        if (!reference || !writtenAsReference(reference->first)) {
-            restored += text[i++];
-            continue;
-        }
-        const char32_t codePoint = reference->first;
-        if (codePoint > 0xFFFF) {
-            restored += QChar::highSurrogate(codePoint);
-            restored += QChar::lowSurrogate(codePoint);
-        } else {
-            restored += QChar(char16_t(codePoint));
-        }
-        i += reference->second;
+public:
+    explicit CharSink(qsizetype bytes) : m_text(bytes + bytes / 16 + 2, Qt::Uninitialized)
+    {
+        m_next = data();
+        m_end = m_next + m_text.size();
     }
-    text = std::move(restored);
+
+    // Room for `count` more characters.
+    void reserve(qsizetype count)
+    {
+        if (m_end - m_next >= count)
+            return;
+        const qsizetype used = m_next - data();
+        m_text.resize(std::max(2 * m_text.size(), used + count));
+        m_next = data() + used;
+        m_end = data() + m_text.size();
+    }
+    void put(char16_t ch) { *m_next++ = ch; }
+    // Writes the eight ASCII bytes of the word as characters but keeps only
+    // the first `count`. On a little-endian machine the characters are the
+    // bytes spread to sixteen bits each.
+    void putAsciiOfWord(quint64 word, qsizetype count)
+    {
+        const quint64 halves[2] = {spread(word), spread(word >> 32)};
+        std::memcpy(m_next, halves, sizeof halves);
+        m_next += count;
+    }
+    void putAscii(const char *bytes, qsizetype count)
+    {
+        for (qsizetype i = 0; i < count; ++i)
+            m_next[i] = char16_t(bytes[i]);
+        m_next += count;
+    }
+    QString take()
+    {
+        m_text.truncate(m_next - data());
+        return std::move(m_text);
+    }
+
+private:
+    char16_t *data() { return reinterpret_cast<char16_t *>(m_text.data()); }
+    // The four low bytes of x in the four sixteen-bit lanes.
+    static quint64 spread(quint64 x)
+    {
+        x &= 0xFFFFFFFFULL;
+        x = (x | (x << 16)) & 0x0000FFFF0000FFFFULL;
+        return (x | (x << 8)) & 0x00FF00FF00FF00FFULL;
+    }
+
+    QString m_text;
+    char16_t *m_next;
+    char16_t *m_end;
+};
+
+// The bytes that loading does not just widen: line breaks, the "&" of a
+// reference, and the bytes above ASCII.
+bool isSpecialByte(char byte)
+{
+    return byte == Cr || byte == Lf || byte == '&' || uchar(byte) >= 0x80;
+}
+
+// Writes the ASCII bytes from p up to the first special byte, a word at a
+// time, and returns their number.
+qsizetype putPlainRun(CharSink &out, const char *p, const char *end)
+{
+    constexpr quint64 Ones = 0x0101010101010101ULL;
+    constexpr quint64 Highs = 0x8080808080808080ULL;
+    const auto hasByte = [](quint64 word, char byte) {
+        const quint64 diff = word ^ (Ones * uchar(byte));
+        return (diff - Ones) & ~diff & Highs; // exact up to the first match
+    };
+    const char *const begin = p;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; end - p >= WordSize; p += WordSize) {
+            quint64 word;
+            std::memcpy(&word, p, sizeof word);
+            const quint64 special =
+                (word & Highs) | hasByte(word, Cr) | hasByte(word, Lf) | hasByte(word, '&');
+            out.reserve(WordSize + 2); // and the special byte's characters
+            if (special) {
+                const int plain = std::countr_zero(special) / 8;
+                out.putAsciiOfWord(word, plain);
+                return p - begin + plain;
+            }
+            out.putAsciiOfWord(word, WordSize);
+        }
+    }
+    const char *q = p;
+    while (q < end && !isSpecialByte(*q))
+        ++q;
+    out.reserve(q - p + 2);
+    out.putAscii(p, q - p);
+    return q - begin;
+}
+
+void putCodePoint(CharSink &out, char32_t codePoint)
+{
+    if (codePoint > 0xFFFF) {
+        out.put(QChar::highSurrogate(codePoint));
+        out.put(QChar::lowSurrogate(codePoint));
+    } else {
+        out.put(char16_t(codePoint));
+    }
+}
+
+// Writes the character(s) of the special byte at bytes[i] and moves i past
+// the bytes they stand for.
+void putSpecial(CharSink &out, QByteArrayView bytes, qsizetype &i)
+{
+    const char byte = bytes[i];
+    if (byte == Cr || byte == Lf) {
+        out.put(u'\r');
+        out.put(u'\n');
+        i += (byte == Cr && i + 1 < bytes.size() && bytes[i + 1] == Lf) ? 2 : 1;
+        return;
+    }
+    if (byte == '&') {
+        const auto reference = referenceAt(bytes, i);
+        if (reference && writtenAsReference(reference->first)) {
+            putCodePoint(out, reference->first);
+            i += reference->second;
+            return;
+        }
+    }
+    out.put(DecodeTable[uchar(byte)]);
+    ++i;
 }
 
 } // namespace
@@ -210,39 +320,23 @@ QByteArray encode(QStringView text)
     return out.take();
 }
 
+// One pass: the references that saving writes for characters the code page
+// cannot hold are ASCII, so they are found in the bytes themselves, and the
+// long ASCII stretches between the special bytes are only widened.
 QString loadText(QByteArrayView fileBytes)
 {
     const char *begin = fileBytes.data();
     const void *nul = fileBytes.isEmpty() ? nullptr : std::memchr(begin, 0, fileBytes.size());
-    const qsizetype size = nul ? static_cast<const char *>(nul) - begin : fileBytes.size();
+    const QByteArrayView bytes =
+        nul ? fileBytes.first(static_cast<const char *>(nul) - begin) : fileBytes;
 
-    // A lone CR or LF grows to two characters; CR LF, the usual break, does
-    // not grow, so the buffer grows only for files with lone breaks.
-    QString text(size + size / 16 + 2, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    char16_t *end = out + text.size();
-    const char16_t *table = DecodeTable.data();
-    for (qsizetype i = 0; i < size; ++i) {
-        if (end - out < 2) {
-            const qsizetype used = out - reinterpret_cast<const char16_t *>(text.constData());
-            text.resize(2 * text.size() + 2);
-            out = reinterpret_cast<char16_t *>(text.data()) + used;
-            end = reinterpret_cast<char16_t *>(text.data()) + text.size();
-        }
-        const char byte = begin[i];
-        if (byte != Cr && byte != Lf) {
-            *out++ = table[uchar(byte)];
-            continue;
-        }
-        *out++ = u'\r';
-        *out++ = u'\n';
-        if (byte == Cr && i + 1 < size && begin[i + 1] == Lf) {
-            ++i;
-        }
+    CharSink out(bytes.size());
+    for (qsizetype i = 0; i < bytes.size();) {
+        i += putPlainRun(out, begin + i, begin + bytes.size());
+        if (i < bytes.size())
+            putSpecial(out, bytes, i);
     }
-    text.truncate(out - reinterpret_cast<const char16_t *>(text.constData()));
-    restoreReferences(text);
-    return text;
+    return out.take();
 }
 
 QByteArray saveBytes(QStringView text)
