@@ -194,8 +194,7 @@ BlockIndex::BlockIndex(QObject *parent) : QObject(parent) {}
 
 int BlockIndex::contractLength(const QTextBlock &block)
 {
-    const int characters = block.length() - 1;
-    return block.next().isValid() ? characters + 2 : characters;
+    return contractLength(block.length() - 1, !block.next().isValid());
 }
 
 void BlockIndex::attach(QTextDocument *document)
@@ -248,7 +247,7 @@ void BlockIndex::update(int position, int charsAdded)
     m_tree.replace(first, oldSpan, lengths);
 }
 
-QTextBlock BlockIndex::blockAt(QTextDocument *document, int position)
+BlockIndex::Span BlockIndex::blockAt(QTextDocument *document, int position)
 {
     if (m_document != document)
         attach(document);
@@ -261,9 +260,11 @@ QTextBlock BlockIndex::blockAt(QTextDocument *document, int position)
             // the answer stands only if the document's block still spans the
             // range held for it; the ranges before it then add up alike.
             const QTextBlock block = document->findBlockByNumber(hit.index);
-            if (block.isValid() && block.position() + hit.index == hit.start &&
-                contractLength(block) == hit.length)
-                return block;
+            const Span span{hit.index, block.position(), block.length() - 1};
+            const bool last = hit.index == document->blockCount() - 1;
+            if (block.isValid() && span.qtStart + span.number == hit.start &&
+                contractLength(span.lineLength, last) == hit.length)
+                return span;
         }
         rebuild();
     }

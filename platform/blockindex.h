@@ -71,14 +71,25 @@ public:
 
     // Follows the document's edits from now on; rebuilt from it.
     void attach(QTextDocument *document);
-    // The block whose contract range holds the position (0 <= position < the
-    // contract length of the text); the document is attached when it is not.
-    QTextBlock blockAt(QTextDocument *document, int position);
+    // Where the block whose contract range holds the position lies (0 <=
+    // position < the contract length of the text); number -1 when none does.
+    // The document is attached when it is not.
+    struct Span
+    {
+        int number = -1;
+        int qtStart = 0;    // its Qt position; its contract start adds number
+        int lineLength = 0; // its characters, without the break
+    };
+    Span blockAt(QTextDocument *document, int position);
 
     // The lengths held, in block order.
     std::vector<int> lengths() const { return m_tree.lengths(); }
 
     static int contractLength(const QTextBlock &block);
+    static int contractLength(int lineLength, bool last)
+    {
+        return last ? lineLength : lineLength + 2;
+    }
 
 private:
     void rebuild();

@@ -42,12 +42,11 @@ int TMemo::toQtPosition(int position) const
     if (position >= textLength())
         return doc->characterCount() - 1;
 
-    const QTextBlock block = m_blocks.blockAt(doc, position);
-    const int offset = position - (block.position() + block.blockNumber());
-    const int lineLength = block.length() - 1;
-    if (offset > lineLength) // between CR and LF: after the break
-        return block.position() + block.length();
-    return block.position() + offset;
+    const BlockIndex::Span block = m_blocks.blockAt(doc, position);
+    const int offset = position - (block.qtStart + block.number);
+    if (offset > block.lineLength) // between CR and LF: after the break
+        return block.qtStart + block.lineLength + 1;
+    return block.qtStart + offset;
 }
 
 int TMemo::fromQtPosition(int qtPosition) const
