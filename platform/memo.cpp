@@ -31,38 +31,22 @@ TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(true);
     setContextMenuPolicy(Qt::DefaultContextMenu);
-}
-
-int TMemo::contractStartOfBlock(int blockNumber) const
-{
-    // Every earlier line break takes one position more than Qt's separator.
-    return document()->findBlockByNumber(blockNumber).position() + blockNumber;
+    m_blocks.attach(document());
 }
 
 int TMemo::toQtPosition(int position) const
 {
-    const QTextDocument *doc = document();
+    QTextDocument *doc = document();
     if (position <= 0)
         return 0;
     if (position >= textLength())
         return doc->characterCount() - 1;
 
-    // The last block whose contract start is not beyond the position.
-    int low = 0;
-    int high = doc->blockCount() - 1;
-    while (low < high) {
-        const int mid = low + (high - low + 1) / 2;
-        if (contractStartOfBlock(mid) <= position)
-            low = mid;
-        else
-            high = mid - 1;
-    }
-    const QTextBlock block = doc->findBlockByNumber(low);
-    const int offset = position - (block.position() + low);
-    const int lineLength = block.length() - 1;
-    if (offset > lineLength) // between CR and LF: after the break
-        return block.position() + block.length();
-    return block.position() + offset;
+    const BlockIndex::Span block = m_blocks.blockAt(doc, position);
+    const int offset = position - (block.qtStart + block.number);
+    if (offset > block.lineLength) // between CR and LF: after the break
+        return block.qtStart + block.lineLength + 1;
+    return block.qtStart + offset;
 }
 
 int TMemo::fromQtPosition(int qtPosition) const

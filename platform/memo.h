@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/blockindex.h"
+
 #include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -70,7 +72,9 @@ protected:
 private:
     QTextLayout *laidOutBlock(const QTextBlock &block) const;
     int displayLinesOf(const QTextBlock &block) const;
-    int contractStartOfBlock(int blockNumber) const;
+
+    // Follows the document's edits; mutable as a lookup may rebuild it.
+    mutable BlockIndex m_blocks;
 };
 
 // The local files a drag carries, in order; empty when it carries none.
