@@ -134,11 +134,7 @@ void TDocInfo::load()
 
 void TDocInfo::Activate()
 {
-    QPalette palette = Editor->palette();
-    palette.setColor(QPalette::Base, m_form.EditorBackgroundColor);
-    palette.setColor(QPalette::Text, m_form.EditorFontColor);
-    Editor->setPalette(palette);
-    Editor->setFont(m_form.EditorFont);
+    m_form.applyEditorAppearance(*Editor);
     auto *area = static_cast<QStackedWidget *>(m_form.documentArea());
     if (area->indexOf(Editor) < 0)
         area->addWidget(Editor);
@@ -176,9 +172,9 @@ bool TDocInfo::CloseDocument()
 bool TDocInfo::SaveDocument(bool saveAs)
 {
     if (!Saved || saveAs) {
-        FileDialogSpec spec{SaveDialogTitle, SaveDialogFilter, SaveDialogExtension, DisplayName,
-                            true};
-        const std::optional<QString> chosen = m_form.dialogs().saveFileName(spec);
+        FileDialogOptions options{SaveDialogTitle, SaveDialogFilter, SaveDialogExtension,
+                                  DisplayName, true};
+        const std::optional<QString> chosen = m_form.dialogs().saveFileName(options);
         if (!chosen)
             return false;
         DisplayName = lowerAscii(fileNamePart(*chosen));

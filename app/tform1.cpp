@@ -34,7 +34,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -153,6 +152,15 @@ TDocInfo *TForm1::currentDoc() const
     if (CurrIndex < 0 || CurrIndex >= int(DocList.size()))
         return nullptr;
     return DocList[CurrIndex].get();
+}
+
+void TForm1::applyEditorAppearance(QWidget &editor) const
+{
+    QPalette palette = editor.palette();
+    palette.setColor(QPalette::Base, EditorBackgroundColor);
+    palette.setColor(QPalette::Text, EditorFontColor);
+    editor.setPalette(palette);
+    editor.setFont(EditorFont);
 }
 
 QWidget *TForm1::documentArea() const
@@ -350,13 +358,9 @@ static void giveFace(QToolButton *button, const CatalogueRow &row)
         button->setPalette(palette);
         return;
     }
-    const QString iconPath = QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(row.button));
-    if (QFile::exists(iconPath)) {
-        button->setIcon(svgIcon(iconPath));
-        button->setIconSize(QSize(19, 19));
-    } else {
-        button->setText(QString::fromLatin1(row.button).left(3));
-    }
+    // Every button without a text face has a picture of its own.
+    button->setIcon(svgIcon(QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(row.button))));
+    button->setIconSize(QSize(19, 19));
 }
 
 void TForm1::buildToolBar()
@@ -675,10 +679,7 @@ void TForm1::setfiletabs(const QString &name)
     if (match < 0)
         return;
     selectFileTab(match);
-    QPalette palette = currmemo->palette();
-    palette.setColor(QPalette::Base, EditorBackgroundColor);
-    currmemo->setPalette(palette);
-    currmemo->setFont(EditorFont);
+    applyEditorAppearance(*currmemo);
 }
 
 int TForm1::GetIndexOf(const QString &path) const
@@ -820,13 +821,13 @@ void TForm1::RecentDocClick(int tag)
 
 void TForm1::Open1Click()
 {
-    const FileDialogSpec spec{
+    const FileDialogOptions options{
         QStringLiteral("Open File"),
         QStringLiteral("HTML Files (*.html, *.htm)|*.html;*.htm|All Files (*.*)|*.*"),
         {},
         {},
         false};
-    if (const std::optional<QString> path = dialogs().openFileName(spec))
+    if (const std::optional<QString> path = dialogs().openFileName(options))
         guarded([&] { openfile(*path); });
 }
 

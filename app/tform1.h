@@ -67,6 +67,9 @@ public:
 
     TDocInfo *currentDoc() const;
 
+    // Gives an editor (or a sample of one) the editor colours and font.
+    void applyEditorAppearance(QWidget &editor) const;
+
     // Editor appearance, applied to an editor at each activation.
     QColor EditorBackgroundColor = Qt::white;
     QFont EditorFont;

@@ -100,20 +100,20 @@ bool QtDialogs::inputQuery(const QString &caption, const QString &prompt, QStrin
     return true;
 }
 
-static void setUpFileDialog(QFileDialog &dialog, const FileDialogSpec &spec)
+static void setUpFileDialog(QFileDialog &dialog, const FileDialogOptions &options)
 {
-    dialog.setWindowTitle(spec.title);
-    dialog.setNameFilters(qtFileFilters(spec.filter));
-    if (!spec.defaultExt.isEmpty())
-        dialog.setDefaultSuffix(spec.defaultExt);
-    if (!spec.fileName.isEmpty())
-        dialog.selectFile(spec.fileName);
+    dialog.setWindowTitle(options.title);
+    dialog.setNameFilters(qtFileFilters(options.filter));
+    if (!options.defaultExt.isEmpty())
+        dialog.setDefaultSuffix(options.defaultExt);
+    if (!options.fileName.isEmpty())
+        dialog.selectFile(options.fileName);
 }
 
-std::optional<QString> QtDialogs::openFileName(const FileDialogSpec &spec)
+std::optional<QString> QtDialogs::openFileName(const FileDialogOptions &options)
 {
     QFileDialog dialog(m_parent);
-    setUpFileDialog(dialog, spec);
+    setUpFileDialog(dialog, options);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -121,13 +121,13 @@ std::optional<QString> QtDialogs::openFileName(const FileDialogSpec &spec)
     return dialog.selectedFiles().constFirst();
 }
 
-std::optional<QString> QtDialogs::saveFileName(const FileDialogSpec &spec)
+std::optional<QString> QtDialogs::saveFileName(const FileDialogOptions &options)
 {
     QFileDialog dialog(m_parent);
-    setUpFileDialog(dialog, spec);
+    setUpFileDialog(dialog, options);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (!spec.overwritePrompt)
+    if (!options.overwritePrompt)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

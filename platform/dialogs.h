@@ -19,7 +19,7 @@ enum class MsgType { Warning, Error, Information, Confirmation };
 enum class MsgButtons { Ok, YesNo, YesNoCancel };
 enum class MsgResult { Ok, Yes, No, Cancel };
 
-struct FileDialogSpec
+struct FileDialogOptions
 {
     QString title;
     QString filter;     // "description|patterns|description|patterns", patterns split by ';'
@@ -44,8 +44,8 @@ public:
     virtual MsgResult messageBox(MsgType type, const QString &text, MsgButtons buttons) = 0;
     // The value prompt: value holds the proposed text and receives the answer.
     virtual bool inputQuery(const QString &caption, const QString &prompt, QString &value) = 0;
-    virtual std::optional<QString> openFileName(const FileDialogSpec &spec) = 0;
-    virtual std::optional<QString> saveFileName(const FileDialogSpec &spec) = 0;
+    virtual std::optional<QString> openFileName(const FileDialogOptions &options) = 0;
+    virtual std::optional<QString> saveFileName(const FileDialogOptions &options) = 0;
     virtual std::optional<QColor> chooseColor(const QColor &initial) = 0;
     virtual std::optional<FontChoice> chooseFont(const FontChoice &initial) = 0;
     // Shows one of the program's own windows modally; returns QDialog::DialogCode.
@@ -67,8 +67,8 @@ public:
 
     MsgResult messageBox(MsgType type, const QString &text, MsgButtons buttons) override;
     bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;
-    std::optional<QString> openFileName(const FileDialogSpec &spec) override;
-    std::optional<QString> saveFileName(const FileDialogSpec &spec) override;
+    std::optional<QString> openFileName(const FileDialogOptions &options) override;
+    std::optional<QString> saveFileName(const FileDialogOptions &options) override;
     std::optional<QColor> chooseColor(const QColor &initial) override;
     std::optional<FontChoice> chooseFont(const FontChoice &initial) override;
     int execDialog(QDialog &dialog) override;

@@ -11,13 +11,13 @@ namespace orvex::project {
 
 namespace {
 
-FileDialogSpec projectSaveDialog(const QString &fileName)
+FileDialogOptions projectSaveDialog(const QString &fileName)
 {
     return {QStringLiteral("Save Project As"), QStringLiteral("Orvex Project|*.oxp"),
             QStringLiteral("oxp"), fileName, true};
 }
 
-FileDialogSpec projectOpenDialog()
+FileDialogOptions projectOpenDialog()
 {
     return {QStringLiteral("Open Project"),
             QStringLiteral("Project Files (*.oxp)|*.oxp|All Files (*.*)|*.*"),

@@ -3,9 +3,9 @@
 #include "app/docinfo.h"
 #include "app/tform1.h"
 #include "platform/dialogs.h"
+#include "platform/svgicon.h"
 #include "project/projectcommands.h"
 #include "ui_tprojectdlg.h"
-#include "platform/svgicon.h"
 
 #include <QListWidgetItem>
 
@@ -16,7 +16,7 @@ namespace {
 constexpr int EntryRole = Qt::UserRole;
 constexpr int RowHeight = 13;
 
-FileDialogSpec addFileDialog()
+FileDialogOptions addFileDialog()
 {
     return {QStringLiteral("Add File to Project"), QStringLiteral("HTML Files|*.htm;*.html"),
             QStringLiteral("htm"), QString(), false};

@@ -14,17 +14,6 @@ void applyEdit(TMemo &editor, const TextEdit &edit)
     editor.setSelText(edit.text);
 }
 
-void wrapWith(TMemo &editor, const QString &open, const QString &close)
-{
-    const int start = editor.selStart();
-    const int end = start + editor.selLength() + int(open.size());
-    EditBlock undoStep(&editor);
-    insertText(editor, start, open);
-    if (!close.isEmpty())
-        insertText(editor, end, close);
-    editor.setSelStart(end);
-}
-
 void insertAtCaret(TMemo &editor, const QString &text)
 {
     insertText(editor, editor.selStart(), text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tags/textops.h"
+
 #include <QString>
 
 namespace orvex {
@@ -19,10 +21,6 @@ struct TextEdit
 
 // Applies the change as one undo step.
 void applyEdit(TMemo &editor, const TextEdit &edit);
-
-// Puts open before the selection and close after it, as one undo step; the
-// caret ends right after the selected text, before close.
-void wrapWith(TMemo &editor, const QString &open, const QString &close);
 
 // Inserts at the selection start without replacing the selection.
 void insertAtCaret(TMemo &editor, const QString &text);

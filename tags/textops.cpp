@@ -39,15 +39,20 @@ int searchText(TMemo &editor, const QString &findText, int start, bool keepFocus
     return found;
 }
 
-void wrapSelection(TMemo &editor, const TTag &tag)
+void wrapWith(TMemo &editor, const QString &open, const QString &close)
 {
     const int start = editor.selStart();
-    const int end = start + editor.selLength() + int(tag.OpenText.size());
+    const int end = start + editor.selLength() + int(open.size());
     EditBlock undoStep(&editor);
-    insertText(editor, start, tag.OpenText);
-    if (!tag.CloseText.isEmpty())
-        insertText(editor, end, tag.CloseText);
+    insertText(editor, start, open);
+    if (!close.isEmpty())
+        insertText(editor, end, close);
     editor.setSelStart(end);
+}
+
+void wrapSelection(TMemo &editor, const TTag &tag)
+{
+    wrapWith(editor, tag.OpenText, tag.CloseText);
 }
 
 } // namespace orvex

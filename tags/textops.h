@@ -22,6 +22,10 @@ int searchText(TMemo &editor, const QString &findText, int start, bool keepFocus
 // Position of that occurrence in the text, without touching any editor.
 int findOccurrence(const QString &text, const QString &findText, int start);
 
+// Puts open before the selection and close after it, as one undo step; the
+// caret ends right after the selected text, before close.
+void wrapWith(TMemo &editor, const QString &open, const QString &close);
+
 // Wraps the selection in the entry's texts; one undo step.
 void wrapSelection(TMemo &editor, const TTag &tag);
 

@@ -297,11 +297,11 @@ void TestElements::backgroundSound()
     const QString line = QStringLiteral("\r\n<BGSOUND SRC=\"theme.mid\" LOOP=INFINITE>\r\n");
     QCOMPARE(f().memo()->text(), QStringLiteral("a") + line + QStringLiteral("b"));
     QCOMPARE(f().memo()->selStart(), 1 + int(line.size()));
-    const orvex::FileDialogSpec spec = f().dialogs->fileDialogs.value(0);
-    QCOMPARE(spec.title, QStringLiteral("Choose File"));
-    QCOMPARE(spec.filter,
+    const orvex::FileDialogOptions options = f().dialogs->fileDialogs.value(0);
+    QCOMPARE(options.title, QStringLiteral("Choose File"));
+    QCOMPARE(options.filter,
              QStringLiteral("Audio Files (*.wav, *.mid)|*.wav;*.mid|All Files (*.*)|*.*"));
-    QCOMPARE(spec.fileName, QString());
+    QCOMPARE(options.fileName, QString());
     f().form->BGSoundBtnClick();
     QCOMPARE(f().dialogs->fileDialogs.value(1).fileName, QStringLiteral("/home/u/Music/THEME.MID"));
     QVERIFY(f().memo()->text().contains(QStringLiteral("SRC=\"other.wav\"")));

@@ -2,6 +2,7 @@
 // a folder that cannot be written, a file deleted or replaced by a folder
 // while its document is open. Whatever fails, nothing is lost: the old file
 // stays whole and the document keeps its changes.
+#include "files.h"
 #include "formfixture.h"
 #include "platform/errors.h"
 #include "project/projectfile.h"
@@ -65,19 +66,12 @@ void typeOver(orvex::TMemo *editor, const QString &text)
     editor->insertPlainText(text);
 }
 
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 // A path in a folder that no process can create files in, or empty.
 QString unwritableFolderPath(const QString &kind, const QTemporaryDir &dir)
 {
     if (kind == u"parent is a file"_s) {
         const QString blocker = dir.filePath(u"plain-file"_s);
-        writeBytes(blocker, "not a folder");
+        writeFileBytes(blocker, "not a folder");
         return blocker + u"/page.htm"_s;
     }
     if (kind == u"pseudo file system"_s)
@@ -146,7 +140,7 @@ void TestFaults::documentSaveAtFileSizeLimitKeepsOldFile()
     FormFixture fixture;
     const QString path = m_dir.filePath(u"limit.htm"_s);
     const QByteArray old = "<HTML>old content</HTML>\r\n";
-    writeBytes(path, old);
+    writeFileBytes(path, old);
     TDocInfo *doc = openDocument(fixture, path);
     QVERIFY(doc);
     typeOver(doc->Editor, text);
@@ -207,7 +201,7 @@ void TestFaults::fileDeletedWhileOpenIsWrittenAgain()
 {
     FormFixture fixture;
     const QString path = m_dir.filePath(u"deleted.htm"_s);
-    writeBytes(path, "first\r\n");
+    writeFileBytes(path, "first\r\n");
     TDocInfo *doc = openDocument(fixture, path);
     QVERIFY(doc);
     QVERIFY(QFile::remove(path));
@@ -222,7 +216,7 @@ void TestFaults::fileReplacedByFolder()
 {
     FormFixture fixture;
     const QString path = m_dir.filePath(u"replaced.htm"_s);
-    writeBytes(path, "first\r\n");
+    writeFileBytes(path, "first\r\n");
     TDocInfo *doc = openDocument(fixture, path);
     QVERIFY(doc);
     QVERIFY(QFile::remove(path));
@@ -248,7 +242,7 @@ void TestFaults::settingsFileUnwritable()
     FormFixture fixture;
     QTemporaryDir dir;
     const QString blocker = dir.filePath(u"plain-file"_s);
-    writeBytes(blocker, "not a folder");
+    writeFileBytes(blocker, "not a folder");
     const QByteArray oldConfigHome = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", (blocker + u"/config"_s).toLocal8Bit());
     fixture.form->SaveConfig();
@@ -281,7 +275,7 @@ void TestFaults::settingsUnwritableAtStartUp()
 {
     QTemporaryDir dir;
     const QString blocker = dir.filePath(u"plain-file"_s);
-    writeBytes(blocker, "not a folder");
+    writeFileBytes(blocker, "not a folder");
     const QByteArray oldConfigHome = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", (blocker + u"/config"_s).toLocal8Bit());
     orvex::initResources();
@@ -317,7 +311,7 @@ void TestFaults::projectFileAtFileSizeLimit()
     FormFixture fixture;
     const QString path = m_dir.filePath(u"limit.oxp"_s);
     const QByteArray old = "/web/old.htm\r\n";
-    writeBytes(path, old);
+    writeFileBytes(path, old);
     fixture.form->ProjectName = path;
     fixture.form->ProjectLoaded = true;
     fixture.form->ProjectModified = true;

@@ -108,12 +108,12 @@ void TestFileCommands::saveOfANewDocumentAsksForAName()
     QDir().mkpath(path(QStringLiteral("WEB")));
     dialogs().fileAnswers << chosen;
     form().Save1Click();
-    const FileDialogSpec &spec = dialogs().fileDialogs.first();
-    QCOMPARE(spec.title, QStringLiteral("Save File As"));
-    QCOMPARE(spec.fileName, QStringLiteral("doc1"));
-    QCOMPARE(spec.defaultExt, QStringLiteral("htm"));
-    QVERIFY(spec.overwritePrompt);
-    QCOMPARE(qtFileFilters(spec.filter), QStringList{"HTML Files (*.html *.htm)"});
+    const FileDialogOptions &options = dialogs().fileDialogs.first();
+    QCOMPARE(options.title, QStringLiteral("Save File As"));
+    QCOMPARE(options.fileName, QStringLiteral("doc1"));
+    QCOMPARE(options.defaultExt, QStringLiteral("htm"));
+    QVERIFY(options.overwritePrompt);
+    QCOMPARE(qtFileFilters(options.filter), QStringList{"HTML Files (*.html *.htm)"});
     QCOMPARE(form().currentDoc()->Path, chosen);
     QCOMPARE(form().currentDoc()->DisplayName, QStringLiteral("page.htm"));
     QVERIFY(form().currentDoc()->Saved);

@@ -2,6 +2,7 @@
 // without blanks, a huge settings file. Each one works or is refused with
 // its message, without a crash and without a pathological delay (the bounds
 // are generous; the real times are printed).
+#include "files.h"
 #include "formfixture.h"
 #include "timebounds.h"
 
@@ -20,19 +21,6 @@ using namespace Qt::StringLiterals;
 
 constexpr int MaxFileBytes = 32758;
 const int Bound = timeBoundMs(5000);
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // Types the text key by key, accented letters included.
 void typeText(QWidget *widget, const QString &text)
@@ -105,7 +93,7 @@ void TestLargeInput::pageAtSizeLimit()
     QCOMPARE(file.size(), MaxFileBytes);
     FormFixture fixture;
     const QString path = m_dir.filePath(u"limit.htm"_s);
-    writeBytes(path, file);
+    writeFileBytes(path, file);
 
     QVERIFY(timed("open", [&] { fixture.form->openfile(path); }) < Bound);
     QCOMPARE(fixture.form->DocList.size(), size_t(1));
@@ -115,7 +103,7 @@ void TestLargeInput::pageAtSizeLimit()
 
     QVERIFY(timed("save", [&] { fixture.form->Save1Click(); }) < Bound);
     QVERIFY(fixture.dialogs->messages.isEmpty());
-    QCOMPARE(contentOf(path), saved);
+    QCOMPARE(readFileBytes(path), saved);
     QCOMPARE(fixture.memo()->text(), text);
 
     fixture.form->Close1Click();
@@ -129,7 +117,7 @@ void TestLargeInput::pageOverSizeLimitIsRefused()
 {
     FormFixture fixture;
     const QString path = m_dir.filePath(u"over.htm"_s);
-    writeBytes(path, QByteArray(MaxFileBytes + 1, 'a'));
+    writeFileBytes(path, QByteArray(MaxFileBytes + 1, 'a'));
     QVERIFY(timed("refuse", [&] { fixture.form->guarded([&] { fixture.form->openfile(path); }); }) <
             Bound);
     QCOMPARE(fixture.dialogs->messages.size(), 1);
@@ -173,7 +161,7 @@ void TestLargeInput::documentGrownByTyping()
     QVERIFY(!doc->Editor->modified());
     QString onDisk = expected;
     onDisk.replace(u"\u00ef"_s, u"&iuml;"_s).replace(u"\u00e9"_s, u"&eacute;"_s);
-    QCOMPARE(contentOf(path), onDisk.toLatin1());
+    QCOMPARE(readFileBytes(path), onDisk.toLatin1());
 }
 
 void TestLargeInput::lineWithoutBlanks()
@@ -182,7 +170,7 @@ void TestLargeInput::lineWithoutBlanks()
     fixture.form->show();
     const QString path = m_dir.filePath(u"oneline.htm"_s);
     const QByteArray line(32000, 'w');
-    writeBytes(path, line);
+    writeFileBytes(path, line);
     QVERIFY(timed("open", [&] { fixture.form->openfile(path); }) < Bound);
     QCOMPARE(fixture.memo()->text(), QString::fromLatin1(line));
     QVERIFY(timed("show", [&] { QTest::qWait(50); }) < Bound);
@@ -195,7 +183,7 @@ void TestLargeInput::lineWithoutBlanks()
                 QTest::keyClicks(fixture.memo(), u"abc"_s);
             }) < Bound);
     QVERIFY(timed("save", [&] { fixture.form->Save1Click(); }) < Bound);
-    QCOMPARE(contentOf(path), "abc" + line + "xyz\r\n");
+    QCOMPARE(readFileBytes(path), "abc" + line + "xyz\r\n");
     // The display wraps the line; the file keeps it whole.
     QVERIFY(fixture.memo()->displayLineCount() > 1);
 }
@@ -227,7 +215,7 @@ void TestLargeInput::hugeSettingsFile()
     const QByteArray oldConfigHome = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
     const QString path = configHome.filePath(u"orvex16.ini"_s);
-    writeBytes(path, settings);
+    writeFileBytes(path, settings);
 
     orvex::initResources();
     auto scripted = std::make_unique<ScriptedDialogs>();
@@ -250,7 +238,7 @@ void TestLargeInput::hugeSettingsFile()
             }) < Bound);
     QVERIFY(timed("shut-down", [&] { form->SaveConfig(); }) < Bound);
     QVERIFY(dialogs->messages.isEmpty());
-    QVERIFY(contentOf(path).contains("Blank Document=(none)"));
+    QVERIFY(readFileBytes(path).contains("Blank Document=(none)"));
     // Values are read cut: names to the length of a text value, paths to the
     // longest path the system opens.
     QVERIFY(form->EditorFont.family().size() <= 255);

@@ -1,4 +1,5 @@
 // Projects: the project file, the project commands and the manager window.
+#include "files.h"
 #include "formfixture.h"
 #include "platform/errors.h"
 #include "platform/tabset.h"
@@ -14,19 +15,6 @@
 using namespace orvex;
 
 namespace {
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList rowTexts(const QListWidget &list)
 {
@@ -98,7 +86,7 @@ void TestProject::cleanup()
 QString TestProject::makeFile(const QString &name, const QByteArray &text)
 {
     const QString path = m_dir->filePath(name);
-    writeBytes(path, text);
+    writeFileBytes(path, text);
     return path;
 }
 
@@ -134,7 +122,7 @@ void TestProject::fileRoundTrip()
     QFETCH(QByteArray, bytes);
     const QString path = m_dir->filePath(QStringLiteral("round.oxp"));
     writeProjectFile(path, entries);
-    QCOMPARE(readBytes(path), bytes);
+    QCOMPARE(readFileBytes(path), bytes);
     QCOMPARE(readProjectFile(path), entries);
 }
 
@@ -233,7 +221,7 @@ void TestProject::closeAnsweredNoAsksForEachModifiedDocument()
     QVERIFY(form().ProjectFiles.isEmpty() && form().ProjectName.isEmpty());
     QVERIFY(!form().ProjectLoaded && !form().ProjectModified);
     QCOMPARE(window().form()->ListBox1->count(), 0);
-    QCOMPARE(readBytes(project), projectText({b, a})); // not written
+    QCOMPARE(readFileBytes(project), projectText({b, a})); // not written
 }
 
 void TestProject::closeAnsweredYesSavesTheProject()
@@ -245,7 +233,7 @@ void TestProject::closeAnsweredYesSavesTheProject()
     form().ProjectModified = true;
     dialogs().messageAnswers = {MsgResult::Yes};
     form().CloseProject1Click();
-    QCOMPARE(readBytes(project), QByteArray(a.toUtf8() + "\r\n\r\n"));
+    QCOMPARE(readFileBytes(project), QByteArray(a.toUtf8() + "\r\n\r\n"));
     QVERIFY(form().DocList.empty());
     QVERIFY(form().ProjectFiles.isEmpty());
 }
@@ -270,19 +258,19 @@ void TestProject::saveProposesProject1AndCancelSavesNothing()
     dialogs().fileAnswers = {std::nullopt};
     form().SaveProject1Click();
     QCOMPARE(dialogs().fileDialogs.size(), 1);
-    const FileDialogSpec &spec = dialogs().fileDialogs.first();
-    QCOMPARE(spec.title, QStringLiteral("Save Project As"));
-    QCOMPARE(spec.fileName, QStringLiteral("Project1"));
-    QCOMPARE(spec.defaultExt, QStringLiteral("oxp"));
-    QCOMPARE(spec.filter, QStringLiteral("Orvex Project|*.oxp"));
-    QVERIFY(spec.overwritePrompt);
+    const FileDialogOptions &options = dialogs().fileDialogs.first();
+    QCOMPARE(options.title, QStringLiteral("Save Project As"));
+    QCOMPARE(options.fileName, QStringLiteral("Project1"));
+    QCOMPARE(options.defaultExt, QStringLiteral("oxp"));
+    QCOMPARE(options.filter, QStringLiteral("Orvex Project|*.oxp"));
+    QVERIFY(options.overwritePrompt);
     QVERIFY(form().ProjectModified);
     QVERIFY(form().ProjectName.isEmpty());
 
     const QString chosen = m_dir->filePath(QStringLiteral("Project1.oxp"));
     dialogs().fileAnswers = {chosen};
     form().SaveProject1Click();
-    QCOMPARE(readBytes(chosen), projectText({a}));
+    QCOMPARE(readFileBytes(chosen), projectText({a}));
     QCOMPARE(form().ProjectName, chosen);
     QVERIFY(form().ProjectLoaded && !form().ProjectModified);
 }
@@ -298,10 +286,10 @@ void TestProject::saveAsWritesListAndSavesNoDocument()
     dialogs().fileAnswers = {renamed};
     form().SaveProjectAs1Click();
     QCOMPARE(dialogs().fileDialogs.first().fileName, project);
-    QCOMPARE(readBytes(renamed), projectText({a}));
+    QCOMPARE(readFileBytes(renamed), projectText({a}));
     QCOMPARE(form().ProjectName, renamed);
     QVERIFY(form().ProjectLoaded && !form().ProjectModified);
-    QCOMPARE(readBytes(a), QByteArray("old"));
+    QCOMPARE(readFileBytes(a), QByteArray("old"));
     QVERIFY(form().currmemo->modified());
     QCOMPARE(window().form()->Panel2->text(), QStringLiteral("P.OXP")); // until next activation
 }
@@ -317,8 +305,8 @@ void TestProject::saveProjectSavesEveryProjectDocument()
     form().DocList[1]->Editor->setSelText(QStringLiteral("changed "));
     form().SaveProject1Click();
     QVERIFY(!form().DocList[1]->Editor->modified());
-    QCOMPARE(readBytes(a), QByteArray("changed a\r\n"));
-    QCOMPARE(readBytes(outside), QByteArray("o"));
+    QCOMPARE(readFileBytes(a), QByteArray("changed a\r\n"));
+    QCOMPARE(readFileBytes(outside), QByteArray("o"));
     QVERIFY(form().DocList[0]->Editor->modified());
 }
 
@@ -367,7 +355,7 @@ void TestProject::badProjectFiles()
         .replace("@dir", m_dir->path().toUtf8());
     const QString project = m_dir->filePath(QStringLiteral("bad.oxp"));
     if (content != "@missing")
-        writeBytes(project, content);
+        writeFileBytes(project, content);
     form().OpenProject1Click(); // the dialog is cancelled: nothing happens
     QVERIFY(dialogs().messages.isEmpty());
     dialogs().fileAnswers = {project};
@@ -531,7 +519,7 @@ void TestProject::saveAllWithoutFileWritesNoProjectFile()
     form().ProjectFiles.clear();
     window().SpeedButton4Click();
     QVERIFY(QFile::exists(project));
-    QCOMPARE(readBytes(project), QByteArray());
+    QCOMPARE(readFileBytes(project), QByteArray());
     QVERIFY(form().ProjectModified);
 }
 

@@ -3,8 +3,8 @@
 #include "app/docinfo.h"
 #include "app/tform1.h"
 #include "platform/dialogs.h"
-#include "ui_toptionsdlg.h"
 #include "platform/svgicon.h"
+#include "ui_toptionsdlg.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -60,13 +60,7 @@ void TOptionsDlg::FormActivate()
 
 void TOptionsDlg::showSample()
 {
-    QPalette palette = ui->SampleMemo->palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Base, m_form.EditorBackgroundColor);
-        palette.setColor(group, QPalette::Text, m_form.EditorFontColor);
-    }
-    ui->SampleMemo->setPalette(palette);
-    ui->SampleMemo->setFont(m_form.EditorFont);
+    m_form.applyEditorAppearance(*ui->SampleMemo);
 }
 
 void TOptionsDlg::BitBtn1Click()

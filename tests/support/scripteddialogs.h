@@ -32,7 +32,7 @@ public:
     QList<Input> inputs;
     QList<std::optional<QString>> inputAnswers;
 
-    QList<orvex::FileDialogSpec> fileDialogs;
+    QList<orvex::FileDialogOptions> fileDialogs;
     QList<std::optional<QString>> fileAnswers;
 
     QList<QColor> colorRequests;
@@ -77,14 +77,14 @@ public:
         return true;
     }
 
-    std::optional<QString> openFileName(const orvex::FileDialogSpec &spec) override
+    std::optional<QString> openFileName(const orvex::FileDialogOptions &options) override
     {
-        return fileAnswer(spec);
+        return fileAnswer(options);
     }
 
-    std::optional<QString> saveFileName(const orvex::FileDialogSpec &spec) override
+    std::optional<QString> saveFileName(const orvex::FileDialogOptions &options) override
     {
-        return fileAnswer(spec);
+        return fileAnswer(options);
     }
 
     std::optional<QColor> chooseColor(const QColor &initial) override
@@ -118,9 +118,9 @@ public:
 private:
     int m_unscripted = 0;
 
-    std::optional<QString> fileAnswer(const orvex::FileDialogSpec &spec)
+    std::optional<QString> fileAnswer(const orvex::FileDialogOptions &options)
     {
-        fileDialogs.append(spec);
+        fileDialogs.append(options);
         return fileAnswers.isEmpty() ? std::nullopt : fileAnswers.takeFirst();
     }
 };
