@@ -1,27 +1,62 @@
+#include "app/commandline.h"
 #include "app/resources.h"
 #include "app/tform1.h"
 #include "platform/svgicon.h"
 
 #include <QApplication>
-#include <QFileInfo>
+#include <QDir>
 #include <QScreen>
+
+#include <cstdio>
+
+namespace {
+
+QStringList argumentsOf(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+int finish(const orvex::CommandLine &commandLine)
+{
+    std::FILE *stream = commandLine.exitCode() == 0 ? stdout : stderr;
+    std::fputs(commandLine.output.toLocal8Bit().constData(), stream);
+    return commandLine.exitCode();
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    // --help and --version answer before the application object exists, so
+    // they work without a display. Anything the parser does not know may be
+    // one of Qt's own options (-platform, -style ...), which the application
+    // object takes out of the arguments; it is judged after that.
+    const orvex::CommandLine early =
+        orvex::parseCommandLine(argumentsOf(argc, argv), QDir::currentPath());
+    if (early.outcome == orvex::CommandLine::Outcome::ShowHelp ||
+        early.outcome == orvex::CommandLine::Outcome::ShowVersion)
+        return finish(early);
+
     QApplication::setApplicationName(QStringLiteral("orvex"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvex"));
+    QApplication::setApplicationVersion(orvex::programVersion());
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orvex.Orvex"));
     QApplication app(argc, argv);
+    const orvex::CommandLine commandLine =
+        early.outcome == orvex::CommandLine::Outcome::Run
+            ? early
+            : orvex::parseCommandLine(app.arguments(), QDir::currentPath());
+    if (commandLine.outcome != orvex::CommandLine::Outcome::Run)
+        return finish(commandLine);
+
     orvex::initResources();
     QApplication::setWindowIcon(orvex::svgIcon(QStringLiteral(":/icons/orvex.svg")));
 
     orvex::TForm1 form;
-    QStringList arguments = app.arguments().mid(1);
-    // The document keeps the whole path, so that the recent list still finds
-    // it when the program is started from another folder.
-    if (!arguments.isEmpty())
-        arguments.first() = QFileInfo(arguments.first()).absoluteFilePath();
-    form.setCommandLine(arguments);
+    form.setCommandLine(commandLine.files);
     // Without a window manager a maximize request is not honoured; start at
     // the size of the screen then.
     if (const QScreen *screen = QGuiApplication::primaryScreen())

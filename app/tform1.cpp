@@ -563,10 +563,10 @@ void TForm1::Timer1Timer()
     if (FirstTick) {
         FirstTick = false;
         dialogs().execDialog(*splash());
-        if (!m_arguments.isEmpty()) {
-            const QString path = m_arguments.first();
+        // Each file of the command line opens in a tab of its own; one that
+        // cannot be opened is reported and the others still open.
+        for (const QString &path : m_arguments)
             guarded([&] { openfile(path); });
-        }
     }
     if (CurrIndex == -1 || !currmemo) {
         ui->Label1->clear();

@@ -56,7 +56,8 @@ public:
     HelpViewer &helpViewer();
     // Runs a command; a platform error ends it and shows in an error box.
     void guarded(const std::function<void()> &command);
-    void setCommandLine(const QStringList &arguments) { m_arguments = arguments; }
+    // The files to open once the about window is closed, as absolute paths.
+    void setCommandLine(const QStringList &files) { m_arguments = files; }
 
     // --- workspace state ------------------------------------------------
     std::vector<std::unique_ptr<TDocInfo>> DocList;
