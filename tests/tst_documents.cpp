@@ -31,7 +31,7 @@ private Q_SLOTS:
     void yesThenCancelledSaveDialogKeepsTheDocument();
     void firstActivationKeepsFocusWhereItIs();
     void statusLine();
-    void commandLineFileOpensAfterAboutWindow();
+    void commandLineFilesOpenAfterAboutWindow();
 
 private:
     QString file(const QString &name, const QByteArray &bytes);
@@ -285,10 +285,12 @@ void TestDocuments::statusLine()
     QCOMPARE(form().form()->Label1->text(), QStringLiteral("39000/40000 bytes "));
 }
 
-void TestDocuments::commandLineFileOpensAfterAboutWindow()
+void TestDocuments::commandLineFilesOpenAfterAboutWindow()
 {
-    const QString path = file(QStringLiteral("start.htm"), "hello");
-    form().setCommandLine({path, file(QStringLiteral("second.htm"), "ignored")});
+    const QString first = file(QStringLiteral("start.htm"), "hello");
+    const QString missing = m_dir->filePath(QStringLiteral("nothere.htm"));
+    const QString last = file(QStringLiteral("second.htm"), "world");
+    form().setCommandLine({first, missing, last});
     form().FirstTick = true;
     bool openAtAbout = true;
     m_fixture->dialogs->dialogAnswers << [&](QDialog &) {
@@ -299,16 +301,19 @@ void TestDocuments::commandLineFileOpensAfterAboutWindow()
     form().Timer1Timer();
     QVERIFY(!openAtAbout);
     QCOMPARE(m_fixture->dialogs->dialogsShown, QStringList{"splash"});
-    QCOMPARE(form().DocList.size(), size_t(1));
-    QCOMPARE(form().currentDoc()->Path, path);
+    // The missing file is reported and does not stop the one after it.
+    QCOMPARE(m_fixture->dialogs->messageTexts(), QStringList{"Cannot open file " + missing});
+    QCOMPARE(form().DocList.size(), size_t(2));
+    QCOMPARE(form().DocList[0]->Path, first);
+    QCOMPARE(form().DocList[1]->Path, last);
+    QCOMPARE(form().currentDoc()->Path, last);
 
-    // A missing command-line file is reported and the program goes on.
+    // With only a missing file the program goes on with no document.
     FormFixture other;
-    other.form->setCommandLine({m_dir->filePath(QStringLiteral("nothere.htm"))});
+    other.form->setCommandLine({missing});
     other.form->FirstTick = true;
     other.form->Timer1Timer();
-    QCOMPARE(other.dialogs->messageTexts(),
-             QStringList{"Cannot open file " + m_dir->filePath(QStringLiteral("nothere.htm"))});
+    QCOMPARE(other.dialogs->messageTexts(), QStringList{"Cannot open file " + missing});
     QCOMPARE(other.form->form()->Label2->text(), QStringLiteral("No Document"));
 }
 
