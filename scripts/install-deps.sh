@@ -9,7 +9,8 @@ fonts-dejavu-core
 xvfb xauth xdotool x11-utils
 tidy poppler-utils python3 strace
 desktop-file-utils appstream
-clang libclang-rt-14-dev"
+clang libclang-rt-14-dev
+dpkg-dev file lintian man-db gzip"
 
 missing=""
 for p in $PACKAGES; do

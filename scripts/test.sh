@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds Orvex with its tests and runs every test: the plain build, then the
 # same suite built with AddressSanitizer and UndefinedBehaviorSanitizer (a
-# leak fails the test), the fuzzers for a short while and the kill test.
+# leak fails the test), the fuzzers for a short while, the kill test, and the
+# Debian package (built, checked, installed, tried and removed).
 # ORVEX_FUZZ_SECONDS (default 30) and ORVEX_KILL_ROUNDS (default 10) set the
 # length of the last two; ORVEX_QUICK=1 runs only the plain build's tests.
 set -eu
@@ -33,3 +34,6 @@ scripts/fuzz.sh "${ORVEX_FUZZ_SECONDS:-30}"
 
 echo "== kill test"
 tests/kill/killtest.sh build/app/orvex "${ORVEX_KILL_ROUNDS:-10}"
+
+echo "== package"
+scripts/package-test.sh
