@@ -38,6 +38,7 @@ private Q_SLOTS:
     void parse_data();
     void parse();
     void versionIsTheProjectVersion();
+    void manualPageNamesEveryOption();
     void program_data();
     void program();
 };
@@ -121,6 +122,24 @@ void TestCommandLine::versionIsTheProjectVersion()
     QCOMPARE(programVersion(), version);
     QCOMPARE(parseCommandLine({"orvex", "--version"}, WorkingDir).output,
              QStringLiteral("orvex %1\n").arg(version));
+}
+
+void TestCommandLine::manualPageNamesEveryOption()
+{
+    QFile page(qEnvironmentVariable("ORVEX_SOURCE_DIR") + QStringLiteral("/doc/orvex.1"));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString roff = QString::fromUtf8(page.readAll());
+    const QString help = parseCommandLine({"orvex", "--help"}, WorkingDir).output;
+    const QRegularExpression option(QStringLiteral(R"((?<![\w-])(--?[a-z][a-z-]*))"));
+    QStringList options;
+    for (const QRegularExpressionMatch &match : option.globalMatch(help))
+        options.append(match.captured(1));
+    QVERIFY(options.contains(QStringLiteral("--new-window")));
+    for (QString name : options) {
+        // In roff a dash in an option is written \-.
+        name.replace(QLatin1Char('-'), QStringLiteral("\\-"));
+        QVERIFY2(roff.contains(name), qPrintable(name));
+    }
 }
 
 void TestCommandLine::program_data()
