@@ -4,7 +4,6 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFileInfo>
 
 namespace orvex {
 
@@ -31,11 +30,14 @@ QString errorText(const QString &problem)
 QStringList absoluteFiles(const QStringList &names, const QString &workingDirectory)
 {
     // Documents keep the whole path, so that the recent list still finds a
-    // file when the program is started from another folder.
-    const QDir base(workingDirectory);
+    // file when the program is started from another folder. The path is
+    // joined as text: QFileInfo would take a name such as ":notes.htm" for
+    // one of the program's own resources.
     QStringList files;
-    for (const QString &name : names)
-        files.append(QFileInfo(base, name).absoluteFilePath());
+    for (const QString &name : names) {
+        const bool absolute = name.startsWith(QLatin1Char('/'));
+        files.append(QDir::cleanPath(absolute ? name : workingDirectory + QLatin1Char('/') + name));
+    }
     return files;
 }
 

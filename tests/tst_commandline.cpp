@@ -67,6 +67,10 @@ void TestCommandLine::parse_data()
         << QStringList{"orvex", "--new-window", "--", "--version", "-x", "--"} << Outcome::Run
         << QStringList{"/home/user/pages/--version", "/home/user/pages/-x", "/home/user/pages/--"}
         << true << none;
+    QTest::newRow("names Qt would take for resources or URLs")
+        << QStringList{"orvex", ":notes.htm", "file:page.htm"} << Outcome::Run
+        << QStringList{"/home/user/pages/:notes.htm", "/home/user/pages/file:page.htm"} << false
+        << none;
     QTest::newRow("a lone dash is a file") << QStringList{"orvex", "-"} << Outcome::Run
                                            << QStringList{"/home/user/pages/-"} << false << none;
 
