@@ -130,7 +130,7 @@ void TestCommandLine::versionIsTheProjectVersion()
 
 void TestCommandLine::manualPageNamesEveryOption()
 {
-    QFile page(qEnvironmentVariable("ORVEX_SOURCE_DIR") + QStringLiteral("/doc/orvex.1"));
+    QFile page(qEnvironmentVariable("ORVEX_SOURCE_DIR") + QStringLiteral("/doc/orvex.1.in"));
     QVERIFY(page.open(QIODevice::ReadOnly));
     const QString roff = QString::fromUtf8(page.readAll());
     const QString help = parseCommandLine({"orvex", "--help"}, WorkingDir).output;
