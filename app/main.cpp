@@ -19,6 +19,20 @@ QStringList argumentsOf(int argc, char *argv[])
     return arguments;
 }
 
+// Whether Qt could open a display at all; without one it ends the program
+// before it has taken its own options out of the arguments.
+bool displayAtHand(const QStringList &arguments)
+{
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(name))
+            return true;
+    for (const QString &argument : arguments)
+        for (const char *option : {"-platform", "--platform", "-display", "--display"})
+            if (argument == QLatin1String(option))
+                return true;
+    return false;
+}
+
 int finish(const orvex::CommandLine &commandLine)
 {
     std::FILE *stream = commandLine.exitCode() == 0 ? stdout : stderr;
@@ -33,11 +47,13 @@ int main(int argc, char *argv[])
     // --help and --version answer before the application object exists, so
     // they work without a display. Anything the parser does not know may be
     // one of Qt's own options (-platform, -style ...), which the application
-    // object takes out of the arguments; it is judged after that.
-    const orvex::CommandLine early =
-        orvex::parseCommandLine(argumentsOf(argc, argv), QDir::currentPath());
+    // object takes out of the arguments; it is judged after that, or at once
+    // when there is no display that Qt could open.
+    const QStringList rawArguments = argumentsOf(argc, argv);
+    const orvex::CommandLine early = orvex::parseCommandLine(rawArguments, QDir::currentPath());
     if (early.outcome == orvex::CommandLine::Outcome::ShowHelp ||
-        early.outcome == orvex::CommandLine::Outcome::ShowVersion)
+        early.outcome == orvex::CommandLine::Outcome::ShowVersion ||
+        (early.outcome == orvex::CommandLine::Outcome::Error && !displayAtHand(rawArguments)))
         return finish(early);
 
     QApplication::setApplicationName(QStringLiteral("orvex"));

@@ -161,6 +161,9 @@ void TestCommandLine::program_data()
         << QStringList{"--help"} << false << 0 << QStringLiteral("Usage: orvex ") << QString();
     QTest::newRow("Qt's own options are still taken")
         << QStringList{"-platform", "offscreen", "--version"} << false << 0 << version << QString();
+    QTest::newRow("unknown option without a display")
+        << QStringList{"--frobnicate"} << false << 2 << QString()
+        << QStringLiteral("orvex: Unknown option 'frobnicate'.\nTry 'orvex --help'");
     QTest::newRow("unknown option") << QStringList{"--frobnicate", "a.htm"} << true << 2
                                     << QString() << QStringLiteral("Unknown option 'frobnicate'");
 }
