@@ -77,6 +77,44 @@ constexpr ToolBarMarkup ToolBarOwnMarkup[] = {
     {"&QUOTE"},
 };
 
+// Where tidy puts an element somewhere else than the page has it, it says so
+// naming the element first; for the tool bar's elements that is their place.
+constexpr std::string_view PlacementKeys[] = {"TAG_NOT_ALLOWED_IN"};
+constexpr std::string_view ToolBarPlacedElements[] = {"<bgsound>", "<spot>", "<range>", "<nextid>"};
+
+// Tags the tool bar writes into the HEAD that tidy only takes in the BODY:
+// it would open the body there and report the rest of the head as
+// misplaced. They are blanked out, keeping every other character in its
+// line and column, in the copy tidy reads.
+constexpr const char *HeadOnlyTags[] = {"ISINDEX"};
+
+QString withHeadOnlyTagsBlanked(const QString &text)
+{
+    QString copy = text;
+    for (const char *tag : HeadOnlyTags) {
+        const QString opening = QLatin1Char('<') + QLatin1String(tag);
+        for (qsizetype at = copy.indexOf(opening, 0, Qt::CaseInsensitive); at >= 0;
+             at = copy.indexOf(opening, at + 1, Qt::CaseInsensitive)) {
+            const qsizetype after = at + opening.size();
+            if (after < copy.size() && copy[after].isLetterOrNumber())
+                continue; // a longer name
+            const qsizetype end = copy.indexOf(QLatin1Char('>'), after);
+            const qsizetype stop = end < 0 ? copy.size() : end + 1;
+            for (qsizetype i = at; i < stop; ++i) {
+                if (copy[i] != QLatin1Char('\r') && copy[i] != QLatin1Char('\n'))
+                    copy[i] = QLatin1Char(' ');
+            }
+        }
+    }
+    return copy;
+}
+
+bool isPlacement(std::string_view key)
+{
+    return std::find(std::begin(PlacementKeys), std::end(PlacementKeys), key) !=
+           std::end(PlacementKeys);
+}
+
 bool isDisapproval(std::string_view key)
 {
     return std::find(std::begin(DisapprovalKeys), std::end(DisapprovalKeys), key) !=
@@ -114,6 +152,14 @@ bool concernsToolBarMarkup(TidyMessage message)
         [&arguments](const ToolBarMarkup &markup) { return names(arguments, markup); });
 }
 
+bool placesToolBarElement(TidyMessage message)
+{
+    const std::vector<std::string_view> arguments = textArguments(message);
+    return !arguments.empty() &&
+           std::find(std::begin(ToolBarPlacedElements), std::end(ToolBarPlacedElements),
+                     arguments.front()) != std::end(ToolBarPlacedElements);
+}
+
 std::optional<FindingLevel> findingLevel(TidyReportLevel level)
 {
     switch (level) {
@@ -136,7 +182,10 @@ Bool TIDY_CALL collectMessage(TidyMessage message)
     const std::optional<FindingLevel> level = findingLevel(tidyGetMessageLevel(message));
     if (!level || tidyGetMessageLine(message) <= 0)
         return no;
-    if (isDisapproval(tidyGetMessageKey(message)) && concernsToolBarMarkup(message))
+    const std::string_view key = tidyGetMessageKey(message);
+    if (isDisapproval(key) && concernsToolBarMarkup(message))
+        return no;
+    if (isPlacement(key) && placesToolBarElement(message))
         return no;
     findings->push_back({tidyGetMessageLine(message), tidyGetMessageColumn(message), *level,
                          QString::fromUtf8(tidyGetMessage(message))});
@@ -175,7 +224,7 @@ std::vector<PageFinding> checkPage(const QString &text)
     TidyBuffer discarded;
     tidyBufInit(&discarded);
     tidySetErrorBuffer(doc.get(), &discarded);
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = withHeadOnlyTagsBlanked(text).toUtf8();
     if (tidyParseString(doc.get(), bytes.constData()) >= 0) {
         // Cleaning works on tidy's own tree; it is where the element checks run.
         tidyCleanAndRepair(doc.get());
