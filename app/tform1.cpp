@@ -1291,6 +1291,7 @@ void TForm1::CheckPage1Click()
     tools::PageCheckPanel *panel = pageCheckPanel();
     panel->show();
     panel->raise();
+    panel->setFocus(); // Return on a finding goes back to the text
     panel->check(*doc->Editor);
 }
 

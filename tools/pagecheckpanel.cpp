@@ -7,6 +7,9 @@
 #include <QTreeWidget>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+#include <utility>
+
 namespace orvex::tools {
 
 namespace {
@@ -67,7 +70,12 @@ void PageCheckPanel::showFindings()
 {
     if (m_watcher.isCanceled())
         return;
-    const std::vector<PageFinding> findings = m_watcher.result();
+    std::vector<PageFinding> findings = m_watcher.result();
+    // tidy reports some findings when it has read further; the list goes down the page.
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](const PageFinding &a, const PageFinding &b) {
+                         return std::pair(a.line, a.column) < std::pair(b.line, b.column);
+                     });
     m_list->clear();
     QList<QTreeWidgetItem *> items;
     for (const PageFinding &finding : findings) {
