@@ -94,6 +94,9 @@ void TestPageCheck::knownProblemAtItsPlace_data()
     QTest::newRow("after a tab") << head + QStringLiteral("<P>\t<FOO>x</FOO>") + tail << 7 << 5
                                  << int(FindingLevel::Error)
                                  << QStringLiteral("<foo> is not recognized!");
+    QTest::newRow("after a Menu List")
+        << head + QStringLiteral("<MENU>\r\n<LI>a\r\n</MENU><FOO>x</FOO>") + tail << 9 << 8
+        << int(FindingLevel::Error) << QStringLiteral("<foo> is not recognized!");
     QTest::newRow("stray end tag")
         << head + QStringLiteral("<P>one</P>\r\n\r\n</DIV>") + tail << 9 << 1
         << int(FindingLevel::Warning) << QStringLiteral("discarding unexpected </div>");
@@ -207,6 +210,21 @@ void TestPageCheck::toolBarMarkupRaisesNothing()
     for (int number : {52, 99, 100, 101, 102, 104, 105, 106})
         addLine([&] { form.TagBtnClick(number); });
     addLine([&] { form.BaseFontBtnClick(); });
+    // The lists with an item each.
+    auto list = [&](void (orvex::TForm1::*command)(), void (orvex::TForm1::*item)()) {
+        addLine(
+            [&] {
+                (form.*command)();
+                (form.*item)();
+                form.InsertTag(f.memo()->selStart(), QStringLiteral("item"));
+            },
+            false);
+    };
+    list(&orvex::TForm1::ListBtnClick, &orvex::TForm1::LIBtnClick);
+    list(&orvex::TForm1::NumListBtnClick, &orvex::TForm1::LIBtnClick);
+    list(&orvex::TForm1::DirBtnClick, &orvex::TForm1::LIBtnClick);
+    list(&orvex::TForm1::MenuBtnClick, &orvex::TForm1::LIBtnClick);
+    list(&orvex::TForm1::DLBtnClick, &orvex::TForm1::DDBtnClick);
     d.inputAnswers << QStringLiteral("s1");
     addLine([&] { form.SpotBtnClick(); });
     d.fileAnswers << QStringLiteral("/sounds/Tada.WAV");
@@ -226,6 +244,9 @@ void TestPageCheck::toolBarMarkupRaisesNothing()
                             "<MARQUEE LOOP=", "BGPROPERTIES=FIXED", "NOTATION=css", "COLUMNS=40",
                             "&QUOTE;", "<FRAME SRC="})
         QVERIFY2(text.contains(QLatin1String(own)), own);
+
+    QVERIFY(text.contains(QLatin1String("<MENU>\r\n<LI>item\r\n</MENU>")));
+    QVERIFY(text.contains(QLatin1String("<DIR>\r\n<LI>item\r\n</DIR>")));
 
     const std::vector<PageFinding> findings = checkPage(text);
     QCOMPARE(errorCount(findings), 0);

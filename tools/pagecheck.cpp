@@ -25,7 +25,7 @@ constexpr std::string_view DisapprovalKeys[] = {
     "UNKNOWN_ELEMENT",       "PROPRIETARY_ELEMENT",       "REMOVED_HTML5",
     "PROPRIETARY_ATTRIBUTE", "PROPRIETARY_ATTR_VALUE",    "UNKNOWN_ATTRIBUTE",
     "BAD_ATTRIBUTE_VALUE",   "MISMATCHED_ATTRIBUTE_WARN", "MISMATCHED_ATTRIBUTE_ERROR",
-    "UNKNOWN_ENTITY",
+    "UNKNOWN_ENTITY",        "OBSOLETE_ELEMENT",
 };
 
 // The tool bar's own markup those messages may name, as tidy gives the
@@ -74,6 +74,7 @@ constexpr ToolBarMarkup ToolBarOwnMarkup[] = {
     {"<range>", "until"},
     {"<spot>", "id"},
     {"<input>", "type", "edit"},
+    {"<dir>", "<ul>"},
     {"&QUOTE"},
 };
 
@@ -82,30 +83,48 @@ constexpr ToolBarMarkup ToolBarOwnMarkup[] = {
 constexpr std::string_view PlacementKeys[] = {"TAG_NOT_ALLOWED_IN"};
 constexpr std::string_view ToolBarPlacedElements[] = {"<bgsound>", "<spot>", "<range>", "<nextid>"};
 
-// Tags the tool bar writes into the HEAD that tidy only takes in the BODY:
-// it would open the body there and report the rest of the head as
-// misplaced. They are blanked out, keeping every other character in its
-// line and column, in the copy tidy reads.
-constexpr const char *HeadOnlyTags[] = {"ISINDEX"};
+// Calls found(at, nameEnd) for each tag of the element, opening or closing,
+// "at" being the position of its "<".
+template <typename Found> void forEachTag(const QString &text, QLatin1StringView name, Found found)
+{
+    for (qsizetype at = text.indexOf(QLatin1Char('<')); at >= 0;
+         at = text.indexOf(QLatin1Char('<'), at + 1)) {
+        qsizetype nameStart = at + 1;
+        if (nameStart < text.size() && text[nameStart] == QLatin1Char('/'))
+            ++nameStart;
+        const qsizetype nameEnd = nameStart + name.size();
+        if (nameEnd > text.size() ||
+            QStringView(text).sliced(nameStart, name.size()).compare(name, Qt::CaseInsensitive) !=
+                0)
+            continue;
+        if (nameEnd < text.size() && text[nameEnd].isLetterOrNumber())
+            continue; // a longer name
+        found(at, nameEnd);
+    }
+}
 
-QString withHeadOnlyTagsBlanked(const QString &text)
+// The copy of the page that tidy reads, every character still at its line
+// and column, where the tool bar's markup is what tidy would misread:
+// - ISINDEX, which the tool bar puts in the HEAD, tidy only takes in the
+//   BODY: it would open the body there and report the rest of the head as
+//   misplaced. The tag is blanked out.
+// - The Menu List is a MENU of LI items; tidy takes MENU for the HTML5
+//   element and reports every item. The list is read as the UL it is shown
+//   as, its name padded with blanks.
+QString tidyReadableCopy(const QString &text)
 {
     QString copy = text;
-    for (const char *tag : HeadOnlyTags) {
-        const QString opening = QLatin1Char('<') + QLatin1String(tag);
-        for (qsizetype at = copy.indexOf(opening, 0, Qt::CaseInsensitive); at >= 0;
-             at = copy.indexOf(opening, at + 1, Qt::CaseInsensitive)) {
-            const qsizetype after = at + opening.size();
-            if (after < copy.size() && copy[after].isLetterOrNumber())
-                continue; // a longer name
-            const qsizetype end = copy.indexOf(QLatin1Char('>'), after);
-            const qsizetype stop = end < 0 ? copy.size() : end + 1;
-            for (qsizetype i = at; i < stop; ++i) {
-                if (copy[i] != QLatin1Char('\r') && copy[i] != QLatin1Char('\n'))
-                    copy[i] = QLatin1Char(' ');
-            }
+    forEachTag(text, QLatin1StringView("ISINDEX"), [&copy](qsizetype at, qsizetype nameEnd) {
+        const qsizetype close = copy.indexOf(QLatin1Char('>'), nameEnd);
+        const qsizetype stop = close < 0 ? copy.size() : close + 1;
+        for (qsizetype i = at; i < stop; ++i) {
+            if (copy[i] != QLatin1Char('\r') && copy[i] != QLatin1Char('\n'))
+                copy[i] = QLatin1Char(' ');
         }
-    }
+    });
+    forEachTag(text, QLatin1StringView("MENU"), [&copy](qsizetype, qsizetype nameEnd) {
+        copy.replace(nameEnd - 4, 4, QStringLiteral("UL  "));
+    });
     return copy;
 }
 
@@ -224,7 +243,7 @@ std::vector<PageFinding> checkPage(const QString &text)
     TidyBuffer discarded;
     tidyBufInit(&discarded);
     tidySetErrorBuffer(doc.get(), &discarded);
-    const QByteArray bytes = withHeadOnlyTagsBlanked(text).toUtf8();
+    const QByteArray bytes = tidyReadableCopy(text).toUtf8();
     if (tidyParseString(doc.get(), bytes.constData()) >= 0) {
         // Cleaning works on tidy's own tree; it is where the element checks run.
         tidyCleanAndRepair(doc.get());
