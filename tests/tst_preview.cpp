@@ -37,6 +37,7 @@ private Q_SLOTS:
     void newDocumentCopyHasNoBase();
     void copiesAreGoneWhenTheProgramEnds();
     void noDocumentBeeps();
+    void noBrowserIsReported();
 
 private:
     // Opens the file as a document, then replaces its text (a change).
@@ -189,6 +190,22 @@ void TestPreview::noDocumentBeeps()
     f.form->form()->PreviewInBrowser1->trigger();
     QCOMPARE(orvex::beepCount(), beeps + 1);
     QVERIFY(m_browser.opened.isEmpty());
+}
+
+void TestPreview::noBrowserIsReported()
+{
+    FormFixture f;
+    f.addDocument(QStringLiteral("<P>x"));
+    QList<QUrl> asked;
+    f.form->preview().setOpener([&asked](const QUrl &url) {
+        asked << url;
+        return false;
+    });
+    f.form->PreviewInBrowser1Click();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(f.dialogs->messages.size(), 1);
+    QCOMPARE(f.dialogs->messages.first().type, orvex::MsgType::Error);
+    QVERIFY(f.dialogs->messages.first().text.contains(asked.first().toLocalFile()));
 }
 
 QTEST_MAIN(TestPreview)

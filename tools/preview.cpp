@@ -70,7 +70,8 @@ QUrl Preview::show(const PreviewSource &source, const PageEncoder &encode)
     const QString file =
         fileIsCurrent ? QFileInfo(source.path).absoluteFilePath() : writeCopy(source, encode);
     const QUrl url = QUrl::fromLocalFile(file);
-    m_opener(url);
+    if (!m_opener(url))
+        throw PlatformError(QStringLiteral("Cannot open %1 in a browser").arg(file));
     return url;
 }
 

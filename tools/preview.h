@@ -36,7 +36,8 @@ public:
     void setOpener(UrlOpener opener);
 
     // Opens the document and returns the address given to the browser;
-    // throws PlatformError when the copy cannot be written.
+    // throws PlatformError when the copy cannot be written or nothing could
+    // open the page.
     QUrl show(const PreviewSource &source, const PageEncoder &encode);
 
     QString temporaryFolder() const { return m_folder.path(); }
