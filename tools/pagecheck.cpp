@@ -30,7 +30,8 @@ constexpr std::string_view DisapprovalKeys[] = {
 
 // The tool bar's own markup those messages may name, as tidy gives the
 // message's text arguments: an element ("<name>"), an element and an
-// attribute, an element, an attribute and its value, or an entity.
+// attribute (or the element tidy would put in its place), an element, an
+// attribute and its value, or an entity.
 struct ToolBarMarkup
 {
     std::string_view element;
