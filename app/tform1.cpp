@@ -7,10 +7,12 @@
 #include "builders/bodyattributes.h"
 #include "builders/elements.h"
 #include "builders/mapareas.h"
+#include "builders/media.h"
 #include "builders/references.h"
 #include "builders/tinputdlg.h"
 #include "builders/treferencedlg.h"
 #include "platform/beep.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/fitcaptions.h"
@@ -20,12 +22,15 @@
 #include "platform/tabset.h"
 #include "project/projectcommands.h"
 #include "project/tprojectdlg.h"
+#include "tags/entities.h"
 #include "tags/fixedtext.h"
 #include "tags/keywords.h"
 #include "tags/tchardlg.h"
 #include "tags/textops.h"
 #include "tools/findreplace.h"
 #include "tools/optionsdlg.h"
+#include "tools/pagecheckpanel.h"
+#include "tools/preview.h"
 #include "tools/printing.h"
 #include "tools/templates.h"
 #include "tools/ttemplatesdlg.h"
@@ -106,6 +111,7 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     buildToolBar();
     ui->FileTabs->setCaptionColor(QColor(0x80, 0, 0)); // maroon captions
     connectMenu();
+    connectWorkflowMenu();
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
@@ -1233,6 +1239,70 @@ void TForm1::Options1Click()
 void TForm1::Print1Click()
 {
     guarded([this] { printCurrentDocument(*this); });
+}
+
+// --- browser preview, page check, the HTML5 page --------------------------
+
+void TForm1::connectWorkflowMenu()
+{
+    connect(ui->PreviewInBrowser1, &QAction::triggered, this, &TForm1::PreviewInBrowser1Click);
+    connect(ui->CheckPage1, &QAction::triggered, this, &TForm1::CheckPage1Click);
+}
+
+tools::Preview &TForm1::preview()
+{
+    if (!m_preview)
+        m_preview = std::make_unique<tools::Preview>();
+    return *m_preview;
+}
+
+tools::PageCheckPanel *TForm1::pageCheckPanel()
+{
+    if (!m_pageCheckPanel) {
+        m_pageCheckPanel = new tools::PageCheckPanel(this);
+        addDockWidget(Qt::BottomDockWidgetArea, m_pageCheckPanel);
+    }
+    return m_pageCheckPanel;
+}
+
+void TForm1::PreviewInBrowser1Click()
+{
+    TDocInfo *doc = currentDoc();
+    if (!doc) {
+        messageBeep(BeepKind::Default);
+        return;
+    }
+    const tools::PreviewSource source{doc->Editor->text(), doc->Path, doc->Saved,
+                                      doc->Editor->modified()};
+    // The copy holds the bytes a save of the document would write.
+    const tools::PageEncoder encode = [](const QString &text) {
+        return cp1252::saveBytes(entities::charsToEntities(text).text);
+    };
+    guarded([&] { preview().show(source, encode); });
+}
+
+void TForm1::CheckPage1Click()
+{
+    TDocInfo *doc = currentDoc();
+    if (!doc) {
+        messageBeep(BeepKind::Default);
+        return;
+    }
+    tools::PageCheckPanel *panel = pageCheckPanel();
+    panel->show();
+    panel->raise();
+    panel->setFocus(); // Return on a finding goes back to the text
+    panel->check(*doc->Editor);
+}
+
+void TForm1::VideoBtnClick()
+{
+    guarded([this] { builders::insertMedia(*this, builders::Media::Video); });
+}
+
+void TForm1::AudioBtnClick()
+{
+    guarded([this] { builders::insertMedia(*this, builders::Media::Audio); });
 }
 
 } // namespace orvex

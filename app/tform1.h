@@ -37,6 +37,10 @@ class TReplaceDialog;
 class TReferenceDlg;
 class TTemplatesDlg;
 class Tsplash;
+namespace tools {
+class PageCheckPanel;
+class Preview;
+} // namespace tools
 
 // The main window. It owns the documents and every other piece of shared
 // state; its slots are the program's commands, each a thin call into the
@@ -113,6 +117,9 @@ public:
     TTemplatesDlg *templatesDlg();
     TReferenceDlg *referenceDlg();
     TInputDlg *inputDlg();
+    // The browser preview and the page-check panel, made when first used.
+    tools::Preview &preview();
+    tools::PageCheckPanel *pageCheckPanel();
 
     // --- text primitives on the current document ------------------------
     void InsertTag(int position, const QString &text);
@@ -246,6 +253,12 @@ public Q_SLOTS:
     void AreaBtnClick();
     void HexColorBtnClick();
 
+    // Browser preview, page check and the HTML5 page's prompted elements.
+    void PreviewInBrowser1Click();
+    void CheckPage1Click();
+    void VideoBtnClick();
+    void AudioBtnClick();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -282,6 +295,11 @@ private:
     TReplaceDialog *m_replaceDialog = nullptr;
     TReferenceDlg *m_referenceDlg = nullptr;
     TInputDlg *m_inputDlg = nullptr;
+
+    // Browser preview and page check.
+    void connectWorkflowMenu();
+    std::unique_ptr<tools::Preview> m_preview;
+    tools::PageCheckPanel *m_pageCheckPanel = nullptr;
 };
 
 } // namespace orvex

@@ -22,6 +22,7 @@ TOOLBAR_PAGES = [
     ("Forms", 82, 91),
     ("Frames", 92, 94),
     ("Misc", 95, 106),
+    ("HTML5", 107, 124),
 ]
 
 NL = "\n"  # a line break in an inserted text
@@ -184,6 +185,29 @@ BUTTONS = [
     (104, "Copyright", "Copyright", ("wrap", "&COPY;", "")),
     (105, "\u00ae (Registered)", "Registered", ("wrap", "&REG;", "")),
     (106, "Trademark", "Trademark", ("wrap", "&TRADE;", "")),
+    (107, "Section", "HTML5Sections", ("wrap", "<SECTION>" + NL, NL + "</SECTION>")),
+    (108, "Article", "HTML5Sections", ("wrap", "<ARTICLE>" + NL, NL + "</ARTICLE>")),
+    (109, "Aside", "HTML5Sections", ("wrap", "<ASIDE>" + NL, NL + "</ASIDE>")),
+    (110, "Header", "HTML5Sections", ("wrap", "<HEADER>" + NL, NL + "</HEADER>")),
+    (111, "Footer", "HTML5Sections", ("wrap", "<FOOTER>" + NL, NL + "</FOOTER>")),
+    (112, "Navigation", "HTML5Sections", ("wrap", "<NAV>" + NL, NL + "</NAV>")),
+    (113, "Main Content", "HTML5Sections", ("wrap", "<MAIN>" + NL, NL + "</MAIN>")),
+    (114, "Figure", "Figure", ("wrap", "<FIGURE>" + NL, NL + "</FIGURE>")),
+    (115, "Figure Caption", "Figure", ("wrap", "<FIGCAPTION>", "</FIGCAPTION>")),
+    (116, "Mark", "Mark", ("wrap", "<MARK>", "</MARK>")),
+    (117, "Machine-Readable Time", "TimeElement", ("wrap", "<TIME>", "</TIME>")),
+    (118, "Details", "Details", ("wrap", "<DETAILS>" + NL, NL + "</DETAILS>")),
+    (119, "Summary", "Details", ("wrap", "<SUMMARY>", "</SUMMARY>")),
+    (120, "HTML5 Document Type", "HTML5Head", ("wrap", "<!DOCTYPE html>", "")),
+    (121, "Character Set UTF-8", "HTML5Head", ("wrap", "<meta charset=\"utf-8\">", "")),
+    (122, "Viewport", "HTML5Head",
+     ("wrap", "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">", "")),
+    (123, "Video", "Media",
+     "Asks for a video file (\"Choose Video\") and inserts <VIDEO SRC=\"file\" CONTROLS></VIDEO> "
+     "at the caret; the file is named as pages refer to it, its name only, in lower case."),
+    (124, "Audio", "Media",
+     "Asks for a sound file (\"Choose Audio\") and inserts <AUDIO SRC=\"file\" CONTROLS></AUDIO> "
+     "at the caret; the file is named as pages refer to it, its name only, in lower case."),
 ]
 
 # What each attribute of the editor's keyword menu (right-click in a document) means.
@@ -966,6 +990,76 @@ def contents_page():
 def write(path, text):
     with open(path, "w", encoding="utf-8", newline="\n") as f:
         f.write(text)
+
+
+TOPICS.update({
+    "HTML5Sections": ("HTML5 sections: SECTION, ARTICLE, ASIDE, HEADER, FOOTER, NAV, MAIN",
+        ["These elements of HTML5 say what a part of the page is, where earlier pages used a "
+         "DIV for everything. SECTION is a thematic group with a heading of its own; ARTICLE "
+         "a piece that stands on its own, such as a post or a story; ASIDE a side note or a "
+         "sidebar; HEADER and FOOTER the top and the bottom of the page or of a section; NAV "
+         "a block of navigation links; MAIN the page's main content, once per page.",
+         "Select the part and press the button: the selection ends up between the opening "
+         "and the closing tag, each on a line of its own. With nothing selected the two tags "
+         "go in at the caret."],
+        PHRASE,
+        "<HEADER>\n<H1>My site</H1>\n<NAV><A HREF=\"index.htm\">Home</A></NAV>\n</HEADER>\n"
+        "<MAIN>\n<ARTICLE>\n<H2>News</H2>\n<P>Text</P>\n</ARTICLE>\n</MAIN>\n"
+        "<FOOTER>\n<P>Contact</P>\n</FOOTER>",
+        ["Division", "HTML5Head"]),
+    "Figure": ("The FIGURE and FIGCAPTION elements",
+        ["FIGURE holds a picture, a diagram or a listing that the text refers to, together "
+         "with its caption; FIGCAPTION, inside the FIGURE, is that caption.",
+         "Select the picture and press Figure to enclose it; then place the caret before "
+         "</FIGURE>, type the caption, select it and press Figure Caption."],
+        PHRASE,
+        "<FIGURE>\n<IMG SRC=\"chart.png\" ALT=\"Sales\">\n"
+        "<FIGCAPTION>Sales by month</FIGCAPTION>\n</FIGURE>",
+        ["InLineImages", "HTML5Sections"]),
+    "Mark": phrase("The MARK element (highlight)",
+        "MARK highlights text for the reader, as a marker pen would, for example the words "
+        "a search found. Browsers show it on a yellow background.",
+        "Found: the <MARK>quick</MARK> brown fox", ["Strong", "Emphasized"]),
+    "TimeElement": phrase("The TIME element",
+        "TIME marks a date or a time; DATETIME= gives it in a form programs can read, such "
+        "as 2026-12-24 or 14:30, while the text shows it as people write it. (The Time "
+        "button of the Misc page inserts the current time instead.)",
+        "The shop opens on <TIME DATETIME=\"2026-12-24\">Christmas Eve</TIME>.",
+        ["Time", "Date"]),
+    "Details": ("The DETAILS and SUMMARY elements",
+        ["DETAILS holds content that the reader opens and closes with a click; SUMMARY, "
+         "its first child, is the line shown while it is closed. Add OPEN to the DETAILS "
+         "tag to show it open.",
+         "Select the content and press Details; then select the first line and press "
+         "Summary to make it the summary line."],
+        PHRASE,
+        "<DETAILS>\n<SUMMARY>Opening hours</SUMMARY>\n<P>Monday to Friday, 9 to 5.</P>\n"
+        "</DETAILS>",
+        ["HTML5Sections"]),
+    "HTML5Head": ("The document type and the HTML5 head entries",
+        ["An HTML5 page starts with the document type <!DOCTYPE html>, before the <HTML> "
+         "tag; it tells the browser to follow the current standard rather than the quirks "
+         "of old pages.",
+         "In the HEAD, <meta charset=\"utf-8\"> names the page's character encoding, and "
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"> lets "
+         "phones show the page at their own width instead of shrinking a desktop layout.",
+         "Each button inserts its text at the caret, replacing a selection."],
+        [],
+        "<!DOCTYPE html>\n<HTML>\n<HEAD>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        "<TITLE>My page</TITLE>\n</HEAD>",
+        ["HEADTag", "Meta"]),
+    "Media": ("The VIDEO and AUDIO elements",
+        ["VIDEO and AUDIO play a film or a sound in the page with the browser's own "
+         "controls (CONTROLS): play, pause, volume and position. Browsers play MP4, WebM "
+         "and Ogg video, MP3, Ogg and WAV sound.",
+         "The button asks for the file, as Insert Graphic does for pictures, and inserts the "
+         "element at the caret; the file is written as pages refer to it, its name only, in "
+         "lower case, so keep it in the page's folder."],
+        ["SRC", "WIDTH", "HEIGHT"],
+        "<VIDEO SRC=\"holiday.mp4\" CONTROLS></VIDEO>\n<AUDIO SRC=\"song.mp3\" CONTROLS></AUDIO>",
+        ["InLineImages", "BackgroundSound"]),
+})
 
 
 def main():

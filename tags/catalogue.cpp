@@ -113,6 +113,24 @@ constexpr CatalogueRow Rows[] = {
     {104, "CopyrightBtn", "Copyright", "TagBtnClick", "&COPY;", "", "Copyright"},
     {105, "RegBtn", "", "TagBtnClick", "&REG;", "", "Registered"},
     {106, "TrademarkBtn", "Trademark", "TagBtnClick", "&TRADE;", "", "Trademark"},
+    {107, "SectionBtn", "Section", "TagBtnClick", "<SECTION>\r\n", "\r\n</SECTION>", "HTML5Sections"},
+    {108, "ArticleBtn", "Article", "TagBtnClick", "<ARTICLE>\r\n", "\r\n</ARTICLE>", "HTML5Sections"},
+    {109, "AsideBtn", "Aside", "TagBtnClick", "<ASIDE>\r\n", "\r\n</ASIDE>", "HTML5Sections"},
+    {110, "HeaderBtn", "Header", "TagBtnClick", "<HEADER>\r\n", "\r\n</HEADER>", "HTML5Sections"},
+    {111, "FooterBtn", "Footer", "TagBtnClick", "<FOOTER>\r\n", "\r\n</FOOTER>", "HTML5Sections"},
+    {112, "NavBtn", "Navigation", "TagBtnClick", "<NAV>\r\n", "\r\n</NAV>", "HTML5Sections"},
+    {113, "MainBtn", "Main Content", "TagBtnClick", "<MAIN>\r\n", "\r\n</MAIN>", "HTML5Sections"},
+    {114, "FigureBtn", "Figure", "TagBtnClick", "<FIGURE>\r\n", "\r\n</FIGURE>", "Figure"},
+    {115, "FigCaptionBtn", "Figure Caption", "TagBtnClick", "<FIGCAPTION>", "</FIGCAPTION>", "Figure"},
+    {116, "MarkBtn", "Mark", "TagBtnClick", "<MARK>", "</MARK>", "Mark"},
+    {117, "TimeTagBtn", "Machine-Readable Time", "TagBtnClick", "<TIME>", "</TIME>", "TimeElement"},
+    {118, "DetailsBtn", "Details", "TagBtnClick", "<DETAILS>\r\n", "\r\n</DETAILS>", "Details"},
+    {119, "SummaryBtn", "Summary", "TagBtnClick", "<SUMMARY>", "</SUMMARY>", "Details"},
+    {120, "DoctypeBtn", "HTML5 Document Type", "TagBtnClick", "<!DOCTYPE html>", "", "HTML5Head"},
+    {121, "CharsetBtn", "Character Set UTF-8", "TagBtnClick", "<meta charset=\"utf-8\">", "", "HTML5Head"},
+    {122, "ViewportBtn", "Viewport", "TagBtnClick", "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">", "", "HTML5Head"},
+    {123, "VideoBtn", "Video", "VideoBtnClick", "", "", "Media"},
+    {124, "AudioBtn", "Audio", "AudioBtnClick", "", "", "Media"},
 };
 
 constexpr ToolBarPage Pages[] = {
@@ -126,6 +144,7 @@ constexpr ToolBarPage Pages[] = {
     {"Forms&+",      "Forms",       82,  91,  0},
     {"Fr&ames",      "Frames",      92,  94,  'A'},
     {"&Misc",        "Other",       95,  106, 'M'},
+    {"HTML&5",       "HTML5",       107, 124, 0},
 };
 // clang-format on
 

@@ -39,7 +39,7 @@ struct CatalogueRow
 };
 
 inline constexpr int FirstTagNumber = 1;
-inline constexpr int LastTagNumber = 106;
+inline constexpr int LastTagNumber = 124;
 inline constexpr const char *GenericTagCommand = "TagBtnClick";
 
 std::span<const CatalogueRow> catalogueRows();
@@ -58,7 +58,7 @@ struct ToolBarPage
 std::span<const ToolBarPage> toolBarPages();
 
 // `Tags`: the catalogue indexed by tag number; numbers without an entry
-// (0, 103, beyond 106) give nothing.
+// (0, 103, beyond the last) give nothing.
 class TagCatalogue
 {
 public:

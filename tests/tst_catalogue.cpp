@@ -1,4 +1,5 @@
-// The 105 catalogue entries and the tool-bar buttons made from them.
+// The catalogue entries and the tool-bar buttons made from them: the 105 of
+// the ten classic pages and the 18 of the HTML5 page.
 #include "formfixture.h"
 #include "platform/helpviewer.h"
 #include "tags/catalogue.h"
@@ -140,6 +141,24 @@ void TestCatalogue::entries_data()
     QTest::newRow("104") << 104 << "CopyrightBtn" << "Copyright" << "TagBtnClick" << QStringLiteral("&COPY;") << QStringLiteral("") << "Copyright" << 9;
     QTest::newRow("105") << 105 << "RegBtn" << "" << "TagBtnClick" << QStringLiteral("&REG;") << QStringLiteral("") << "Registered" << 9;
     QTest::newRow("106") << 106 << "TrademarkBtn" << "Trademark" << "TagBtnClick" << QStringLiteral("&TRADE;") << QStringLiteral("") << "Trademark" << 9;
+    QTest::newRow("107") << 107 << "SectionBtn" << "Section" << "TagBtnClick" << QStringLiteral("<SECTION>\r\n") << QStringLiteral("\r\n</SECTION>") << "HTML5Sections" << 10;
+    QTest::newRow("108") << 108 << "ArticleBtn" << "Article" << "TagBtnClick" << QStringLiteral("<ARTICLE>\r\n") << QStringLiteral("\r\n</ARTICLE>") << "HTML5Sections" << 10;
+    QTest::newRow("109") << 109 << "AsideBtn" << "Aside" << "TagBtnClick" << QStringLiteral("<ASIDE>\r\n") << QStringLiteral("\r\n</ASIDE>") << "HTML5Sections" << 10;
+    QTest::newRow("110") << 110 << "HeaderBtn" << "Header" << "TagBtnClick" << QStringLiteral("<HEADER>\r\n") << QStringLiteral("\r\n</HEADER>") << "HTML5Sections" << 10;
+    QTest::newRow("111") << 111 << "FooterBtn" << "Footer" << "TagBtnClick" << QStringLiteral("<FOOTER>\r\n") << QStringLiteral("\r\n</FOOTER>") << "HTML5Sections" << 10;
+    QTest::newRow("112") << 112 << "NavBtn" << "Navigation" << "TagBtnClick" << QStringLiteral("<NAV>\r\n") << QStringLiteral("\r\n</NAV>") << "HTML5Sections" << 10;
+    QTest::newRow("113") << 113 << "MainBtn" << "Main Content" << "TagBtnClick" << QStringLiteral("<MAIN>\r\n") << QStringLiteral("\r\n</MAIN>") << "HTML5Sections" << 10;
+    QTest::newRow("114") << 114 << "FigureBtn" << "Figure" << "TagBtnClick" << QStringLiteral("<FIGURE>\r\n") << QStringLiteral("\r\n</FIGURE>") << "Figure" << 10;
+    QTest::newRow("115") << 115 << "FigCaptionBtn" << "Figure Caption" << "TagBtnClick" << QStringLiteral("<FIGCAPTION>") << QStringLiteral("</FIGCAPTION>") << "Figure" << 10;
+    QTest::newRow("116") << 116 << "MarkBtn" << "Mark" << "TagBtnClick" << QStringLiteral("<MARK>") << QStringLiteral("</MARK>") << "Mark" << 10;
+    QTest::newRow("117") << 117 << "TimeTagBtn" << "Machine-Readable Time" << "TagBtnClick" << QStringLiteral("<TIME>") << QStringLiteral("</TIME>") << "TimeElement" << 10;
+    QTest::newRow("118") << 118 << "DetailsBtn" << "Details" << "TagBtnClick" << QStringLiteral("<DETAILS>\r\n") << QStringLiteral("\r\n</DETAILS>") << "Details" << 10;
+    QTest::newRow("119") << 119 << "SummaryBtn" << "Summary" << "TagBtnClick" << QStringLiteral("<SUMMARY>") << QStringLiteral("</SUMMARY>") << "Details" << 10;
+    QTest::newRow("120") << 120 << "DoctypeBtn" << "HTML5 Document Type" << "TagBtnClick" << QStringLiteral("<!DOCTYPE html>") << QStringLiteral("") << "HTML5Head" << 10;
+    QTest::newRow("121") << 121 << "CharsetBtn" << "Character Set UTF-8" << "TagBtnClick" << QStringLiteral("<meta charset=\"utf-8\">") << QStringLiteral("") << "HTML5Head" << 10;
+    QTest::newRow("122") << 122 << "ViewportBtn" << "Viewport" << "TagBtnClick" << QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">") << QStringLiteral("") << "HTML5Head" << 10;
+    QTest::newRow("123") << 123 << "VideoBtn" << "Video" << "VideoBtnClick" << QStringLiteral("") << QStringLiteral("") << "Media" << 10;
+    QTest::newRow("124") << 124 << "AudioBtn" << "Audio" << "AudioBtnClick" << QStringLiteral("") << QStringLiteral("") << "Media" << 10;
     // clang-format on
 }
 
@@ -185,7 +204,7 @@ void TestCatalogue::numbersWithoutEntryGiveNothing_data()
     QTest::addColumn<int>("number");
     QTest::newRow("0") << 0;
     QTest::newRow("103") << 103;
-    QTest::newRow("107") << 107;
+    QTest::newRow("125") << 125;
     QTest::newRow("-1") << -1;
     QTest::newRow("5000") << 5000;
 }
@@ -196,7 +215,7 @@ void TestCatalogue::numbersWithoutEntryGiveNothing()
     orvex::TagCatalogue tags;
     tags.CreateTags();
     QCOMPARE(tags.at(number), nullptr);
-    QCOMPARE(tags.count(), 105);
+    QCOMPARE(tags.count(), 105 + 18);
 
     FormFixture fixture;
     orvex::TDocInfo *doc = fixture.addDocument(QStringLiteral("text"));
@@ -207,20 +226,32 @@ void TestCatalogue::numbersWithoutEntryGiveNothing()
 
 void TestCatalogue::sixtyGenericButtonsAndFortyFiveOwnCommands()
 {
-    int generic = 0;
-    int singleText = 0;
+    struct Counts
+    {
+        int generic = 0;
+        int singleText = 0;
+        int own = 0;
+    };
+    Counts classic; // the ten pages up to tag 106
+    Counts html5;
     for (const orvex::CatalogueRow &row : orvex::catalogueRows()) {
+        Counts &counts = row.number <= 106 ? classic : html5;
         if (QByteArray(row.command) == orvex::GenericTagCommand) {
-            ++generic;
+            ++counts.generic;
             QVERIFY(row.openText[0] != '\0');
-            singleText += row.closeText[0] == '\0';
+            counts.singleText += row.closeText[0] == '\0';
         } else {
+            ++counts.own;
             QVERIFY(row.openText[0] == '\0' && row.closeText[0] == '\0');
         }
     }
-    QCOMPARE(generic, 60);
-    QCOMPARE(singleText, 11);
-    QCOMPARE(int(orvex::catalogueRows().size()) - generic, 45);
+    QCOMPARE(classic.generic, 60);
+    QCOMPARE(classic.singleText, 11);
+    QCOMPARE(classic.own, 45);
+    // Thirteen wraps and three inserts; VIDEO and AUDIO ask for their file.
+    QCOMPARE(html5.generic, 16);
+    QCOMPARE(html5.singleText, 3);
+    QCOMPARE(html5.own, 2);
 }
 
 QTEST_MAIN(TestCatalogue)

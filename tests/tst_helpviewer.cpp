@@ -86,6 +86,13 @@ const char *const kCatalogueTopics[] = {
     "Copyright",
     "Registered",
     "Trademark",
+    "HTML5Sections",
+    "Figure",
+    "Mark",
+    "TimeElement",
+    "Details",
+    "HTML5Head",
+    "Media",
 };
 
 QString resourceText(const QString &topic)

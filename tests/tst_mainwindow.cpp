@@ -113,13 +113,13 @@ void TestMainWindow::toolBarTabs()
     const Ui::TForm1 *ui = fixture.form->form();
     QCOMPARE(ui->ToolBarTabs->captions(),
              QStringList({"&Document", "&Logical", "Ph&ysical", "&Block", "Lin&ks/Lists", "&Images",
-                          "&Tables", "Forms&+", "Fr&ames", "&Misc"}));
-    QCOMPARE(ui->Notebook1->count(), 10);
+                          "&Tables", "Forms&+", "Fr&ames", "&Misc", "HTML&5"}));
+    QCOMPARE(ui->Notebook1->count(), 11);
     QCOMPARE(ui->ToolBarTabs->tabIndex(), 0);
-    const QStringList pages = {"Document", "Logical", "Physical", "Block",  "Links/Lists",
-                               "Images",   "Tables",  "Forms",    "Frames", "Other"};
-    const int counts[] = {20, 11, 17, 13, 11, 4, 5, 10, 3, 11};
-    for (int i = 0; i < 10; ++i) {
+    const QStringList pages = {"Document", "Logical", "Physical", "Block", "Links/Lists", "Images",
+                               "Tables",   "Forms",   "Frames",   "Other", "HTML5"};
+    const int counts[] = {20, 11, 17, 13, 11, 4, 5, 10, 3, 11, 18};
+    for (int i = 0; i < 11; ++i) {
         ui->ToolBarTabs->setTabIndex(i); // a page's buttons are made when it is first shown
         QCOMPARE(ui->Notebook1->widget(i)->objectName(), pages[i]);
         QCOMPARE(ui->Notebook1->widget(i)->findChildren<QToolButton *>().size(), counts[i]);

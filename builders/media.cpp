@@ -1,0 +1,55 @@
+#include "builders/media.h"
+
+#include "app/tform1.h"
+#include "builders/references.h"
+#include "platform/dialogs.h"
+#include "platform/memo.h"
+#include "tags/edits.h"
+
+namespace orvex::builders {
+
+namespace {
+
+struct MediaRow
+{
+    Media kind;
+    const char *element;
+    const char *dialogTitle;
+    const char *filter;
+};
+
+constexpr MediaRow MediaRows[] = {
+    {Media::Video, "VIDEO", "Choose Video",
+     "Video Files (*.mp4, *.webm, *.ogv)|*.mp4;*.webm;*.ogv|All Files (*.*)|*.*"},
+    {Media::Audio, "AUDIO", "Choose Audio",
+     "Audio Files (*.mp3, *.ogg, *.wav)|*.mp3;*.ogg;*.wav|All Files (*.*)|*.*"},
+};
+
+const MediaRow &rowOf(Media kind)
+{
+    return kind == Media::Video ? MediaRows[0] : MediaRows[1];
+}
+
+} // namespace
+
+QString mediaText(Media kind, const QString &path)
+{
+    const QString element = QString::fromLatin1(rowOf(kind).element);
+    return QStringLiteral("<%1 SRC=\"%2\" CONTROLS></%1>")
+        .arg(element, typedValue(fileReference(path)));
+}
+
+void insertMedia(TForm1 &form, Media kind)
+{
+    TMemo *editor = currentEditor(form);
+    if (!editor)
+        return;
+    const MediaRow &row = rowOf(kind);
+    const std::optional<QString> path = form.dialogs().openFileName(
+        {QString::fromLatin1(row.dialogTitle), QString::fromLatin1(row.filter), {}, {}});
+    if (!path)
+        return;
+    form.InsertTag(editor->selStart(), mediaText(kind, *path));
+}
+
+} // namespace orvex::builders

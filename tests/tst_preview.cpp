@@ -1,0 +1,212 @@
+// Preview in Browser: a saved page opens as its own file, any other as a
+// temporary copy that resolves its relative addresses as the saved page will.
+#include "files.h"
+#include "formfixture.h"
+#include "platform/beep.h"
+#include "tools/preview.h"
+#include "ui_tform1.h"
+
+#include <QDesktopServices>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
+
+// Stands in for the browser: records what the desktop was asked to open.
+class BrowserRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { opened << url; }
+};
+
+class TestPreview : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init() { m_browser.opened.clear(); }
+    void changedDocumentOpensACopy_data();
+    void changedDocumentOpensACopy();
+    void savedUnchangedDocumentOpensItsFile();
+    void newDocumentCopyHasNoBase();
+    void copiesAreGoneWhenTheProgramEnds();
+    void noDocumentBeeps();
+    void noBrowserIsReported();
+
+private:
+    // Opens the file as a document, then replaces its text (a change).
+    orvex::TDocInfo *openChanged(FormFixture &f, const QString &path, const QString &text);
+
+    BrowserRecorder m_browser;
+    QTemporaryDir m_pages;
+};
+
+void TestPreview::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_browser, "open");
+}
+
+void TestPreview::cleanupTestCase()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+orvex::TDocInfo *TestPreview::openChanged(FormFixture &f, const QString &path, const QString &text)
+{
+    f.form->openfile(path);
+    orvex::TDocInfo *doc = f.form->currentDoc();
+    doc->Editor->selectAll();
+    doc->Editor->insertPlainText(text);
+    return doc;
+}
+
+void TestPreview::changedDocumentOpensACopy_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expectedStart"); // the copy's text before the page's first line
+    QTest::addColumn<bool>("baseAdded");
+    QTest::newRow("after HEAD") << QStringLiteral("<HTML>\r\n<HEAD>\r\n<TITLE>caf\u00e9</TITLE>")
+                                << QStringLiteral("<HTML>\r\n<HEAD><BASE HREF=") << true;
+    QTest::newRow("HEAD with attributes")
+        << QStringLiteral("<head profile=\"x\">\r\n<IMG SRC=\"pic.gif\">")
+        << QStringLiteral("<head profile=\"x\"><BASE HREF=") << true;
+    QTest::newRow("no HEAD") << QStringLiteral("<P>caf\u00e9 <IMG SRC=\"pic.gif\">")
+                             << QStringLiteral("<BASE HREF=") << true;
+    QTest::newRow("own BASE kept")
+        << QStringLiteral("<HEAD>\r\n<BASE HREF=\"http://example.com/\">\r\n</HEAD>")
+        << QStringLiteral("<HEAD>\r\n<BASE HREF=\"http://example.com/\">") << false;
+    QTest::newRow("BASE without address")
+        << QStringLiteral("<HEAD>\r\n<BASE TARGET=\"_top\">\r\n</HEAD>")
+        << QStringLiteral("<HEAD><BASE HREF=") << true;
+}
+
+void TestPreview::changedDocumentOpensACopy()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expectedStart);
+    QFETCH(bool, baseAdded);
+    // A folder name that needs escaping in an address.
+    const QString folder = m_pages.filePath(QStringLiteral("my pages #1"));
+    const QString path = folder + QStringLiteral("/Index.htm");
+    const QByteArray onDisk = "<P>old\r\n";
+    writeFileBytes(path, onDisk);
+
+    FormFixture f;
+    orvex::TDocInfo *doc = openChanged(f, path, text + QStringLiteral(" \u4e2d"));
+    QVERIFY(doc->Editor->modified());
+    const bool undoBefore = doc->Editor->document()->isUndoAvailable();
+    const QString textBefore = doc->Editor->text();
+
+    f.form->form()->PreviewInBrowser1->trigger();
+
+    QCOMPARE(m_browser.opened.size(), 1);
+    const QString copy = m_browser.opened.first().toLocalFile();
+    QVERIFY2(copy.startsWith(f.form->preview().temporaryFolder() + QLatin1Char('/')),
+             qPrintable(copy));
+    QVERIFY(copy.endsWith(QLatin1String("Index.htm")));
+
+    // Written as the document's save writes it: Windows-1252 with entities.
+    const QByteArray bytes = readFileBytes(copy);
+    QVERIFY(!bytes.contains("\xc3"));
+    if (text.contains(u'\u00e9'))
+        QVERIFY(bytes.contains("caf&eacute;"));
+    QVERIFY(bytes.endsWith(" &#20013;\r\n"));
+    const QString copyText = QString::fromLatin1(bytes);
+    QVERIFY2(copyText.startsWith(expectedStart), qPrintable(copyText));
+
+    // The base address makes a relative address land in the document's folder.
+    static const QRegularExpression base(QStringLiteral("<BASE HREF=\"([^\"]*)\">"));
+    const QRegularExpressionMatch match = base.match(copyText);
+    QCOMPARE(match.hasMatch() && match.captured(1).startsWith(QLatin1String("file:")), baseAdded);
+    if (baseAdded) {
+        const QUrl resolved = QUrl(match.captured(1)).resolved(QUrl(QStringLiteral("pic.gif")));
+        QCOMPARE(resolved.toLocalFile(), folder + QStringLiteral("/pic.gif"));
+        QCOMPARE(copyText.count(QStringLiteral("<BASE HREF=\"file:")), 1);
+    }
+
+    // The document, its file and its flags are as they were.
+    QCOMPARE(doc->Editor->text(), textBefore);
+    QVERIFY(doc->Editor->modified());
+    QCOMPARE(doc->Editor->document()->isUndoAvailable(), undoBefore);
+    QVERIFY(doc->Saved);
+    QCOMPARE(doc->Path, path);
+    QCOMPARE(readFileBytes(path), onDisk);
+}
+
+void TestPreview::savedUnchangedDocumentOpensItsFile()
+{
+    const QString path = m_pages.filePath(QStringLiteral("saved.htm"));
+    writeFileBytes(path, "<P>caf&eacute;\r\n");
+    FormFixture f;
+    f.form->openfile(path);
+    QVERIFY(!f.memo()->modified());
+    QCOMPARE(f.form->form()->PreviewInBrowser1->shortcut(), QKeySequence(Qt::Key_F9));
+    f.form->PreviewInBrowser1Click();
+    QCOMPARE(m_browser.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QVERIFY(QDir(f.form->preview().temporaryFolder()).isEmpty());
+}
+
+void TestPreview::newDocumentCopyHasNoBase()
+{
+    FormFixture f;
+    f.addDocument(QStringLiteral("<P>new \u00e9"));
+    f.form->PreviewInBrowser1Click();
+    QCOMPARE(m_browser.opened.size(), 1);
+    // There is no folder the page will be saved in yet.
+    QCOMPARE(readFileBytes(m_browser.opened.first().toLocalFile()),
+             QByteArray("<P>new &eacute;\r\n"));
+    QVERIFY(!f.memo()->modified());
+    QVERIFY(!f.form->currentDoc()->Saved);
+    QVERIFY(f.form->currentDoc()->Path.isEmpty());
+}
+
+void TestPreview::copiesAreGoneWhenTheProgramEnds()
+{
+    auto f = std::make_unique<FormFixture>();
+    f->addDocument(QStringLiteral("<P>one"));
+    f->form->PreviewInBrowser1Click();
+    f->addDocument(QStringLiteral("<P>two"), QStringLiteral("doc2"));
+    f->form->PreviewInBrowser1Click();
+    QCOMPARE(m_browser.opened.size(), 2);
+    QVERIFY(m_browser.opened[0] != m_browser.opened[1]);
+    const QString folder = f->form->preview().temporaryFolder();
+    for (const QUrl &url : m_browser.opened)
+        QVERIFY(QFile::exists(url.toLocalFile()));
+    f.reset();
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+void TestPreview::noDocumentBeeps()
+{
+    FormFixture f;
+    const int beeps = orvex::beepCount();
+    f.form->form()->PreviewInBrowser1->trigger();
+    QCOMPARE(orvex::beepCount(), beeps + 1);
+    QVERIFY(m_browser.opened.isEmpty());
+}
+
+void TestPreview::noBrowserIsReported()
+{
+    FormFixture f;
+    f.addDocument(QStringLiteral("<P>x"));
+    QList<QUrl> asked;
+    f.form->preview().setOpener([&asked](const QUrl &url) {
+        asked << url;
+        return false;
+    });
+    f.form->PreviewInBrowser1Click();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(f.dialogs->messages.size(), 1);
+    QCOMPARE(f.dialogs->messages.first().type, orvex::MsgType::Error);
+    QVERIFY(f.dialogs->messages.first().text.contains(asked.first().toLocalFile()));
+}
+
+QTEST_MAIN(TestPreview)
+#include "tst_preview.moc"

@@ -1,0 +1,93 @@
+#include "tools/preview.h"
+
+#include "platform/errors.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace orvex::tools {
+
+namespace {
+
+bool openInDesktop(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+// The folder a saved page's relative links start from, as an address
+// ending in "/".
+QString folderAddress(const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    QString address = QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded);
+    if (!address.endsWith(QLatin1Char('/')))
+        address += QLatin1Char('/');
+    return address;
+}
+
+// A browser decides by the extension that a file is a page.
+QString copyName(const QString &path, int number)
+{
+    QString name = path.isEmpty() ? QStringLiteral("untitled") : QFileInfo(path).fileName();
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    if (suffix != QLatin1String("htm") && suffix != QLatin1String("html"))
+        name += QStringLiteral(".htm");
+    return QStringLiteral("%1-%2").arg(number).arg(name);
+}
+
+} // namespace
+
+QString withBaseAddress(const QString &text, const QString &folderUrl)
+{
+    static const QRegularExpression baseWithAddress(QStringLiteral(R"(<BASE\s[^>]*\bHREF\s*=)"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+    if (text.contains(baseWithAddress))
+        return text;
+    static const QRegularExpression headTag(QStringLiteral(R"(<HEAD(\s[^>]*)?>)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QString base = QStringLiteral("<BASE HREF=\"%1\">").arg(folderUrl);
+    const QRegularExpressionMatch head = headTag.match(text);
+    QString result = text;
+    result.insert(head.hasMatch() ? head.capturedEnd() : 0, base);
+    return result;
+}
+
+Preview::Preview(UrlOpener opener) : m_opener(opener ? std::move(opener) : UrlOpener(openInDesktop))
+{
+}
+
+void Preview::setOpener(UrlOpener opener)
+{
+    m_opener = opener ? std::move(opener) : UrlOpener(openInDesktop);
+}
+
+QUrl Preview::show(const PreviewSource &source, const PageEncoder &encode)
+{
+    const bool fileIsCurrent = source.onDisk && !source.modified && QFileInfo::exists(source.path);
+    const QString file =
+        fileIsCurrent ? QFileInfo(source.path).absoluteFilePath() : writeCopy(source, encode);
+    const QUrl url = QUrl::fromLocalFile(file);
+    if (!m_opener(url))
+        throw PlatformError(QStringLiteral("Cannot open %1 in a browser").arg(file));
+    return url;
+}
+
+QString Preview::writeCopy(const PreviewSource &source, const PageEncoder &encode)
+{
+    if (!m_folder.isValid())
+        throw PlatformError(QStringLiteral("Cannot create a temporary folder"));
+    const QString text = source.path.isEmpty()
+                             ? source.text
+                             : withBaseAddress(source.text, folderAddress(source.path));
+    const QString path = m_folder.filePath(copyName(source.path, ++m_copies));
+    QSaveFile file(path);
+    const QByteArray bytes = encode(text);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw PlatformError(QStringLiteral("Cannot create file %1").arg(path));
+    return path;
+}
+
+} // namespace orvex::tools

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <functional>
+
+namespace orvex::tools {
+
+// What a preview needs to know of a document.
+struct PreviewSource
+{
+    QString text;
+    QString path;        // the document's file; empty for a new document
+    bool onDisk = false; // the document is bound to that file
+    bool modified = false;
+};
+
+// Turns a page's text into the bytes of its file, in the document's encoding.
+using PageEncoder = std::function<QByteArray(const QString &text)>;
+// Hands a page's address to the browser; false when nothing could open it.
+using UrlOpener = std::function<bool(const QUrl &url)>;
+
+// Shows documents in the user's browser. A saved, unmodified document opens
+// as its own file; any other opens as a copy of its text in a temporary
+// folder that lives as long as this object, with a base address that makes
+// relative links resolve as they will from the document's own folder.
+class Preview
+{
+public:
+    // By default pages open through QDesktopServices::openUrl.
+    explicit Preview(UrlOpener opener = {});
+
+    void setOpener(UrlOpener opener);
+
+    // Opens the document and returns the address given to the browser;
+    // throws PlatformError when the copy cannot be written or nothing could
+    // open the page.
+    QUrl show(const PreviewSource &source, const PageEncoder &encode);
+
+    QString temporaryFolder() const { return m_folder.path(); }
+
+private:
+    QString writeCopy(const PreviewSource &source, const PageEncoder &encode);
+
+    UrlOpener m_opener;
+    QTemporaryDir m_folder;
+    int m_copies = 0;
+};
+
+// The text with <BASE HREF="folderUrl"> after its <HEAD> tag (at the start
+// when it has none); unchanged when the page names a base address itself.
+QString withBaseAddress(const QString &text, const QString &folderUrl);
+
+} // namespace orvex::tools
