@@ -106,6 +106,7 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     buildToolBar();
     ui->FileTabs->setCaptionColor(QColor(0x80, 0, 0)); // maroon captions
     connectMenu();
+    connectDocuments();
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
@@ -120,7 +121,7 @@ TForm1::~TForm1()
 {
     if (qApp)
         qApp->removeEventFilter(this);
-    DocList.clear();
+    m_documents.clear();
     delete ui;
 }
 
@@ -145,13 +146,6 @@ void TForm1::guarded(const std::function<void()> &command)
     } catch (const PlatformError &error) {
         dialogs().messageBox(MsgType::Error, error.message(), MsgButtons::Ok);
     }
-}
-
-TDocInfo *TForm1::currentDoc() const
-{
-    if (CurrIndex < 0 || CurrIndex >= int(DocList.size()))
-        return nullptr;
-    return DocList[CurrIndex].get();
 }
 
 void TForm1::applyEditorAppearance(QWidget &editor) const
@@ -191,7 +185,7 @@ QAction *TForm1::action(const char *objectName) const
 
 void TForm1::FormCreate()
 {
-    DocList.clear();
+    m_documents.clear();
     ProjectFiles.clear();
     ProjectName.clear();
     TemplateNames.clear();
@@ -204,10 +198,9 @@ void TForm1::FormCreate()
     EditorFont.setStyleHint(QFont::Monospace);
     EditorFont.setPointSize(10);
     LoadConfig();
-    NewDocCount = 0;
+    m_documents.NewDocCount = 0;
     SkipFocus = true;
     FirstTick = true;
-    CurrIndex = -1;
 }
 
 // Making a window costs start-up time, so each is made on first use; the
@@ -542,8 +535,8 @@ void TForm1::changeEvent(QEvent *event)
 
 void TForm1::FormActivate()
 {
-    if (CurrIndex != -1 && currmemo)
-        currmemo->setFocus();
+    if (m_documents.CurrIndex != -1 && m_documents.currmemo)
+        m_documents.currmemo->setFocus();
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -565,34 +558,34 @@ void TForm1::Timer1Timer()
         dialogs().execDialog(*splash());
         if (!m_arguments.isEmpty()) {
             const QString path = m_arguments.first();
-            guarded([&] { openfile(path); });
+            guarded([&] { m_documents.openfile(path); });
         }
     }
-    if (CurrIndex == -1 || !currmemo) {
+    if (m_documents.CurrIndex == -1 || !m_documents.currmemo) {
         ui->Label1->clear();
         ui->Label2->setText(QStringLiteral("No Document"));
         return;
     }
-    const int position = currmemo->selStart();
-    TextLength = currmemo->textLength();
+    const int position = m_documents.currmemo->selStart();
+    TextLength = m_documents.currmemo->textLength();
     ui->Label1->setText(QStringLiteral("%1/%2 bytes ").arg(position).arg(TextLength));
-    ui->Label2->setText(currmemo->modified() ? QStringLiteral("Modified") : QString());
+    ui->Label2->setText(m_documents.currmemo->modified() ? QStringLiteral("Modified") : QString());
 }
 
 // --- text primitives -----------------------------------------------------
 
 void TForm1::InsertTag(int position, const QString &text)
 {
-    if (CurrIndex == -1 || !currmemo)
+    if (m_documents.CurrIndex == -1 || !m_documents.currmemo)
         return;
-    insertText(*currmemo, position, text);
+    insertText(*m_documents.currmemo, position, text);
 }
 
 int TForm1::findit(const QString &findText, int start, bool keepFocus)
 {
-    if (CurrIndex == -1 || !currmemo)
+    if (m_documents.CurrIndex == -1 || !m_documents.currmemo)
         return -1;
-    return searchText(*currmemo, findText, start, keepFocus);
+    return searchText(*m_documents.currmemo, findText, start, keepFocus);
 }
 
 // --- tag commands, keyword menu, right-click help ------------------------
@@ -609,9 +602,9 @@ void TForm1::TagBtnClick(int tagNumber)
 
 void TForm1::ACTION1Click(QAction *item)
 {
-    if (!currmemo)
+    if (!m_documents.currmemo)
         return;
-    InsertTag(currmemo->selStart(), item->text());
+    InsertTag(m_documents.currmemo->selStart(), item->text());
 }
 
 void TForm1::BtnHelpClick(int tagNumber, Qt::MouseButton button, Qt::MouseButtons buttons,
@@ -641,14 +634,11 @@ void TForm1::About1Click()
 void TForm1::FileTabsClick()
 {
     const int index = ui->FileTabs->tabIndex();
-    if (index < 0 || index >= int(DocList.size()))
+    if (index < 0 || index >= int(m_documents.DocList.size()))
         return;
-    TDocInfo *doc = DocList[index].get();
-    currmemo = doc->Editor;
-    doc->Activate();
-    CurrIndex = index;
+    m_documents.activate(index);
     if (!SkipFocus)
-        currmemo->setFocus();
+        m_documents.currmemo->setFocus();
     SkipFocus = false;
 }
 
@@ -657,70 +647,34 @@ void TForm1::selectFileTab(int index)
     ui->FileTabs->setTabIndex(index);
 }
 
-void TForm1::DisplayTabs()
+void TForm1::connectDocuments()
 {
-    QStringList captions;
-    for (const auto &doc : DocList)
-        captions << doc->DisplayName;
-    ui->FileTabs->setTabs(captions);
+    connect(&m_documents, &DocumentList::tabsChanged, ui->FileTabs, &TabSet::setTabs);
+    connect(&m_documents, &DocumentList::tabSelectionRequested, this, &TForm1::selectFileTab);
+    connect(&m_documents, &DocumentList::closing, this, &TForm1::AddRecentDoc);
 }
 
-void TForm1::setfiletabs(const QString &name)
+void TForm1::showDocumentState(const QString &text)
 {
-    // When several documents share the name, the last of them ends up current.
-    QStringList captions;
-    int match = -1;
-    for (int i = 0; i < int(DocList.size()); ++i) {
-        captions << DocList[i]->DisplayName;
-        if (DocList[i]->DisplayName == name)
-            match = i;
-    }
-    ui->FileTabs->setTabs(captions);
-    if (match < 0)
-        return;
-    selectFileTab(match);
-    applyEditorAppearance(*currmemo);
+    ui->Label2->setText(text);
+    ui->Label2->repaint();
 }
 
-int TForm1::GetIndexOf(const QString &path) const
+void TForm1::showKeywordMenu(const QPoint &position)
 {
-    // Linux file names are case-sensitive: paths are compared exactly.
-    for (int i = 0; i < int(DocList.size()); ++i) {
-        if (DocList[i]->Path == path)
-            return i;
-    }
-    return -1;
+    keywordPopup()->popup(position);
 }
 
-bool TForm1::isopen(const QString &name) const
+void TForm1::documentSaved()
 {
-    return std::any_of(DocList.begin(), DocList.end(),
-                       [&name](const auto &doc) { return doc->DisplayName == name; });
-}
-
-void TForm1::openfile(const QString &path)
-{
-    const int index = GetIndexOf(path);
-    if (index != -1) {
-        selectFileTab(index);
-        dialogs().messageBox(MsgType::Warning, QStringLiteral("This file is already open"),
-                             MsgButtons::Ok);
-        return;
-    }
-    auto doc = std::make_unique<TDocInfo>(*this, path);
-    doc->EntitiesToChars();
-    // The converted text is the text as opened: nothing to undo, nothing changed.
-    doc->Editor->document()->clearUndoRedoStacks();
-    doc->Editor->setModified(false);
-    DocList.push_back(std::move(doc));
-    DisplayTabs();
-    selectFileTab(int(DocList.size()) - 1);
+    m_documents.DisplayTabs();
+    m_documents.selectFileTab(m_documents.CurrIndex);
 }
 
 void TForm1::openDroppedFiles(const QStringList &paths)
 {
     for (const QString &path : paths)
-        guarded([this, &path] { openfile(path); });
+        guarded([this, &path] { m_documents.openfile(path); });
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent *event)
@@ -736,26 +690,6 @@ void TForm1::dropEvent(QDropEvent *event)
         return;
     event->acceptProposedAction();
     openDroppedFiles(paths);
-}
-
-void TForm1::RemoveDocument(int index)
-{
-    if (DocList.empty() || index < 0 || index >= int(DocList.size()))
-        return;
-    TDocInfo *doc = DocList[index].get();
-    AddRecentDoc(doc->Path);
-    if (!doc->CloseDocument())
-        return;
-    if (currmemo == doc->Editor)
-        currmemo = nullptr;
-    DocList.erase(DocList.begin() + index);
-    DisplayTabs();
-    if (DocList.empty()) {
-        CurrIndex = -1;
-        currmemo = nullptr;
-    } else if (CurrIndex > int(DocList.size()) - 1) {
-        CurrIndex = int(DocList.size()) - 1;
-    }
 }
 
 // --- settings and recent documents -----------------------------------------
@@ -812,7 +746,7 @@ void TForm1::RecentDocClick(int tag)
         if (ExtractExtension(path) == QLatin1String("oxp"))
             openproject(path);
         else
-            openfile(path);
+            m_documents.openfile(path);
         RemoveRecentDoc(path);
     });
 }
@@ -828,7 +762,7 @@ void TForm1::Open1Click()
         {},
         false};
     if (const std::optional<QString> path = dialogs().openFileName(options))
-        guarded([&] { openfile(*path); });
+        guarded([&] { m_documents.openfile(*path); });
 }
 
 void TForm1::Save1Click()
@@ -845,19 +779,19 @@ void TForm1::SaveAs1Click()
 
 void TForm1::Close1Click()
 {
-    if (CurrIndex == -1)
+    if (m_documents.CurrIndex == -1)
         return;
-    guarded([this] { RemoveDocument(CurrIndex); });
-    selectFileTab(CurrIndex);
+    guarded([this] { m_documents.RemoveDocument(m_documents.CurrIndex); });
+    selectFileTab(m_documents.CurrIndex);
 }
 
 // Closes every document from the first tab on; Cancel (or a save that did
 // not happen) asks about the same document again.
 void TForm1::closeAllDocuments()
 {
-    while (!DocList.empty()) {
-        guarded([this] { RemoveDocument(0); });
-        selectFileTab(CurrIndex);
+    while (!m_documents.DocList.empty()) {
+        guarded([this] { m_documents.RemoveDocument(0); });
+        selectFileTab(m_documents.CurrIndex);
     }
 }
 
@@ -881,39 +815,39 @@ void TForm1::FormCloseQuery()
 
 void TForm1::CutBtnClick()
 {
-    if (currmemo)
-        currmemo->cut();
+    if (m_documents.currmemo)
+        m_documents.currmemo->cut();
 }
 
 void TForm1::CopyBtnClick()
 {
-    if (currmemo)
-        currmemo->copy();
+    if (m_documents.currmemo)
+        m_documents.currmemo->copy();
 }
 
 void TForm1::PasteBtnClick()
 {
-    if (currmemo)
-        currmemo->paste();
+    if (m_documents.currmemo)
+        m_documents.currmemo->paste();
 }
 
 void TForm1::ClearAll1Click()
 {
-    if (!currmemo)
+    if (!m_documents.currmemo)
         return;
     if (dialogs().messageBox(MsgType::Warning,
                              QStringLiteral("Are you sure you want to clear all text?"),
                              MsgButtons::YesNo) == MsgResult::Yes)
-        currmemo->clearText();
+        m_documents.currmemo->clearText();
 }
 
 void TForm1::SelectAll1Click()
 {
     // The whole text as it is now, not as the last status-line tick measured it.
-    if (!currmemo)
+    if (!m_documents.currmemo)
         return;
-    currmemo->setSelStart(0);
-    currmemo->setSelLength(currmemo->textLength());
+    m_documents.currmemo->setSelStart(0);
+    m_documents.currmemo->setSelLength(m_documents.currmemo->textLength());
 }
 
 TCharDlg *TForm1::charDlg()

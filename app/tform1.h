@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/documenthost.h"
+#include "app/documents.h"
 #include "builders/builderstate.h"
 #include "platform/dialogs.h"
 #include "tags/catalogue.h"
@@ -38,10 +40,10 @@ class TReferenceDlg;
 class TTemplatesDlg;
 class Tsplash;
 
-// The main window. It owns the documents and every other piece of shared
-// state; its slots are the program's commands, each a thin call into the
-// subsystem that carries it out.
-class TForm1 : public QMainWindow
+// The main window. It owns one instance of each subsystem, builds the
+// windows and connects them; its slots are the program's commands, each a
+// thin call into the subsystem that carries it out.
+class TForm1 : public QMainWindow, public DocumentHost
 {
     Q_OBJECT
 
@@ -51,7 +53,7 @@ public:
     ~TForm1() override;
 
     // --- services -------------------------------------------------------
-    Dialogs &dialogs() { return *m_dialogs; }
+    Dialogs &dialogs() override { return *m_dialogs; }
     void setDialogs(std::unique_ptr<Dialogs> dialogs);
     HelpViewer &helpViewer();
     // Runs a command; a platform error ends it and shows in an error box.
@@ -59,16 +61,15 @@ public:
     void setCommandLine(const QStringList &arguments) { m_arguments = arguments; }
 
     // --- workspace state ------------------------------------------------
-    std::vector<std::unique_ptr<TDocInfo>> DocList;
-    int CurrIndex = -1;
-    TMemo *currmemo = nullptr;
+    DocumentList &documents() { return m_documents; }
+    const DocumentList &documents() const { return m_documents; }
     bool SkipFocus = true;
     TagCatalogue Tags;
 
-    TDocInfo *currentDoc() const;
+    TDocInfo *currentDoc() const { return m_documents.currentDoc(); }
 
     // Gives an editor (or a sample of one) the editor colours and font.
-    void applyEditorAppearance(QWidget &editor) const;
+    void applyEditorAppearance(QWidget &editor) const override;
 
     // Editor appearance, applied to an editor at each activation.
     QColor EditorBackgroundColor = Qt::white;
@@ -84,7 +85,6 @@ public:
     QStringList TemplateFiles;
     QStringList RecentDocs;
     int TemplateIndex = 0;
-    int NewDocCount = 0;
     void CreateTemplateDoc();
 
     // Project state.
@@ -97,8 +97,8 @@ public:
     builders::BuilderState Builders;
 
     // --- the widgets other parts of the program reach -------------------
-    QWidget *documentArea() const;
-    QWidget *holdingPanel() const { return m_holdingPanel; }
+    QWidget *documentArea() const override;
+    QWidget *holdingPanel() const override { return m_holdingPanel; }
     QMenu *keywordPopup();
     QToolButton *tagButton(int number);
     QAction *action(const char *objectName) const;
@@ -118,15 +118,8 @@ public:
     int findit(const QString &findText, int start, bool keepFocus);
 
     // --- documents and tabs ---------------------------------------------
-    void openfile(const QString &path);
-    int GetIndexOf(const QString &path) const;
-    bool isopen(const QString &name) const;
-    void DisplayTabs();
-    void setfiletabs(const QString &name);
-    void RemoveDocument(int index);
-    void selectFileTab(int index);
     // Files dropped on the window or an editor, opened one by one.
-    void openDroppedFiles(const QStringList &paths);
+    void openDroppedFiles(const QStringList &paths) override;
 
     // --- projects ---------------------------------------------------------
     void openproject(const QString &path);
@@ -253,6 +246,15 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // What the documents need from their window.
+    const TagCatalogue &tagCatalogue() const override { return Tags; }
+    QFont editorFont() const override { return EditorFont; }
+    void showDocumentState(const QString &text) override;
+    void showKeywordMenu(const QPoint &position) override;
+    void documentSaved() override;
+    void connectDocuments();
+    void selectFileTab(int index);
+
     void FormCloseQuery();
     void closeAllDocuments();
     void connectMenu();
@@ -264,6 +266,7 @@ private:
 
     Ui::TForm1 *ui;
     std::unique_ptr<Dialogs> m_dialogs;
+    DocumentList m_documents{*this};
     QPointer<HelpViewer> m_helpViewer;
     QWidget *m_holdingPanel = nullptr;
     QMenu *m_keywordPopup = nullptr;

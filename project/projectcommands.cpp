@@ -33,8 +33,8 @@ void refreshProjectWindow(TForm1 &form)
 // The first open document, in tab order, holding the entry's file.
 int documentOfEntry(const TForm1 &form, const QString &entry)
 {
-    for (int i = 0; i < int(form.DocList.size()); ++i) {
-        if (sameFile(entry, form.DocList[i]->Path))
+    for (int i = 0; i < int(form.documents().DocList.size()); ++i) {
+        if (sameFile(entry, form.documents().DocList[i]->Path))
             return i;
     }
     return -1;
@@ -44,7 +44,7 @@ void openEntries(TForm1 &form)
 {
     for (const QString &entry : form.ProjectFiles) {
         if (!entry.isEmpty())
-            form.DocList.push_back(std::make_unique<TDocInfo>(form, entry));
+            form.documents().DocList.push_back(std::make_unique<TDocInfo>(form, entry));
     }
 }
 
@@ -52,9 +52,9 @@ void showFirstEntry(TForm1 &form)
 {
     if (form.ProjectFiles.isEmpty())
         return;
-    form.setfiletabs(lowerAscii(fileNamePart(form.ProjectFiles.first())));
-    if (form.currentDoc() && form.currmemo)
-        form.currmemo->setFocus();
+    form.documents().setfiletabs(lowerAscii(fileNamePart(form.ProjectFiles.first())));
+    if (form.currentDoc() && form.documents().currmemo)
+        form.documents().currmemo->setFocus();
 }
 
 } // namespace
@@ -110,7 +110,7 @@ void closeProject(TForm1 &form)
         const int index = documentOfEntry(form, entry);
         if (index < 0)
             continue;
-        form.RemoveDocument(index);
+        form.documents().RemoveDocument(index);
         // The project file stands on the recent list for its documents.
         form.RemoveRecentDoc(entry);
     }
@@ -119,7 +119,7 @@ void closeProject(TForm1 &form)
     refreshProjectWindow(form);
     form.ProjectLoaded = false;
     form.ProjectModified = false;
-    form.selectFileTab(form.CurrIndex);
+    form.documents().selectFileTab(form.documents().CurrIndex);
 }
 
 void saveProject(TForm1 &form)
@@ -154,7 +154,7 @@ void saveprojectfiles(TForm1 &form)
         writeProjectFile(form.ProjectName, form.ProjectFiles);
     const QStringList entries = form.ProjectFiles;
     for (const QString &entry : entries) {
-        for (const auto &doc : form.DocList) {
+        for (const auto &doc : form.documents().DocList) {
             if (sameFile(entry, doc->Path))
                 doc->SaveDocument(false);
         }

@@ -124,7 +124,7 @@ void TProjectDlg::AddFileToProject(const QString &path)
     }
     m_form.ProjectFiles.append(path);
     addRow(int(m_form.ProjectFiles.size()) - 1);
-    m_form.openfile(path);
+    m_form.documents().openfile(path);
     UpdateProjectInfo();
 }
 
@@ -154,18 +154,18 @@ void TProjectDlg::SpeedButton2Click()
         return;
     m_form.ProjectModified = true;
     const QString entry = m_form.ProjectFiles.at(row->data(EntryRole).toInt());
-    const int index = entry.isEmpty() ? -1 : m_form.GetIndexOf(entry);
+    const int index = entry.isEmpty() ? -1 : m_form.documents().GetIndexOf(entry);
     if (index != -1)
-        m_form.RemoveDocument(index);
-    m_form.DisplayTabs();
-    m_form.selectFileTab(m_form.CurrIndex);
+        m_form.documents().RemoveDocument(index);
+    m_form.documents().DisplayTabs();
+    m_form.documents().selectFileTab(m_form.documents().CurrIndex);
     removeRow(row);
 }
 
 void TProjectDlg::SpeedButton3Click()
 {
     if (QListWidgetItem *row = selectedRow())
-        m_form.setfiletabs(row->text());
+        m_form.documents().setfiletabs(row->text());
 }
 
 void TProjectDlg::ListBox1DblClick()
@@ -174,10 +174,10 @@ void TProjectDlg::ListBox1DblClick()
     if (!row)
         return;
     const QString entry = m_form.ProjectFiles.at(row->data(EntryRole).toInt());
-    if (m_form.isopen(row->text()))
-        m_form.setfiletabs(row->text());
+    if (m_form.documents().isopen(row->text()))
+        m_form.documents().setfiletabs(row->text());
     else if (!entry.isEmpty()) // an empty entry names no file to open
-        m_form.openfile(entry);
+        m_form.documents().openfile(entry);
 }
 
 void TProjectDlg::SpeedButton4Click()

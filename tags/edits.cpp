@@ -28,9 +28,9 @@ QString typedValue(const QString &value)
 
 TMemo *currentEditor(TForm1 &form)
 {
-    if (form.CurrIndex == -1)
+    if (form.documents().CurrIndex == -1)
         return nullptr;
-    return form.currmemo;
+    return form.documents().currmemo;
 }
 
 } // namespace orvex

@@ -110,8 +110,8 @@ void TCharDlg::SpecCharBtnClick(int code)
 
 void TCharDlg::inchar(int code)
 {
-    TMemo *memo = m_form.currmemo;
-    if (m_form.CurrIndex == -1 || !memo)
+    TMemo *memo = m_form.documents().currmemo;
+    if (m_form.documents().CurrIndex == -1 || !memo)
         return;
     m_form.InsertTag(memo->selStart(), QString(cp1252::charOf(uchar(code & 0xFF))));
     m_form.activateWindow();

@@ -117,10 +117,10 @@ void TestFaults::initTestCase()
 
 TDocInfo *TestFaults::openDocument(FormFixture &fixture, const QString &path)
 {
-    fixture.form->openfile(path);
-    if (fixture.form->DocList.empty())
+    fixture.form->documents().openfile(path);
+    if (fixture.form->documents().DocList.empty())
         return nullptr;
-    TDocInfo *doc = fixture.form->DocList.back().get();
+    TDocInfo *doc = fixture.form->documents().DocList.back().get();
     doc->Editor->setModified(false);
     return doc;
 }
@@ -232,7 +232,7 @@ void TestFaults::fileReplacedByFolder()
     // Closing asks to save, the save fails again, and the document stays.
     fixture.dialogs->messageAnswers << orvex::MsgResult::Yes;
     fixture.form->Close1Click();
-    QCOMPARE(fixture.form->DocList.size(), size_t(1));
+    QCOMPARE(fixture.form->documents().DocList.size(), size_t(1));
     QCOMPARE(fixture.dialogs->messages.last().text, u"Cannot create file %1"_s.arg(path));
     QCOMPARE(doc->Editor->text(), u"second"_s);
 }

@@ -206,7 +206,7 @@ void TestFindReplace::replaceAllIsOneUndoStep()
 
 void TestFindReplace::withoutDocumentNothingHappens()
 {
-    QCOMPARE(form().CurrIndex, -1);
+    QCOMPARE(form().documents().CurrIndex, -1);
     DoFind(form(), QStringLiteral("a"));
     DoFindNext(form(), QStringLiteral("a"));
     DoReplace(form(), QStringLiteral("a"), QStringLiteral("b"));
@@ -267,10 +267,10 @@ void TestFindReplace::fieldsKeepTextsAndButtonsActOnCurrentDocument()
 
     form().Replace1Click();
     ui->ReplaceAllBtn->click();
-    QCOMPARE(form().DocList[1]->Editor->text(), QStringLiteral("second [b] [b]"));
-    QCOMPARE(form().DocList[0]->Editor->text(), QStringLiteral("first a"));
+    QCOMPARE(form().documents().DocList[1]->Editor->text(), QStringLiteral("second [b] [b]"));
+    QCOMPARE(form().documents().DocList[0]->Editor->text(), QStringLiteral("first a"));
 
-    form().selectFileTab(0);
+    form().documents().selectFileTab(0);
     ui->FindBtn->click();
     QCOMPARE(memo().selStart(), 6);
     ui->FindAgainBtn->click();

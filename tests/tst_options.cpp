@@ -151,7 +151,7 @@ void TestOptions::okWithTwoDocumentsReachesOtherOnActivation()
     QCOMPARE(editorBackground(*second->Editor), m_newColour);
     QCOMPARE(first->Editor->font(), oldFont);
     QCOMPARE(editorBackground(*first->Editor), QColor(Qt::white));
-    form().selectFileTab(0);
+    form().documents().selectFileTab(0);
     QCOMPARE(first->Editor->font(), m_newFont);
     QCOMPARE(editorBackground(*first->Editor), m_newColour);
 }

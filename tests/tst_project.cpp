@@ -98,7 +98,7 @@ QString TestProject::makeProject(const QString &name, const QStringList &entries
 QStringList TestProject::tabPaths() const
 {
     QStringList paths;
-    for (const auto &doc : m_fixture->form->DocList)
+    for (const auto &doc : m_fixture->form->documents().DocList)
         paths << doc->Path;
     return paths;
 }
@@ -174,14 +174,15 @@ void TestProject::openAddsDocumentsAlsoForAlreadyOpenFile()
 {
     const QString a = makeFile(QStringLiteral("Alpha.htm"), "&eacute;");
     const QString b = makeFile(QStringLiteral("b.htm"));
-    form().openfile(a);
+    form().documents().openfile(a);
     const QString project = makeProject(QStringLiteral("p.oxp"), {a, b});
     form().openproject(project);
     QCOMPARE(tabPaths(), (QStringList{a, a, b}));
     QCOMPARE(form().form()->FileTabs->captions(), (QStringList{"alpha.htm", "alpha.htm", "b.htm"}));
-    QCOMPARE(form().CurrIndex, 1); // the first entry's tab, the last one of that name
-    QCOMPARE(form().DocList[1]->Editor->text(), QStringLiteral("&eacute;")); // unconverted
-    QVERIFY(!form().DocList[1]->Editor->modified());
+    QCOMPARE(form().documents().CurrIndex, 1); // the first entry's tab, the last one of that name
+    QCOMPARE(form().documents().DocList[1]->Editor->text(),
+             QStringLiteral("&eacute;")); // unconverted
+    QVERIFY(!form().documents().DocList[1]->Editor->modified());
     QCOMPARE(form().ProjectName, project);
     QVERIFY(form().ProjectLoaded);
     QVERIFY(!form().ProjectModified);
@@ -195,7 +196,7 @@ void TestProject::openClosesOnlyPreviousProjectDocuments()
     const QString a = makeFile(QStringLiteral("a.htm"));
     const QString b = makeFile(QStringLiteral("b.htm"));
     const QString other = makeFile(QStringLiteral("other.htm"));
-    form().openfile(other);
+    form().documents().openfile(other);
     form().openproject(makeProject(QStringLiteral("first.oxp"), {a}));
     form().openproject(makeProject(QStringLiteral("second.oxp"), {b}));
     QCOMPARE(tabPaths(), (QStringList{other, b}));
@@ -208,7 +209,7 @@ void TestProject::closeAnsweredNoAsksForEachModifiedDocument()
     const QString b = makeFile(QStringLiteral("b.htm"));
     const QString project = makeProject(QStringLiteral("p.oxp"), {b, a});
     form().openproject(project);
-    for (const auto &doc : form().DocList)
+    for (const auto &doc : form().documents().DocList)
         doc->Editor->setSelText(QStringLiteral("changed"));
     form().ProjectModified = true;
     dialogs().messageAnswers = {MsgResult::No, MsgResult::No, MsgResult::No};
@@ -216,8 +217,8 @@ void TestProject::closeAnsweredNoAsksForEachModifiedDocument()
     QCOMPARE(dialogs().messageTexts(),
              (QStringList{"Save changes to " + project + "?", "Save changes to B.HTM?",
                           "Save changes to A.HTM?"}));
-    QVERIFY(form().DocList.empty());
-    QCOMPARE(form().CurrIndex, -1);
+    QVERIFY(form().documents().DocList.empty());
+    QCOMPARE(form().documents().CurrIndex, -1);
     QVERIFY(form().ProjectFiles.isEmpty() && form().ProjectName.isEmpty());
     QVERIFY(!form().ProjectLoaded && !form().ProjectModified);
     QCOMPARE(window().form()->ListBox1->count(), 0);
@@ -234,7 +235,7 @@ void TestProject::closeAnsweredYesSavesTheProject()
     dialogs().messageAnswers = {MsgResult::Yes};
     form().CloseProject1Click();
     QCOMPARE(readFileBytes(project), QByteArray(a.toUtf8() + "\r\n\r\n"));
-    QVERIFY(form().DocList.empty());
+    QVERIFY(form().documents().DocList.empty());
     QVERIFY(form().ProjectFiles.isEmpty());
 }
 
@@ -280,7 +281,7 @@ void TestProject::saveAsWritesListAndSavesNoDocument()
     const QString a = makeFile(QStringLiteral("a.htm"), "old");
     const QString project = makeProject(QStringLiteral("p.oxp"), {a});
     form().openproject(project);
-    form().currmemo->setSelText(QStringLiteral("new "));
+    form().documents().currmemo->setSelText(QStringLiteral("new "));
     form().ProjectModified = true;
     const QString renamed = m_dir->filePath(QStringLiteral("renamed.oxp"));
     dialogs().fileAnswers = {renamed};
@@ -290,7 +291,7 @@ void TestProject::saveAsWritesListAndSavesNoDocument()
     QCOMPARE(form().ProjectName, renamed);
     QVERIFY(form().ProjectLoaded && !form().ProjectModified);
     QCOMPARE(readFileBytes(a), QByteArray("old"));
-    QVERIFY(form().currmemo->modified());
+    QVERIFY(form().documents().currmemo->modified());
     QCOMPARE(window().form()->Panel2->text(), QStringLiteral("P.OXP")); // until next activation
 }
 
@@ -299,15 +300,15 @@ void TestProject::saveProjectSavesEveryProjectDocument()
     const QString a = makeFile(QStringLiteral("a.htm"), "a");
     const QString b = makeFile(QStringLiteral("b.htm"), "b");
     const QString outside = makeFile(QStringLiteral("outside.htm"), "o");
-    form().openfile(outside);
-    form().currmemo->setSelText(QStringLiteral("changed "));
+    form().documents().openfile(outside);
+    form().documents().currmemo->setSelText(QStringLiteral("changed "));
     form().openproject(makeProject(QStringLiteral("p.oxp"), {a, b}));
-    form().DocList[1]->Editor->setSelText(QStringLiteral("changed "));
+    form().documents().DocList[1]->Editor->setSelText(QStringLiteral("changed "));
     form().SaveProject1Click();
-    QVERIFY(!form().DocList[1]->Editor->modified());
+    QVERIFY(!form().documents().DocList[1]->Editor->modified());
     QCOMPARE(readFileBytes(a), QByteArray("changed a\r\n"));
     QCOMPARE(readFileBytes(outside), QByteArray("o"));
-    QVERIFY(form().DocList[0]->Editor->modified());
+    QVERIFY(form().documents().DocList[0]->Editor->modified());
 }
 
 void TestProject::recentListAfterClose()
@@ -371,14 +372,14 @@ void TestProject::badProjectFiles()
     QCOMPARE(dialogs().messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
     if (!message.isEmpty())
         QCOMPARE(dialogs().messages.first().type, MsgType::Error);
-    QCOMPARE(int(form().DocList.size()), documents);
+    QCOMPARE(int(form().documents().DocList.size()), documents);
     QCOMPARE(form().ProjectName, project);
     QCOMPARE(entries, content == "@missing" ? QStringList() : parseProjectText(content));
     QCOMPARE(form().ProjectLoaded, content != "@missing");
     QCOMPARE(window().isVisible(), message.isEmpty());
     if (documents > 0) {
         QCOMPARE(form().form()->FileTabs->captions(), QStringList{"good.htm"});
-        QCOMPARE(form().CurrIndex, 0);
+        QCOMPARE(form().documents().CurrIndex, 0);
     }
 }
 
@@ -402,26 +403,26 @@ void TestProject::rowsSortedAndRemoveClosesDocument()
     QCOMPARE(tabPaths(), QStringList{zeta});
     QCOMPARE(rowTexts(list), QStringList{"zeta.htm"});
     QVERIFY(form().ProjectModified);
-    QCOMPARE(form().CurrIndex, 0);
+    QCOMPARE(form().documents().CurrIndex, 0);
 
     list.setCurrentRow(0); // the remaining row still stands for its entry
     window().SpeedButton2Click();
     QVERIFY(form().ProjectFiles.isEmpty());
-    QVERIFY(form().DocList.empty());
+    QVERIFY(form().documents().DocList.empty());
 }
 
 void TestProject::removeWithCancelledPromptKeepsDocument()
 {
     const QString a = makeFile(QStringLiteral("a.htm"));
     form().openproject(makeProject(QStringLiteral("p.oxp"), {a}));
-    form().currmemo->setSelText(QStringLiteral("x"));
+    form().documents().currmemo->setSelText(QStringLiteral("x"));
     window().form()->ListBox1->setCurrentRow(0);
     dialogs().messageAnswers = {MsgResult::Cancel};
     window().SpeedButton2Click();
     QCOMPARE(dialogs().messageTexts(), QStringList{"Save changes to A.HTM?"});
     QVERIFY(form().ProjectFiles.isEmpty());
     QCOMPARE(tabPaths(), QStringList{a});
-    QCOMPARE(form().CurrIndex, 0);
+    QCOMPARE(form().documents().CurrIndex, 0);
 }
 
 void TestProject::addRejectsDuplicateAndKeepsLetterCase()
@@ -452,13 +453,13 @@ void TestProject::addAlreadyOpenFileWarnsAndAdds()
 {
     const QString a = makeFile(QStringLiteral("a.htm"));
     const QString b = makeFile(QStringLiteral("b.htm"));
-    form().openfile(a);
-    form().openfile(b);
+    form().documents().openfile(a);
+    form().documents().openfile(b);
     window().AddFileToProject(a);
     QCOMPARE(dialogs().messageTexts(), QStringList{"This file is already open"});
     QCOMPARE(form().ProjectFiles, QStringList{a});
-    QCOMPARE(form().CurrIndex, 0);
-    QCOMPARE(int(form().DocList.size()), 2);
+    QCOMPARE(form().documents().CurrIndex, 0);
+    QCOMPARE(int(form().documents().DocList.size()), 2);
 
     const QString gone = m_dir->filePath(QStringLiteral("gone.htm"));
     form().guarded([&] { window().AddFileToProject(gone); });
@@ -474,8 +475,8 @@ void TestProject::doubleClickSelectsByDisplayName()
     const QString inA = makeFile(QStringLiteral("a/index.htm"));
     const QString inB = makeFile(QStringLiteral("b/index.htm"));
     const QString other = makeFile(QStringLiteral("other.htm"));
-    form().openfile(inB);
-    form().openfile(other);
+    form().documents().openfile(inB);
+    form().documents().openfile(other);
     form().ProjectFiles = {inA, QString(), other};
     window().UpdateProjectInfo();
     QListWidget &list = *window().form()->ListBox1;
@@ -485,22 +486,22 @@ void TestProject::doubleClickSelectsByDisplayName()
     list.setCurrentRow(1);
     window().ListBox1DblClick();
     QCOMPARE(tabPaths(), (QStringList{inB, other}));
-    QCOMPARE(form().CurrIndex, 0);
+    QCOMPARE(form().documents().CurrIndex, 0);
 
     list.setCurrentRow(2);
     window().SpeedButton3Click();
-    QCOMPARE(form().CurrIndex, 1);
+    QCOMPARE(form().documents().CurrIndex, 1);
 
     list.setCurrentRow(0); // the empty entry opens nothing
     window().ListBox1DblClick();
     window().SpeedButton3Click();
-    QCOMPARE(int(form().DocList.size()), 2);
+    QCOMPARE(int(form().documents().DocList.size()), 2);
 
-    form().RemoveDocument(0);
+    form().documents().RemoveDocument(0);
     list.setCurrentRow(1);
     window().ListBox1DblClick(); // not open by that name: opened from its entry
     QCOMPARE(tabPaths(), (QStringList{other, inA}));
-    QCOMPARE(form().CurrIndex, 1);
+    QCOMPARE(form().documents().CurrIndex, 1);
     QVERIFY(dialogs().messages.isEmpty());
 }
 

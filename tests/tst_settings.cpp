@@ -56,7 +56,7 @@ void TestSettings::firstRunDefaultsAndTheFileWrittenAtExit()
     // The blank template reaches the file at start-up already.
     QVERIFY(readFileBytes(f.settingsPath()).contains("Blank Document=(none)"));
 
-    f.form->openfile(file(QStringLiteral("page.htm")));
+    f.form->documents().openfile(file(QStringLiteral("page.htm")));
     f.form->close();
     const QByteArray ini = readFileBytes(f.settingsPath());
     QCOMPARE(ini, QByteArray("[Editor]\nBackgroundColor=16777215\nFontColor=0\n"
@@ -166,7 +166,7 @@ void TestSettings::garbageInTheFile()
                      "FontName=" +
                      QByteArray(100000, 'F') + "\n\x01\x02\xFF binary\n";
     FormFixture f(ini);
-    QCOMPARE(f.form->EditorFont.pointSize(), 9); // the first of duplicate keys
+    QCOMPARE(f.form->EditorFont.pointSize(), 9);       // the first of duplicate keys
     QCOMPARE(f.form->EditorFont.family().size(), 255); // a name, not a path: read cut
     QVERIFY(f.dialogs->messages.isEmpty());
     // Lines it does not understand survive the next write.
@@ -197,9 +197,9 @@ void TestSettings::recentListRules()
     FormFixture f;
     const QString a = file(QStringLiteral("a.htm"));
     const QString b = file(QStringLiteral("b.htm"));
-    f.form->openfile(a);
+    f.form->documents().openfile(a);
     f.form->Close1Click();
-    f.form->openfile(b);
+    f.form->documents().openfile(b);
     f.form->Close1Click();
     const Ui::TForm1 *ui = f.form->form();
     QCOMPARE(ui->recentdoc11->text(), QStringLiteral("&1 b.htm"));

@@ -2,9 +2,9 @@
 
 #include "app/tform1.h"
 #include "platform/memo.h"
+#include "platform/svgicon.h"
 #include "tags/textops.h"
 #include "ui_treplacedialog.h"
-#include "platform/svgicon.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -18,7 +18,7 @@ namespace {
 
 TMemo *currentEditor(TForm1 &form)
 {
-    return form.CurrIndex == -1 ? nullptr : form.currmemo;
+    return form.documents().CurrIndex == -1 ? nullptr : form.documents().currmemo;
 }
 
 // Find Again with the caret at the first character: a start of 0 would mean

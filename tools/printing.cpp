@@ -142,14 +142,14 @@ void setPrinterProvider(PrinterProvider provider)
 
 void printCurrentDocument(TForm1 &form)
 {
-    if (form.CurrIndex == -1 || !form.currmemo)
+    if (form.documents().CurrIndex == -1 || !form.documents().currmemo)
         return;
     const std::unique_ptr<QPrinter> printer = printerProvider()();
     if (!printer)
         throw PlatformError(
             QStringLiteral("There is no printer to print on. Set up a default printer and try "
                            "again; nothing was printed."));
-    printEditor(*form.currmemo, *printer);
+    printEditor(*form.documents().currmemo, *printer);
 }
 
 } // namespace orvex

@@ -24,24 +24,24 @@ void newFile(TForm1 &form)
         return;
     form.TemplateIndex = row;
     form.guarded([&form] { createTemplateDoc(form); });
-    if (form.CurrIndex != -1 && form.currmemo)
-        form.currmemo->setFocus();
+    if (form.documents().CurrIndex != -1 && form.documents().currmemo)
+        form.documents().currmemo->setFocus();
 }
 
 void createTemplateDoc(TForm1 &form)
 {
-    ++form.NewDocCount;
+    ++form.documents().NewDocCount;
     const QString file = form.TemplateFiles.value(form.TemplateIndex);
     const bool blank = file.isEmpty() || file == QLatin1String(NoTemplateFile);
     // The template's text stays as written: no entity conversion here.
     auto doc = std::make_unique<TDocInfo>(form, blank ? QString() : file);
-    doc->DisplayName = newDocumentName(form.NewDocCount);
+    doc->DisplayName = newDocumentName(form.documents().NewDocCount);
     doc->Path.clear();
     doc->Editor->setModified(false);
     doc->Saved = false;
-    form.DocList.push_back(std::move(doc));
-    form.DisplayTabs();
-    form.selectFileTab(int(form.DocList.size()) - 1);
+    form.documents().DocList.push_back(std::move(doc));
+    form.documents().DisplayTabs();
+    form.documents().selectFileTab(int(form.documents().DocList.size()) - 1);
 }
 
 } // namespace orvex::tools
