@@ -18,7 +18,6 @@
 #include "platform/memo.h"
 #include "platform/svgicon.h"
 #include "platform/tabset.h"
-#include "project/projectcommands.h"
 #include "project/tprojectdlg.h"
 #include "tags/fixedtext.h"
 #include "tags/keywords.h"
@@ -107,6 +106,7 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     ui->FileTabs->setCaptionColor(QColor(0x80, 0, 0)); // maroon captions
     connectMenu();
     connectDocuments();
+    connectProject();
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
@@ -141,11 +141,7 @@ HelpViewer &TForm1::helpViewer()
 
 void TForm1::guarded(const std::function<void()> &command)
 {
-    try {
-        command();
-    } catch (const PlatformError &error) {
-        dialogs().messageBox(MsgType::Error, error.message(), MsgButtons::Ok);
-    }
+    orvex::guarded(dialogs(), command);
 }
 
 void TForm1::applyEditorAppearance(QWidget &editor) const
@@ -186,14 +182,12 @@ QAction *TForm1::action(const char *objectName) const
 void TForm1::FormCreate()
 {
     m_documents.clear();
-    ProjectFiles.clear();
-    ProjectName.clear();
+    m_project.clear();
     TemplateNames.clear();
     TemplateFiles.clear();
     RecentDocs.clear();
     Tags.CreateTags();
     TemplateIndex = 0;
-    ProjectModified = false;
     EditorFont = QFont(QStringLiteral("Courier New"));
     EditorFont.setStyleHint(QFont::Monospace);
     EditorFont.setPointSize(10);
@@ -233,7 +227,7 @@ Tsplash *TForm1::splash()
 
 TProjectDlg *TForm1::projectDlg()
 {
-    return ensureWindow(m_projectDlg, "ProjectDlg", *this);
+    return ensureWindow(m_projectDlg, "ProjectDlg", m_project, this);
 }
 
 TReplaceDialog *TForm1::replaceDialog()
@@ -652,6 +646,15 @@ void TForm1::connectDocuments()
     connect(&m_documents, &DocumentList::tabsChanged, ui->FileTabs, &TabSet::setTabs);
     connect(&m_documents, &DocumentList::tabSelectionRequested, this, &TForm1::selectFileTab);
     connect(&m_documents, &DocumentList::closing, this, &TForm1::AddRecentDoc);
+}
+
+void TForm1::connectProject()
+{
+    connect(&m_project, &project::Project::opened, this, &TForm1::showProjectWindow);
+    connect(&m_project, &project::Project::closed, this,
+            [this] { projectDlg()->UpdateProjectInfo(); });
+    connect(&m_project, &project::Project::recentEntryAdded, this, &TForm1::AddRecentDoc);
+    connect(&m_project, &project::Project::recentEntryRemoved, this, &TForm1::RemoveRecentDoc);
 }
 
 void TForm1::showDocumentState(const QString &text)
@@ -1129,32 +1132,40 @@ void TForm1::Replace1Click()
 
 void TForm1::openproject(const QString &path)
 {
-    project::openproject(*this, path);
+    m_project.openproject(path);
 }
 
 void TForm1::OpenProject1Click()
 {
-    guarded([this] { project::openProjectFromDialog(*this); });
+    guarded([this] { m_project.openProjectFromDialog(); });
 }
 
 void TForm1::SaveProject1Click()
 {
-    guarded([this] { project::saveProject(*this); });
+    guarded([this] { m_project.saveProject(); });
 }
 
 void TForm1::SaveProjectAs1Click()
 {
-    guarded([this] { project::saveProjectAs(*this); });
+    guarded([this] { m_project.saveProjectAs(); });
 }
 
 void TForm1::CloseProject1Click()
 {
-    guarded([this] { project::closeProject(*this); });
+    guarded([this] { m_project.closeProject(); });
 }
 
 void TForm1::ShowProjectInfo1Click()
 {
-    project::showProjectWindow(*this);
+    showProjectWindow();
+}
+
+void TForm1::showProjectWindow()
+{
+    TProjectDlg *window = projectDlg();
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 // --- options and printing ----------------------------------------------------

@@ -4,6 +4,7 @@
 #include "app/documents.h"
 #include "builders/builderstate.h"
 #include "platform/dialogs.h"
+#include "project/project.h"
 #include "tags/catalogue.h"
 
 #include <QColor>
@@ -87,11 +88,8 @@ public:
     int TemplateIndex = 0;
     void CreateTemplateDoc();
 
-    // Project state.
-    QStringList ProjectFiles;
-    QString ProjectName;
-    bool ProjectLoaded = false;
-    bool ProjectModified = false;
+    project::Project &project() { return m_project; }
+    const project::Project &project() const { return m_project; }
 
     // What the element builders' dialogs keep between uses.
     builders::BuilderState Builders;
@@ -253,6 +251,8 @@ private:
     void showKeywordMenu(const QPoint &position) override;
     void documentSaved() override;
     void connectDocuments();
+    void connectProject();
+    void showProjectWindow();
     void selectFileTab(int index);
 
     void FormCloseQuery();
@@ -267,6 +267,7 @@ private:
     Ui::TForm1 *ui;
     std::unique_ptr<Dialogs> m_dialogs;
     DocumentList m_documents{*this};
+    project::Project m_project{m_documents};
     QPointer<HelpViewer> m_helpViewer;
     QWidget *m_holdingPanel = nullptr;
     QMenu *m_keywordPopup = nullptr;

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QDialog;
@@ -51,6 +52,9 @@ public:
     // Shows one of the program's own windows modally; returns QDialog::DialogCode.
     virtual int execDialog(QDialog &dialog) = 0;
 };
+
+// Runs a command; a platform error ends it and shows in an error box.
+void guarded(Dialogs &dialogs, const std::function<void()> &command);
 
 // Turns "HTML Files (*.html, *.htm)|*.html;*.htm|All Files (*.*)|*.*" into
 // Qt's filter list. Patterns may be separated by ';', ',' or blanks.

@@ -296,14 +296,14 @@ void TestFaults::projectFileUnwritable()
     FormFixture fixture;
     QTemporaryDir dir;
     const QString path = unwritableFolderPath(u"parent is a file"_s, dir) + u".oxp"_s;
-    fixture.form->ProjectFiles = QStringList{u"/web/a.htm"_s};
-    fixture.form->ProjectModified = true;
+    fixture.form->project().ProjectFiles = QStringList{u"/web/a.htm"_s};
+    fixture.form->project().ProjectModified = true;
     fixture.dialogs->fileAnswers << path;
     fixture.form->SaveProject1Click();
     QCOMPARE(fixture.dialogs->messages.size(), 1);
     QCOMPARE(fixture.dialogs->messages.last().text, u"Cannot create file %1"_s.arg(path));
-    QVERIFY(fixture.form->ProjectModified);
-    QCOMPARE(fixture.form->ProjectFiles, QStringList{u"/web/a.htm"_s});
+    QVERIFY(fixture.form->project().ProjectModified);
+    QCOMPARE(fixture.form->project().ProjectFiles, QStringList{u"/web/a.htm"_s});
 }
 
 void TestFaults::projectFileAtFileSizeLimit()
@@ -312,11 +312,11 @@ void TestFaults::projectFileAtFileSizeLimit()
     const QString path = m_dir.filePath(u"limit.oxp"_s);
     const QByteArray old = "/web/old.htm\r\n";
     writeFileBytes(path, old);
-    fixture.form->ProjectName = path;
-    fixture.form->ProjectLoaded = true;
-    fixture.form->ProjectModified = true;
+    fixture.form->project().ProjectName = path;
+    fixture.form->project().ProjectLoaded = true;
+    fixture.form->project().ProjectModified = true;
     for (int i = 0; i < 20; ++i)
-        fixture.form->ProjectFiles << u"/web/page%1.htm"_s.arg(i);
+        fixture.form->project().ProjectFiles << u"/web/page%1.htm"_s.arg(i);
     {
         FileSizeLimit limit(SmallLimit);
         QVERIFY(limit.active());
@@ -325,7 +325,7 @@ void TestFaults::projectFileAtFileSizeLimit()
     QCOMPARE(fixture.dialogs->messages.size(), 1);
     QCOMPARE(fixture.dialogs->messages.last().text, u"Stream write error"_s);
     QCOMPARE(contentOf(path), old);
-    QVERIFY(fixture.form->ProjectModified);
+    QVERIFY(fixture.form->project().ProjectModified);
     QCOMPARE(QDir(m_dir.path()).entryList({u"limit.oxp*"_s}, QDir::Files),
              QStringList{u"limit.oxp"_s});
 }

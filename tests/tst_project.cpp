@@ -3,7 +3,7 @@
 #include "formfixture.h"
 #include "platform/errors.h"
 #include "platform/tabset.h"
-#include "project/projectcommands.h"
+#include "project/project.h"
 #include "project/projectfile.h"
 #include "project/tprojectdlg.h"
 #include "ui_tform1.h"
@@ -183,9 +183,9 @@ void TestProject::openAddsDocumentsAlsoForAlreadyOpenFile()
     QCOMPARE(form().documents().DocList[1]->Editor->text(),
              QStringLiteral("&eacute;")); // unconverted
     QVERIFY(!form().documents().DocList[1]->Editor->modified());
-    QCOMPARE(form().ProjectName, project);
-    QVERIFY(form().ProjectLoaded);
-    QVERIFY(!form().ProjectModified);
+    QCOMPARE(form().project().ProjectName, project);
+    QVERIFY(form().project().ProjectLoaded);
+    QVERIFY(!form().project().ProjectModified);
     QVERIFY(window().isVisible());
     QCOMPARE(rowTexts(*window().form()->ListBox1), (QStringList{"alpha.htm", "b.htm"}));
     QCOMPARE(window().form()->Panel2->text(), QStringLiteral("P.OXP"));
@@ -200,7 +200,7 @@ void TestProject::openClosesOnlyPreviousProjectDocuments()
     form().openproject(makeProject(QStringLiteral("first.oxp"), {a}));
     form().openproject(makeProject(QStringLiteral("second.oxp"), {b}));
     QCOMPARE(tabPaths(), (QStringList{other, b}));
-    QCOMPARE(form().ProjectFiles, QStringList{b});
+    QCOMPARE(form().project().ProjectFiles, QStringList{b});
 }
 
 void TestProject::closeAnsweredNoAsksForEachModifiedDocument()
@@ -211,7 +211,7 @@ void TestProject::closeAnsweredNoAsksForEachModifiedDocument()
     form().openproject(project);
     for (const auto &doc : form().documents().DocList)
         doc->Editor->setSelText(QStringLiteral("changed"));
-    form().ProjectModified = true;
+    form().project().ProjectModified = true;
     dialogs().messageAnswers = {MsgResult::No, MsgResult::No, MsgResult::No};
     form().CloseProject1Click();
     QCOMPARE(dialogs().messageTexts(),
@@ -219,8 +219,8 @@ void TestProject::closeAnsweredNoAsksForEachModifiedDocument()
                           "Save changes to A.HTM?"}));
     QVERIFY(form().documents().DocList.empty());
     QCOMPARE(form().documents().CurrIndex, -1);
-    QVERIFY(form().ProjectFiles.isEmpty() && form().ProjectName.isEmpty());
-    QVERIFY(!form().ProjectLoaded && !form().ProjectModified);
+    QVERIFY(form().project().ProjectFiles.isEmpty() && form().project().ProjectName.isEmpty());
+    QVERIFY(!form().project().ProjectLoaded && !form().project().ProjectModified);
     QCOMPARE(window().form()->ListBox1->count(), 0);
     QCOMPARE(readFileBytes(project), projectText({b, a})); // not written
 }
@@ -230,32 +230,32 @@ void TestProject::closeAnsweredYesSavesTheProject()
     const QString a = makeFile(QStringLiteral("a.htm"));
     const QString project = makeProject(QStringLiteral("p.oxp"), {a});
     form().openproject(project);
-    form().ProjectFiles << QString(); // an empty entry, as an add would change the list
-    form().ProjectModified = true;
+    form().project().ProjectFiles << QString(); // an empty entry, as an add would change the list
+    form().project().ProjectModified = true;
     dialogs().messageAnswers = {MsgResult::Yes};
     form().CloseProject1Click();
     QCOMPARE(readFileBytes(project), QByteArray(a.toUtf8() + "\r\n\r\n"));
     QVERIFY(form().documents().DocList.empty());
-    QVERIFY(form().ProjectFiles.isEmpty());
+    QVERIFY(form().project().ProjectFiles.isEmpty());
 }
 
 void TestProject::closeCancelledClosesNothing()
 {
     const QString a = makeFile(QStringLiteral("a.htm"));
     form().openproject(makeProject(QStringLiteral("p.oxp"), {a}));
-    form().ProjectModified = true;
+    form().project().ProjectModified = true;
     dialogs().messageAnswers = {MsgResult::Cancel};
     form().CloseProject1Click();
     QCOMPARE(tabPaths(), QStringList{a});
-    QCOMPARE(form().ProjectFiles, QStringList{a});
-    QVERIFY(form().ProjectModified);
+    QCOMPARE(form().project().ProjectFiles, QStringList{a});
+    QVERIFY(form().project().ProjectModified);
 }
 
 void TestProject::saveProposesProject1AndCancelSavesNothing()
 {
     const QString a = makeFile(QStringLiteral("a.htm"));
-    form().ProjectFiles = {a};
-    form().ProjectModified = true;
+    form().project().ProjectFiles = {a};
+    form().project().ProjectModified = true;
     dialogs().fileAnswers = {std::nullopt};
     form().SaveProject1Click();
     QCOMPARE(dialogs().fileDialogs.size(), 1);
@@ -265,15 +265,15 @@ void TestProject::saveProposesProject1AndCancelSavesNothing()
     QCOMPARE(options.defaultExt, QStringLiteral("oxp"));
     QCOMPARE(options.filter, QStringLiteral("Orvex Project|*.oxp"));
     QVERIFY(options.overwritePrompt);
-    QVERIFY(form().ProjectModified);
-    QVERIFY(form().ProjectName.isEmpty());
+    QVERIFY(form().project().ProjectModified);
+    QVERIFY(form().project().ProjectName.isEmpty());
 
     const QString chosen = m_dir->filePath(QStringLiteral("Project1.oxp"));
     dialogs().fileAnswers = {chosen};
     form().SaveProject1Click();
     QCOMPARE(readFileBytes(chosen), projectText({a}));
-    QCOMPARE(form().ProjectName, chosen);
-    QVERIFY(form().ProjectLoaded && !form().ProjectModified);
+    QCOMPARE(form().project().ProjectName, chosen);
+    QVERIFY(form().project().ProjectLoaded && !form().project().ProjectModified);
 }
 
 void TestProject::saveAsWritesListAndSavesNoDocument()
@@ -282,14 +282,14 @@ void TestProject::saveAsWritesListAndSavesNoDocument()
     const QString project = makeProject(QStringLiteral("p.oxp"), {a});
     form().openproject(project);
     form().documents().currmemo->setSelText(QStringLiteral("new "));
-    form().ProjectModified = true;
+    form().project().ProjectModified = true;
     const QString renamed = m_dir->filePath(QStringLiteral("renamed.oxp"));
     dialogs().fileAnswers = {renamed};
     form().SaveProjectAs1Click();
     QCOMPARE(dialogs().fileDialogs.first().fileName, project);
     QCOMPARE(readFileBytes(renamed), projectText({a}));
-    QCOMPARE(form().ProjectName, renamed);
-    QVERIFY(form().ProjectLoaded && !form().ProjectModified);
+    QCOMPARE(form().project().ProjectName, renamed);
+    QVERIFY(form().project().ProjectLoaded && !form().project().ProjectModified);
     QCOMPARE(readFileBytes(a), QByteArray("old"));
     QVERIFY(form().documents().currmemo->modified());
     QCOMPARE(window().form()->Panel2->text(), QStringLiteral("P.OXP")); // until next activation
@@ -362,7 +362,7 @@ void TestProject::badProjectFiles()
     dialogs().fileAnswers = {project};
     form().OpenProject1Click();
 
-    const QStringList entries = form().ProjectFiles;
+    const QStringList entries = form().project().ProjectFiles;
     message.replace(QStringLiteral("%p"), project);
     if (!entries.isEmpty()) {
         message.replace(QStringLiteral("%1"), entries.first());
@@ -373,9 +373,9 @@ void TestProject::badProjectFiles()
     if (!message.isEmpty())
         QCOMPARE(dialogs().messages.first().type, MsgType::Error);
     QCOMPARE(int(form().documents().DocList.size()), documents);
-    QCOMPARE(form().ProjectName, project);
+    QCOMPARE(form().project().ProjectName, project);
     QCOMPARE(entries, content == "@missing" ? QStringList() : parseProjectText(content));
-    QCOMPARE(form().ProjectLoaded, content != "@missing");
+    QCOMPARE(form().project().ProjectLoaded, content != "@missing");
     QCOMPARE(window().isVisible(), message.isEmpty());
     if (documents > 0) {
         QCOMPARE(form().form()->FileTabs->captions(), QStringList{"good.htm"});
@@ -394,20 +394,20 @@ void TestProject::rowsSortedAndRemoveClosesDocument()
     QCOMPARE(rowTexts(list), (QStringList{"alpha.htm", "zeta.htm"}));
 
     window().SpeedButton2Click(); // no row selected
-    QCOMPARE(form().ProjectFiles.size(), 2);
-    QVERIFY(!form().ProjectModified);
+    QCOMPARE(form().project().ProjectFiles.size(), 2);
+    QVERIFY(!form().project().ProjectModified);
 
     list.setCurrentRow(0);
     window().form()->SpeedButton2->click();
-    QCOMPARE(form().ProjectFiles, QStringList{zeta});
+    QCOMPARE(form().project().ProjectFiles, QStringList{zeta});
     QCOMPARE(tabPaths(), QStringList{zeta});
     QCOMPARE(rowTexts(list), QStringList{"zeta.htm"});
-    QVERIFY(form().ProjectModified);
+    QVERIFY(form().project().ProjectModified);
     QCOMPARE(form().documents().CurrIndex, 0);
 
     list.setCurrentRow(0); // the remaining row still stands for its entry
     window().SpeedButton2Click();
-    QVERIFY(form().ProjectFiles.isEmpty());
+    QVERIFY(form().project().ProjectFiles.isEmpty());
     QVERIFY(form().documents().DocList.empty());
 }
 
@@ -420,7 +420,7 @@ void TestProject::removeWithCancelledPromptKeepsDocument()
     dialogs().messageAnswers = {MsgResult::Cancel};
     window().SpeedButton2Click();
     QCOMPARE(dialogs().messageTexts(), QStringList{"Save changes to A.HTM?"});
-    QVERIFY(form().ProjectFiles.isEmpty());
+    QVERIFY(form().project().ProjectFiles.isEmpty());
     QCOMPARE(tabPaths(), QStringList{a});
     QCOMPARE(form().documents().CurrIndex, 0);
 }
@@ -433,18 +433,18 @@ void TestProject::addRejectsDuplicateAndKeepsLetterCase()
     window().form()->SpeedButton1->click();
     QCOMPARE(dialogs().fileDialogs.first().title, QStringLiteral("Add File to Project"));
     QCOMPARE(dialogs().fileDialogs.first().filter, QStringLiteral("HTML Files|*.htm;*.html"));
-    QCOMPARE(form().ProjectFiles, QStringList{upper});
+    QCOMPARE(form().project().ProjectFiles, QStringList{upper});
     QCOMPARE(tabPaths(), QStringList{upper});
 
-    form().ProjectModified = false;
+    form().project().ProjectModified = false;
     window().AddFileToProject(upper);
     QCOMPARE(dialogs().messageTexts(), QStringList{"This file is already part of this project."});
     QCOMPARE(dialogs().messages.first().type, MsgType::Error);
-    QVERIFY(form().ProjectModified);
+    QVERIFY(form().project().ProjectModified);
 
     // A name differing only in letter case is another file.
     window().AddFileToProject(lower);
-    QCOMPARE(form().ProjectFiles, (QStringList{upper, lower}));
+    QCOMPARE(form().project().ProjectFiles, (QStringList{upper, lower}));
     QCOMPARE(rowTexts(*window().form()->ListBox1), (QStringList{"page.htm", "page.htm"}));
     QCOMPARE(tabPaths(), (QStringList{upper, lower}));
 }
@@ -457,14 +457,14 @@ void TestProject::addAlreadyOpenFileWarnsAndAdds()
     form().documents().openfile(b);
     window().AddFileToProject(a);
     QCOMPARE(dialogs().messageTexts(), QStringList{"This file is already open"});
-    QCOMPARE(form().ProjectFiles, QStringList{a});
+    QCOMPARE(form().project().ProjectFiles, QStringList{a});
     QCOMPARE(form().documents().CurrIndex, 0);
     QCOMPARE(int(form().documents().DocList.size()), 2);
 
     const QString gone = m_dir->filePath(QStringLiteral("gone.htm"));
     form().guarded([&] { window().AddFileToProject(gone); });
     QCOMPARE(dialogs().messageTexts().last(), "Cannot open file " + gone);
-    QCOMPARE(form().ProjectFiles, (QStringList{a, gone}));
+    QCOMPARE(form().project().ProjectFiles, (QStringList{a, gone}));
     QCOMPARE(window().form()->ListBox1->count(), 2);
 }
 
@@ -477,7 +477,7 @@ void TestProject::doubleClickSelectsByDisplayName()
     const QString other = makeFile(QStringLiteral("other.htm"));
     form().documents().openfile(inB);
     form().documents().openfile(other);
-    form().ProjectFiles = {inA, QString(), other};
+    form().project().ProjectFiles = {inA, QString(), other};
     window().UpdateProjectInfo();
     QListWidget &list = *window().form()->ListBox1;
     QCOMPARE(rowTexts(list), (QStringList{"", "index.htm", "other.htm"}));
@@ -508,20 +508,20 @@ void TestProject::doubleClickSelectsByDisplayName()
 void TestProject::saveAllWithoutFileWritesNoProjectFile()
 {
     const QString a = makeFile(QStringLiteral("a.htm"));
-    form().ProjectFiles = {a};
-    form().ProjectModified = true;
+    form().project().ProjectFiles = {a};
+    form().project().ProjectModified = true;
     window().form()->SpeedButton4->click();
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"a.htm"});
     QVERIFY(dialogs().fileDialogs.isEmpty());
-    QVERIFY(form().ProjectModified);
+    QVERIFY(form().project().ProjectModified);
 
     const QString project = m_dir->filePath(QStringLiteral("p.oxp"));
-    form().ProjectName = project;
-    form().ProjectFiles.clear();
+    form().project().ProjectName = project;
+    form().project().ProjectFiles.clear();
     window().SpeedButton4Click();
     QVERIFY(QFile::exists(project));
     QCOMPARE(readFileBytes(project), QByteArray());
-    QVERIFY(form().ProjectModified);
+    QVERIFY(form().project().ProjectModified);
 }
 
 QTEST_MAIN(TestProject)

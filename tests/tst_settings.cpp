@@ -231,8 +231,8 @@ void TestSettings::recentEntriesOpenDocumentsOrProjects()
     f.form->AddRecentDoc(project);
 
     f.form->RecentDocClick(0); // the project
-    QVERIFY(f.form->ProjectLoaded);
-    QCOMPARE(f.form->ProjectName, project);
+    QVERIFY(f.form->project().ProjectLoaded);
+    QCOMPARE(f.form->project().ProjectName, project);
     QVERIFY(!f.form->RecentDocs.contains(project));
 
     f.form->RecentDocClick(f.form->RecentDocs.indexOf(page)); // already open with the project
