@@ -127,7 +127,7 @@ TForm1::~TForm1()
 
 void TForm1::setDialogs(std::unique_ptr<Dialogs> dialogs)
 {
-    m_dialogs = std::move(dialogs);
+    m_dialogs.setTarget(std::move(dialogs));
 }
 
 HelpViewer &TForm1::helpViewer()
@@ -146,11 +146,7 @@ void TForm1::guarded(const std::function<void()> &command)
 
 void TForm1::applyEditorAppearance(QWidget &editor) const
 {
-    QPalette palette = editor.palette();
-    palette.setColor(QPalette::Base, EditorBackgroundColor);
-    palette.setColor(QPalette::Text, EditorFontColor);
-    editor.setPalette(palette);
-    editor.setFont(EditorFont);
+    orvex::applyEditorAppearance(editor, Appearance);
 }
 
 QWidget *TForm1::documentArea() const
@@ -188,9 +184,7 @@ void TForm1::FormCreate()
     RecentDocs.clear();
     Tags.CreateTags();
     TemplateIndex = 0;
-    EditorFont = QFont(QStringLiteral("Courier New"));
-    EditorFont.setStyleHint(QFont::Monospace);
-    EditorFont.setPointSize(10);
+    Appearance = EditorAppearance{};
     LoadConfig();
     m_documents.NewDocCount = 0;
     SkipFocus = true;
@@ -212,7 +206,7 @@ static Window *ensureWindow(Window *&window, const char *name, Args &&...args)
 
 TOptionsDlg *TForm1::optionsDlg()
 {
-    return ensureWindow(m_optionsDlg, "OptionsDlg", *this);
+    return ensureWindow(m_optionsDlg, "OptionsDlg", Appearance, dialogs(), this);
 }
 
 TTemplatesDlg *TForm1::templatesDlg()
@@ -1172,7 +1166,10 @@ void TForm1::showProjectWindow()
 
 void TForm1::Options1Click()
 {
-    showOptions(*this, *optionsDlg());
+    if (!showOptions(dialogs(), *optionsDlg()))
+        return;
+    if (TDocInfo *doc = currentDoc())
+        doc->Activate();
 }
 
 void TForm1::Print1Click()

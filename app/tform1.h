@@ -4,6 +4,7 @@
 #include "app/documents.h"
 #include "builders/builderstate.h"
 #include "platform/dialogs.h"
+#include "platform/editorappearance.h"
 #include "project/project.h"
 #include "tags/catalogue.h"
 
@@ -54,7 +55,7 @@ public:
     ~TForm1() override;
 
     // --- services -------------------------------------------------------
-    Dialogs &dialogs() override { return *m_dialogs; }
+    Dialogs &dialogs() override { return m_dialogs; }
     void setDialogs(std::unique_ptr<Dialogs> dialogs);
     HelpViewer &helpViewer();
     // Runs a command; a platform error ends it and shows in an error box.
@@ -73,9 +74,7 @@ public:
     void applyEditorAppearance(QWidget &editor) const override;
 
     // Editor appearance, applied to an editor at each activation.
-    QColor EditorBackgroundColor = Qt::white;
-    QFont EditorFont;
-    QColor EditorFontColor = Qt::black;
+    EditorAppearance Appearance;
 
     // Status line and start-up.
     bool FirstTick = true;
@@ -246,7 +245,7 @@ protected:
 private:
     // What the documents need from their window.
     const TagCatalogue &tagCatalogue() const override { return Tags; }
-    QFont editorFont() const override { return EditorFont; }
+    QFont editorFont() const override { return Appearance.EditorFont; }
     void showDocumentState(const QString &text) override;
     void showKeywordMenu(const QPoint &position) override;
     void documentSaved() override;
@@ -265,7 +264,7 @@ private:
     bool showMenuItemHelp(QMenu *menu);
 
     Ui::TForm1 *ui;
-    std::unique_ptr<Dialogs> m_dialogs;
+    DialogsSwitch m_dialogs;
     DocumentList m_documents{*this};
     project::Project m_project{m_documents};
     QPointer<HelpViewer> m_helpViewer;

@@ -287,7 +287,7 @@ void TestFaults::settingsUnwritableAtStartUp()
     QCOMPARE(dialogs->messages.last().text,
              u"Unable to write to %1/config/orvex16.ini"_s.arg(blocker));
     // Start-up goes on with the defaults.
-    QCOMPARE(form.EditorBackgroundColor, QColor(Qt::white));
+    QCOMPARE(form.Appearance.EditorBackgroundColor, QColor(Qt::white));
     QVERIFY(form.RecentDocs.isEmpty());
 }
 

@@ -242,7 +242,7 @@ void TestLargeInput::hugeSettingsFile()
     QVERIFY(readFileBytes(path).contains("Blank Document=(none)"));
     // Values are read cut: names to the length of a text value, paths to the
     // longest path the system opens.
-    QVERIFY(form->EditorFont.family().size() <= 255);
+    QVERIFY(form->Appearance.EditorFont.family().size() <= 255);
     for (const QString &name : std::as_const(form->TemplateNames))
         QVERIFY(name.size() <= 255);
     for (const QString &path : form->RecentDocs + form->TemplateFiles)
