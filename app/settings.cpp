@@ -96,11 +96,11 @@ void loadSettings(TForm1 &form)
     form.Appearance.EditorFont.setStrikeOut(
         ini.readBool(Editor, QStringLiteral("FontStrikeOut"), false));
 
-    form.TemplateNames.clear();
-    form.TemplateFiles.clear();
+    form.templates().TemplateNames.clear();
+    form.templates().TemplateFiles.clear();
     for (const QString &name : ini.sectionKeys(Templates)) {
-        form.TemplateNames << name.left(ShortStringLength);
-        form.TemplateFiles << readPath(ini, Templates, name);
+        form.templates().TemplateNames << name.left(ShortStringLength);
+        form.templates().TemplateFiles << readPath(ini, Templates, name);
     }
 
     for (int k = RecentEntriesKept; k >= 1; --k) {
@@ -128,11 +128,12 @@ void saveSettings(TForm1 &form)
     ini.writeBool(Editor, QStringLiteral("FontStrikeOut"), form.Appearance.EditorFont.strikeOut());
 
     ini.eraseSection(Templates);
-    if (form.TemplateNames.isEmpty()) {
+    if (form.templates().TemplateNames.isEmpty()) {
         ini.writeString(Templates, BlankDocument, NoFile);
     } else {
-        for (qsizetype i = 0; i < form.TemplateNames.size(); ++i)
-            ini.writeString(Templates, form.TemplateNames[i], form.TemplateFiles.value(i));
+        for (qsizetype i = 0; i < form.templates().TemplateNames.size(); ++i)
+            ini.writeString(Templates, form.templates().TemplateNames[i],
+                            form.templates().TemplateFiles.value(i));
     }
 
     ini.eraseSection(RecentDocs);

@@ -179,11 +179,9 @@ void TForm1::FormCreate()
 {
     m_documents.clear();
     m_project.clear();
-    TemplateNames.clear();
-    TemplateFiles.clear();
+    m_templates.clear();
     RecentDocs.clear();
     Tags.CreateTags();
-    TemplateIndex = 0;
     Appearance = EditorAppearance{};
     LoadConfig();
     m_documents.NewDocCount = 0;
@@ -211,7 +209,8 @@ TOptionsDlg *TForm1::optionsDlg()
 
 TTemplatesDlg *TForm1::templatesDlg()
 {
-    return ensureWindow(m_templatesDlg, "TemplatesDlg", *this);
+    const auto showHelp = [this] { helpViewer().showContext(HelpViewer::TemplateChooserContext); };
+    return ensureWindow(m_templatesDlg, "TemplatesDlg", m_templates, showHelp, this);
 }
 
 Tsplash *TForm1::splash()
@@ -864,12 +863,12 @@ void TForm1::SpecialCharacters1Click()
 
 void TForm1::New1Click()
 {
-    tools::newFile(*this);
+    m_templates.newFile(*templatesDlg());
 }
 
 void TForm1::CreateTemplateDoc()
 {
-    tools::createTemplateDoc(*this);
+    m_templates.CreateTemplateDoc();
 }
 
 // --- fixed-text insertions ---------------------------------------------------

@@ -7,6 +7,7 @@
 #include "platform/editorappearance.h"
 #include "project/project.h"
 #include "tags/catalogue.h"
+#include "tools/templates.h"
 
 #include <QColor>
 #include <QFont>
@@ -81,10 +82,8 @@ public:
     int TextLength = 0;
 
     // Settings kept between runs.
-    QStringList TemplateNames;
-    QStringList TemplateFiles;
+    tools::Templates &templates() { return m_templates; }
     QStringList RecentDocs;
-    int TemplateIndex = 0;
     void CreateTemplateDoc();
 
     project::Project &project() { return m_project; }
@@ -267,6 +266,7 @@ private:
     DialogsSwitch m_dialogs;
     DocumentList m_documents{*this};
     project::Project m_project{m_documents};
+    tools::Templates m_templates{m_documents, m_dialogs};
     QPointer<HelpViewer> m_helpViewer;
     QWidget *m_holdingPanel = nullptr;
     QMenu *m_keywordPopup = nullptr;

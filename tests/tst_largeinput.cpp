@@ -225,7 +225,7 @@ void TestLargeInput::hugeSettingsFile()
     QVERIFY(timed("start-up",
                   [&] { form = std::make_unique<orvex::TForm1>(std::move(scripted)); }) < Bound);
     QVERIFY(dialogs->messages.isEmpty());
-    QVERIFY(form->TemplateNames.contains(u"Blank Document"_s));
+    QVERIFY(form->templates().TemplateNames.contains(u"Blank Document"_s));
     QVERIFY(timed("show", [&] {
                 form->show();
                 QTest::qWait(20);
@@ -243,9 +243,9 @@ void TestLargeInput::hugeSettingsFile()
     // Values are read cut: names to the length of a text value, paths to the
     // longest path the system opens.
     QVERIFY(form->Appearance.EditorFont.family().size() <= 255);
-    for (const QString &name : std::as_const(form->TemplateNames))
+    for (const QString &name : std::as_const(form->templates().TemplateNames))
         QVERIFY(name.size() <= 255);
-    for (const QString &path : form->RecentDocs + form->TemplateFiles)
+    for (const QString &path : form->RecentDocs + form->templates().TemplateFiles)
         QVERIFY(path.size() <= 4096);
     form.reset();
     qputenv("XDG_CONFIG_HOME", oldConfigHome);

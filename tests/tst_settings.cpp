@@ -49,8 +49,8 @@ void TestSettings::firstRunDefaultsAndTheFileWrittenAtExit()
     QCOMPARE(f.form->Appearance.EditorFont.family(), QStringLiteral("Courier New"));
     QCOMPARE(f.form->Appearance.EditorFont.pointSize(), 10);
     QCOMPARE(f.form->Appearance.EditorFontColor, QColor(Qt::black));
-    QCOMPARE(f.form->TemplateNames, QStringList{"Blank Document"});
-    QCOMPARE(f.form->TemplateFiles, QStringList{"(none)"});
+    QCOMPARE(f.form->templates().TemplateNames, QStringList{"Blank Document"});
+    QCOMPARE(f.form->templates().TemplateFiles, QStringList{"(none)"});
     QVERIFY(f.form->RecentDocs.isEmpty());
     QVERIFY(!f.form->form()->recentdoc11->isVisible());
     // The blank template reaches the file at start-up already.
@@ -74,8 +74,8 @@ void TestSettings::anIndependentReaderReadsTheFile()
     FormFixture f;
     f.form->Appearance.EditorBackgroundColor = QColor(0x12, 0x34, 0x56);
     f.form->Appearance.EditorFont.setBold(true);
-    f.form->TemplateNames = {"Blank Document", "My Page = Home"};
-    f.form->TemplateFiles = {"(none)", "/home/u/tpl/page.htm"};
+    f.form->templates().TemplateNames = {"Blank Document", "My Page = Home"};
+    f.form->templates().TemplateFiles = {"(none)", "/home/u/tpl/page.htm"};
     f.form->AddRecentDoc(QStringLiteral("/home/u/Web Site/Index.htm"));
     f.form->SaveConfig();
     const char *script = R"(
@@ -133,8 +133,8 @@ void TestSettings::roundTripOfEditorTemplatesAndRecent()
     f.form->Appearance.EditorFont.setPointSize(13);
     f.form->Appearance.EditorFont.setItalic(true);
     f.form->Appearance.EditorFont.setStrikeOut(true);
-    f.form->TemplateNames = {"Zeta", "Blank Document", "Alpha"};
-    f.form->TemplateFiles = {"/t/zeta.htm", "(none)", "/t/alpha.htm"};
+    f.form->templates().TemplateNames = {"Zeta", "Blank Document", "Alpha"};
+    f.form->templates().TemplateFiles = {"/t/zeta.htm", "(none)", "/t/alpha.htm"};
     const QString longPath =
         QStringLiteral("/very/") + QString(300, 'l') + QStringLiteral("/p.htm");
     f.form->AddRecentDoc(longPath);
@@ -146,8 +146,9 @@ void TestSettings::roundTripOfEditorTemplatesAndRecent()
     QCOMPARE(f.form->Appearance.EditorFont.pointSize(), 13);
     QVERIFY(f.form->Appearance.EditorFont.italic() && f.form->Appearance.EditorFont.strikeOut());
     QVERIFY(!f.form->Appearance.EditorFont.bold() && !f.form->Appearance.EditorFont.underline());
-    QCOMPARE(f.form->TemplateNames, QStringList({"Zeta", "Blank Document", "Alpha"}));
-    QCOMPARE(f.form->TemplateFiles, QStringList({"/t/zeta.htm", "(none)", "/t/alpha.htm"}));
+    QCOMPARE(f.form->templates().TemplateNames, QStringList({"Zeta", "Blank Document", "Alpha"}));
+    QCOMPARE(f.form->templates().TemplateFiles,
+             QStringList({"/t/zeta.htm", "(none)", "/t/alpha.htm"}));
     // Paths keep their letter case and their whole length.
     QCOMPARE(f.form->RecentDocs, QStringList({"/Web/Mixed Case.HTM", longPath}));
 }
@@ -155,8 +156,8 @@ void TestSettings::roundTripOfEditorTemplatesAndRecent()
 void TestSettings::blankDocumentTemplateAlwaysNamesNoFile()
 {
     FormFixture f("[Templates]\nMine=/t/mine.htm\nblank document=/t/evil.htm\n");
-    QCOMPARE(f.form->TemplateNames, QStringList({"Mine", "blank document"}));
-    QCOMPARE(f.form->TemplateFiles, QStringList({"/t/mine.htm", "(none)"}));
+    QCOMPARE(f.form->templates().TemplateNames, QStringList({"Mine", "blank document"}));
+    QCOMPARE(f.form->templates().TemplateFiles, QStringList({"/t/mine.htm", "(none)"}));
 }
 
 void TestSettings::garbageInTheFile()
@@ -186,7 +187,7 @@ void TestSettings::unwritableSettingsFolder()
     const QString message = "Unable to write to " + settingsFilePath();
     QCOMPARE(f.dialogs->messageTexts(), QStringList{message});
     QCOMPARE(f.form->Appearance.EditorFont.pointSize(), 10);
-    QVERIFY(f.form->TemplateNames.isEmpty()); // reading stopped at the failed write
+    QVERIFY(f.form->templates().TemplateNames.isEmpty()); // reading stopped at the failed write
     f.form->close();
     QCOMPARE(f.dialogs->messageTexts(), QStringList({message, message}));
     qputenv("XDG_CONFIG_HOME", f.configHome.path().toLocal8Bit());
