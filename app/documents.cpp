@@ -22,6 +22,11 @@ TDocInfo *DocumentList::currentDoc() const
     return DocList[CurrIndex].get();
 }
 
+TMemo *DocumentList::currentEditor() const
+{
+    return CurrIndex == -1 ? nullptr : currmemo;
+}
+
 TDocInfo *DocumentList::addDocument(std::unique_ptr<TDocInfo> doc)
 {
     DocList.push_back(std::move(doc));

@@ -31,6 +31,8 @@ public:
 
     DocumentHost &host() const { return m_host; }
     TDocInfo *currentDoc() const;
+    // The current document's editor; null when none is open.
+    TMemo *currentEditor() const;
 
     // Appends the document and makes its tab the current one.
     TDocInfo *addDocument(std::unique_ptr<TDocInfo> doc);

@@ -225,12 +225,12 @@ TProjectDlg *TForm1::projectDlg()
 
 TReplaceDialog *TForm1::replaceDialog()
 {
-    return ensureWindow(m_replaceDialog, "ReplaceDialog", *this);
+    return ensureWindow(m_replaceDialog, "ReplaceDialog", currentEditor(), this);
 }
 
 TReferenceDlg *TForm1::referenceDlg()
 {
-    return ensureWindow(m_referenceDlg, "ReferenceDlg", *this);
+    return ensureWindow(m_referenceDlg, "ReferenceDlg", dialogs(), this);
 }
 
 TInputDlg *TForm1::inputDlg()
@@ -650,6 +650,16 @@ void TForm1::connectProject()
     connect(&m_project, &project::Project::recentEntryRemoved, this, &TForm1::RemoveRecentDoc);
 }
 
+builders::BuilderContext TForm1::builderContext()
+{
+    return {m_documents.currentEditor(), dialogs(), Builders};
+}
+
+CurrentEditor TForm1::currentEditor() const
+{
+    return [documents = &m_documents] { return documents->currentEditor(); };
+}
+
 void TForm1::showDocumentState(const QString &text)
 {
     ui->Label2->setText(text);
@@ -848,7 +858,7 @@ void TForm1::SelectAll1Click()
 
 TCharDlg *TForm1::charDlg()
 {
-    return ensureWindow(m_charDlg, "CharDlg", *this);
+    return ensureWindow(m_charDlg, "CharDlg", currentEditor(), this);
 }
 
 void TForm1::SpecialCharacters1Click()
@@ -875,238 +885,248 @@ void TForm1::CreateTemplateDoc()
 
 void TForm1::ListBtnClick()
 {
-    runFixedText(*this, FixedText::List);
+    runFixedText(m_documents.currentEditor(), FixedText::List);
 }
 
 void TForm1::NumListBtnClick()
 {
-    runFixedText(*this, FixedText::NumList);
+    runFixedText(m_documents.currentEditor(), FixedText::NumList);
 }
 
 void TForm1::DirBtnClick()
 {
-    runFixedText(*this, FixedText::Dir);
+    runFixedText(m_documents.currentEditor(), FixedText::Dir);
 }
 
 void TForm1::MenuBtnClick()
 {
-    runFixedText(*this, FixedText::Menu);
+    runFixedText(m_documents.currentEditor(), FixedText::Menu);
 }
 
 void TForm1::DLBtnClick()
 {
-    runFixedText(*this, FixedText::DL);
+    runFixedText(m_documents.currentEditor(), FixedText::DL);
 }
 
 void TForm1::LIBtnClick()
 {
-    runFixedText(*this, FixedText::LI);
+    runFixedText(m_documents.currentEditor(), FixedText::LI);
 }
 
 void TForm1::DTBtnClick()
 {
-    runFixedText(*this, FixedText::DT);
+    runFixedText(m_documents.currentEditor(), FixedText::DT);
 }
 
 void TForm1::DDBtnClick()
 {
-    runFixedText(*this, FixedText::DD);
+    runFixedText(m_documents.currentEditor(), FixedText::DD);
 }
 
 void TForm1::BaseFontBtnClick()
 {
-    runFixedText(*this, FixedText::BaseFont);
+    runFixedText(m_documents.currentEditor(), FixedText::BaseFont);
 }
 
 void TForm1::DateBtnClick()
 {
-    runFixedText(*this, FixedText::Date);
+    runFixedText(m_documents.currentEditor(), FixedText::Date);
 }
 
 void TForm1::TimeBtnClick()
 {
-    runFixedText(*this, FixedText::Time);
+    runFixedText(m_documents.currentEditor(), FixedText::Time);
 }
 
 void TForm1::BaseBtnClick()
 {
-    runFixedText(*this, FixedText::Base);
+    runFixedText(m_documents.currentEditor(), FixedText::Base);
 }
 
 void TForm1::IndexBtnClick()
 {
-    runFixedText(*this, FixedText::Index);
+    runFixedText(m_documents.currentEditor(), FixedText::Index);
 }
 
 void TForm1::MetaBtnClick()
 {
-    runFixedText(*this, FixedText::Meta);
+    runFixedText(m_documents.currentEditor(), FixedText::Meta);
 }
 
 void TForm1::NextIDBtnClick()
 {
-    runFixedText(*this, FixedText::NextID);
+    runFixedText(m_documents.currentEditor(), FixedText::NextID);
 }
 
 void TForm1::RangeBtnClick()
 {
-    runFixedText(*this, FixedText::Range);
+    runFixedText(m_documents.currentEditor(), FixedText::Range);
 }
 
 void TForm1::LFLBtnClick()
 {
-    runFixedText(*this, FixedText::LargeFirstLetter);
+    runFixedText(m_documents.currentEditor(), FixedText::LargeFirstLetter);
 }
 
 // --- prompted elements -------------------------------------------------------
 
 void TForm1::Title1Click()
 {
-    guarded([this] { builders::title(*this); });
+    guarded([this] { builders::title(builderContext()); });
 }
 
 void TForm1::StyleBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::Style); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::Style); });
 }
 
 void TForm1::NameBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::Anchor); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::Anchor); });
 }
 
 void TForm1::SpotBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::Spot); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::Spot); });
 }
 
 void TForm1::MapBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::Map); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::Map); });
 }
 
 void TForm1::FormBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::Form); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::Form); });
 }
 
 void TForm1::InputBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::Input); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::Input); });
 }
 
 void TForm1::PasswordBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::Password); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::Password); });
 }
 
 void TForm1::CheckBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::Check); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::Check); });
 }
 
 void TForm1::RadioBtnClick()
 {
-    guarded([this] { builders::radioGroup(*this); });
+    guarded([this] { builders::radioGroup(builderContext()); });
 }
 
 void TForm1::SelectBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::Select); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::Select); });
 }
 
 void TForm1::SelectOptBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::SelectOption); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::SelectOption); });
 }
 
 void TForm1::TextAreaBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::TextArea); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::TextArea); });
 }
 
 void TForm1::SubmitBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::Submit); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::Submit); });
 }
 
 void TForm1::ResetBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::Reset); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::Reset); });
 }
 
 void TForm1::FrameBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::Frame); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::Frame); });
 }
 
 void TForm1::BGSoundBtnClick()
 {
-    guarded([this] { builders::bgSound(*this); });
+    guarded([this] { builders::bgSound(builderContext()); });
 }
 
 // --- links, images and map areas ---------------------------------------------
 
 void TForm1::LinkBtnClick()
 {
-    guarded([this] { builders::insertLink(*this); });
+    guarded([this] {
+        builders::insertLink(builderContext(),
+                             [this]() -> TReferenceDlg & { return *referenceDlg(); });
+    });
 }
 
 void TForm1::GIFBtnClick()
 {
-    guarded([this] { builders::insertImage(*this); });
+    guarded([this] { builders::insertImage(builderContext()); });
 }
 
 void TForm1::AreaBtnClick()
 {
-    guarded([this] { builders::insertArea(*this); });
+    guarded([this] {
+        builders::insertArea(builderContext(), [this]() -> TInputDlg & { return *inputDlg(); });
+    });
 }
 
 // --- BODY attributes and colours ---------------------------------------------
 
 void TForm1::Background1Click()
 {
-    guarded(
-        [this] { builders::colorAttribute(*this, builders::ColorDialog::BGColor, " BGCOLOR="); });
+    guarded([this] {
+        builders::colorAttribute(builderContext(), builders::ColorDialog::BGColor, " BGCOLOR=");
+    });
 }
 
 void TForm1::BackgroundGif1Click()
 {
-    guarded([this] { builders::backgroundGraphic(*this); });
+    guarded([this] { builders::backgroundGraphic(builderContext()); });
 }
 
 void TForm1::Watermark1Click()
 {
-    guarded([this] { builders::watermark(*this); });
+    guarded([this] { builders::watermark(builderContext(), *ui->Watermark1); });
 }
 
 void TForm1::TextColor1Click()
 {
-    guarded(
-        [this] { builders::colorAttribute(*this, builders::ColorDialog::TextColor, " TEXT="); });
+    guarded([this] {
+        builders::colorAttribute(builderContext(), builders::ColorDialog::TextColor, " TEXT=");
+    });
 }
 
 void TForm1::LinkColor1Click()
 {
-    guarded(
-        [this] { builders::colorAttribute(*this, builders::ColorDialog::LinkColor, " LINK="); });
+    guarded([this] {
+        builders::colorAttribute(builderContext(), builders::ColorDialog::LinkColor, " LINK=");
+    });
 }
 
 void TForm1::ALinkColor1Click()
 {
-    guarded(
-        [this] { builders::colorAttribute(*this, builders::ColorDialog::ALinkColor, " ALINK="); });
+    guarded([this] {
+        builders::colorAttribute(builderContext(), builders::ColorDialog::ALinkColor, " ALINK=");
+    });
 }
 
 void TForm1::VLinkColor1Click()
 {
-    guarded(
-        [this] { builders::colorAttribute(*this, builders::ColorDialog::VLinkColor, " VLINK="); });
+    guarded([this] {
+        builders::colorAttribute(builderContext(), builders::ColorDialog::VLinkColor, " VLINK=");
+    });
 }
 
 void TForm1::HexColorBtnClick()
 {
-    guarded([this] { builders::hexColor(*this); });
+    guarded([this] { builders::hexColor(builderContext()); });
 }
 
 // --- find and replace --------------------------------------------------------
@@ -1173,7 +1193,7 @@ void TForm1::Options1Click()
 
 void TForm1::Print1Click()
 {
-    guarded([this] { printCurrentDocument(*this); });
+    guarded([this] { printCurrentDocument(m_documents.currentEditor()); });
 }
 
 } // namespace orvex

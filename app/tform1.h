@@ -2,11 +2,13 @@
 
 #include "app/documenthost.h"
 #include "app/documents.h"
+#include "builders/buildercontext.h"
 #include "builders/builderstate.h"
 #include "platform/dialogs.h"
 #include "platform/editorappearance.h"
 #include "project/project.h"
 #include "tags/catalogue.h"
+#include "tags/edits.h"
 #include "tools/templates.h"
 
 #include <QColor>
@@ -249,6 +251,8 @@ private:
     void showKeywordMenu(const QPoint &position) override;
     void documentSaved() override;
     void connectDocuments();
+    builders::BuilderContext builderContext();
+    CurrentEditor currentEditor() const;
     void connectProject();
     void showProjectWindow();
     void selectFileTab(int index);
