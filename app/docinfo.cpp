@@ -4,6 +4,7 @@
 #include "platform/beep.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
+#include "platform/editorappearance.h"
 #include "platform/errors.h"
 #include "platform/memo.h"
 #include "tags/catalogue.h"
@@ -12,7 +13,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
 #include <QSaveFile>
 #include <QStackedWidget>
 
@@ -112,7 +112,7 @@ void TDocInfo::createEditor()
 {
     Editor = new TMemo(m_host.holdingPanel());
     Editor->hide();
-    Editor->setFont(m_host.editorFont());
+    Editor->setFont(m_host.editorAppearance().EditorFont);
     QObject::connect(Editor, &TMemo::keywordMenuRequested, Editor,
                      [host = &m_host](const QPoint &pos) { host->showKeywordMenu(pos); });
     QObject::connect(Editor, &TMemo::filesDropped, Editor,
@@ -134,7 +134,7 @@ void TDocInfo::load()
 
 void TDocInfo::Activate()
 {
-    m_host.applyEditorAppearance(*Editor);
+    applyEditorAppearance(*Editor, m_host.editorAppearance());
     auto *area = static_cast<QStackedWidget *>(m_host.documentArea());
     if (area->indexOf(Editor) < 0)
         area->addWidget(Editor);

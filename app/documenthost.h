@@ -2,13 +2,13 @@
 
 #include <QStringList>
 
-class QFont;
 class QPoint;
 class QWidget;
 
 namespace orvex {
 
 class Dialogs;
+struct EditorAppearance;
 class TagCatalogue;
 
 // What an open document needs from the window it is shown in: the dialogs,
@@ -26,8 +26,8 @@ public:
     // The stacked widget the current editor is shown in.
     virtual QWidget *documentArea() const = 0;
     virtual const TagCatalogue &tagCatalogue() const = 0;
-    virtual QFont editorFont() const = 0;
-    virtual void applyEditorAppearance(QWidget &editor) const = 0;
+    // How editors look; each takes it when it is shown.
+    virtual const EditorAppearance &editorAppearance() const = 0;
     // The state field of the status line ("Saving File...").
     virtual void showDocumentState(const QString &text) = 0;
     virtual void showKeywordMenu(const QPoint &position) = 0;

@@ -3,6 +3,7 @@
 #include "app/docinfo.h"
 #include "app/documenthost.h"
 #include "platform/dialogs.h"
+#include "platform/editorappearance.h"
 #include "platform/memo.h"
 
 #include <QTextDocument>
@@ -119,7 +120,7 @@ void DocumentList::setfiletabs(const QString &name)
     if (match < 0)
         return;
     selectFileTab(match);
-    m_host.applyEditorAppearance(*currmemo);
+    applyEditorAppearance(*currmemo, m_host.editorAppearance());
 }
 
 void DocumentList::selectFileTab(int index)

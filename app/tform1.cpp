@@ -144,11 +144,6 @@ void TForm1::guarded(const std::function<void()> &command)
     orvex::guarded(dialogs(), command);
 }
 
-void TForm1::applyEditorAppearance(QWidget &editor) const
-{
-    orvex::applyEditorAppearance(editor, Appearance);
-}
-
 QWidget *TForm1::documentArea() const
 {
     return ui->DocArea;

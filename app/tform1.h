@@ -73,9 +73,6 @@ public:
 
     TDocInfo *currentDoc() const { return m_documents.currentDoc(); }
 
-    // Gives an editor (or a sample of one) the editor colours and font.
-    void applyEditorAppearance(QWidget &editor) const override;
-
     // Editor appearance, applied to an editor at each activation.
     EditorAppearance Appearance;
 
@@ -246,7 +243,7 @@ protected:
 private:
     // What the documents need from their window.
     const TagCatalogue &tagCatalogue() const override { return Tags; }
-    QFont editorFont() const override { return Appearance.EditorFont; }
+    const EditorAppearance &editorAppearance() const override { return Appearance; }
     void showDocumentState(const QString &text) override;
     void showKeywordMenu(const QPoint &position) override;
     void documentSaved() override;

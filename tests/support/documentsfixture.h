@@ -4,12 +4,12 @@
 #include "app/documenthost.h"
 #include "app/documents.h"
 #include "app/resources.h"
+#include "platform/editorappearance.h"
 #include "platform/memo.h"
 #include "platform/tabset.h"
 #include "scripteddialogs.h"
 #include "tags/catalogue.h"
 
-#include <QFont>
 #include <QStackedWidget>
 
 // An open-document list on its own: scripted dialogs, a tab bar and a
@@ -37,6 +37,7 @@ public:
     orvex::DocumentList documents{*this};
     // The recent list as the main window would keep it.
     QStringList recentDocs;
+    orvex::EditorAppearance appearance;
 
     void addRecent(const QString &path)
     {
@@ -48,8 +49,7 @@ public:
     QWidget *holdingPanel() const override { return const_cast<QWidget *>(&m_holding); }
     QWidget *documentArea() const override { return const_cast<QStackedWidget *>(&m_area); }
     const orvex::TagCatalogue &tagCatalogue() const override { return m_tags; }
-    QFont editorFont() const override { return {}; }
-    void applyEditorAppearance(QWidget &) const override {}
+    const orvex::EditorAppearance &editorAppearance() const override { return appearance; }
     void showDocumentState(const QString &) override {}
     void showKeywordMenu(const QPoint &) override {}
     void openDroppedFiles(const QStringList &) override {}
