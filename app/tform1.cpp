@@ -1,8 +1,8 @@
 #include "app/tform1.h"
 
-#include "app/buttonfaces.h"
 #include "app/docinfo.h"
 #include "app/settings.h"
+#include "app/tagtoolbar.h"
 #include "app/tsplash.h"
 #include "builders/bodyattributes.h"
 #include "builders/elements.h"
@@ -49,10 +49,7 @@ namespace {
 
 constexpr int HintDelayMs = 300;
 constexpr int TimerIntervalMs = 100;
-constexpr int TagButtonSize = 25;
-constexpr int TagButtonStep = 24;
-constexpr int TagButtonLeft = 4;
-constexpr const char *TagProperty = "Tag";
+constexpr const char *TagProperty = TagToolBar::TagProperty;
 
 // Shows hints after the pointer has rested for a short while.
 class HintDelayStyle : public QProxyStyle
@@ -77,12 +74,6 @@ public:
     }
 };
 
-QString hintOf(const CatalogueRow &row)
-{
-    // The Registered button carries no hint; it is still named for screen readers.
-    return QString::fromUtf8(row.hint);
-}
-
 } // namespace
 
 TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
@@ -102,7 +93,11 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     m_holdingPanel->setGeometry(0, 0, 265, 141);
     m_holdingPanel->hide();
 
-    buildToolBar();
+    m_toolBar = new TagToolBar(*ui->Notebook1, *ui->ToolBarTabs, this, this);
+    connect(m_toolBar, &TagToolBar::tagClicked, this, &TForm1::TagBtnClick);
+    connect(m_toolBar, &TagToolBar::commandClicked, this,
+            [this](const QByteArray &handler) { runCommand(handler.constData()); });
+    m_toolBar->build();
     ui->FileTabs->setCaptionColor(QColor(0x80, 0, 0)); // maroon captions
     connectMenu();
     connectDocuments();
@@ -151,16 +146,7 @@ QWidget *TForm1::documentArea() const
 
 QToolButton *TForm1::tagButton(int number)
 {
-    const auto pages = toolBarPages();
-    for (int i = 0; i < int(pages.size()); ++i) {
-        if (number >= pages[i].firstTag && number <= pages[i].lastTag)
-            buildToolBarPage(i);
-    }
-    for (QToolButton *button : m_tagButtons) {
-        if (button->property(TagProperty).toInt() == number)
-            return button;
-    }
-    return nullptr;
+    return m_toolBar->tagButton(number);
 }
 
 QAction *TForm1::action(const char *objectName) const
@@ -313,84 +299,7 @@ void TForm1::connectMenu()
     connect(ui->FileTabs, &TabSet::tabClicked, this, &TForm1::FileTabsClick);
 }
 
-// --- the tag tool bar ----------------------------------------------------
-
-static void giveFace(QToolButton *button, const CatalogueRow &row)
-{
-    if (const ButtonFace *face = buttonFace(row.number)) {
-        button->setText(
-            QString::fromUtf8(face->text).replace(QLatin1Char('&'), QStringLiteral("&&")));
-        QFont font = button->font();
-        if (face->family[0] != '\0') {
-            font.setFamily(QString::fromLatin1(face->family));
-            font.setPixelSize(face->pixelSize);
-        }
-        font.setBold(face->bold);
-        font.setItalic(face->italic);
-        button->setFont(font);
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, QColor(QString::fromLatin1(face->color)));
-        button->setPalette(palette);
-        return;
-    }
-    // Every button without a text face has a picture of its own.
-    button->setIcon(svgIcon(QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(row.button))));
-    button->setIconSize(QSize(19, 19));
-}
-
-void TForm1::buildToolBar()
-{
-    QStringList captions;
-    for (const ToolBarPage &page : toolBarPages()) {
-        auto *pageWidget = new QWidget(ui->Notebook1);
-        pageWidget->setObjectName(QString::fromLatin1(page.pageName));
-        pageWidget->setAccessibleName(QString::fromLatin1(page.pageName));
-        ui->Notebook1->addWidget(pageWidget);
-        captions << QString::fromLatin1(page.tabCaption);
-    }
-    m_pageBuilt.assign(captions.size(), false);
-    ui->ToolBarTabs->setTabs(captions);
-    ui->ToolBarTabs->setTabIndex(0);
-    buildToolBarPage(0);
-}
-
-// The buttons of a page are made when the page is first needed, which keeps
-// the start-up short; they are made once and kept.
-void TForm1::buildToolBarPage(int pageIndex)
-{
-    if (pageIndex < 0 || pageIndex >= int(m_pageBuilt.size()) || m_pageBuilt[pageIndex])
-        return;
-    m_pageBuilt[pageIndex] = true;
-    const ToolBarPage &page = toolBarPages()[pageIndex];
-    QWidget *pageWidget = ui->Notebook1->widget(pageIndex);
-    int x = TagButtonLeft;
-    for (int number = page.firstTag; number <= page.lastTag; ++number) {
-        const CatalogueRow *row = catalogueRow(number);
-        if (!row)
-            continue;
-        auto *button = new QToolButton(pageWidget);
-        button->setObjectName(QString::fromLatin1(row->button));
-        button->setProperty(TagProperty, number);
-        button->setGeometry(x, 4, TagButtonSize, TagButtonSize);
-        button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        const QString hint = hintOf(*row);
-        button->setToolTip(hint);
-        button->setAccessibleName(hint.isEmpty() ? QString::fromLatin1(row->helpTopic) : hint);
-        giveFace(button, *row);
-        button->installEventFilter(this);
-        const QByteArray command = row->command;
-        if (command == GenericTagCommand) {
-            connect(button, &QToolButton::clicked, this, [this, number] { TagBtnClick(number); });
-        } else {
-            connect(button, &QToolButton::clicked, this,
-                    [this, command] { runCommand(command.constData()); });
-        }
-        button->show();
-        m_tagButtons.push_back(button);
-        x += TagButtonStep;
-    }
-}
+// --- the tag tool bar and the keyword menu ---------------------------------
 
 void TForm1::runCommand(const char *handler)
 {
@@ -529,7 +438,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::ToolBarTabsClick()
 {
-    buildToolBarPage(ui->ToolBarTabs->tabIndex());
+    m_toolBar->buildPage(ui->ToolBarTabs->tabIndex());
     ui->Notebook1->setCurrentIndex(ui->ToolBarTabs->tabIndex());
 }
 

@@ -43,6 +43,7 @@ class TProjectDlg;
 class TReplaceDialog;
 class TReferenceDlg;
 class TTemplatesDlg;
+class TagToolBar;
 class Tsplash;
 
 // The main window. It owns one instance of each subsystem, builds the
@@ -257,8 +258,6 @@ private:
     void FormCloseQuery();
     void closeAllDocuments();
     void connectMenu();
-    void buildToolBar();
-    void buildToolBarPage(int pageIndex);
     void buildKeywordPopup();
     void runCommand(const char *handler);
     bool showMenuItemHelp(QMenu *menu);
@@ -272,8 +271,7 @@ private:
     QWidget *m_holdingPanel = nullptr;
     QMenu *m_keywordPopup = nullptr;
     QTimer *m_timer = nullptr;
-    std::vector<QToolButton *> m_tagButtons;
-    std::vector<bool> m_pageBuilt;
+    TagToolBar *m_toolBar = nullptr;
     QStringList m_arguments;
 
     // The secondary windows, made when first needed and kept.
