@@ -20,6 +20,7 @@
 #include "platform/tabset.h"
 #include "project/tprojectdlg.h"
 #include "tags/fixedtext.h"
+#include "tags/keywordpopup.h"
 #include "tags/keywords.h"
 #include "tags/tchardlg.h"
 #include "tags/textops.h"
@@ -33,15 +34,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProxyStyle>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
-#include <QWidgetAction>
 
 namespace orvex {
 
@@ -309,50 +307,8 @@ void TForm1::runCommand(const char *handler)
 QMenu *TForm1::keywordPopup()
 {
     if (!m_keywordPopup)
-        buildKeywordPopup();
+        m_keywordPopup = makeKeywordPopup(this, [this](QAction *item) { ACTION1Click(item); });
     return m_keywordPopup;
-}
-
-void TForm1::buildKeywordPopup()
-{
-    m_keywordPopup = new QMenu(this);
-    m_keywordPopup->setObjectName(QStringLiteral("KeywordPopup"));
-    m_keywordPopup->setAccessibleName(QStringLiteral("Attribute keywords"));
-
-    auto *grid = new QWidget(m_keywordPopup);
-    auto *layout = new QGridLayout(grid);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setHorizontalSpacing(6);
-    layout->setVerticalSpacing(0);
-
-    const auto captions = keywordCaptions();
-    int column = -1;
-    int row = 0;
-    for (int i = 0; i < int(captions.size()); ++i) {
-        if (std::find(std::begin(KeywordColumnStarts), std::end(KeywordColumnStarts), i) !=
-            std::end(KeywordColumnStarts)) {
-            ++column;
-            row = 0;
-        }
-        auto *item = new QAction(QString::fromLatin1(captions[i]), m_keywordPopup);
-        item->setObjectName(QStringLiteral("ACTION%1").arg(i + 1));
-        connect(item, &QAction::triggered, this, [this, item] {
-            m_keywordPopup->close();
-            ACTION1Click(item);
-        });
-        auto *button = new QToolButton(grid);
-        button->setDefaultAction(item);
-        button->setAutoRaise(true);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setStyleSheet(
-            QStringLiteral("QToolButton { text-align: left; padding: 1px 6px; }"));
-        button->setAccessibleName(item->text().trimmed());
-        layout->addWidget(button, row++, column);
-    }
-    auto *widgetAction = new QWidgetAction(m_keywordPopup);
-    widgetAction->setDefaultWidget(grid);
-    m_keywordPopup->addAction(widgetAction);
 }
 
 // --- events ----------------------------------------------------------------

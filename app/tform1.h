@@ -258,7 +258,6 @@ private:
     void FormCloseQuery();
     void closeAllDocuments();
     void connectMenu();
-    void buildKeywordPopup();
     void runCommand(const char *handler);
     bool showMenuItemHelp(QMenu *menu);
 
