@@ -83,7 +83,8 @@ void DocumentList::RemoveDocument(int index)
     Q_EMIT closing(doc->Path);
     if (!doc->CloseDocument())
         return;
-    if (currmemo == doc->Editor)
+    const bool wasCurrent = currmemo == doc->Editor;
+    if (wasCurrent)
         currmemo = nullptr;
     DocList.erase(DocList.begin() + index);
     DisplayTabs();
@@ -93,6 +94,8 @@ void DocumentList::RemoveDocument(int index)
     } else if (CurrIndex > int(DocList.size()) - 1) {
         CurrIndex = int(DocList.size()) - 1;
     }
+    if (wasCurrent)
+        Q_EMIT currentChanged();
 }
 
 QStringList DocumentList::captions() const
@@ -136,6 +139,7 @@ void DocumentList::activate(int index)
     currmemo = doc->Editor;
     doc->Activate();
     CurrIndex = index;
+    Q_EMIT currentChanged();
 }
 
 void DocumentList::clear()

@@ -57,6 +57,8 @@ public:
 Q_SIGNALS:
     void tabsChanged(const QStringList &captions);
     void tabSelectionRequested(int index);
+    // Another document became current, or none is left.
+    void currentChanged();
     // A document is about to be closed; its path goes on the recent list.
     void closing(const QString &path);
 

@@ -71,7 +71,7 @@ void Project::showFirstEntry()
 void Project::openproject(const QString &path)
 {
     closeProject();
-    ProjectName = path;
+    setName(path);
     ProjectFiles = readProjectFile(path);
     ProjectLoaded = true;
     try {
@@ -116,7 +116,7 @@ void Project::closeProject()
         // The project file stands on the recent list for its documents.
         Q_EMIT recentEntryRemoved(entry);
     }
-    ProjectName.clear();
+    setName(QString());
     ProjectFiles.clear();
     Q_EMIT closed();
     ProjectLoaded = false;
@@ -130,7 +130,7 @@ void Project::saveProject()
         const auto path = dialogs().saveFileName(projectSaveDialog(QStringLiteral("Project1")));
         if (!path)
             return;
-        ProjectName = *path;
+        setName(*path);
         writeProjectFile(ProjectName, ProjectFiles);
         ProjectLoaded = true;
     }
@@ -143,7 +143,7 @@ void Project::saveProjectAs()
     const auto path = dialogs().saveFileName(projectSaveDialog(ProjectName));
     if (!path)
         return;
-    ProjectName = *path;
+    setName(*path);
     writeProjectFile(ProjectName, ProjectFiles);
     ProjectLoaded = true;
     ProjectModified = false;
@@ -160,6 +160,14 @@ void Project::saveprojectfiles()
                 doc->SaveDocument(false);
         }
     }
+}
+
+void Project::setName(const QString &name)
+{
+    const bool changed = name != ProjectName;
+    ProjectName = name;
+    if (changed)
+        Q_EMIT nameChanged(ProjectName);
 }
 
 void Project::clear()

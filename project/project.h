@@ -51,10 +51,13 @@ Q_SIGNALS:
     void opened();
     // The project was closed: its window shows the empty list.
     void closed();
+    // The project got another file name, or none (closed).
+    void nameChanged(const QString &name);
     void recentEntryAdded(const QString &path);
     void recentEntryRemoved(const QString &path);
 
 private:
+    void setName(const QString &name);
     int documentOfEntry(const QString &entry) const;
     void openEntries();
     void showFirstEntry();

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QListWidget>
+#include <QSignalSpy>
 
 using namespace orvex;
 
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void saveAsWritesListAndSavesNoDocument();
     void saveProjectSavesEveryProjectDocument();
     void recentListAfterClose();
+    void nameChangesAreSignalled();
     void badProjectFiles_data();
     void badProjectFiles();
 
@@ -346,6 +348,22 @@ void TestProject::recentListAfterClose()
     // Paths keep their letter case: Linux file names are case-sensitive.
     QCOMPARE(m_fixture->documents.recentDocs.first(), project);
     QVERIFY(!m_fixture->documents.recentDocs.contains(a));
+}
+
+void TestProject::nameChangesAreSignalled()
+{
+    QSignalSpy names(&theProject(), &project::Project::nameChanged);
+    const QString project = makeProject(QStringLiteral("p.oxp"), {});
+    theProject().openproject(project);
+    theProject().openproject(project); // closed, then opened again
+    const QString renamed = m_dir->filePath(QStringLiteral("renamed.oxp"));
+    dialogs().fileAnswers = {renamed};
+    run([this] { theProject().saveProjectAs(); });
+    run([this] { theProject().closeProject(); });
+    QStringList seen;
+    for (const QList<QVariant> &arguments : names)
+        seen << arguments.first().toString();
+    QCOMPARE(seen, (QStringList{project, QString(), project, renamed, QString()}));
 }
 
 void TestProject::badProjectFiles_data()
