@@ -21,7 +21,6 @@
 #include "project/tprojectdlg.h"
 #include "tags/fixedtext.h"
 #include "tags/keywordpopup.h"
-#include "tags/keywords.h"
 #include "tags/tchardlg.h"
 #include "tags/textops.h"
 #include "tools/findreplace.h"
