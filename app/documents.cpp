@@ -81,9 +81,11 @@ void DocumentList::RemoveDocument(int index)
         return;
     TDocInfo *doc = DocList[index].get();
     Q_EMIT closing(doc->Path);
+    // Closing deletes the editor: whether it was the current one is known
+    // only before, and the current editor must not be left pointing at it.
+    const bool wasCurrent = currmemo && currmemo == doc->Editor;
     if (!doc->CloseDocument())
         return;
-    const bool wasCurrent = currmemo == doc->Editor;
     if (wasCurrent)
         currmemo = nullptr;
     DocList.erase(DocList.begin() + index);

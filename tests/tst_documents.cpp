@@ -1,11 +1,13 @@
 // Documents: opening files, the tabs and the current document, closing
 // with the save prompt, and the status line.
+#include "documentsfixture.h"
 #include "files.h"
 #include "formfixture.h"
 #include "platform/tabset.h"
 #include "ui_tform1.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 
 using namespace orvex;
 
@@ -32,6 +34,7 @@ private Q_SLOTS:
     void firstActivationKeepsFocusWhereItIs();
     void statusLine();
     void commandLineFileOpensAfterAboutWindow();
+    void listWithoutWindowSignalsWhatChanged();
 
 private:
     QString file(const QString &name, const QByteArray &bytes);
@@ -310,6 +313,39 @@ void TestDocuments::commandLineFileOpensAfterAboutWindow()
     QCOMPARE(other.dialogs->messageTexts(),
              QStringList{"Cannot open file " + m_dir->filePath(QStringLiteral("nothere.htm"))});
     QCOMPARE(other.form->form()->Label2->text(), QStringLiteral("No Document"));
+}
+
+// The list on its own, as another window (or none) would use it.
+void TestDocuments::listWithoutWindowSignalsWhatChanged()
+{
+    DocumentsFixture standalone;
+    DocumentList &list = standalone.documents;
+    QSignalSpy current(&list, &DocumentList::currentChanged);
+    QSignalSpy closing(&list, &DocumentList::closing);
+    const QString a = file(QStringLiteral("a.htm"), "a");
+    const QString b = file(QStringLiteral("B.htm"), "b");
+    list.openfile(a);
+    list.openfile(b);
+    QCOMPARE(standalone.tabs.captions(), (QStringList{"a.htm", "b.htm"}));
+    QCOMPARE(list.CurrIndex, 1);
+    QCOMPARE(current.count(), 2);
+    QCOMPARE(list.currentEditor(), list.DocList[1]->Editor);
+
+    list.currmemo->setSelText(QStringLiteral("x"));
+    standalone.scripted.messageAnswers = {MsgResult::Cancel};
+    list.RemoveDocument(1); // cancelled: still the recent list hears of it
+    QCOMPARE(closing.count(), 1);
+    QCOMPARE(current.count(), 2);
+    QCOMPARE(int(list.DocList.size()), 2);
+
+    standalone.scripted.messageAnswers = {MsgResult::No};
+    list.RemoveDocument(1);
+    QCOMPARE(current.count(), 3);
+    QCOMPARE(list.CurrIndex, 0);
+    QCOMPARE(list.currentEditor(), nullptr); // until a tab is selected
+    QCOMPARE(standalone.recentDocs, (QStringList{b}));
+    list.selectFileTab(0);
+    QCOMPARE(list.currentEditor(), list.DocList[0]->Editor);
 }
 
 QTEST_MAIN(TestDocuments)
