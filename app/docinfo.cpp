@@ -1,19 +1,18 @@
 #include "app/docinfo.h"
 
-#include "app/tform1.h"
+#include "app/documenthost.h"
 #include "platform/beep.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
+#include "platform/editorappearance.h"
 #include "platform/errors.h"
 #include "platform/memo.h"
+#include "tags/catalogue.h"
 #include "tags/entities.h"
 #include "tags/textops.h"
-#include "ui_tform1.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QMenu>
 #include <QSaveFile>
 #include <QStackedWidget>
 
@@ -85,7 +84,7 @@ QString upperAscii(const QString &text)
     return result;
 }
 
-TDocInfo::TDocInfo(TForm1 &form, const QString &path) : m_form(form)
+TDocInfo::TDocInfo(DocumentHost &host, const QString &path) : m_host(host)
 {
     createEditor();
     Path = path;
@@ -111,12 +110,13 @@ TDocInfo::~TDocInfo()
 
 void TDocInfo::createEditor()
 {
-    Editor = new TMemo(m_form.holdingPanel());
+    Editor = new TMemo(m_host.holdingPanel());
     Editor->hide();
-    Editor->setFont(m_form.EditorFont);
-    QObject::connect(Editor, &TMemo::keywordMenuRequested, &m_form,
-                     [form = &m_form](const QPoint &pos) { form->keywordPopup()->popup(pos); });
-    QObject::connect(Editor, &TMemo::filesDropped, &m_form, &TForm1::openDroppedFiles);
+    Editor->setFont(m_host.editorAppearance().EditorFont);
+    QObject::connect(Editor, &TMemo::keywordMenuRequested, Editor,
+                     [host = &m_host](const QPoint &pos) { host->showKeywordMenu(pos); });
+    QObject::connect(Editor, &TMemo::filesDropped, Editor,
+                     [host = &m_host](const QStringList &paths) { host->openDroppedFiles(paths); });
 }
 
 void TDocInfo::load()
@@ -134,8 +134,8 @@ void TDocInfo::load()
 
 void TDocInfo::Activate()
 {
-    m_form.applyEditorAppearance(*Editor);
-    auto *area = static_cast<QStackedWidget *>(m_form.documentArea());
+    applyEditorAppearance(*Editor, m_host.editorAppearance());
+    auto *area = static_cast<QStackedWidget *>(m_host.documentArea());
     if (area->indexOf(Editor) < 0)
         area->addWidget(Editor);
     Editor->setAccessibleName(DisplayName);
@@ -149,7 +149,7 @@ bool TDocInfo::CloseDocument()
     if (Editor->modified()) {
         const QString question = QStringLiteral("Save changes to %1?").arg(upperAscii(DisplayName));
         switch (
-            m_form.dialogs().messageBox(MsgType::Confirmation, question, MsgButtons::YesNoCancel)) {
+            m_host.dialogs().messageBox(MsgType::Confirmation, question, MsgButtons::YesNoCancel)) {
         case MsgResult::Yes:
             // A save dialog cancelled after Yes keeps the document and its
             // changes: closing it unsaved would lose the work.
@@ -174,28 +174,25 @@ bool TDocInfo::SaveDocument(bool saveAs)
     if (!Saved || saveAs) {
         FileDialogOptions options{SaveDialogTitle, SaveDialogFilter, SaveDialogExtension,
                                   DisplayName, true};
-        const std::optional<QString> chosen = m_form.dialogs().saveFileName(options);
+        const std::optional<QString> chosen = m_host.dialogs().saveFileName(options);
         if (!chosen)
             return false;
         DisplayName = lowerAscii(fileNamePart(*chosen));
         Path = *chosen;
-        QLabel *state = m_form.form()->Label2;
-        state->setText(QStringLiteral("Saving File..."));
-        state->repaint();
+        m_host.showDocumentState(QStringLiteral("Saving File..."));
     }
     const entities::Conversion converted = entities::charsToEntities(Editor->text());
     writeFile(Path, cp1252::saveBytes(converted.text));
     Editor->setModified(false);
     Saved = true;
     messageBeep(BeepKind::Asterisk);
-    m_form.DisplayTabs();
-    m_form.selectFileTab(m_form.CurrIndex);
+    m_host.documentSaved();
     return true;
 }
 
 void TDocInfo::WrapSelection(int tagNumber)
 {
-    if (const TTag *tag = m_form.Tags.at(tagNumber))
+    if (const TTag *tag = m_host.tagCatalogue().at(tagNumber))
         wrapSelection(*Editor, *tag);
 }
 

@@ -4,7 +4,7 @@
 
 namespace orvex {
 
-class TForm1;
+class DocumentHost;
 class TMemo;
 
 // One open document: its editor, the name on its tab, its path and whether
@@ -14,7 +14,7 @@ class TDocInfo
 public:
     // Makes the record and its editor and loads the file when a path is
     // given; throws PlatformError when the file cannot be loaded.
-    TDocInfo(TForm1 &form, const QString &path);
+    TDocInfo(DocumentHost &host, const QString &path);
     ~TDocInfo();
     TDocInfo(const TDocInfo &) = delete;
     TDocInfo &operator=(const TDocInfo &) = delete;
@@ -40,7 +40,7 @@ private:
     void createEditor();
     void load();
 
-    TForm1 &m_form;
+    DocumentHost &m_host;
 };
 
 // The file-name part of a path: the text after its last "/".

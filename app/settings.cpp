@@ -73,13 +73,14 @@ void loadSettings(TForm1 &form)
     IniFile ini;
     ini.load(path);
 
-    form.EditorBackgroundColor =
+    form.Appearance.EditorBackgroundColor =
         colorFromValue(ini.readInteger(Editor, QStringLiteral("BackgroundColor"), 0xFFFFFF));
-    form.EditorFontColor = colorFromValue(ini.readInteger(Editor, QStringLiteral("FontColor"), 0));
-    form.EditorFont.setFamily(
+    form.Appearance.EditorFontColor =
+        colorFromValue(ini.readInteger(Editor, QStringLiteral("FontColor"), 0));
+    form.Appearance.EditorFont.setFamily(
         readShortString(ini, Editor, QStringLiteral("FontName"), QStringLiteral("Courier New")));
     const int points = ini.readInteger(Editor, QStringLiteral("FontSize"), 10);
-    form.EditorFont.setPointSize(points > 0 ? points : 10);
+    form.Appearance.EditorFont.setPointSize(points > 0 ? points : 10);
 
     // The blank template is always there; the file gets it at once.
     ini.writeString(Templates, BlankDocument, NoFile);
@@ -88,16 +89,18 @@ void loadSettings(TForm1 &form)
         return;
     }
 
-    form.EditorFont.setBold(ini.readBool(Editor, QStringLiteral("FontBold"), false));
-    form.EditorFont.setItalic(ini.readBool(Editor, QStringLiteral("FontItalic"), false));
-    form.EditorFont.setUnderline(ini.readBool(Editor, QStringLiteral("FontUnderline"), false));
-    form.EditorFont.setStrikeOut(ini.readBool(Editor, QStringLiteral("FontStrikeOut"), false));
+    form.Appearance.EditorFont.setBold(ini.readBool(Editor, QStringLiteral("FontBold"), false));
+    form.Appearance.EditorFont.setItalic(ini.readBool(Editor, QStringLiteral("FontItalic"), false));
+    form.Appearance.EditorFont.setUnderline(
+        ini.readBool(Editor, QStringLiteral("FontUnderline"), false));
+    form.Appearance.EditorFont.setStrikeOut(
+        ini.readBool(Editor, QStringLiteral("FontStrikeOut"), false));
 
-    form.TemplateNames.clear();
-    form.TemplateFiles.clear();
+    form.templates().TemplateNames.clear();
+    form.templates().TemplateFiles.clear();
     for (const QString &name : ini.sectionKeys(Templates)) {
-        form.TemplateNames << name.left(ShortStringLength);
-        form.TemplateFiles << readPath(ini, Templates, name);
+        form.templates().TemplateNames << name.left(ShortStringLength);
+        form.templates().TemplateFiles << readPath(ini, Templates, name);
     }
 
     for (int k = RecentEntriesKept; k >= 1; --k) {
@@ -114,21 +117,23 @@ void saveSettings(TForm1 &form)
     ini.load(path);
 
     ini.writeInteger(Editor, QStringLiteral("BackgroundColor"),
-                     colorValue(form.EditorBackgroundColor));
-    ini.writeInteger(Editor, QStringLiteral("FontColor"), colorValue(form.EditorFontColor));
-    ini.writeString(Editor, QStringLiteral("FontName"), form.EditorFont.family());
-    ini.writeInteger(Editor, QStringLiteral("FontSize"), form.EditorFont.pointSize());
-    ini.writeBool(Editor, QStringLiteral("FontBold"), form.EditorFont.bold());
-    ini.writeBool(Editor, QStringLiteral("FontItalic"), form.EditorFont.italic());
-    ini.writeBool(Editor, QStringLiteral("FontUnderline"), form.EditorFont.underline());
-    ini.writeBool(Editor, QStringLiteral("FontStrikeOut"), form.EditorFont.strikeOut());
+                     colorValue(form.Appearance.EditorBackgroundColor));
+    ini.writeInteger(Editor, QStringLiteral("FontColor"),
+                     colorValue(form.Appearance.EditorFontColor));
+    ini.writeString(Editor, QStringLiteral("FontName"), form.Appearance.EditorFont.family());
+    ini.writeInteger(Editor, QStringLiteral("FontSize"), form.Appearance.EditorFont.pointSize());
+    ini.writeBool(Editor, QStringLiteral("FontBold"), form.Appearance.EditorFont.bold());
+    ini.writeBool(Editor, QStringLiteral("FontItalic"), form.Appearance.EditorFont.italic());
+    ini.writeBool(Editor, QStringLiteral("FontUnderline"), form.Appearance.EditorFont.underline());
+    ini.writeBool(Editor, QStringLiteral("FontStrikeOut"), form.Appearance.EditorFont.strikeOut());
 
     ini.eraseSection(Templates);
-    if (form.TemplateNames.isEmpty()) {
+    if (form.templates().TemplateNames.isEmpty()) {
         ini.writeString(Templates, BlankDocument, NoFile);
     } else {
-        for (qsizetype i = 0; i < form.TemplateNames.size(); ++i)
-            ini.writeString(Templates, form.TemplateNames[i], form.TemplateFiles.value(i));
+        for (qsizetype i = 0; i < form.templates().TemplateNames.size(); ++i)
+            ini.writeString(Templates, form.templates().TemplateNames[i],
+                            form.templates().TemplateFiles.value(i));
     }
 
     ini.eraseSection(RecentDocs);

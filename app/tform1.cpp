@@ -1,8 +1,8 @@
 #include "app/tform1.h"
 
-#include "app/buttonfaces.h"
 #include "app/docinfo.h"
 #include "app/settings.h"
+#include "app/tagtoolbar.h"
 #include "app/tsplash.h"
 #include "builders/bodyattributes.h"
 #include "builders/elements.h"
@@ -20,11 +20,10 @@
 #include "platform/memo.h"
 #include "platform/svgicon.h"
 #include "platform/tabset.h"
-#include "project/projectcommands.h"
 #include "project/tprojectdlg.h"
 #include "tags/entities.h"
 #include "tags/fixedtext.h"
-#include "tags/keywords.h"
+#include "tags/keywordpopup.h"
 #include "tags/tchardlg.h"
 #include "tags/textops.h"
 #include "tools/findreplace.h"
@@ -39,15 +38,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProxyStyle>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
-#include <QWidgetAction>
 
 namespace orvex {
 
@@ -55,10 +51,7 @@ namespace {
 
 constexpr int HintDelayMs = 300;
 constexpr int TimerIntervalMs = 100;
-constexpr int TagButtonSize = 25;
-constexpr int TagButtonStep = 24;
-constexpr int TagButtonLeft = 4;
-constexpr const char *TagProperty = "Tag";
+constexpr const char *TagProperty = TagToolBar::TagProperty;
 
 // Shows hints after the pointer has rested for a short while.
 class HintDelayStyle : public QProxyStyle
@@ -83,12 +76,6 @@ public:
     }
 };
 
-QString hintOf(const CatalogueRow &row)
-{
-    // The Registered button carries no hint; it is still named for screen readers.
-    return QString::fromUtf8(row.hint);
-}
-
 } // namespace
 
 TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
@@ -108,9 +95,15 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     m_holdingPanel->setGeometry(0, 0, 265, 141);
     m_holdingPanel->hide();
 
-    buildToolBar();
+    m_toolBar = new TagToolBar(*ui->Notebook1, *ui->ToolBarTabs, this, this);
+    connect(m_toolBar, &TagToolBar::tagClicked, this, &TForm1::TagBtnClick);
+    connect(m_toolBar, &TagToolBar::commandClicked, this,
+            [this](const QByteArray &handler) { runCommand(handler.constData()); });
+    m_toolBar->build();
     ui->FileTabs->setCaptionColor(QColor(0x80, 0, 0)); // maroon captions
     connectMenu();
+    connectDocuments();
+    connectProject();
     connectWorkflowMenu();
 
     m_timer = new QTimer(this);
@@ -126,13 +119,13 @@ TForm1::~TForm1()
 {
     if (qApp)
         qApp->removeEventFilter(this);
-    DocList.clear();
+    m_documents.clear();
     delete ui;
 }
 
 void TForm1::setDialogs(std::unique_ptr<Dialogs> dialogs)
 {
-    m_dialogs = std::move(dialogs);
+    m_dialogs.setTarget(std::move(dialogs));
 }
 
 HelpViewer &TForm1::helpViewer()
@@ -146,27 +139,7 @@ HelpViewer &TForm1::helpViewer()
 
 void TForm1::guarded(const std::function<void()> &command)
 {
-    try {
-        command();
-    } catch (const PlatformError &error) {
-        dialogs().messageBox(MsgType::Error, error.message(), MsgButtons::Ok);
-    }
-}
-
-TDocInfo *TForm1::currentDoc() const
-{
-    if (CurrIndex < 0 || CurrIndex >= int(DocList.size()))
-        return nullptr;
-    return DocList[CurrIndex].get();
-}
-
-void TForm1::applyEditorAppearance(QWidget &editor) const
-{
-    QPalette palette = editor.palette();
-    palette.setColor(QPalette::Base, EditorBackgroundColor);
-    palette.setColor(QPalette::Text, EditorFontColor);
-    editor.setPalette(palette);
-    editor.setFont(EditorFont);
+    orvex::guarded(dialogs(), command);
 }
 
 QWidget *TForm1::documentArea() const
@@ -176,16 +149,7 @@ QWidget *TForm1::documentArea() const
 
 QToolButton *TForm1::tagButton(int number)
 {
-    const auto pages = toolBarPages();
-    for (int i = 0; i < int(pages.size()); ++i) {
-        if (number >= pages[i].firstTag && number <= pages[i].lastTag)
-            buildToolBarPage(i);
-    }
-    for (QToolButton *button : m_tagButtons) {
-        if (button->property(TagProperty).toInt() == number)
-            return button;
-    }
-    return nullptr;
+    return m_toolBar->tagButton(number);
 }
 
 QAction *TForm1::action(const char *objectName) const
@@ -197,23 +161,16 @@ QAction *TForm1::action(const char *objectName) const
 
 void TForm1::FormCreate()
 {
-    DocList.clear();
-    ProjectFiles.clear();
-    ProjectName.clear();
-    TemplateNames.clear();
-    TemplateFiles.clear();
+    m_documents.clear();
+    m_project.clear();
+    m_templates.clear();
     RecentDocs.clear();
     Tags.CreateTags();
-    TemplateIndex = 0;
-    ProjectModified = false;
-    EditorFont = QFont(QStringLiteral("Courier New"));
-    EditorFont.setStyleHint(QFont::Monospace);
-    EditorFont.setPointSize(10);
+    Appearance = EditorAppearance{};
     LoadConfig();
-    NewDocCount = 0;
+    m_documents.NewDocCount = 0;
     SkipFocus = true;
     FirstTick = true;
-    CurrIndex = -1;
 }
 
 // Making a window costs start-up time, so each is made on first use; the
@@ -231,12 +188,13 @@ static Window *ensureWindow(Window *&window, const char *name, Args &&...args)
 
 TOptionsDlg *TForm1::optionsDlg()
 {
-    return ensureWindow(m_optionsDlg, "OptionsDlg", *this);
+    return ensureWindow(m_optionsDlg, "OptionsDlg", Appearance, dialogs(), this);
 }
 
 TTemplatesDlg *TForm1::templatesDlg()
 {
-    return ensureWindow(m_templatesDlg, "TemplatesDlg", *this);
+    const auto showHelp = [this] { helpViewer().showContext(HelpViewer::TemplateChooserContext); };
+    return ensureWindow(m_templatesDlg, "TemplatesDlg", m_templates, showHelp, this);
 }
 
 Tsplash *TForm1::splash()
@@ -246,17 +204,17 @@ Tsplash *TForm1::splash()
 
 TProjectDlg *TForm1::projectDlg()
 {
-    return ensureWindow(m_projectDlg, "ProjectDlg", *this);
+    return ensureWindow(m_projectDlg, "ProjectDlg", m_project, this);
 }
 
 TReplaceDialog *TForm1::replaceDialog()
 {
-    return ensureWindow(m_replaceDialog, "ReplaceDialog", *this);
+    return ensureWindow(m_replaceDialog, "ReplaceDialog", currentEditor(), this);
 }
 
 TReferenceDlg *TForm1::referenceDlg()
 {
-    return ensureWindow(m_referenceDlg, "ReferenceDlg", *this);
+    return ensureWindow(m_referenceDlg, "ReferenceDlg", dialogs(), this);
 }
 
 TInputDlg *TForm1::inputDlg()
@@ -344,84 +302,7 @@ void TForm1::connectMenu()
     connect(ui->FileTabs, &TabSet::tabClicked, this, &TForm1::FileTabsClick);
 }
 
-// --- the tag tool bar ----------------------------------------------------
-
-static void giveFace(QToolButton *button, const CatalogueRow &row)
-{
-    if (const ButtonFace *face = buttonFace(row.number)) {
-        button->setText(
-            QString::fromUtf8(face->text).replace(QLatin1Char('&'), QStringLiteral("&&")));
-        QFont font = button->font();
-        if (face->family[0] != '\0') {
-            font.setFamily(QString::fromLatin1(face->family));
-            font.setPixelSize(face->pixelSize);
-        }
-        font.setBold(face->bold);
-        font.setItalic(face->italic);
-        button->setFont(font);
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, QColor(QString::fromLatin1(face->color)));
-        button->setPalette(palette);
-        return;
-    }
-    // Every button without a text face has a picture of its own.
-    button->setIcon(svgIcon(QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(row.button))));
-    button->setIconSize(QSize(19, 19));
-}
-
-void TForm1::buildToolBar()
-{
-    QStringList captions;
-    for (const ToolBarPage &page : toolBarPages()) {
-        auto *pageWidget = new QWidget(ui->Notebook1);
-        pageWidget->setObjectName(QString::fromLatin1(page.pageName));
-        pageWidget->setAccessibleName(QString::fromLatin1(page.pageName));
-        ui->Notebook1->addWidget(pageWidget);
-        captions << QString::fromLatin1(page.tabCaption);
-    }
-    m_pageBuilt.assign(captions.size(), false);
-    ui->ToolBarTabs->setTabs(captions);
-    ui->ToolBarTabs->setTabIndex(0);
-    buildToolBarPage(0);
-}
-
-// The buttons of a page are made when the page is first needed, which keeps
-// the start-up short; they are made once and kept.
-void TForm1::buildToolBarPage(int pageIndex)
-{
-    if (pageIndex < 0 || pageIndex >= int(m_pageBuilt.size()) || m_pageBuilt[pageIndex])
-        return;
-    m_pageBuilt[pageIndex] = true;
-    const ToolBarPage &page = toolBarPages()[pageIndex];
-    QWidget *pageWidget = ui->Notebook1->widget(pageIndex);
-    int x = TagButtonLeft;
-    for (int number = page.firstTag; number <= page.lastTag; ++number) {
-        const CatalogueRow *row = catalogueRow(number);
-        if (!row)
-            continue;
-        auto *button = new QToolButton(pageWidget);
-        button->setObjectName(QString::fromLatin1(row->button));
-        button->setProperty(TagProperty, number);
-        button->setGeometry(x, 4, TagButtonSize, TagButtonSize);
-        button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        const QString hint = hintOf(*row);
-        button->setToolTip(hint);
-        button->setAccessibleName(hint.isEmpty() ? QString::fromLatin1(row->helpTopic) : hint);
-        giveFace(button, *row);
-        button->installEventFilter(this);
-        const QByteArray command = row->command;
-        if (command == GenericTagCommand) {
-            connect(button, &QToolButton::clicked, this, [this, number] { TagBtnClick(number); });
-        } else {
-            connect(button, &QToolButton::clicked, this,
-                    [this, command] { runCommand(command.constData()); });
-        }
-        button->show();
-        m_tagButtons.push_back(button);
-        x += TagButtonStep;
-    }
-}
+// --- the tag tool bar and the keyword menu ---------------------------------
 
 void TForm1::runCommand(const char *handler)
 {
@@ -431,50 +312,8 @@ void TForm1::runCommand(const char *handler)
 QMenu *TForm1::keywordPopup()
 {
     if (!m_keywordPopup)
-        buildKeywordPopup();
+        m_keywordPopup = makeKeywordPopup(this, [this](QAction *item) { ACTION1Click(item); });
     return m_keywordPopup;
-}
-
-void TForm1::buildKeywordPopup()
-{
-    m_keywordPopup = new QMenu(this);
-    m_keywordPopup->setObjectName(QStringLiteral("KeywordPopup"));
-    m_keywordPopup->setAccessibleName(QStringLiteral("Attribute keywords"));
-
-    auto *grid = new QWidget(m_keywordPopup);
-    auto *layout = new QGridLayout(grid);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setHorizontalSpacing(6);
-    layout->setVerticalSpacing(0);
-
-    const auto captions = keywordCaptions();
-    int column = -1;
-    int row = 0;
-    for (int i = 0; i < int(captions.size()); ++i) {
-        if (std::find(std::begin(KeywordColumnStarts), std::end(KeywordColumnStarts), i) !=
-            std::end(KeywordColumnStarts)) {
-            ++column;
-            row = 0;
-        }
-        auto *item = new QAction(QString::fromLatin1(captions[i]), m_keywordPopup);
-        item->setObjectName(QStringLiteral("ACTION%1").arg(i + 1));
-        connect(item, &QAction::triggered, this, [this, item] {
-            m_keywordPopup->close();
-            ACTION1Click(item);
-        });
-        auto *button = new QToolButton(grid);
-        button->setDefaultAction(item);
-        button->setAutoRaise(true);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setStyleSheet(
-            QStringLiteral("QToolButton { text-align: left; padding: 1px 6px; }"));
-        button->setAccessibleName(item->text().trimmed());
-        layout->addWidget(button, row++, column);
-    }
-    auto *widgetAction = new QWidgetAction(m_keywordPopup);
-    widgetAction->setDefaultWidget(grid);
-    m_keywordPopup->addAction(widgetAction);
 }
 
 // --- events ----------------------------------------------------------------
@@ -548,8 +387,8 @@ void TForm1::changeEvent(QEvent *event)
 
 void TForm1::FormActivate()
 {
-    if (CurrIndex != -1 && currmemo)
-        currmemo->setFocus();
+    if (m_documents.CurrIndex != -1 && m_documents.currmemo)
+        m_documents.currmemo->setFocus();
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -560,7 +399,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::ToolBarTabsClick()
 {
-    buildToolBarPage(ui->ToolBarTabs->tabIndex());
+    m_toolBar->buildPage(ui->ToolBarTabs->tabIndex());
     ui->Notebook1->setCurrentIndex(ui->ToolBarTabs->tabIndex());
 }
 
@@ -572,33 +411,33 @@ void TForm1::Timer1Timer()
         // Each file of the command line opens in a tab of its own; one that
         // cannot be opened is reported and the others still open.
         for (const QString &path : m_arguments)
-            guarded([&] { openfile(path); });
+            guarded([&] { m_documents.openfile(path); });
     }
-    if (CurrIndex == -1 || !currmemo) {
+    if (m_documents.CurrIndex == -1 || !m_documents.currmemo) {
         ui->Label1->clear();
         ui->Label2->setText(QStringLiteral("No Document"));
         return;
     }
-    const int position = currmemo->selStart();
-    TextLength = currmemo->textLength();
+    const int position = m_documents.currmemo->selStart();
+    TextLength = m_documents.currmemo->textLength();
     ui->Label1->setText(QStringLiteral("%1/%2 bytes ").arg(position).arg(TextLength));
-    ui->Label2->setText(currmemo->modified() ? QStringLiteral("Modified") : QString());
+    ui->Label2->setText(m_documents.currmemo->modified() ? QStringLiteral("Modified") : QString());
 }
 
 // --- text primitives -----------------------------------------------------
 
 void TForm1::InsertTag(int position, const QString &text)
 {
-    if (CurrIndex == -1 || !currmemo)
+    if (m_documents.CurrIndex == -1 || !m_documents.currmemo)
         return;
-    insertText(*currmemo, position, text);
+    insertText(*m_documents.currmemo, position, text);
 }
 
 int TForm1::findit(const QString &findText, int start, bool keepFocus)
 {
-    if (CurrIndex == -1 || !currmemo)
+    if (m_documents.CurrIndex == -1 || !m_documents.currmemo)
         return -1;
-    return searchText(*currmemo, findText, start, keepFocus);
+    return searchText(*m_documents.currmemo, findText, start, keepFocus);
 }
 
 // --- tag commands, keyword menu, right-click help ------------------------
@@ -615,9 +454,9 @@ void TForm1::TagBtnClick(int tagNumber)
 
 void TForm1::ACTION1Click(QAction *item)
 {
-    if (!currmemo)
+    if (!m_documents.currmemo)
         return;
-    InsertTag(currmemo->selStart(), item->text());
+    InsertTag(m_documents.currmemo->selStart(), item->text());
 }
 
 void TForm1::BtnHelpClick(int tagNumber, Qt::MouseButton button, Qt::MouseButtons buttons,
@@ -647,14 +486,11 @@ void TForm1::About1Click()
 void TForm1::FileTabsClick()
 {
     const int index = ui->FileTabs->tabIndex();
-    if (index < 0 || index >= int(DocList.size()))
+    if (index < 0 || index >= int(m_documents.DocList.size()))
         return;
-    TDocInfo *doc = DocList[index].get();
-    currmemo = doc->Editor;
-    doc->Activate();
-    CurrIndex = index;
+    m_documents.activate(index);
     if (!SkipFocus)
-        currmemo->setFocus();
+        m_documents.currmemo->setFocus();
     SkipFocus = false;
 }
 
@@ -663,70 +499,53 @@ void TForm1::selectFileTab(int index)
     ui->FileTabs->setTabIndex(index);
 }
 
-void TForm1::DisplayTabs()
+void TForm1::connectDocuments()
 {
-    QStringList captions;
-    for (const auto &doc : DocList)
-        captions << doc->DisplayName;
-    ui->FileTabs->setTabs(captions);
+    connect(&m_documents, &DocumentList::tabsChanged, ui->FileTabs, &TabSet::setTabs);
+    connect(&m_documents, &DocumentList::tabSelectionRequested, this, &TForm1::selectFileTab);
+    connect(&m_documents, &DocumentList::closing, this, &TForm1::AddRecentDoc);
 }
 
-void TForm1::setfiletabs(const QString &name)
+void TForm1::connectProject()
 {
-    // When several documents share the name, the last of them ends up current.
-    QStringList captions;
-    int match = -1;
-    for (int i = 0; i < int(DocList.size()); ++i) {
-        captions << DocList[i]->DisplayName;
-        if (DocList[i]->DisplayName == name)
-            match = i;
-    }
-    ui->FileTabs->setTabs(captions);
-    if (match < 0)
-        return;
-    selectFileTab(match);
-    applyEditorAppearance(*currmemo);
+    connect(&m_project, &project::Project::opened, this, &TForm1::showProjectWindow);
+    connect(&m_project, &project::Project::closed, this,
+            [this] { projectDlg()->UpdateProjectInfo(); });
+    connect(&m_project, &project::Project::recentEntryAdded, this, &TForm1::AddRecentDoc);
+    connect(&m_project, &project::Project::recentEntryRemoved, this, &TForm1::RemoveRecentDoc);
 }
 
-int TForm1::GetIndexOf(const QString &path) const
+builders::BuilderContext TForm1::builderContext()
 {
-    // Linux file names are case-sensitive: paths are compared exactly.
-    for (int i = 0; i < int(DocList.size()); ++i) {
-        if (DocList[i]->Path == path)
-            return i;
-    }
-    return -1;
+    return {m_documents.currentEditor(), dialogs(), Builders};
 }
 
-bool TForm1::isopen(const QString &name) const
+CurrentEditor TForm1::currentEditor() const
 {
-    return std::any_of(DocList.begin(), DocList.end(),
-                       [&name](const auto &doc) { return doc->DisplayName == name; });
+    return [documents = &m_documents] { return documents->currentEditor(); };
 }
 
-void TForm1::openfile(const QString &path)
+void TForm1::showDocumentState(const QString &text)
 {
-    const int index = GetIndexOf(path);
-    if (index != -1) {
-        selectFileTab(index);
-        dialogs().messageBox(MsgType::Warning, QStringLiteral("This file is already open"),
-                             MsgButtons::Ok);
-        return;
-    }
-    auto doc = std::make_unique<TDocInfo>(*this, path);
-    doc->EntitiesToChars();
-    // The converted text is the text as opened: nothing to undo, nothing changed.
-    doc->Editor->document()->clearUndoRedoStacks();
-    doc->Editor->setModified(false);
-    DocList.push_back(std::move(doc));
-    DisplayTabs();
-    selectFileTab(int(DocList.size()) - 1);
+    ui->Label2->setText(text);
+    ui->Label2->repaint();
+}
+
+void TForm1::showKeywordMenu(const QPoint &position)
+{
+    keywordPopup()->popup(position);
+}
+
+void TForm1::documentSaved()
+{
+    m_documents.DisplayTabs();
+    m_documents.selectFileTab(m_documents.CurrIndex);
 }
 
 void TForm1::openDroppedFiles(const QStringList &paths)
 {
     for (const QString &path : paths)
-        guarded([this, &path] { openfile(path); });
+        guarded([this, &path] { m_documents.openfile(path); });
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent *event)
@@ -742,26 +561,6 @@ void TForm1::dropEvent(QDropEvent *event)
         return;
     event->acceptProposedAction();
     openDroppedFiles(paths);
-}
-
-void TForm1::RemoveDocument(int index)
-{
-    if (DocList.empty() || index < 0 || index >= int(DocList.size()))
-        return;
-    TDocInfo *doc = DocList[index].get();
-    AddRecentDoc(doc->Path);
-    if (!doc->CloseDocument())
-        return;
-    if (currmemo == doc->Editor)
-        currmemo = nullptr;
-    DocList.erase(DocList.begin() + index);
-    DisplayTabs();
-    if (DocList.empty()) {
-        CurrIndex = -1;
-        currmemo = nullptr;
-    } else if (CurrIndex > int(DocList.size()) - 1) {
-        CurrIndex = int(DocList.size()) - 1;
-    }
 }
 
 // --- settings and recent documents -----------------------------------------
@@ -818,7 +617,7 @@ void TForm1::RecentDocClick(int tag)
         if (ExtractExtension(path) == QLatin1String("oxp"))
             openproject(path);
         else
-            openfile(path);
+            m_documents.openfile(path);
         RemoveRecentDoc(path);
     });
 }
@@ -834,7 +633,7 @@ void TForm1::Open1Click()
         {},
         false};
     if (const std::optional<QString> path = dialogs().openFileName(options))
-        guarded([&] { openfile(*path); });
+        guarded([&] { m_documents.openfile(*path); });
 }
 
 void TForm1::Save1Click()
@@ -851,19 +650,19 @@ void TForm1::SaveAs1Click()
 
 void TForm1::Close1Click()
 {
-    if (CurrIndex == -1)
+    if (m_documents.CurrIndex == -1)
         return;
-    guarded([this] { RemoveDocument(CurrIndex); });
-    selectFileTab(CurrIndex);
+    guarded([this] { m_documents.RemoveDocument(m_documents.CurrIndex); });
+    selectFileTab(m_documents.CurrIndex);
 }
 
 // Closes every document from the first tab on; Cancel (or a save that did
 // not happen) asks about the same document again.
 void TForm1::closeAllDocuments()
 {
-    while (!DocList.empty()) {
-        guarded([this] { RemoveDocument(0); });
-        selectFileTab(CurrIndex);
+    while (!m_documents.DocList.empty()) {
+        guarded([this] { m_documents.RemoveDocument(0); });
+        selectFileTab(m_documents.CurrIndex);
     }
 }
 
@@ -887,44 +686,44 @@ void TForm1::FormCloseQuery()
 
 void TForm1::CutBtnClick()
 {
-    if (currmemo)
-        currmemo->cut();
+    if (m_documents.currmemo)
+        m_documents.currmemo->cut();
 }
 
 void TForm1::CopyBtnClick()
 {
-    if (currmemo)
-        currmemo->copy();
+    if (m_documents.currmemo)
+        m_documents.currmemo->copy();
 }
 
 void TForm1::PasteBtnClick()
 {
-    if (currmemo)
-        currmemo->paste();
+    if (m_documents.currmemo)
+        m_documents.currmemo->paste();
 }
 
 void TForm1::ClearAll1Click()
 {
-    if (!currmemo)
+    if (!m_documents.currmemo)
         return;
     if (dialogs().messageBox(MsgType::Warning,
                              QStringLiteral("Are you sure you want to clear all text?"),
                              MsgButtons::YesNo) == MsgResult::Yes)
-        currmemo->clearText();
+        m_documents.currmemo->clearText();
 }
 
 void TForm1::SelectAll1Click()
 {
     // The whole text as it is now, not as the last status-line tick measured it.
-    if (!currmemo)
+    if (!m_documents.currmemo)
         return;
-    currmemo->setSelStart(0);
-    currmemo->setSelLength(currmemo->textLength());
+    m_documents.currmemo->setSelStart(0);
+    m_documents.currmemo->setSelLength(m_documents.currmemo->textLength());
 }
 
 TCharDlg *TForm1::charDlg()
 {
-    return ensureWindow(m_charDlg, "CharDlg", *this);
+    return ensureWindow(m_charDlg, "CharDlg", currentEditor(), this);
 }
 
 void TForm1::SpecialCharacters1Click()
@@ -939,250 +738,260 @@ void TForm1::SpecialCharacters1Click()
 
 void TForm1::New1Click()
 {
-    tools::newFile(*this);
+    m_templates.newFile(*templatesDlg());
 }
 
 void TForm1::CreateTemplateDoc()
 {
-    tools::createTemplateDoc(*this);
+    m_templates.CreateTemplateDoc();
 }
 
 // --- fixed-text insertions ---------------------------------------------------
 
 void TForm1::ListBtnClick()
 {
-    runFixedText(*this, FixedText::List);
+    runFixedText(m_documents.currentEditor(), FixedText::List);
 }
 
 void TForm1::NumListBtnClick()
 {
-    runFixedText(*this, FixedText::NumList);
+    runFixedText(m_documents.currentEditor(), FixedText::NumList);
 }
 
 void TForm1::DirBtnClick()
 {
-    runFixedText(*this, FixedText::Dir);
+    runFixedText(m_documents.currentEditor(), FixedText::Dir);
 }
 
 void TForm1::MenuBtnClick()
 {
-    runFixedText(*this, FixedText::Menu);
+    runFixedText(m_documents.currentEditor(), FixedText::Menu);
 }
 
 void TForm1::DLBtnClick()
 {
-    runFixedText(*this, FixedText::DL);
+    runFixedText(m_documents.currentEditor(), FixedText::DL);
 }
 
 void TForm1::LIBtnClick()
 {
-    runFixedText(*this, FixedText::LI);
+    runFixedText(m_documents.currentEditor(), FixedText::LI);
 }
 
 void TForm1::DTBtnClick()
 {
-    runFixedText(*this, FixedText::DT);
+    runFixedText(m_documents.currentEditor(), FixedText::DT);
 }
 
 void TForm1::DDBtnClick()
 {
-    runFixedText(*this, FixedText::DD);
+    runFixedText(m_documents.currentEditor(), FixedText::DD);
 }
 
 void TForm1::BaseFontBtnClick()
 {
-    runFixedText(*this, FixedText::BaseFont);
+    runFixedText(m_documents.currentEditor(), FixedText::BaseFont);
 }
 
 void TForm1::DateBtnClick()
 {
-    runFixedText(*this, FixedText::Date);
+    runFixedText(m_documents.currentEditor(), FixedText::Date);
 }
 
 void TForm1::TimeBtnClick()
 {
-    runFixedText(*this, FixedText::Time);
+    runFixedText(m_documents.currentEditor(), FixedText::Time);
 }
 
 void TForm1::BaseBtnClick()
 {
-    runFixedText(*this, FixedText::Base);
+    runFixedText(m_documents.currentEditor(), FixedText::Base);
 }
 
 void TForm1::IndexBtnClick()
 {
-    runFixedText(*this, FixedText::Index);
+    runFixedText(m_documents.currentEditor(), FixedText::Index);
 }
 
 void TForm1::MetaBtnClick()
 {
-    runFixedText(*this, FixedText::Meta);
+    runFixedText(m_documents.currentEditor(), FixedText::Meta);
 }
 
 void TForm1::NextIDBtnClick()
 {
-    runFixedText(*this, FixedText::NextID);
+    runFixedText(m_documents.currentEditor(), FixedText::NextID);
 }
 
 void TForm1::RangeBtnClick()
 {
-    runFixedText(*this, FixedText::Range);
+    runFixedText(m_documents.currentEditor(), FixedText::Range);
 }
 
 void TForm1::LFLBtnClick()
 {
-    runFixedText(*this, FixedText::LargeFirstLetter);
+    runFixedText(m_documents.currentEditor(), FixedText::LargeFirstLetter);
 }
 
 // --- prompted elements -------------------------------------------------------
 
 void TForm1::Title1Click()
 {
-    guarded([this] { builders::title(*this); });
+    guarded([this] { builders::title(builderContext()); });
 }
 
 void TForm1::StyleBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::Style); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::Style); });
 }
 
 void TForm1::NameBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::Anchor); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::Anchor); });
 }
 
 void TForm1::SpotBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::Spot); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::Spot); });
 }
 
 void TForm1::MapBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::Map); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::Map); });
 }
 
 void TForm1::FormBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::Form); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::Form); });
 }
 
 void TForm1::InputBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::Input); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::Input); });
 }
 
 void TForm1::PasswordBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::Password); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::Password); });
 }
 
 void TForm1::CheckBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::Check); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::Check); });
 }
 
 void TForm1::RadioBtnClick()
 {
-    guarded([this] { builders::radioGroup(*this); });
+    guarded([this] { builders::radioGroup(builderContext()); });
 }
 
 void TForm1::SelectBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::Select); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::Select); });
 }
 
 void TForm1::SelectOptBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::SelectOption); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::SelectOption); });
 }
 
 void TForm1::TextAreaBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::TextArea); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::TextArea); });
 }
 
 void TForm1::SubmitBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::Submit); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::Submit); });
 }
 
 void TForm1::ResetBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::Reset); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::Reset); });
 }
 
 void TForm1::FrameBtnClick()
 {
-    guarded([this] { builders::promptElement(*this, builders::Element::Frame); });
+    guarded([this] { builders::promptElement(builderContext(), builders::Element::Frame); });
 }
 
 void TForm1::BGSoundBtnClick()
 {
-    guarded([this] { builders::bgSound(*this); });
+    guarded([this] { builders::bgSound(builderContext()); });
 }
 
 // --- links, images and map areas ---------------------------------------------
 
 void TForm1::LinkBtnClick()
 {
-    guarded([this] { builders::insertLink(*this); });
+    guarded([this] {
+        builders::insertLink(builderContext(),
+                             [this]() -> TReferenceDlg & { return *referenceDlg(); });
+    });
 }
 
 void TForm1::GIFBtnClick()
 {
-    guarded([this] { builders::insertImage(*this); });
+    guarded([this] { builders::insertImage(builderContext()); });
 }
 
 void TForm1::AreaBtnClick()
 {
-    guarded([this] { builders::insertArea(*this); });
+    guarded([this] {
+        builders::insertArea(builderContext(), [this]() -> TInputDlg & { return *inputDlg(); });
+    });
 }
 
 // --- BODY attributes and colours ---------------------------------------------
 
 void TForm1::Background1Click()
 {
-    guarded(
-        [this] { builders::colorAttribute(*this, builders::ColorDialog::BGColor, " BGCOLOR="); });
+    guarded([this] {
+        builders::colorAttribute(builderContext(), builders::ColorDialog::BGColor, " BGCOLOR=");
+    });
 }
 
 void TForm1::BackgroundGif1Click()
 {
-    guarded([this] { builders::backgroundGraphic(*this); });
+    guarded([this] { builders::backgroundGraphic(builderContext()); });
 }
 
 void TForm1::Watermark1Click()
 {
-    guarded([this] { builders::watermark(*this); });
+    guarded([this] { builders::watermark(builderContext(), *ui->Watermark1); });
 }
 
 void TForm1::TextColor1Click()
 {
-    guarded(
-        [this] { builders::colorAttribute(*this, builders::ColorDialog::TextColor, " TEXT="); });
+    guarded([this] {
+        builders::colorAttribute(builderContext(), builders::ColorDialog::TextColor, " TEXT=");
+    });
 }
 
 void TForm1::LinkColor1Click()
 {
-    guarded(
-        [this] { builders::colorAttribute(*this, builders::ColorDialog::LinkColor, " LINK="); });
+    guarded([this] {
+        builders::colorAttribute(builderContext(), builders::ColorDialog::LinkColor, " LINK=");
+    });
 }
 
 void TForm1::ALinkColor1Click()
 {
-    guarded(
-        [this] { builders::colorAttribute(*this, builders::ColorDialog::ALinkColor, " ALINK="); });
+    guarded([this] {
+        builders::colorAttribute(builderContext(), builders::ColorDialog::ALinkColor, " ALINK=");
+    });
 }
 
 void TForm1::VLinkColor1Click()
 {
-    guarded(
-        [this] { builders::colorAttribute(*this, builders::ColorDialog::VLinkColor, " VLINK="); });
+    guarded([this] {
+        builders::colorAttribute(builderContext(), builders::ColorDialog::VLinkColor, " VLINK=");
+    });
 }
 
 void TForm1::HexColorBtnClick()
 {
-    guarded([this] { builders::hexColor(*this); });
+    guarded([this] { builders::hexColor(builderContext()); });
 }
 
 // --- find and replace --------------------------------------------------------
@@ -1201,44 +1010,55 @@ void TForm1::Replace1Click()
 
 void TForm1::openproject(const QString &path)
 {
-    project::openproject(*this, path);
+    m_project.openproject(path);
 }
 
 void TForm1::OpenProject1Click()
 {
-    guarded([this] { project::openProjectFromDialog(*this); });
+    guarded([this] { m_project.openProjectFromDialog(); });
 }
 
 void TForm1::SaveProject1Click()
 {
-    guarded([this] { project::saveProject(*this); });
+    guarded([this] { m_project.saveProject(); });
 }
 
 void TForm1::SaveProjectAs1Click()
 {
-    guarded([this] { project::saveProjectAs(*this); });
+    guarded([this] { m_project.saveProjectAs(); });
 }
 
 void TForm1::CloseProject1Click()
 {
-    guarded([this] { project::closeProject(*this); });
+    guarded([this] { m_project.closeProject(); });
 }
 
 void TForm1::ShowProjectInfo1Click()
 {
-    project::showProjectWindow(*this);
+    showProjectWindow();
+}
+
+void TForm1::showProjectWindow()
+{
+    TProjectDlg *window = projectDlg();
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 // --- options and printing ----------------------------------------------------
 
 void TForm1::Options1Click()
 {
-    showOptions(*this, *optionsDlg());
+    if (!showOptions(dialogs(), *optionsDlg()))
+        return;
+    if (TDocInfo *doc = currentDoc())
+        doc->Activate();
 }
 
 void TForm1::Print1Click()
 {
-    guarded([this] { printCurrentDocument(*this); });
+    guarded([this] { printCurrentDocument(m_documents.currentEditor()); });
 }
 
 // --- browser preview, page check, the HTML5 page --------------------------
@@ -1297,12 +1117,12 @@ void TForm1::CheckPage1Click()
 
 void TForm1::VideoBtnClick()
 {
-    guarded([this] { builders::insertMedia(*this, builders::Media::Video); });
+    guarded([this] { builders::insertMedia(builderContext(), builders::Media::Video); });
 }
 
 void TForm1::AudioBtnClick()
 {
-    guarded([this] { builders::insertMedia(*this, builders::Media::Audio); });
+    guarded([this] { builders::insertMedia(builderContext(), builders::Media::Audio); });
 }
 
 } // namespace orvex

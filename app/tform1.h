@@ -1,8 +1,15 @@
 #pragma once
 
+#include "app/documenthost.h"
+#include "app/documents.h"
+#include "builders/buildercontext.h"
 #include "builders/builderstate.h"
 #include "platform/dialogs.h"
+#include "platform/editorappearance.h"
+#include "project/project.h"
 #include "tags/catalogue.h"
+#include "tags/edits.h"
+#include "tools/templates.h"
 
 #include <QColor>
 #include <QFont>
@@ -36,16 +43,17 @@ class TProjectDlg;
 class TReplaceDialog;
 class TReferenceDlg;
 class TTemplatesDlg;
+class TagToolBar;
 class Tsplash;
 namespace tools {
 class PageCheckPanel;
 class Preview;
 } // namespace tools
 
-// The main window. It owns the documents and every other piece of shared
-// state; its slots are the program's commands, each a thin call into the
-// subsystem that carries it out.
-class TForm1 : public QMainWindow
+// The main window. It owns one instance of each subsystem, builds the
+// windows and connects them; its slots are the program's commands, each a
+// thin call into the subsystem that carries it out.
+class TForm1 : public QMainWindow, public DocumentHost
 {
     Q_OBJECT
 
@@ -55,7 +63,7 @@ public:
     ~TForm1() override;
 
     // --- services -------------------------------------------------------
-    Dialogs &dialogs() { return *m_dialogs; }
+    Dialogs &dialogs() override { return m_dialogs; }
     void setDialogs(std::unique_ptr<Dialogs> dialogs);
     HelpViewer &helpViewer();
     // Runs a command; a platform error ends it and shows in an error box.
@@ -64,46 +72,34 @@ public:
     void setCommandLine(const QStringList &files) { m_arguments = files; }
 
     // --- workspace state ------------------------------------------------
-    std::vector<std::unique_ptr<TDocInfo>> DocList;
-    int CurrIndex = -1;
-    TMemo *currmemo = nullptr;
+    DocumentList &documents() { return m_documents; }
+    const DocumentList &documents() const { return m_documents; }
     bool SkipFocus = true;
     TagCatalogue Tags;
 
-    TDocInfo *currentDoc() const;
-
-    // Gives an editor (or a sample of one) the editor colours and font.
-    void applyEditorAppearance(QWidget &editor) const;
+    TDocInfo *currentDoc() const { return m_documents.currentDoc(); }
 
     // Editor appearance, applied to an editor at each activation.
-    QColor EditorBackgroundColor = Qt::white;
-    QFont EditorFont;
-    QColor EditorFontColor = Qt::black;
+    EditorAppearance Appearance;
 
     // Status line and start-up.
     bool FirstTick = true;
     int TextLength = 0;
 
     // Settings kept between runs.
-    QStringList TemplateNames;
-    QStringList TemplateFiles;
+    tools::Templates &templates() { return m_templates; }
     QStringList RecentDocs;
-    int TemplateIndex = 0;
-    int NewDocCount = 0;
     void CreateTemplateDoc();
 
-    // Project state.
-    QStringList ProjectFiles;
-    QString ProjectName;
-    bool ProjectLoaded = false;
-    bool ProjectModified = false;
+    project::Project &project() { return m_project; }
+    const project::Project &project() const { return m_project; }
 
     // What the element builders' dialogs keep between uses.
     builders::BuilderState Builders;
 
     // --- the widgets other parts of the program reach -------------------
-    QWidget *documentArea() const;
-    QWidget *holdingPanel() const { return m_holdingPanel; }
+    QWidget *documentArea() const override;
+    QWidget *holdingPanel() const override { return m_holdingPanel; }
     QMenu *keywordPopup();
     QToolButton *tagButton(int number);
     QAction *action(const char *objectName) const;
@@ -126,15 +122,8 @@ public:
     int findit(const QString &findText, int start, bool keepFocus);
 
     // --- documents and tabs ---------------------------------------------
-    void openfile(const QString &path);
-    int GetIndexOf(const QString &path) const;
-    bool isopen(const QString &name) const;
-    void DisplayTabs();
-    void setfiletabs(const QString &name);
-    void RemoveDocument(int index);
-    void selectFileTab(int index);
     // Files dropped on the window or an editor, opened one by one.
-    void openDroppedFiles(const QStringList &paths);
+    void openDroppedFiles(const QStringList &paths) override;
 
     // --- projects ---------------------------------------------------------
     void openproject(const QString &path);
@@ -267,23 +256,35 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // What the documents need from their window.
+    const TagCatalogue &tagCatalogue() const override { return Tags; }
+    const EditorAppearance &editorAppearance() const override { return Appearance; }
+    void showDocumentState(const QString &text) override;
+    void showKeywordMenu(const QPoint &position) override;
+    void documentSaved() override;
+    void connectDocuments();
+    builders::BuilderContext builderContext();
+    CurrentEditor currentEditor() const;
+    void connectProject();
+    void showProjectWindow();
+    void selectFileTab(int index);
+
     void FormCloseQuery();
     void closeAllDocuments();
     void connectMenu();
-    void buildToolBar();
-    void buildToolBarPage(int pageIndex);
-    void buildKeywordPopup();
     void runCommand(const char *handler);
     bool showMenuItemHelp(QMenu *menu);
 
     Ui::TForm1 *ui;
-    std::unique_ptr<Dialogs> m_dialogs;
+    DialogsSwitch m_dialogs;
+    DocumentList m_documents{*this};
+    project::Project m_project{m_documents};
+    tools::Templates m_templates{m_documents, m_dialogs};
     QPointer<HelpViewer> m_helpViewer;
     QWidget *m_holdingPanel = nullptr;
     QMenu *m_keywordPopup = nullptr;
     QTimer *m_timer = nullptr;
-    std::vector<QToolButton *> m_tagButtons;
-    std::vector<bool> m_pageBuilt;
+    TagToolBar *m_toolBar = nullptr;
     QStringList m_arguments;
 
     // The secondary windows, made when first needed and kept.

@@ -1,11 +1,11 @@
 #include "builders/bodyattributes.h"
 
-#include "app/tform1.h"
 #include "builders/references.h"
 #include "platform/dialogs.h"
 #include "platform/memo.h"
 #include "tags/textops.h"
-#include "ui_tform1.h"
+
+#include <QAction>
 
 namespace orvex::builders {
 
@@ -95,9 +95,9 @@ std::optional<TextEdit> watermarkEdit(const QString &text, bool checked)
     return TextEdit{found, int(attribute.size()), QString()};
 }
 
-void insertAttribute(TForm1 &form, const QString &name, const QString &value)
+void insertAttribute(const BuilderContext &context, const QString &name, const QString &value)
 {
-    TMemo *editor = currentEditor(form);
+    TMemo *editor = context.editor;
     if (!editor)
         return;
     const std::optional<TextEdit> edit = attributeEdit(editor->text(), name, value);
@@ -107,53 +107,52 @@ void insertAttribute(TForm1 &form, const QString &name, const QString &value)
     applyEdit(*editor, *edit);
 }
 
-void colorAttribute(TForm1 &form, ColorDialog dialog, const char *name)
+void colorAttribute(const BuilderContext &context, ColorDialog dialog, const char *name)
 {
-    if (!currentEditor(form))
+    if (!context.editor)
         return;
-    QColor &kept = form.Builders.color(dialog);
-    const std::optional<QColor> chosen = form.dialogs().chooseColor(kept);
+    QColor &kept = context.state.color(dialog);
+    const std::optional<QColor> chosen = context.dialogs.chooseColor(kept);
     if (!chosen)
         return;
     kept = *chosen;
-    insertAttribute(form, QString::fromLatin1(name), colorText(*chosen));
+    insertAttribute(context, QString::fromLatin1(name), colorText(*chosen));
 }
 
-void backgroundGraphic(TForm1 &form)
+void backgroundGraphic(const BuilderContext &context)
 {
-    TMemo *editor = currentEditor(form);
+    TMemo *editor = context.editor;
     if (!editor)
         return;
-    const std::optional<QString> path = chooseImage(form);
+    const std::optional<QString> path = chooseImage(context);
     if (!path)
         return;
     applyIfAny(*editor, backgroundEdit(editor->text(), *path));
 }
 
-void watermark(TForm1 &form)
+void watermark(const BuilderContext &context, QAction &item)
 {
-    QAction *item = form.form()->Watermark1;
-    bool &checked = form.Builders.watermarkChecked;
-    TMemo *editor = currentEditor(form);
+    bool &checked = context.state.watermarkChecked;
+    TMemo *editor = context.editor;
     if (editor) {
         checked = !checked;
         applyIfAny(*editor, watermarkEdit(editor->text(), checked));
     }
     // The menu item toggles itself when chosen; the flag is what counts.
-    item->setChecked(checked);
+    item.setChecked(checked);
 }
 
-void hexColor(TForm1 &form)
+void hexColor(const BuilderContext &context)
 {
-    TMemo *editor = currentEditor(form);
+    TMemo *editor = context.editor;
     if (!editor)
         return;
-    QColor &kept = form.Builders.color(ColorDialog::MiscColor);
-    const std::optional<QColor> chosen = form.dialogs().chooseColor(kept);
+    QColor &kept = context.state.color(ColorDialog::MiscColor);
+    const std::optional<QColor> chosen = context.dialogs.chooseColor(kept);
     if (!chosen)
         return;
     kept = *chosen;
-    form.InsertTag(editor->selStart(), colorText(*chosen));
+    insertAtCaret(*editor, colorText(*chosen));
 }
 
 } // namespace orvex::builders

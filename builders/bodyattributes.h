@@ -1,5 +1,7 @@
 #pragma once
 
+#include "builders/buildercontext.h"
+
 #include "builders/builderstate.h"
 #include "tags/edits.h"
 
@@ -8,9 +10,9 @@
 
 #include <optional>
 
-namespace orvex {
+class QAction;
 
-class TForm1;
+namespace orvex {
 
 namespace builders {
 
@@ -34,14 +36,15 @@ std::optional<TextEdit> watermarkEdit(const QString &text, bool checked);
 inline constexpr const char *WatermarkAttribute = " BGPROPERTIES=FIXED";
 
 // `InsertAttribute` on the current document.
-void insertAttribute(TForm1 &form, const QString &name, const QString &value);
+void insertAttribute(const BuilderContext &context, const QString &name, const QString &value);
 
 // The colour commands: choose in the command's colour dialog, then set the
 // attribute of the BODY tag.
-void colorAttribute(TForm1 &form, ColorDialog dialog, const char *name);
-void backgroundGraphic(TForm1 &form);
-void watermark(TForm1 &form);
-void hexColor(TForm1 &form);
+void colorAttribute(const BuilderContext &context, ColorDialog dialog, const char *name);
+void backgroundGraphic(const BuilderContext &context);
+// The menu item shows the check mark.
+void watermark(const BuilderContext &context, QAction &item);
+void hexColor(const BuilderContext &context);
 
 } // namespace builders
 } // namespace orvex

@@ -1,7 +1,6 @@
 #include "builders/elements.h"
 
 #include "app/docinfo.h"
-#include "app/tform1.h"
 #include "builders/builderstate.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -72,11 +71,11 @@ constexpr const char *TitleClose = "</TITLE>";
 constexpr const char *SoundFilter = "Audio Files (*.wav, *.mid)|*.wav;*.mid|All Files (*.*)|*.*";
 
 // Asks with a prompt that opens empty; nullopt when cancelled.
-std::optional<QString> ask(TForm1 &form, const char *caption, const char *prompt)
+std::optional<QString> ask(const BuilderContext &context, const char *caption, const char *prompt)
 {
     QString value;
-    if (!form.dialogs().inputQuery(QString::fromLatin1(caption), QString::fromLatin1(prompt),
-                                   value))
+    if (!context.dialogs.inputQuery(QString::fromLatin1(caption), QString::fromLatin1(prompt),
+                                    value))
         return std::nullopt;
     return typedValue(value);
 }
@@ -115,20 +114,20 @@ ComposedElement composeElement(Element element, const QString &value)
     return {fillIn(row.open, typed), fillIn(row.close, typed)};
 }
 
-void promptElement(TForm1 &form, Element element)
+void promptElement(const BuilderContext &context, Element element)
 {
-    TMemo *editor = currentEditor(form);
+    TMemo *editor = context.editor;
     if (!editor)
         return;
     const ElementRow &row = elementRow(element);
-    const std::optional<QString> value = ask(form, row.caption, row.prompt);
+    const std::optional<QString> value = ask(context, row.caption, row.prompt);
     if (!value)
         return;
     const ComposedElement composed = composeElement(element, *value);
     if (row.placement == Placement::Wrap)
         wrapWith(*editor, composed.open, composed.close);
     else
-        form.InsertTag(editor->selStart(), composed.open);
+        insertAtCaret(*editor, composed.open);
 }
 
 // --- radio groups ----------------------------------------------------------
@@ -188,21 +187,21 @@ QString radioGroupFor(const QString &name, const QString &countText)
     return radioGroupText(name, count);
 }
 
-void radioGroup(TForm1 &form)
+void radioGroup(const BuilderContext &context)
 {
-    TMemo *editor = currentEditor(form);
+    TMemo *editor = context.editor;
     if (!editor)
         return;
-    const std::optional<QString> name = ask(form, RadioCaption, VariablePrompt);
+    const std::optional<QString> name = ask(context, RadioCaption, VariablePrompt);
     if (!name)
         return;
     QString countText;
-    if (!form.dialogs().inputQuery(QString::fromLatin1(RadioCaption),
-                                   QString::fromLatin1(RadioCountPrompt), countText))
+    if (!context.dialogs.inputQuery(QString::fromLatin1(RadioCaption),
+                                    QString::fromLatin1(RadioCountPrompt), countText))
         return;
     const QString text = radioGroupFor(*name, countText);
     if (!text.isEmpty())
-        form.InsertTag(editor->selStart(), text);
+        insertAtCaret(*editor, text);
 }
 
 // --- title -----------------------------------------------------------------
@@ -220,12 +219,12 @@ TextEdit titleEdit(const QString &text, const QString &title, int caret)
     return {caret, 0, open + title + close};
 }
 
-void title(TForm1 &form)
+void title(const BuilderContext &context)
 {
-    TMemo *editor = currentEditor(form);
+    TMemo *editor = context.editor;
     if (!editor)
         return;
-    const std::optional<QString> value = ask(form, TitleCaption, TitlePrompt);
+    const std::optional<QString> value = ask(context, TitleCaption, TitlePrompt);
     if (!value)
         return;
     editor->setFocus();
@@ -240,18 +239,18 @@ QString bgSoundText(const QString &path)
            QStringLiteral("\" LOOP=INFINITE>\r\n");
 }
 
-void bgSound(TForm1 &form)
+void bgSound(const BuilderContext &context)
 {
-    TMemo *editor = currentEditor(form);
+    TMemo *editor = context.editor;
     if (!editor)
         return;
-    QString &lastFile = form.Builders.soundFile;
-    const std::optional<QString> path = form.dialogs().openFileName(
+    QString &lastFile = context.state.soundFile;
+    const std::optional<QString> path = context.dialogs.openFileName(
         {QStringLiteral("Choose File"), QString::fromLatin1(SoundFilter), QString(), lastFile});
     if (!path)
         return;
     lastFile = *path;
-    form.InsertTag(editor->selStart(), bgSoundText(*path));
+    insertAtCaret(*editor, bgSoundText(*path));
 }
 
 } // namespace orvex::builders

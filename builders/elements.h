@@ -1,5 +1,7 @@
 #pragma once
 
+#include "builders/buildercontext.h"
+
 #include "tags/edits.h"
 
 #include <QString>
@@ -7,8 +9,6 @@
 #include <optional>
 
 namespace orvex {
-
-class TForm1;
 
 namespace builders {
 
@@ -60,7 +60,7 @@ ComposedElement composeElement(Element element, const QString &value);
 QString fillIn(const char *pattern, const QString &value);
 
 // Prompts for the value and inserts the element in the current document.
-void promptElement(TForm1 &form, Element element);
+void promptElement(const BuilderContext &context, Element element);
 
 // --- radio groups ----------------------------------------------------------
 
@@ -76,7 +76,7 @@ QString radioGroupText(const QString &name, int count);
 // not a whole number.
 QString radioGroupFor(const QString &name, const QString &countText);
 
-void radioGroup(TForm1 &form);
+void radioGroup(const BuilderContext &context);
 
 // --- title -----------------------------------------------------------------
 
@@ -85,12 +85,12 @@ void radioGroup(TForm1 &form);
 // at the caret. No text of the document is ever removed otherwise.
 TextEdit titleEdit(const QString &text, const QString &title, int caret);
 
-void title(TForm1 &form);
+void title(const BuilderContext &context);
 
 // --- background sound --------------------------------------------------------
 
 QString bgSoundText(const QString &path);
-void bgSound(TForm1 &form);
+void bgSound(const BuilderContext &context);
 
 } // namespace builders
 } // namespace orvex

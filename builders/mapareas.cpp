@@ -1,6 +1,5 @@
 #include "builders/mapareas.h"
 
-#include "app/tform1.h"
 #include "builders/tinputdlg.h"
 #include "platform/dialogs.h"
 #include "platform/memo.h"
@@ -18,16 +17,16 @@ QString areaText(const AreaRect &rect, const QString &link)
            typedValue(link) + QStringLiteral(">\r\n");
 }
 
-void insertArea(TForm1 &form)
+void insertArea(const BuilderContext &context, const std::function<TInputDlg &()> &window)
 {
-    TMemo *editor = currentEditor(form);
+    TMemo *editor = context.editor;
     if (!editor)
         return;
-    TInputDlg &dialog = *form.inputDlg();
-    if (form.dialogs().execDialog(dialog) != QDialog::Accepted)
+    TInputDlg &dialog = window();
+    if (context.dialogs.execDialog(dialog) != QDialog::Accepted)
         return;
     const AreaRect rect{dialog.left(), dialog.top(), dialog.right(), dialog.bottom()};
-    form.InsertTag(editor->selStart(), areaText(rect, dialog.link()));
+    insertAtCaret(*editor, areaText(rect, dialog.link()));
 }
 
 } // namespace orvex::builders

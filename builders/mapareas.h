@@ -1,10 +1,14 @@
 #pragma once
 
+#include "builders/buildercontext.h"
+
+#include <functional>
+
 #include <QString>
 
 namespace orvex {
 
-class TForm1;
+class TInputDlg;
 
 namespace builders {
 
@@ -19,7 +23,8 @@ struct AreaRect
 // One rectangular AREA line; the link goes in as typed, unquoted.
 QString areaText(const AreaRect &rect, const QString &link);
 
-void insertArea(TForm1 &form);
+// The area prompt comes from window(), made when first needed.
+void insertArea(const BuilderContext &context, const std::function<TInputDlg &()> &window);
 
 } // namespace builders
 } // namespace orvex

@@ -1,6 +1,6 @@
 #include "builders/media.h"
 
-#include "app/tform1.h"
+#include "builders/buildercontext.h"
 #include "builders/references.h"
 #include "platform/dialogs.h"
 #include "platform/memo.h"
@@ -39,17 +39,17 @@ QString mediaText(Media kind, const QString &path)
         .arg(element, typedValue(fileReference(path)));
 }
 
-void insertMedia(TForm1 &form, Media kind)
+void insertMedia(const BuilderContext &context, Media kind)
 {
-    TMemo *editor = currentEditor(form);
+    TMemo *editor = context.editor;
     if (!editor)
         return;
     const MediaRow &row = rowOf(kind);
-    const std::optional<QString> path = form.dialogs().openFileName(
+    const std::optional<QString> path = context.dialogs.openFileName(
         {QString::fromLatin1(row.dialogTitle), QString::fromLatin1(row.filter), {}, {}});
     if (!path)
         return;
-    form.InsertTag(editor->selStart(), mediaText(kind, *path));
+    insertAtCaret(*editor, mediaText(kind, *path));
 }
 
 } // namespace orvex::builders

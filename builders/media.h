@@ -4,9 +4,9 @@
 
 namespace orvex {
 
-class TForm1;
-
 namespace builders {
+
+struct BuilderContext;
 
 enum class Media { Video, Audio };
 
@@ -15,7 +15,7 @@ QString mediaText(Media kind, const QString &path);
 
 // Asks for the file through the file dialog, as Insert Graphic does, and
 // inserts its element at the caret.
-void insertMedia(TForm1 &form, Media kind);
+void insertMedia(const BuilderContext &context, Media kind);
 
 } // namespace builders
 } // namespace orvex

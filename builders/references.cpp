@@ -1,7 +1,6 @@
 #include "builders/references.h"
 
 #include "app/docinfo.h"
-#include "app/tform1.h"
 #include "builders/builderstate.h"
 #include "builders/treferencedlg.h"
 #include "platform/dialogs.h"
@@ -44,38 +43,38 @@ QString imageText(const QString &path)
            QStringLiteral("\" ALT=\"[IMAGE]\">");
 }
 
-std::optional<QString> chooseImage(TForm1 &form)
+std::optional<QString> chooseImage(const BuilderContext &context)
 {
-    QString &lastFile = form.Builders.imageFile;
+    QString &lastFile = context.state.imageFile;
     const std::optional<QString> path =
-        form.dialogs().openFileName({QString::fromLatin1(ImageDialogTitle),
-                                     QString::fromLatin1(ImageFilter), QString(), lastFile});
+        context.dialogs.openFileName({QString::fromLatin1(ImageDialogTitle),
+                                      QString::fromLatin1(ImageFilter), QString(), lastFile});
     if (path)
         lastFile = *path;
     return path;
 }
 
-void insertLink(TForm1 &form)
+void insertLink(const BuilderContext &context, const std::function<TReferenceDlg &()> &window)
 {
-    TMemo *editor = currentEditor(form);
+    TMemo *editor = context.editor;
     if (!editor)
         return;
-    TReferenceDlg &dialog = *form.referenceDlg();
-    if (form.dialogs().execDialog(dialog) != QDialog::Accepted)
+    TReferenceDlg &dialog = window();
+    if (context.dialogs.execDialog(dialog) != QDialog::Accepted)
         return;
     const QString address = linkAddress(dialog.protocolRow(), dialog.remote(), dialog.local());
     wrapWith(*editor, linkOpenText(address), QString::fromLatin1(LinkCloseText));
 }
 
-void insertImage(TForm1 &form)
+void insertImage(const BuilderContext &context)
 {
-    TMemo *editor = currentEditor(form);
+    TMemo *editor = context.editor;
     if (!editor)
         return;
-    const std::optional<QString> path = chooseImage(form);
+    const std::optional<QString> path = chooseImage(context);
     if (!path)
         return;
-    form.InsertTag(editor->selStart(), imageText(*path));
+    insertAtCaret(*editor, imageText(*path));
 }
 
 } // namespace orvex::builders

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "builders/buildercontext.h"
+
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
@@ -7,7 +11,7 @@
 
 namespace orvex {
 
-class TForm1;
+class TReferenceDlg;
 
 namespace builders {
 
@@ -32,10 +36,11 @@ inline constexpr const char *ImageFilter =
     "Image Files (*.gif, *.jpg, *.jpeg)|*.gif;*.jpg;*.jpeg|All Files (*.*)|*.*";
 
 // Asks for a picture with the main window's image chooser; nullopt on Cancel.
-std::optional<QString> chooseImage(TForm1 &form);
+std::optional<QString> chooseImage(const BuilderContext &context);
 
-void insertLink(TForm1 &form);
-void insertImage(TForm1 &form);
+// The reference dialog comes from window(), made when first needed.
+void insertLink(const BuilderContext &context, const std::function<TReferenceDlg &()> &window);
+void insertImage(const BuilderContext &context);
 
 } // namespace builders
 } // namespace orvex

@@ -1,6 +1,5 @@
 #include "builders/treferencedlg.h"
 
-#include "app/tform1.h"
 #include "builders/references.h"
 #include "platform/dialogs.h"
 #include "ui_treferencedlg.h"
@@ -12,7 +11,8 @@ constexpr const char *LocalFileTitle = "Select File";
 constexpr const char *LocalFileFilter = "HTML Files|*.htm|All Files|*.*";
 } // namespace
 
-TReferenceDlg::TReferenceDlg(TForm1 &form) : QDialog(&form), ui(new Ui::TReferenceDlg), m_form(form)
+TReferenceDlg::TReferenceDlg(Dialogs &dialogs, QWidget *parent)
+    : QDialog(parent), ui(new Ui::TReferenceDlg), m_dialogs(dialogs)
 {
     ui->setupUi(this);
     ui->ListBox1->addItems(builders::referenceProtocols());
@@ -46,9 +46,9 @@ QString TReferenceDlg::local() const
 
 void TReferenceDlg::SpeedButton1Click()
 {
-    const std::optional<QString> path = m_form.dialogs().openFileName(
-        {QString::fromLatin1(LocalFileTitle), QString::fromLatin1(LocalFileFilter), QString(),
-         m_lastFile});
+    const std::optional<QString> path =
+        m_dialogs.openFileName({QString::fromLatin1(LocalFileTitle),
+                                QString::fromLatin1(LocalFileFilter), QString(), m_lastFile});
     if (!path)
         return;
     m_lastFile = *path;

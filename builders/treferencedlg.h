@@ -8,7 +8,7 @@ class TReferenceDlg;
 
 namespace orvex {
 
-class TForm1;
+class Dialogs;
 
 // The reference dialog: composes a link address from a protocol, a remote
 // address and a local file. Created once; its fields keep their contents.
@@ -17,7 +17,7 @@ class TReferenceDlg : public QDialog
     Q_OBJECT
 
 public:
-    explicit TReferenceDlg(TForm1 &form);
+    explicit TReferenceDlg(Dialogs &dialogs, QWidget *parent = nullptr);
     ~TReferenceDlg() override;
 
     // The selected row of the protocol list, -1 when none.
@@ -35,7 +35,7 @@ protected:
 
 private:
     Ui::TReferenceDlg *ui;
-    TForm1 &m_form;
+    Dialogs &m_dialogs;
     QString m_lastFile;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include "platform/errors.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
@@ -11,6 +13,15 @@
 #include <QRegularExpression>
 
 namespace orvex {
+
+void guarded(Dialogs &dialogs, const std::function<void()> &command)
+{
+    try {
+        command();
+    } catch (const PlatformError &error) {
+        dialogs.messageBox(MsgType::Error, error.message(), MsgButtons::Ok);
+    }
+}
 
 QStringList qtFileFilters(const QString &windowsFilter)
 {

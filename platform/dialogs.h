@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QDialog;
@@ -52,6 +54,9 @@ public:
     virtual int execDialog(QDialog &dialog) = 0;
 };
 
+// Runs a command; a platform error ends it and shows in an error box.
+void guarded(Dialogs &dialogs, const std::function<void()> &command);
+
 // Turns "HTML Files (*.html, *.htm)|*.html;*.htm|All Files (*.*)|*.*" into
 // Qt's filter list. Patterns may be separated by ';', ',' or blanks.
 QStringList qtFileFilters(const QString &windowsFilter);
@@ -59,6 +64,44 @@ QStringList qtFileFilters(const QString &windowsFilter);
 // The title of the message box of a given type; error boxes carry the
 // application title.
 QString messageTitle(MsgType type);
+
+// Passes every call on to a set of dialogs that can be exchanged while the
+// program runs, so that whoever holds it keeps a valid reference.
+class DialogsSwitch : public Dialogs
+{
+public:
+    explicit DialogsSwitch(std::unique_ptr<Dialogs> target) : m_target(std::move(target)) {}
+    void setTarget(std::unique_ptr<Dialogs> target) { m_target = std::move(target); }
+
+    MsgResult messageBox(MsgType type, const QString &text, MsgButtons buttons) override
+    {
+        return m_target->messageBox(type, text, buttons);
+    }
+    bool inputQuery(const QString &caption, const QString &prompt, QString &value) override
+    {
+        return m_target->inputQuery(caption, prompt, value);
+    }
+    std::optional<QString> openFileName(const FileDialogOptions &options) override
+    {
+        return m_target->openFileName(options);
+    }
+    std::optional<QString> saveFileName(const FileDialogOptions &options) override
+    {
+        return m_target->saveFileName(options);
+    }
+    std::optional<QColor> chooseColor(const QColor &initial) override
+    {
+        return m_target->chooseColor(initial);
+    }
+    std::optional<FontChoice> chooseFont(const FontChoice &initial) override
+    {
+        return m_target->chooseFont(initial);
+    }
+    int execDialog(QDialog &dialog) override { return m_target->execDialog(dialog); }
+
+private:
+    std::unique_ptr<Dialogs> m_target;
+};
 
 class QtDialogs : public Dialogs
 {

@@ -1,10 +1,10 @@
 #include "project/tprojectdlg.h"
 
 #include "app/docinfo.h"
-#include "app/tform1.h"
+#include "app/documents.h"
 #include "platform/dialogs.h"
 #include "platform/svgicon.h"
-#include "project/projectcommands.h"
+#include "project/project.h"
 #include "ui_tprojectdlg.h"
 
 #include <QListWidgetItem>
@@ -34,7 +34,8 @@ QString projectNameText(const QString &projectName)
     return upperAscii(fileNamePart(projectName));
 }
 
-TProjectDlg::TProjectDlg(TForm1 &form) : QDialog(&form), ui(new Ui::TProjectDlg), m_form(form)
+TProjectDlg::TProjectDlg(project::Project &project, QWidget *parent)
+    : QDialog(parent), ui(new Ui::TProjectDlg), m_project(project)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
@@ -61,11 +62,12 @@ TProjectDlg::TProjectDlg(TForm1 &form) : QDialog(&form), ui(new Ui::TProjectDlg)
             svgIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(binding.icon))));
         binding.button->setIconSize(QSize(19, 19));
         const auto handler = binding.handler;
-        connect(binding.button, &QToolButton::clicked, this,
-                [this, handler] { m_form.guarded([this, handler] { (this->*handler)(); }); });
+        connect(binding.button, &QToolButton::clicked, this, [this, handler] {
+            guarded(m_project.dialogs(), [this, handler] { (this->*handler)(); });
+        });
     }
     connect(ui->ListBox1, &QListWidget::itemDoubleClicked, this,
-            [this] { m_form.guarded([this] { ListBox1DblClick(); }); });
+            [this] { guarded(m_project.dialogs(), [this] { ListBox1DblClick(); }); });
 }
 
 TProjectDlg::~TProjectDlg()
@@ -93,7 +95,7 @@ void TProjectDlg::FormActivate()
 
 void TProjectDlg::addRow(int entryIndex)
 {
-    auto *row = new QListWidgetItem(projectRowText(m_form.ProjectFiles.at(entryIndex)));
+    auto *row = new QListWidgetItem(projectRowText(m_project.ProjectFiles.at(entryIndex)));
     row->setData(EntryRole, entryIndex);
     ui->ListBox1->addItem(row);
 }
@@ -101,9 +103,9 @@ void TProjectDlg::addRow(int entryIndex)
 void TProjectDlg::UpdateProjectInfo()
 {
     ui->ListBox1->clear();
-    for (int i = 0; i < m_form.ProjectFiles.size(); ++i)
+    for (int i = 0; i < m_project.ProjectFiles.size(); ++i)
         addRow(i);
-    ui->Panel2->setText(projectNameText(m_form.ProjectName));
+    ui->Panel2->setText(projectNameText(m_project.ProjectName));
 }
 
 QListWidgetItem *TProjectDlg::selectedRow() const
@@ -114,23 +116,23 @@ QListWidgetItem *TProjectDlg::selectedRow() const
 
 void TProjectDlg::AddFileToProject(const QString &path)
 {
-    m_form.ProjectModified = true;
+    m_project.ProjectModified = true;
     // The path keeps its letter case: file names are case-sensitive here.
-    if (m_form.ProjectFiles.contains(path)) {
-        m_form.dialogs().messageBox(MsgType::Error,
-                                    QStringLiteral("This file is already part of this project."),
-                                    MsgButtons::Ok);
+    if (m_project.ProjectFiles.contains(path)) {
+        m_project.dialogs().messageBox(MsgType::Error,
+                                       QStringLiteral("This file is already part of this project."),
+                                       MsgButtons::Ok);
         return;
     }
-    m_form.ProjectFiles.append(path);
-    addRow(int(m_form.ProjectFiles.size()) - 1);
-    m_form.openfile(path);
+    m_project.ProjectFiles.append(path);
+    addRow(int(m_project.ProjectFiles.size()) - 1);
+    m_project.documents().openfile(path);
     UpdateProjectInfo();
 }
 
 void TProjectDlg::SpeedButton1Click()
 {
-    if (const auto path = m_form.dialogs().openFileName(addFileDialog()))
+    if (const auto path = m_project.dialogs().openFileName(addFileDialog()))
         AddFileToProject(*path);
 }
 
@@ -138,7 +140,7 @@ void TProjectDlg::removeRow(QListWidgetItem *row)
 {
     const int removed = row->data(EntryRole).toInt();
     delete row;
-    m_form.ProjectFiles.removeAt(removed);
+    m_project.ProjectFiles.removeAt(removed);
     for (int i = 0; i < ui->ListBox1->count(); ++i) {
         QListWidgetItem *other = ui->ListBox1->item(i);
         const int entry = other->data(EntryRole).toInt();
@@ -150,22 +152,22 @@ void TProjectDlg::removeRow(QListWidgetItem *row)
 void TProjectDlg::SpeedButton2Click()
 {
     QListWidgetItem *row = selectedRow();
-    if (m_form.ProjectFiles.isEmpty() || !row)
+    if (m_project.ProjectFiles.isEmpty() || !row)
         return;
-    m_form.ProjectModified = true;
-    const QString entry = m_form.ProjectFiles.at(row->data(EntryRole).toInt());
-    const int index = entry.isEmpty() ? -1 : m_form.GetIndexOf(entry);
+    m_project.ProjectModified = true;
+    const QString entry = m_project.ProjectFiles.at(row->data(EntryRole).toInt());
+    const int index = entry.isEmpty() ? -1 : m_project.documents().GetIndexOf(entry);
     if (index != -1)
-        m_form.RemoveDocument(index);
-    m_form.DisplayTabs();
-    m_form.selectFileTab(m_form.CurrIndex);
+        m_project.documents().RemoveDocument(index);
+    m_project.documents().DisplayTabs();
+    m_project.documents().selectFileTab(m_project.documents().CurrIndex);
     removeRow(row);
 }
 
 void TProjectDlg::SpeedButton3Click()
 {
     if (QListWidgetItem *row = selectedRow())
-        m_form.setfiletabs(row->text());
+        m_project.documents().setfiletabs(row->text());
 }
 
 void TProjectDlg::ListBox1DblClick()
@@ -173,16 +175,16 @@ void TProjectDlg::ListBox1DblClick()
     QListWidgetItem *row = selectedRow();
     if (!row)
         return;
-    const QString entry = m_form.ProjectFiles.at(row->data(EntryRole).toInt());
-    if (m_form.isopen(row->text()))
-        m_form.setfiletabs(row->text());
+    const QString entry = m_project.ProjectFiles.at(row->data(EntryRole).toInt());
+    if (m_project.documents().isopen(row->text()))
+        m_project.documents().setfiletabs(row->text());
     else if (!entry.isEmpty()) // an empty entry names no file to open
-        m_form.openfile(entry);
+        m_project.documents().openfile(entry);
 }
 
 void TProjectDlg::SpeedButton4Click()
 {
-    project::saveprojectfiles(m_form);
+    m_project.saveprojectfiles();
 }
 
 } // namespace orvex

@@ -10,7 +10,9 @@ class TProjectDlg;
 
 namespace orvex {
 
-class TForm1;
+namespace project {
+class Project;
+}
 
 // The project manager: a modeless, always-on-top list of the project's
 // files, sorted by name, with Add, Remove, View and Save All. Each row keeps
@@ -20,7 +22,7 @@ class TProjectDlg : public QDialog
     Q_OBJECT
 
 public:
-    explicit TProjectDlg(TForm1 &form);
+    explicit TProjectDlg(project::Project &project, QWidget *parent = nullptr);
     ~TProjectDlg() override;
 
     Ui::TProjectDlg *form() const { return ui; }
@@ -46,7 +48,7 @@ private:
     void removeRow(QListWidgetItem *row);
 
     Ui::TProjectDlg *ui;
-    TForm1 &m_form;
+    project::Project &m_project;
 };
 
 // The row text of an entry and the name panel's text of a project file.

@@ -1,6 +1,5 @@
 #include "tags/edits.h"
 
-#include "app/tform1.h"
 #include "platform/memo.h"
 #include "tags/textops.h"
 
@@ -24,13 +23,6 @@ QString typedValue(const QString &value)
     QString result = TMemo::normalizedBreaks(value);
     result.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return result;
-}
-
-TMemo *currentEditor(TForm1 &form)
-{
-    if (form.CurrIndex == -1)
-        return nullptr;
-    return form.currmemo;
 }
 
 } // namespace orvex

@@ -4,9 +4,10 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace orvex {
 
-class TForm1;
 class TMemo;
 
 // One change of a document's text: the characters from position on, as many
@@ -29,7 +30,8 @@ void insertAtCaret(TMemo &editor, const QString &text);
 // positions computed from the composed text match the editor's.
 QString typedValue(const QString &value);
 
-// The editor of the current document, or null when no document is open.
-TMemo *currentEditor(TForm1 &form);
+// Asked for the editor of the current document when it is needed; null when
+// no document is open.
+using CurrentEditor = std::function<TMemo *()>;
 
 } // namespace orvex

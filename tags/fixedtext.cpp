@@ -104,9 +104,8 @@ void insertFixedText(TMemo &editor, const FixedTextRow &row, const QString &date
     }
 }
 
-void runFixedText(TForm1 &form, FixedText command)
+void runFixedText(TMemo *editor, FixedText command)
 {
-    TMemo *editor = currentEditor(form);
     if (!editor)
         return;
     const FixedTextRow &row = fixedTextRow(command);

@@ -7,7 +7,6 @@
 
 namespace orvex {
 
-class TForm1;
 class TMemo;
 
 // The tool-bar commands that insert a fixed text without asking anything.
@@ -59,6 +58,6 @@ QString timeText(const QTime &time, const QLocale &locale);
 void insertFixedText(TMemo &editor, const FixedTextRow &row, const QString &dateOrTime = {});
 
 // The command on the current document; nothing without a document.
-void runFixedText(TForm1 &form, FixedText command);
+void runFixedText(TMemo *editor, FixedText command);
 
 } // namespace orvex

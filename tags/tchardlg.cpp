@@ -1,9 +1,9 @@
 #include "tags/tchardlg.h"
 
-#include "app/tform1.h"
 #include "platform/cp1252.h"
 #include "platform/memo.h"
 #include "tags/entities.h"
+#include "tags/textops.h"
 #include "ui_tchardlg.h"
 
 #include <QToolButton>
@@ -53,9 +53,9 @@ QString buttonName(int index)
 
 } // namespace
 
-TCharDlg::TCharDlg(TForm1 &form)
-    : QDialog(&form, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint),
-      ui(new Ui::TCharDlg), m_form(form)
+TCharDlg::TCharDlg(CurrentEditor currentEditor, QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint),
+      ui(new Ui::TCharDlg), m_currentEditor(std::move(currentEditor))
 {
     ui->setupUi(this);
     setModal(false);
@@ -110,11 +110,12 @@ void TCharDlg::SpecCharBtnClick(int code)
 
 void TCharDlg::inchar(int code)
 {
-    TMemo *memo = m_form.currmemo;
-    if (m_form.CurrIndex == -1 || !memo)
+    TMemo *memo = m_currentEditor();
+    if (!memo)
         return;
-    m_form.InsertTag(memo->selStart(), QString(cp1252::charOf(uchar(code & 0xFF))));
-    m_form.activateWindow();
+    insertText(*memo, memo->selStart(), QString(cp1252::charOf(uchar(code & 0xFF))));
+    if (QWidget *window = parentWidget())
+        window->activateWindow();
     memo->setFocus();
 }
 

@@ -3,13 +3,13 @@
 #include <QAbstractButton>
 #include <QDialog>
 
+#include "tags/edits.h"
+
 namespace Ui {
 class TCharDlg;
 }
 
 namespace orvex {
-
-class TForm1;
 
 // The special-character palette: one button for each character 161 to 255;
 // a click inserts the character at the caret of the current document.
@@ -18,7 +18,9 @@ class TCharDlg : public QDialog
     Q_OBJECT
 
 public:
-    explicit TCharDlg(TForm1 &form);
+    // Characters go to the editor that currentEditor gives; the parent
+    // window is activated after each one.
+    explicit TCharDlg(CurrentEditor currentEditor, QWidget *parent = nullptr);
     ~TCharDlg() override;
 
     void inchar(int code);
@@ -29,7 +31,7 @@ private:
     void SpecCharBtnClick(int code);
 
     Ui::TCharDlg *ui;
-    TForm1 &m_form;
+    CurrentEditor m_currentEditor;
 };
 
 } // namespace orvex

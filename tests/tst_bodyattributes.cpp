@@ -201,7 +201,8 @@ void TestBodyAttributes::watermarkCheckMarkIsGlobal()
     f().form->Watermark1Click();
     QVERIFY(!item->isChecked());
     QCOMPARE(f().memo()->text(), QStringLiteral("<BODY>"));
-    QCOMPARE(f().form->DocList[0]->Editor->text(), QStringLiteral("<BODY BGPROPERTIES=FIXED>"));
+    QCOMPARE(f().form->documents().DocList[0]->Editor->text(),
+             QStringLiteral("<BODY BGPROPERTIES=FIXED>"));
 }
 
 void TestBodyAttributes::hexColourGoesInAtCaret()

@@ -1,11 +1,13 @@
 // Documents: opening files, the tabs and the current document, closing
 // with the save prompt, and the status line.
+#include "documentsfixture.h"
 #include "files.h"
 #include "formfixture.h"
 #include "platform/tabset.h"
 #include "ui_tform1.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 
 using namespace orvex;
 
@@ -32,6 +34,7 @@ private Q_SLOTS:
     void firstActivationKeepsFocusWhereItIs();
     void statusLine();
     void commandLineFilesOpenAfterAboutWindow();
+    void listWithoutWindowSignalsWhatChanged();
 
 private:
     QString file(const QString &name, const QByteArray &bytes);
@@ -64,17 +67,17 @@ void TestDocuments::openingConvertsEntitiesAndClearsModified()
 {
     const QString path = file(QStringLiteral("Caf\u00E9.HTM"),
                               "caf&eacute; &#233;t&eacute; &EACUTE; &#0233; &#160;");
-    form().openfile(path);
-    QCOMPARE(form().DocList.size(), size_t(1));
-    TDocInfo &doc = *form().DocList[0];
+    form().documents().openfile(path);
+    QCOMPARE(form().documents().DocList.size(), size_t(1));
+    TDocInfo &doc = *form().documents().DocList[0];
     QCOMPARE(doc.Editor->text(), QStringLiteral("café été &EACUTE; &#0233; &#160;"));
     QCOMPARE(doc.DisplayName, QStringLiteral("caf\u00E9.htm")); // A to Z lowered only
     QCOMPARE(doc.Path, path);
     QVERIFY(doc.Saved);
     QVERIFY(!doc.Editor->modified());
     QVERIFY(!doc.Editor->document()->isUndoAvailable());
-    QCOMPARE(form().CurrIndex, 0);
-    QCOMPARE(form().currmemo, doc.Editor);
+    QCOMPARE(form().documents().CurrIndex, 0);
+    QCOMPARE(form().documents().currmemo, doc.Editor);
     QCOMPARE(form().form()->FileTabs->captions(), QStringList{doc.DisplayName});
     QCOMPARE(doc.Editor->accessibleName(), doc.DisplayName);
 }
@@ -83,12 +86,12 @@ void TestDocuments::openingTheSameFileTwiceSelectsIt()
 {
     const QString a = file(QStringLiteral("a.htm"), "a");
     const QString b = file(QStringLiteral("b.htm"), "b");
-    form().openfile(a);
-    form().openfile(b);
-    QCOMPARE(form().CurrIndex, 1);
-    form().openfile(a);
-    QCOMPARE(form().DocList.size(), size_t(2));
-    QCOMPARE(form().CurrIndex, 0);
+    form().documents().openfile(a);
+    form().documents().openfile(b);
+    QCOMPARE(form().documents().CurrIndex, 1);
+    form().documents().openfile(a);
+    QCOMPARE(form().documents().DocList.size(), size_t(2));
+    QCOMPARE(form().documents().CurrIndex, 0);
     QCOMPARE(m_fixture->dialogs->messageTexts(), QStringList{"This file is already open"});
     QCOMPARE(m_fixture->dialogs->messages.first().type, MsgType::Warning);
 }
@@ -98,25 +101,25 @@ void TestDocuments::namesDifferingInCaseAreTwoDocuments()
     // Linux file names are case-sensitive: two files, two documents.
     const QString lower = file(QStringLiteral("index.htm"), "lower");
     const QString upper = file(QStringLiteral("INDEX.HTM"), "upper");
-    form().openfile(lower);
-    form().openfile(upper);
-    QCOMPARE(form().DocList.size(), size_t(2));
-    QCOMPARE(form().GetIndexOf(upper), 1);
-    QCOMPARE(form().GetIndexOf(lower), 0);
-    QCOMPARE(form().DocList[1]->DisplayName, QStringLiteral("index.htm"));
+    form().documents().openfile(lower);
+    form().documents().openfile(upper);
+    QCOMPARE(form().documents().DocList.size(), size_t(2));
+    QCOMPARE(form().documents().GetIndexOf(upper), 1);
+    QCOMPARE(form().documents().GetIndexOf(lower), 0);
+    QCOMPARE(form().documents().DocList[1]->DisplayName, QStringLiteral("index.htm"));
     QVERIFY(m_fixture->dialogs->messages.isEmpty());
 }
 
 void TestDocuments::sameNameInTwoFolders()
 {
-    form().openfile(file(QStringLiteral("a/index.htm"), "one"));
-    form().openfile(file(QStringLiteral("b/index.htm"), "two"));
+    form().documents().openfile(file(QStringLiteral("a/index.htm"), "one"));
+    form().documents().openfile(file(QStringLiteral("b/index.htm"), "two"));
     QCOMPARE(form().form()->FileTabs->captions(), QStringList({"index.htm", "index.htm"}));
-    form().selectFileTab(0);
-    form().setfiletabs(QStringLiteral("index.htm"));
-    QCOMPARE(form().CurrIndex, 1);
-    QVERIFY(form().isopen(QStringLiteral("index.htm")));
-    QVERIFY(!form().isopen(QStringLiteral("INDEX.HTM")));
+    form().documents().selectFileTab(0);
+    form().documents().setfiletabs(QStringLiteral("index.htm"));
+    QCOMPARE(form().documents().CurrIndex, 1);
+    QVERIFY(form().documents().isopen(QStringLiteral("index.htm")));
+    QVERIFY(!form().documents().isopen(QStringLiteral("INDEX.HTM")));
 }
 
 void TestDocuments::badFiles_data()
@@ -140,15 +143,15 @@ void TestDocuments::badFiles()
     else if (content != "@none")
         writeFileBytes(path, content);
 
-    form().openfile(file(QStringLiteral("other.htm"), "other"));
-    form().guarded([&] { form().openfile(path); });
+    form().documents().openfile(file(QStringLiteral("other.htm"), "other"));
+    form().guarded([&] { form().documents().openfile(path); });
     if (message.isEmpty()) {
-        QCOMPARE(form().DocList.size(), size_t(2));
+        QCOMPARE(form().documents().DocList.size(), size_t(2));
         QVERIFY(m_fixture->dialogs->messages.isEmpty());
         return;
     }
-    QCOMPARE(form().DocList.size(), size_t(1));
-    QCOMPARE(form().CurrIndex, 0);
+    QCOMPARE(form().documents().DocList.size(), size_t(1));
+    QCOMPARE(form().documents().CurrIndex, 0);
     QCOMPARE(m_fixture->dialogs->messageTexts(), QStringList{message.arg(path)});
     QCOMPARE(m_fixture->dialogs->messages.first().type, MsgType::Error);
 }
@@ -167,29 +170,29 @@ void TestDocuments::lineBreaksBecomeCrLf()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, text);
-    form().openfile(file(QStringLiteral("p.htm"), content));
-    QCOMPARE(form().currmemo->text(), text);
+    form().documents().openfile(file(QStringLiteral("p.htm"), content));
+    QCOMPARE(form().documents().currmemo->text(), text);
 }
 
 void TestDocuments::closingMovesCurrentIndex()
 {
     for (const char *name : {"d0.htm", "d1.htm", "d2.htm", "d3.htm"})
-        form().openfile(file(QString::fromLatin1(name), name));
+        form().documents().openfile(file(QString::fromLatin1(name), name));
     // Closing an earlier document keeps the index, which now denotes the next one.
-    form().selectFileTab(2);
-    form().RemoveDocument(0);
-    form().selectFileTab(form().CurrIndex);
-    QCOMPARE(form().CurrIndex, 2);
+    form().documents().selectFileTab(2);
+    form().documents().RemoveDocument(0);
+    form().documents().selectFileTab(form().documents().CurrIndex);
+    QCOMPARE(form().documents().CurrIndex, 2);
     QCOMPARE(form().currentDoc()->DisplayName, QStringLiteral("d3.htm"));
-    QCOMPARE(form().currmemo, form().currentDoc()->Editor);
+    QCOMPARE(form().documents().currmemo, form().currentDoc()->Editor);
     // Closing the current last one moves to the new last one.
     form().Close1Click();
-    QCOMPARE(form().CurrIndex, 1);
+    QCOMPARE(form().documents().CurrIndex, 1);
     QCOMPARE(form().currentDoc()->DisplayName, QStringLiteral("d2.htm"));
     form().Close1Click();
     form().Close1Click();
-    QCOMPARE(form().CurrIndex, -1);
-    QCOMPARE(form().currmemo, nullptr);
+    QCOMPARE(form().documents().CurrIndex, -1);
+    QCOMPARE(form().documents().currmemo, nullptr);
     QVERIFY(form().form()->FileTabs->captions().isEmpty());
     form().Timer1Timer();
     QCOMPARE(form().form()->Label2->text(), QStringLiteral("No Document"));
@@ -212,39 +215,39 @@ void TestDocuments::closePrompt()
     QFETCH(bool, closed);
     QFETCH(QByteArray, onDisk);
     const QString path = file(QStringLiteral("Index.htm"), "old");
-    form().openfile(path);
-    form().currmemo->setSelText(QStringLiteral("new "));
+    form().documents().openfile(path);
+    form().documents().currmemo->setSelText(QStringLiteral("new "));
     m_fixture->dialogs->messageAnswers << MsgResult(answer);
     form().Close1Click();
     QCOMPARE(m_fixture->dialogs->messageTexts(), QStringList{"Save changes to INDEX.HTM?"});
     QCOMPARE(m_fixture->dialogs->messages.first().buttons, MsgButtons::YesNoCancel);
-    QCOMPARE(form().DocList.empty(), closed);
+    QCOMPARE(form().documents().DocList.empty(), closed);
     QCOMPARE(readFileBytes(path), onDisk);
     QVERIFY(m_fixture->dialogs->fileDialogs.isEmpty()); // the file has a name already
     // The path enters the recent list before the question, whatever the answer.
     QCOMPARE(form().RecentDocs, QStringList{path});
     if (!closed)
-        QVERIFY(form().currmemo->modified());
+        QVERIFY(form().documents().currmemo->modified());
 }
 
 void TestDocuments::yesThenCancelledSaveDialogKeepsTheDocument()
 {
     m_fixture->addDocument(QStringLiteral("unsaved work"));
-    form().currmemo->setModified(true);
+    form().documents().currmemo->setModified(true);
     m_fixture->dialogs->messageAnswers << MsgResult::Yes;
     m_fixture->dialogs->fileAnswers << std::nullopt;
     form().Close1Click();
     QCOMPARE(m_fixture->dialogs->fileDialogs.size(), 1);
     QCOMPARE(m_fixture->dialogs->fileDialogs.first().fileName, QStringLiteral("doc1"));
-    QCOMPARE(form().DocList.size(), size_t(1));
-    QCOMPARE(form().currmemo->text(), QStringLiteral("unsaved work"));
-    QVERIFY(form().currmemo->modified());
+    QCOMPARE(form().documents().DocList.size(), size_t(1));
+    QCOMPARE(form().documents().currmemo->text(), QStringLiteral("unsaved work"));
+    QVERIFY(form().documents().currmemo->modified());
 
     // In Close All the question comes again; No then closes it.
     m_fixture->dialogs->messageAnswers << MsgResult::Yes << MsgResult::No;
     m_fixture->dialogs->fileAnswers << std::nullopt;
     form().CloseAll1Click();
-    QVERIFY(form().DocList.empty());
+    QVERIFY(form().documents().DocList.empty());
     QCOMPARE(m_fixture->dialogs->messages.size(), 3);
 }
 
@@ -252,35 +255,35 @@ void TestDocuments::firstActivationKeepsFocusWhereItIs()
 {
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    form().openfile(file(QStringLiteral("a.htm"), "a"));
-    QVERIFY(!form().currmemo->hasFocus());
+    form().documents().openfile(file(QStringLiteral("a.htm"), "a"));
+    QVERIFY(!form().documents().currmemo->hasFocus());
     QVERIFY(!form().SkipFocus);
-    form().openfile(file(QStringLiteral("b.htm"), "b"));
+    form().documents().openfile(file(QStringLiteral("b.htm"), "b"));
     form().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form()));
-    QTRY_VERIFY(form().currmemo->hasFocus());
+    QTRY_VERIFY(form().documents().currmemo->hasFocus());
 }
 
 void TestDocuments::statusLine()
 {
     const QString path = file(QStringLiteral("s.htm"), QByteArray(120, 'x'));
-    form().openfile(path);
-    form().currmemo->setSelStart(0);
+    form().documents().openfile(path);
+    form().documents().currmemo->setSelStart(0);
     form().Timer1Timer();
     QCOMPARE(form().form()->Label1->text(), QStringLiteral("0/120 bytes "));
     QVERIFY(form().form()->Label2->text().isEmpty());
-    form().currmemo->setSelStart(10);
-    form().currmemo->setSelLength(10);
-    form().currmemo->setSelText(QStringLiteral("y"));
-    form().currmemo->setSelStart(10);
-    form().currmemo->setSelLength(10);
+    form().documents().currmemo->setSelStart(10);
+    form().documents().currmemo->setSelLength(10);
+    form().documents().currmemo->setSelText(QStringLiteral("y"));
+    form().documents().currmemo->setSelStart(10);
+    form().documents().currmemo->setSelLength(10);
     form().Timer1Timer();
     QCOMPARE(form().form()->Label1->text(), QStringLiteral("10/111 bytes "));
     QCOMPARE(form().form()->Label2->text(), QStringLiteral("Modified"));
     QCOMPARE(form().TextLength, 111);
     // Past 32767 the numbers stay positive.
-    form().currmemo->setText(QString(40000, QLatin1Char('z')));
-    form().currmemo->setSelStart(39000);
+    form().documents().currmemo->setText(QString(40000, QLatin1Char('z')));
+    form().documents().currmemo->setSelStart(39000);
     form().Timer1Timer();
     QCOMPARE(form().form()->Label1->text(), QStringLiteral("39000/40000 bytes "));
 }
@@ -294,7 +297,7 @@ void TestDocuments::commandLineFilesOpenAfterAboutWindow()
     form().FirstTick = true;
     bool openAtAbout = true;
     m_fixture->dialogs->dialogAnswers << [&](QDialog &) {
-        openAtAbout = !form().DocList.empty();
+        openAtAbout = !form().documents().DocList.empty();
         return int(QDialog::Accepted);
     };
     form().Timer1Timer();
@@ -303,9 +306,9 @@ void TestDocuments::commandLineFilesOpenAfterAboutWindow()
     QCOMPARE(m_fixture->dialogs->dialogsShown, QStringList{"splash"});
     // The missing file is reported and does not stop the one after it.
     QCOMPARE(m_fixture->dialogs->messageTexts(), QStringList{"Cannot open file " + missing});
-    QCOMPARE(form().DocList.size(), size_t(2));
-    QCOMPARE(form().DocList[0]->Path, first);
-    QCOMPARE(form().DocList[1]->Path, last);
+    QCOMPARE(form().documents().DocList.size(), size_t(2));
+    QCOMPARE(form().documents().DocList[0]->Path, first);
+    QCOMPARE(form().documents().DocList[1]->Path, last);
     QCOMPARE(form().currentDoc()->Path, last);
 
     // With only a missing file the program goes on with no document.
@@ -315,6 +318,39 @@ void TestDocuments::commandLineFilesOpenAfterAboutWindow()
     other.form->Timer1Timer();
     QCOMPARE(other.dialogs->messageTexts(), QStringList{"Cannot open file " + missing});
     QCOMPARE(other.form->form()->Label2->text(), QStringLiteral("No Document"));
+}
+
+// The list on its own, as another window (or none) would use it.
+void TestDocuments::listWithoutWindowSignalsWhatChanged()
+{
+    DocumentsFixture standalone;
+    DocumentList &list = standalone.documents;
+    QSignalSpy current(&list, &DocumentList::currentChanged);
+    QSignalSpy closing(&list, &DocumentList::closing);
+    const QString a = file(QStringLiteral("a.htm"), "a");
+    const QString b = file(QStringLiteral("B.htm"), "b");
+    list.openfile(a);
+    list.openfile(b);
+    QCOMPARE(standalone.tabs.captions(), (QStringList{"a.htm", "b.htm"}));
+    QCOMPARE(list.CurrIndex, 1);
+    QCOMPARE(current.count(), 2);
+    QCOMPARE(list.currentEditor(), list.DocList[1]->Editor);
+
+    list.currmemo->setSelText(QStringLiteral("x"));
+    standalone.scripted.messageAnswers = {MsgResult::Cancel};
+    list.RemoveDocument(1); // cancelled: still the recent list hears of it
+    QCOMPARE(closing.count(), 1);
+    QCOMPARE(current.count(), 2);
+    QCOMPARE(int(list.DocList.size()), 2);
+
+    standalone.scripted.messageAnswers = {MsgResult::No};
+    list.RemoveDocument(1);
+    QCOMPARE(current.count(), 3);
+    QCOMPARE(list.CurrIndex, 0);
+    QCOMPARE(list.currentEditor(), nullptr); // until a tab is selected
+    QCOMPARE(standalone.recentDocs, (QStringList{b}));
+    list.selectFileTab(0);
+    QCOMPARE(list.currentEditor(), list.DocList[0]->Editor);
 }
 
 QTEST_MAIN(TestDocuments)

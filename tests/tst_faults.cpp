@@ -117,10 +117,10 @@ void TestFaults::initTestCase()
 
 TDocInfo *TestFaults::openDocument(FormFixture &fixture, const QString &path)
 {
-    fixture.form->openfile(path);
-    if (fixture.form->DocList.empty())
+    fixture.form->documents().openfile(path);
+    if (fixture.form->documents().DocList.empty())
         return nullptr;
-    TDocInfo *doc = fixture.form->DocList.back().get();
+    TDocInfo *doc = fixture.form->documents().DocList.back().get();
     doc->Editor->setModified(false);
     return doc;
 }
@@ -232,7 +232,7 @@ void TestFaults::fileReplacedByFolder()
     // Closing asks to save, the save fails again, and the document stays.
     fixture.dialogs->messageAnswers << orvex::MsgResult::Yes;
     fixture.form->Close1Click();
-    QCOMPARE(fixture.form->DocList.size(), size_t(1));
+    QCOMPARE(fixture.form->documents().DocList.size(), size_t(1));
     QCOMPARE(fixture.dialogs->messages.last().text, u"Cannot create file %1"_s.arg(path));
     QCOMPARE(doc->Editor->text(), u"second"_s);
 }
@@ -287,7 +287,7 @@ void TestFaults::settingsUnwritableAtStartUp()
     QCOMPARE(dialogs->messages.last().text,
              u"Unable to write to %1/config/orvex16.ini"_s.arg(blocker));
     // Start-up goes on with the defaults.
-    QCOMPARE(form.EditorBackgroundColor, QColor(Qt::white));
+    QCOMPARE(form.Appearance.EditorBackgroundColor, QColor(Qt::white));
     QVERIFY(form.RecentDocs.isEmpty());
 }
 
@@ -296,14 +296,14 @@ void TestFaults::projectFileUnwritable()
     FormFixture fixture;
     QTemporaryDir dir;
     const QString path = unwritableFolderPath(u"parent is a file"_s, dir) + u".oxp"_s;
-    fixture.form->ProjectFiles = QStringList{u"/web/a.htm"_s};
-    fixture.form->ProjectModified = true;
+    fixture.form->project().ProjectFiles = QStringList{u"/web/a.htm"_s};
+    fixture.form->project().ProjectModified = true;
     fixture.dialogs->fileAnswers << path;
     fixture.form->SaveProject1Click();
     QCOMPARE(fixture.dialogs->messages.size(), 1);
     QCOMPARE(fixture.dialogs->messages.last().text, u"Cannot create file %1"_s.arg(path));
-    QVERIFY(fixture.form->ProjectModified);
-    QCOMPARE(fixture.form->ProjectFiles, QStringList{u"/web/a.htm"_s});
+    QVERIFY(fixture.form->project().ProjectModified);
+    QCOMPARE(fixture.form->project().ProjectFiles, QStringList{u"/web/a.htm"_s});
 }
 
 void TestFaults::projectFileAtFileSizeLimit()
@@ -312,11 +312,11 @@ void TestFaults::projectFileAtFileSizeLimit()
     const QString path = m_dir.filePath(u"limit.oxp"_s);
     const QByteArray old = "/web/old.htm\r\n";
     writeFileBytes(path, old);
-    fixture.form->ProjectName = path;
-    fixture.form->ProjectLoaded = true;
-    fixture.form->ProjectModified = true;
+    fixture.form->project().ProjectName = path;
+    fixture.form->project().ProjectLoaded = true;
+    fixture.form->project().ProjectModified = true;
     for (int i = 0; i < 20; ++i)
-        fixture.form->ProjectFiles << u"/web/page%1.htm"_s.arg(i);
+        fixture.form->project().ProjectFiles << u"/web/page%1.htm"_s.arg(i);
     {
         FileSizeLimit limit(SmallLimit);
         QVERIFY(limit.active());
@@ -325,7 +325,7 @@ void TestFaults::projectFileAtFileSizeLimit()
     QCOMPARE(fixture.dialogs->messages.size(), 1);
     QCOMPARE(fixture.dialogs->messages.last().text, u"Stream write error"_s);
     QCOMPARE(contentOf(path), old);
-    QVERIFY(fixture.form->ProjectModified);
+    QVERIFY(fixture.form->project().ProjectModified);
     QCOMPARE(QDir(m_dir.path()).entryList({u"limit.oxp*"_s}, QDir::Files),
              QStringList{u"limit.oxp"_s});
 }

@@ -84,18 +84,18 @@ void TestFileCommands::savedFileFormat()
 void TestFileCommands::saveOfAFileWritesAtOnceAndBeeps()
 {
     writeFileBytes(path(QStringLiteral("page.htm")), "x");
-    form().openfile(path(QStringLiteral("page.htm")));
-    form().currmemo->setSelText(QStringLiteral("\u00E9"));
-    form().currmemo->setSelStart(1);
+    form().documents().openfile(path(QStringLiteral("page.htm")));
+    form().documents().currmemo->setSelText(QStringLiteral("\u00E9"));
+    form().documents().currmemo->setSelStart(1);
     const int beeps = beepCount();
     form().Timer1Timer();
     form().Save1Click();
     QVERIFY(dialogs().fileDialogs.isEmpty());
     QCOMPARE(beepCount(), beeps + 1);
     QCOMPARE(readFileBytes(path(QStringLiteral("page.htm"))), QByteArray("&eacute;x\r\n"));
-    QVERIFY(!form().currmemo->modified());
-    QCOMPARE(form().currmemo->text(), QStringLiteral("\u00E9x"));
-    QCOMPARE(form().currmemo->selStart(), 1);
+    QVERIFY(!form().documents().currmemo->modified());
+    QCOMPARE(form().documents().currmemo->text(), QStringLiteral("\u00E9x"));
+    QCOMPARE(form().documents().currmemo->selStart(), 1);
     // No "Saving File..." without a dialog.
     QVERIFY(form().form()->Label2->text() != QStringLiteral("Saving File..."));
 }
@@ -103,7 +103,7 @@ void TestFileCommands::saveOfAFileWritesAtOnceAndBeeps()
 void TestFileCommands::saveOfANewDocumentAsksForAName()
 {
     m_fixture->addDocument(QStringLiteral("page"));
-    form().currmemo->setModified(true);
+    form().documents().currmemo->setModified(true);
     const QString chosen = path(QStringLiteral("WEB/Page.HTM"));
     QDir().mkpath(path(QStringLiteral("WEB")));
     dialogs().fileAnswers << chosen;
@@ -126,14 +126,14 @@ void TestFileCommands::saveOfANewDocumentAsksForAName()
 void TestFileCommands::saveAsCancelledKeepsNameAndPath()
 {
     writeFileBytes(path(QStringLiteral("keep.htm")), "k");
-    form().openfile(path(QStringLiteral("keep.htm")));
-    form().currmemo->setSelText(QStringLiteral("changed "));
+    form().documents().openfile(path(QStringLiteral("keep.htm")));
+    form().documents().currmemo->setSelText(QStringLiteral("changed "));
     dialogs().fileAnswers << std::nullopt;
     form().SaveAs1Click();
     QCOMPARE(dialogs().fileDialogs.size(), 1);
     QCOMPARE(form().currentDoc()->Path, path(QStringLiteral("keep.htm")));
     QCOMPARE(form().currentDoc()->DisplayName, QStringLiteral("keep.htm"));
-    QVERIFY(form().currmemo->modified());
+    QVERIFY(form().documents().currmemo->modified());
     QCOMPARE(readFileBytes(path(QStringLiteral("keep.htm"))), QByteArray("k"));
 }
 
@@ -156,12 +156,12 @@ void TestFileCommands::saveErrorsKeepTheDocumentModified()
         target = path(QStringLiteral("folder.htm"));
     }
     m_fixture->addDocument(QStringLiteral("work"));
-    form().currmemo->setModified(true);
+    form().documents().currmemo->setModified(true);
     dialogs().fileAnswers << target;
     form().Save1Click();
     QCOMPARE(dialogs().messageTexts(), QStringList{"Cannot create file " + target});
     QCOMPARE(dialogs().messages.first().type, MsgType::Error);
-    QVERIFY(form().currmemo->modified());
+    QVERIFY(form().documents().currmemo->modified());
     QVERIFY(!form().currentDoc()->Saved);
     QCOMPARE(form().currentDoc()->Path, target); // the chosen name stays
     QCOMPARE(form().form()->Label2->text(), QStringLiteral("Saving File..."));
@@ -169,7 +169,7 @@ void TestFileCommands::saveErrorsKeepTheDocumentModified()
     // Inside the close prompt a failed save stops the close.
     dialogs().messageAnswers << MsgResult::Yes;
     form().Close1Click();
-    QCOMPARE(form().DocList.size(), size_t(1));
+    QCOMPARE(form().documents().DocList.size(), size_t(1));
 }
 
 void TestFileCommands::saveKeepsPermissions()
@@ -178,8 +178,8 @@ void TestFileCommands::saveKeepsPermissions()
     writeFileBytes(file, "old");
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     const QFile::Permissions before = QFile::permissions(file);
-    form().openfile(file);
-    form().currmemo->setSelText(QStringLiteral("new "));
+    form().documents().openfile(file);
+    form().documents().currmemo->setSelText(QStringLiteral("new "));
     form().Save1Click();
     QCOMPARE(readFileBytes(file), QByteArray("new old\r\n"));
     QCOMPARE(QFile::permissions(file), before);
@@ -190,9 +190,9 @@ void TestFileCommands::clearAll()
     m_fixture->addDocument(QStringLiteral("some text"));
     dialogs().messageAnswers << MsgResult::No << MsgResult::Yes;
     form().ClearAll1Click();
-    QCOMPARE(form().currmemo->text(), QStringLiteral("some text"));
+    QCOMPARE(form().documents().currmemo->text(), QStringLiteral("some text"));
     form().ClearAll1Click();
-    QVERIFY(form().currmemo->text().isEmpty());
+    QVERIFY(form().documents().currmemo->text().isEmpty());
     QCOMPARE(dialogs().messages.first().text,
              QStringLiteral("Are you sure you want to clear all text?"));
     QCOMPARE(dialogs().messages.first().type, MsgType::Warning);
@@ -203,27 +203,27 @@ void TestFileCommands::selectAllSelectsTheWholeCurrentText()
 {
     m_fixture->addDocument(QStringLiteral("ab\r\ncd"));
     form().Timer1Timer();
-    form().currmemo->setSelStart(6);
-    form().currmemo->setSelText(QStringLiteral("typed after the tick"));
+    form().documents().currmemo->setSelStart(6);
+    form().documents().currmemo->setSelText(QStringLiteral("typed after the tick"));
     form().SelectAll1Click();
-    QCOMPARE(form().currmemo->selStart(), 0);
-    QCOMPARE(form().currmemo->selLength(), form().currmemo->textLength());
+    QCOMPARE(form().documents().currmemo->selStart(), 0);
+    QCOMPARE(form().documents().currmemo->selLength(), form().documents().currmemo->textLength());
 }
 
 void TestFileCommands::clipboard()
 {
     m_fixture->addDocument(QStringLiteral("one two"));
-    form().currmemo->setSelStart(0);
-    form().currmemo->setSelLength(4);
+    form().documents().currmemo->setSelStart(0);
+    form().documents().currmemo->setSelLength(4);
     form().CutBtnClick();
-    QCOMPARE(form().currmemo->text(), QStringLiteral("two"));
+    QCOMPARE(form().documents().currmemo->text(), QStringLiteral("two"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("one "));
-    form().currmemo->setSelStart(3);
+    form().documents().currmemo->setSelStart(3);
     QGuiApplication::clipboard()->setText(QStringLiteral(" x\ny\r\nz"));
     form().PasteBtnClick();
-    QCOMPARE(form().currmemo->text(), QStringLiteral("two x\r\ny\r\nz"));
-    form().currmemo->setSelStart(0);
-    form().currmemo->setSelLength(3);
+    QCOMPARE(form().documents().currmemo->text(), QStringLiteral("two x\r\ny\r\nz"));
+    form().documents().currmemo->setSelStart(0);
+    form().documents().currmemo->setSelLength(3);
     form().CopyBtnClick();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("two"));
 }
@@ -240,15 +240,15 @@ void TestFileCommands::commandsWithoutDocumentDoNothing()
     form().SelectAll1Click();
     QVERIFY(dialogs().messages.isEmpty());
     QVERIFY(dialogs().fileDialogs.isEmpty());
-    QCOMPARE(form().CurrIndex, -1);
+    QCOMPARE(form().documents().CurrIndex, -1);
 }
 
 void TestFileCommands::closeAllAsksForEachAndRepeatsAfterCancel()
 {
     for (const char *name : {"a.htm", "b.htm", "c.htm"}) {
         writeFileBytes(path(QString::fromLatin1(name)), name);
-        form().openfile(path(QString::fromLatin1(name)));
-        form().currmemo->setSelText(QStringLiteral("x"));
+        form().documents().openfile(path(QString::fromLatin1(name)));
+        form().documents().currmemo->setSelText(QStringLiteral("x"));
     }
     dialogs().messageAnswers << MsgResult::Cancel << MsgResult::No << MsgResult::No
                              << MsgResult::No;
@@ -256,8 +256,8 @@ void TestFileCommands::closeAllAsksForEachAndRepeatsAfterCancel()
     QCOMPARE(dialogs().messageTexts(),
              QStringList({"Save changes to A.HTM?", "Save changes to A.HTM?",
                           "Save changes to B.HTM?", "Save changes to C.HTM?"}));
-    QVERIFY(form().DocList.empty());
-    QCOMPARE(form().CurrIndex, -1);
+    QVERIFY(form().documents().DocList.empty());
+    QCOMPARE(form().documents().CurrIndex, -1);
     // The last one closed is the newest recent entry.
     QCOMPARE(form().RecentDocs.first(), path(QStringLiteral("c.htm")));
 }
@@ -266,11 +266,11 @@ void TestFileCommands::exitClosesEverythingAndWritesSettings()
 {
     writeFileBytes(path(QStringLiteral("a.htm")), "a");
     writeFileBytes(path(QStringLiteral("b.htm")), "b");
-    form().openfile(path(QStringLiteral("a.htm")));
-    form().openfile(path(QStringLiteral("b.htm")));
+    form().documents().openfile(path(QStringLiteral("a.htm")));
+    form().documents().openfile(path(QStringLiteral("b.htm")));
     form().show();
     form().Exit1Click();
-    QVERIFY(form().DocList.empty());
+    QVERIFY(form().documents().DocList.empty());
     const QByteArray ini =
         readFileBytes(m_fixture->configHome.filePath(QStringLiteral("orvex16.ini")));
     QVERIFY(ini.contains("[Recent Docs]\n1=" + path(QStringLiteral("b.htm")).toUtf8() +

@@ -34,16 +34,17 @@ private Q_SLOTS:
 private:
     orvex::TForm1 &form() { return *m_fixture->form; }
     orvex::TMemo &memo() { return *m_fixture->memo(); }
+    orvex::TMemo *editor() { return form().documents().currentEditor(); }
     std::unique_ptr<FormFixture> m_fixture;
 };
 
 void TestFindReplace::findThenFindAgainOnSingleOccurrence()
 {
     m_fixture->addDocument(QStringLiteral("<HTML>\r\n<body>\r\n</HTML>"));
-    DoFind(form(), QStringLiteral("body"));
+    DoFind(editor(), QStringLiteral("body"));
     QCOMPARE(memo().selStart(), 9);
     QCOMPARE(memo().selText(), QStringLiteral("body"));
-    DoFindNext(form(), QStringLiteral("body"));
+    DoFindNext(editor(), QStringLiteral("body"));
     QCOMPARE(memo().selStart(), 9);
     QCOMPARE(memo().selLength(), 0);
 }
@@ -51,12 +52,12 @@ void TestFindReplace::findThenFindAgainOnSingleOccurrence()
 void TestFindReplace::findIsCaseSensitive()
 {
     m_fixture->addDocument(QStringLiteral("<BODY> and <body>"));
-    DoFind(form(), QStringLiteral("body"));
+    DoFind(editor(), QStringLiteral("body"));
     QCOMPARE(memo().selStart(), 12);
-    DoFindNext(form(), QStringLiteral("body"));
+    DoFindNext(editor(), QStringLiteral("body"));
     QCOMPARE(memo().selStart(), 12);
     QCOMPARE(memo().selLength(), 0);
-    DoFind(form(), QStringLiteral("BODY"));
+    DoFind(editor(), QStringLiteral("BODY"));
     QCOMPARE(memo().selStart(), 1);
     QCOMPARE(memo().selLength(), 4);
 }
@@ -78,11 +79,11 @@ void TestFindReplace::findAgainPassesMatchAtFirstCharacter()
     QFETCH(QString, find);
     QFETCH(QList<int>, positions);
     m_fixture->addDocument(text);
-    DoFind(form(), find);
+    DoFind(editor(), find);
     QCOMPARE(memo().selStart(), positions.first());
     QCOMPARE(memo().selLength(), int(find.size()));
     for (int i = 1; i < positions.size(); ++i) {
-        DoFindNext(form(), find);
+        DoFindNext(editor(), find);
         QCOMPARE(memo().selStart(), positions.at(i));
     }
     QCOMPARE(memo().selLength(), 0); // the last press found nothing
@@ -94,12 +95,12 @@ void TestFindReplace::nothingFoundPutsCaretAtSelectionStart()
     for (const auto &search : {&DoFind, &DoFindNext}) {
         memo().setSelStart(5);
         memo().setSelLength(4);
-        search(form(), QStringLiteral("absent"));
+        search(editor(), QStringLiteral("absent"));
         QCOMPARE(memo().selStart(), 5);
         QCOMPARE(memo().selLength(), 0);
         memo().setSelStart(5);
         memo().setSelLength(4);
-        search(form(), QString());
+        search(editor(), QString());
         QCOMPARE(memo().selStart(), 5);
         QCOMPARE(memo().selLength(), 0);
     }
@@ -135,7 +136,7 @@ void TestFindReplace::replace()
     m_fixture->addDocument(text);
     for (const QString &expected : texts) {
         memo().setSelStart(memo().textLength()); // the caret plays no part
-        DoReplace(form(), find, replacement);
+        DoReplace(editor(), find, replacement);
         QCOMPARE(memo().text(), expected);
     }
 }
@@ -179,7 +180,7 @@ void TestFindReplace::replaceAll()
     m_fixture->addDocument(text);
     memo().setSelStart(2);
     memo().setSelLength(1);
-    DoReplaceAll(form(), find, replacement);
+    DoReplaceAll(editor(), find, replacement);
     QCOMPARE(memo().text(), expected);
     QCOMPARE(memo().selStart(), caret);
     QCOMPARE(memo().selLength(), 0);
@@ -190,14 +191,14 @@ void TestFindReplace::longFindTextIsSearchedWhole()
     const QString find = QStringLiteral("0123456789").repeated(10);
     const QString prefixOnly = find.left(79) + QStringLiteral("#");
     m_fixture->addDocument(find + QStringLiteral("|") + prefixOnly);
-    DoReplaceAll(form(), find, QStringLiteral("R"));
+    DoReplaceAll(editor(), find, QStringLiteral("R"));
     QCOMPARE(memo().text(), QStringLiteral("R|") + prefixOnly);
 }
 
 void TestFindReplace::replaceAllIsOneUndoStep()
 {
     m_fixture->addDocument(QStringLiteral("a-a-a-a"));
-    DoReplaceAll(form(), QStringLiteral("a"), QStringLiteral("bb"));
+    DoReplaceAll(editor(), QStringLiteral("a"), QStringLiteral("bb"));
     QCOMPARE(memo().text(), QStringLiteral("bb-bb-bb-bb"));
     QVERIFY(memo().modified());
     memo().undo();
@@ -206,11 +207,11 @@ void TestFindReplace::replaceAllIsOneUndoStep()
 
 void TestFindReplace::withoutDocumentNothingHappens()
 {
-    QCOMPARE(form().CurrIndex, -1);
-    DoFind(form(), QStringLiteral("a"));
-    DoFindNext(form(), QStringLiteral("a"));
-    DoReplace(form(), QStringLiteral("a"), QStringLiteral("b"));
-    DoReplaceAll(form(), QStringLiteral("a"), QStringLiteral("b"));
+    QCOMPARE(form().documents().CurrIndex, -1);
+    DoFind(editor(), QStringLiteral("a"));
+    DoFindNext(editor(), QStringLiteral("a"));
+    DoReplace(editor(), QStringLiteral("a"), QStringLiteral("b"));
+    DoReplaceAll(editor(), QStringLiteral("a"), QStringLiteral("b"));
     form().Replace1Click();
     TReplaceDialog &window = *form().replaceDialog();
     window.form()->Find->setText(QStringLiteral("a"));
@@ -267,10 +268,10 @@ void TestFindReplace::fieldsKeepTextsAndButtonsActOnCurrentDocument()
 
     form().Replace1Click();
     ui->ReplaceAllBtn->click();
-    QCOMPARE(form().DocList[1]->Editor->text(), QStringLiteral("second [b] [b]"));
-    QCOMPARE(form().DocList[0]->Editor->text(), QStringLiteral("first a"));
+    QCOMPARE(form().documents().DocList[1]->Editor->text(), QStringLiteral("second [b] [b]"));
+    QCOMPARE(form().documents().DocList[0]->Editor->text(), QStringLiteral("first a"));
 
-    form().selectFileTab(0);
+    form().documents().selectFileTab(0);
     ui->FindBtn->click();
     QCOMPARE(memo().selStart(), 6);
     ui->FindAgainBtn->click();

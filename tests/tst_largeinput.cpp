@@ -95,8 +95,8 @@ void TestLargeInput::pageAtSizeLimit()
     const QString path = m_dir.filePath(u"limit.htm"_s);
     writeFileBytes(path, file);
 
-    QVERIFY(timed("open", [&] { fixture.form->openfile(path); }) < Bound);
-    QCOMPARE(fixture.form->DocList.size(), size_t(1));
+    QVERIFY(timed("open", [&] { fixture.form->documents().openfile(path); }) < Bound);
+    QCOMPARE(fixture.form->documents().DocList.size(), size_t(1));
     QCOMPARE(fixture.memo()->text(), text);
     QVERIFY(timed("status line", [&] { fixture.form->Timer1Timer(); }) < Bound);
     QCOMPARE(fixture.form->TextLength, text.size());
@@ -107,10 +107,10 @@ void TestLargeInput::pageAtSizeLimit()
     QCOMPARE(fixture.memo()->text(), text);
 
     fixture.form->Close1Click();
-    fixture.form->guarded([&] { fixture.form->openfile(path); });
+    fixture.form->guarded([&] { fixture.form->documents().openfile(path); });
     QCOMPARE(fixture.dialogs->messages.size(), 1);
     QCOMPARE(fixture.dialogs->messages.last().text, u"Text greater than 32K"_s);
-    QVERIFY(fixture.form->DocList.empty());
+    QVERIFY(fixture.form->documents().DocList.empty());
 }
 
 void TestLargeInput::pageOverSizeLimitIsRefused()
@@ -118,13 +118,14 @@ void TestLargeInput::pageOverSizeLimitIsRefused()
     FormFixture fixture;
     const QString path = m_dir.filePath(u"over.htm"_s);
     writeFileBytes(path, QByteArray(MaxFileBytes + 1, 'a'));
-    QVERIFY(timed("refuse", [&] { fixture.form->guarded([&] { fixture.form->openfile(path); }); }) <
-            Bound);
+    QVERIFY(timed("refuse", [&] {
+                fixture.form->guarded([&] { fixture.form->documents().openfile(path); });
+            }) < Bound);
     QCOMPARE(fixture.dialogs->messages.size(), 1);
     QCOMPARE(fixture.dialogs->messages.last().type, MsgType::Error);
     QCOMPARE(fixture.dialogs->messages.last().text, u"Text greater than 32K"_s);
-    QVERIFY(fixture.form->DocList.empty());
-    QCOMPARE(fixture.form->CurrIndex, -1);
+    QVERIFY(fixture.form->documents().DocList.empty());
+    QCOMPARE(fixture.form->documents().CurrIndex, -1);
 }
 
 // The limit is on the files that are opened; typing goes past it, positions
@@ -135,7 +136,7 @@ void TestLargeInput::documentGrownByTyping()
     FormFixture fixture;
     fixture.form->show();
     fixture.addDocument(QString());
-    TDocInfo *doc = fixture.form->DocList.back().get();
+    TDocInfo *doc = fixture.form->documents().DocList.back().get();
     const QString path = m_dir.filePath(u"typed.htm"_s);
     fixture.dialogs->fileAnswers << path;
 
@@ -171,7 +172,7 @@ void TestLargeInput::lineWithoutBlanks()
     const QString path = m_dir.filePath(u"oneline.htm"_s);
     const QByteArray line(32000, 'w');
     writeFileBytes(path, line);
-    QVERIFY(timed("open", [&] { fixture.form->openfile(path); }) < Bound);
+    QVERIFY(timed("open", [&] { fixture.form->documents().openfile(path); }) < Bound);
     QCOMPARE(fixture.memo()->text(), QString::fromLatin1(line));
     QVERIFY(timed("show", [&] { QTest::qWait(50); }) < Bound);
 
@@ -224,7 +225,7 @@ void TestLargeInput::hugeSettingsFile()
     QVERIFY(timed("start-up",
                   [&] { form = std::make_unique<orvex::TForm1>(std::move(scripted)); }) < Bound);
     QVERIFY(dialogs->messages.isEmpty());
-    QVERIFY(form->TemplateNames.contains(u"Blank Document"_s));
+    QVERIFY(form->templates().TemplateNames.contains(u"Blank Document"_s));
     QVERIFY(timed("show", [&] {
                 form->show();
                 QTest::qWait(20);
@@ -241,10 +242,10 @@ void TestLargeInput::hugeSettingsFile()
     QVERIFY(readFileBytes(path).contains("Blank Document=(none)"));
     // Values are read cut: names to the length of a text value, paths to the
     // longest path the system opens.
-    QVERIFY(form->EditorFont.family().size() <= 255);
-    for (const QString &name : std::as_const(form->TemplateNames))
+    QVERIFY(form->Appearance.EditorFont.family().size() <= 255);
+    for (const QString &name : std::as_const(form->templates().TemplateNames))
         QVERIFY(name.size() <= 255);
-    for (const QString &path : form->RecentDocs + form->TemplateFiles)
+    for (const QString &path : form->RecentDocs + form->templates().TemplateFiles)
         QVERIFY(path.size() <= 4096);
     form.reset();
     qputenv("XDG_CONFIG_HOME", oldConfigHome);

@@ -79,11 +79,11 @@ void TestOptions::chooseAndClose(bool ok)
     dialogs().dialogAnswers = {[this, ok](QDialog &shown) -> int {
         auto &options = static_cast<TOptionsDlg &>(shown);
         options.form()->BitBtn1->click(); // cancelled inside the colour dialog
-        m_whileOpen.afterCancelledChoice = form().EditorBackgroundColor;
+        m_whileOpen.afterCancelledChoice = form().Appearance.EditorBackgroundColor;
         options.form()->BitBtn1->click();
         options.form()->BitBtn2->click();
-        m_whileOpen.colour = form().EditorBackgroundColor;
-        m_whileOpen.font = form().EditorFont;
+        m_whileOpen.colour = form().Appearance.EditorBackgroundColor;
+        m_whileOpen.font = form().Appearance.EditorFont;
         m_whileOpen.sampleColour = sampleBackground(options);
         m_whileOpen.sampleFont = options.form()->SampleMemo->font();
         (ok ? options.form()->OKBtn : options.form()->CancelBtn)->click();
@@ -109,20 +109,20 @@ void TestOptions::firstRunSampleShowsDefaults()
     QCOMPARE(dialog().form()->SampleMemo->font().family(), QStringLiteral("Courier New"));
     QCOMPARE(dialog().form()->SampleMemo->font().pointSize(), 10);
     QCOMPARE(sampleBackground(dialog()), QColor(Qt::white));
-    QCOMPARE(form().EditorFontColor, QColor(Qt::black));
+    QCOMPARE(form().Appearance.EditorFontColor, QColor(Qt::black));
 }
 
 void TestOptions::cancelPutsBackRememberedValues()
 {
     TDocInfo *doc = m_fixture->addDocument(QStringLiteral("text"));
-    const QFont oldFont = form().EditorFont;
+    const QFont oldFont = form().Appearance.EditorFont;
     chooseAndClose(false);
     form().action("Options1")->trigger();
     QCOMPARE(dialogs().dialogsShown, QStringList{"OptionsDlg"});
     verifyChoicesWhileOpen();
-    QCOMPARE(form().EditorBackgroundColor, QColor(Qt::white));
-    QCOMPARE(form().EditorFont, oldFont);
-    QCOMPARE(form().EditorFontColor, QColor(Qt::black));
+    QCOMPARE(form().Appearance.EditorBackgroundColor, QColor(Qt::white));
+    QCOMPARE(form().Appearance.EditorFont, oldFont);
+    QCOMPARE(form().Appearance.EditorFontColor, QColor(Qt::black));
     QCOMPARE(editorBackground(*doc->Editor), QColor(Qt::white));
     QCOMPARE(doc->Editor->font(), oldFont);
     QCOMPARE(m_fixture->addDocument(QString(), QStringLiteral("doc2"))->Editor->font(), oldFont);
@@ -133,7 +133,7 @@ void TestOptions::okWithoutDocumentChangesNextDocument()
     chooseAndClose(true);
     form().Options1Click();
     verifyChoicesWhileOpen();
-    QCOMPARE(form().EditorBackgroundColor, m_newColour);
+    QCOMPARE(form().Appearance.EditorBackgroundColor, m_newColour);
     TDocInfo *doc = m_fixture->addDocument(QStringLiteral("text"));
     QCOMPARE(editorBackground(*doc->Editor), m_newColour);
     QCOMPARE(doc->Editor->font(), m_newFont);
@@ -151,7 +151,7 @@ void TestOptions::okWithTwoDocumentsReachesOtherOnActivation()
     QCOMPARE(editorBackground(*second->Editor), m_newColour);
     QCOMPARE(first->Editor->font(), oldFont);
     QCOMPARE(editorBackground(*first->Editor), QColor(Qt::white));
-    form().selectFileTab(0);
+    form().documents().selectFileTab(0);
     QCOMPARE(first->Editor->font(), m_newFont);
     QCOMPARE(editorBackground(*first->Editor), m_newColour);
 }
@@ -174,7 +174,7 @@ void TestOptions::realDialogEscapeCancelsAndOkApplies()
     });
     form().Options1Click();
     QVERIFY(seen);
-    QCOMPARE(form().EditorBackgroundColor, QColor(Qt::white));
+    QCOMPARE(form().Appearance.EditorBackgroundColor, QColor(Qt::white));
     QVERIFY(!dialog().isVisible());
 
     script.colorAnswers = {m_newColour};
@@ -188,7 +188,7 @@ void TestOptions::realDialogEscapeCancelsAndOkApplies()
     });
     form().Options1Click();
     QVERIFY(seen);
-    QCOMPARE(form().EditorBackgroundColor, m_newColour);
+    QCOMPARE(form().Appearance.EditorBackgroundColor, m_newColour);
     QCOMPARE(editorBackground(*doc->Editor), m_newColour);
 }
 

@@ -60,7 +60,7 @@ void TestPreview::cleanupTestCase()
 
 orvex::TDocInfo *TestPreview::openChanged(FormFixture &f, const QString &path, const QString &text)
 {
-    f.form->openfile(path);
+    f.form->documents().openfile(path);
     orvex::TDocInfo *doc = f.form->currentDoc();
     doc->Editor->selectAll();
     doc->Editor->insertPlainText(text);
@@ -145,7 +145,7 @@ void TestPreview::savedUnchangedDocumentOpensItsFile()
     const QString path = m_pages.filePath(QStringLiteral("saved.htm"));
     writeFileBytes(path, "<P>caf&eacute;\r\n");
     FormFixture f;
-    f.form->openfile(path);
+    f.form->documents().openfile(path);
     QVERIFY(!f.memo()->modified());
     QCOMPARE(f.form->form()->PreviewInBrowser1->shortcut(), QKeySequence(Qt::Key_F9));
     f.form->PreviewInBrowser1Click();

@@ -1,16 +1,16 @@
 // Projects: the project file, the project commands and the manager window.
+#include "documentsfixture.h"
 #include "files.h"
-#include "formfixture.h"
 #include "platform/errors.h"
 #include "platform/tabset.h"
-#include "project/projectcommands.h"
+#include "project/project.h"
 #include "project/projectfile.h"
 #include "project/tprojectdlg.h"
-#include "ui_tform1.h"
 #include "ui_tprojectdlg.h"
 
 #include <QFile>
 #include <QListWidget>
+#include <QSignalSpy>
 
 using namespace orvex;
 
@@ -23,6 +23,29 @@ QStringList rowTexts(const QListWidget &list)
         texts << list.item(i)->text();
     return texts;
 }
+
+// A project, its window and its documents, wired as the main window wires them.
+struct ProjectFixture
+{
+    ProjectFixture()
+    {
+        QObject::connect(&project, &project::Project::opened, &window, [this] {
+            window.show();
+            window.raise();
+            window.activateWindow();
+        });
+        QObject::connect(&project, &project::Project::closed, &window,
+                         [this] { window.UpdateProjectInfo(); });
+        QObject::connect(&project, &project::Project::recentEntryAdded, &window,
+                         [this](const QString &path) { documents.addRecent(path); });
+        QObject::connect(&project, &project::Project::recentEntryRemoved, &window,
+                         [this](const QString &path) { documents.recentDocs.removeAll(path); });
+    }
+
+    DocumentsFixture documents;
+    project::Project project{documents.documents};
+    TProjectDlg window{project};
+};
 
 } // namespace
 
@@ -49,6 +72,7 @@ private Q_SLOTS:
     void saveAsWritesListAndSavesNoDocument();
     void saveProjectSavesEveryProjectDocument();
     void recentListAfterClose();
+    void nameChangesAreSignalled();
     void badProjectFiles_data();
     void badProjectFiles();
 
@@ -62,18 +86,21 @@ private Q_SLOTS:
 private:
     QString makeFile(const QString &name, const QByteArray &text = "<HTML></HTML>");
     QString makeProject(const QString &name, const QStringList &entries);
-    TForm1 &form() { return *m_fixture->form; }
-    ScriptedDialogs &dialogs() { return *m_fixture->dialogs; }
-    TProjectDlg &window() { return *form().projectDlg(); }
+    ScriptedDialogs &dialogs() { return m_fixture->documents.scripted; }
+    DocumentList &openDocuments() { return m_fixture->documents.documents; }
+    project::Project &theProject() { return m_fixture->project; }
+    TProjectDlg &window() { return m_fixture->window; }
+    // A command as the main window runs it: a platform error shows in an error box.
+    void run(const std::function<void()> &command) { guarded(dialogs(), command); }
     QStringList tabPaths() const;
 
-    std::unique_ptr<FormFixture> m_fixture;
+    std::unique_ptr<ProjectFixture> m_fixture;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 void TestProject::init()
 {
-    m_fixture = std::make_unique<FormFixture>();
+    m_fixture = std::make_unique<ProjectFixture>();
     m_dir = std::make_unique<QTemporaryDir>();
 }
 
@@ -98,7 +125,7 @@ QString TestProject::makeProject(const QString &name, const QStringList &entries
 QStringList TestProject::tabPaths() const
 {
     QStringList paths;
-    for (const auto &doc : m_fixture->form->DocList)
+    for (const auto &doc : m_fixture->documents.documents.DocList)
         paths << doc->Path;
     return paths;
 }
@@ -174,17 +201,19 @@ void TestProject::openAddsDocumentsAlsoForAlreadyOpenFile()
 {
     const QString a = makeFile(QStringLiteral("Alpha.htm"), "&eacute;");
     const QString b = makeFile(QStringLiteral("b.htm"));
-    form().openfile(a);
+    openDocuments().openfile(a);
     const QString project = makeProject(QStringLiteral("p.oxp"), {a, b});
-    form().openproject(project);
+    theProject().openproject(project);
     QCOMPARE(tabPaths(), (QStringList{a, a, b}));
-    QCOMPARE(form().form()->FileTabs->captions(), (QStringList{"alpha.htm", "alpha.htm", "b.htm"}));
-    QCOMPARE(form().CurrIndex, 1); // the first entry's tab, the last one of that name
-    QCOMPARE(form().DocList[1]->Editor->text(), QStringLiteral("&eacute;")); // unconverted
-    QVERIFY(!form().DocList[1]->Editor->modified());
-    QCOMPARE(form().ProjectName, project);
-    QVERIFY(form().ProjectLoaded);
-    QVERIFY(!form().ProjectModified);
+    QCOMPARE(m_fixture->documents.tabs.captions(),
+             (QStringList{"alpha.htm", "alpha.htm", "b.htm"}));
+    QCOMPARE(openDocuments().CurrIndex, 1); // the first entry's tab, the last one of that name
+    QCOMPARE(openDocuments().DocList[1]->Editor->text(),
+             QStringLiteral("&eacute;")); // unconverted
+    QVERIFY(!openDocuments().DocList[1]->Editor->modified());
+    QCOMPARE(theProject().ProjectName, project);
+    QVERIFY(theProject().ProjectLoaded);
+    QVERIFY(!theProject().ProjectModified);
     QVERIFY(window().isVisible());
     QCOMPARE(rowTexts(*window().form()->ListBox1), (QStringList{"alpha.htm", "b.htm"}));
     QCOMPARE(window().form()->Panel2->text(), QStringLiteral("P.OXP"));
@@ -195,11 +224,11 @@ void TestProject::openClosesOnlyPreviousProjectDocuments()
     const QString a = makeFile(QStringLiteral("a.htm"));
     const QString b = makeFile(QStringLiteral("b.htm"));
     const QString other = makeFile(QStringLiteral("other.htm"));
-    form().openfile(other);
-    form().openproject(makeProject(QStringLiteral("first.oxp"), {a}));
-    form().openproject(makeProject(QStringLiteral("second.oxp"), {b}));
+    openDocuments().openfile(other);
+    theProject().openproject(makeProject(QStringLiteral("first.oxp"), {a}));
+    theProject().openproject(makeProject(QStringLiteral("second.oxp"), {b}));
     QCOMPARE(tabPaths(), (QStringList{other, b}));
-    QCOMPARE(form().ProjectFiles, QStringList{b});
+    QCOMPARE(theProject().ProjectFiles, QStringList{b});
 }
 
 void TestProject::closeAnsweredNoAsksForEachModifiedDocument()
@@ -207,19 +236,19 @@ void TestProject::closeAnsweredNoAsksForEachModifiedDocument()
     const QString a = makeFile(QStringLiteral("a.htm"));
     const QString b = makeFile(QStringLiteral("b.htm"));
     const QString project = makeProject(QStringLiteral("p.oxp"), {b, a});
-    form().openproject(project);
-    for (const auto &doc : form().DocList)
+    theProject().openproject(project);
+    for (const auto &doc : openDocuments().DocList)
         doc->Editor->setSelText(QStringLiteral("changed"));
-    form().ProjectModified = true;
+    theProject().ProjectModified = true;
     dialogs().messageAnswers = {MsgResult::No, MsgResult::No, MsgResult::No};
-    form().CloseProject1Click();
+    run([this] { theProject().closeProject(); });
     QCOMPARE(dialogs().messageTexts(),
              (QStringList{"Save changes to " + project + "?", "Save changes to B.HTM?",
                           "Save changes to A.HTM?"}));
-    QVERIFY(form().DocList.empty());
-    QCOMPARE(form().CurrIndex, -1);
-    QVERIFY(form().ProjectFiles.isEmpty() && form().ProjectName.isEmpty());
-    QVERIFY(!form().ProjectLoaded && !form().ProjectModified);
+    QVERIFY(openDocuments().DocList.empty());
+    QCOMPARE(openDocuments().CurrIndex, -1);
+    QVERIFY(theProject().ProjectFiles.isEmpty() && theProject().ProjectName.isEmpty());
+    QVERIFY(!theProject().ProjectLoaded && !theProject().ProjectModified);
     QCOMPARE(window().form()->ListBox1->count(), 0);
     QCOMPARE(readFileBytes(project), projectText({b, a})); // not written
 }
@@ -228,35 +257,35 @@ void TestProject::closeAnsweredYesSavesTheProject()
 {
     const QString a = makeFile(QStringLiteral("a.htm"));
     const QString project = makeProject(QStringLiteral("p.oxp"), {a});
-    form().openproject(project);
-    form().ProjectFiles << QString(); // an empty entry, as an add would change the list
-    form().ProjectModified = true;
+    theProject().openproject(project);
+    theProject().ProjectFiles << QString(); // an empty entry, as an add would change the list
+    theProject().ProjectModified = true;
     dialogs().messageAnswers = {MsgResult::Yes};
-    form().CloseProject1Click();
+    run([this] { theProject().closeProject(); });
     QCOMPARE(readFileBytes(project), QByteArray(a.toUtf8() + "\r\n\r\n"));
-    QVERIFY(form().DocList.empty());
-    QVERIFY(form().ProjectFiles.isEmpty());
+    QVERIFY(openDocuments().DocList.empty());
+    QVERIFY(theProject().ProjectFiles.isEmpty());
 }
 
 void TestProject::closeCancelledClosesNothing()
 {
     const QString a = makeFile(QStringLiteral("a.htm"));
-    form().openproject(makeProject(QStringLiteral("p.oxp"), {a}));
-    form().ProjectModified = true;
+    theProject().openproject(makeProject(QStringLiteral("p.oxp"), {a}));
+    theProject().ProjectModified = true;
     dialogs().messageAnswers = {MsgResult::Cancel};
-    form().CloseProject1Click();
+    run([this] { theProject().closeProject(); });
     QCOMPARE(tabPaths(), QStringList{a});
-    QCOMPARE(form().ProjectFiles, QStringList{a});
-    QVERIFY(form().ProjectModified);
+    QCOMPARE(theProject().ProjectFiles, QStringList{a});
+    QVERIFY(theProject().ProjectModified);
 }
 
 void TestProject::saveProposesProject1AndCancelSavesNothing()
 {
     const QString a = makeFile(QStringLiteral("a.htm"));
-    form().ProjectFiles = {a};
-    form().ProjectModified = true;
+    theProject().ProjectFiles = {a};
+    theProject().ProjectModified = true;
     dialogs().fileAnswers = {std::nullopt};
-    form().SaveProject1Click();
+    run([this] { theProject().saveProject(); });
     QCOMPARE(dialogs().fileDialogs.size(), 1);
     const FileDialogOptions &options = dialogs().fileDialogs.first();
     QCOMPARE(options.title, QStringLiteral("Save Project As"));
@@ -264,33 +293,33 @@ void TestProject::saveProposesProject1AndCancelSavesNothing()
     QCOMPARE(options.defaultExt, QStringLiteral("oxp"));
     QCOMPARE(options.filter, QStringLiteral("Orvex Project|*.oxp"));
     QVERIFY(options.overwritePrompt);
-    QVERIFY(form().ProjectModified);
-    QVERIFY(form().ProjectName.isEmpty());
+    QVERIFY(theProject().ProjectModified);
+    QVERIFY(theProject().ProjectName.isEmpty());
 
     const QString chosen = m_dir->filePath(QStringLiteral("Project1.oxp"));
     dialogs().fileAnswers = {chosen};
-    form().SaveProject1Click();
+    run([this] { theProject().saveProject(); });
     QCOMPARE(readFileBytes(chosen), projectText({a}));
-    QCOMPARE(form().ProjectName, chosen);
-    QVERIFY(form().ProjectLoaded && !form().ProjectModified);
+    QCOMPARE(theProject().ProjectName, chosen);
+    QVERIFY(theProject().ProjectLoaded && !theProject().ProjectModified);
 }
 
 void TestProject::saveAsWritesListAndSavesNoDocument()
 {
     const QString a = makeFile(QStringLiteral("a.htm"), "old");
     const QString project = makeProject(QStringLiteral("p.oxp"), {a});
-    form().openproject(project);
-    form().currmemo->setSelText(QStringLiteral("new "));
-    form().ProjectModified = true;
+    theProject().openproject(project);
+    openDocuments().currmemo->setSelText(QStringLiteral("new "));
+    theProject().ProjectModified = true;
     const QString renamed = m_dir->filePath(QStringLiteral("renamed.oxp"));
     dialogs().fileAnswers = {renamed};
-    form().SaveProjectAs1Click();
+    run([this] { theProject().saveProjectAs(); });
     QCOMPARE(dialogs().fileDialogs.first().fileName, project);
     QCOMPARE(readFileBytes(renamed), projectText({a}));
-    QCOMPARE(form().ProjectName, renamed);
-    QVERIFY(form().ProjectLoaded && !form().ProjectModified);
+    QCOMPARE(theProject().ProjectName, renamed);
+    QVERIFY(theProject().ProjectLoaded && !theProject().ProjectModified);
     QCOMPARE(readFileBytes(a), QByteArray("old"));
-    QVERIFY(form().currmemo->modified());
+    QVERIFY(openDocuments().currmemo->modified());
     QCOMPARE(window().form()->Panel2->text(), QStringLiteral("P.OXP")); // until next activation
 }
 
@@ -299,26 +328,42 @@ void TestProject::saveProjectSavesEveryProjectDocument()
     const QString a = makeFile(QStringLiteral("a.htm"), "a");
     const QString b = makeFile(QStringLiteral("b.htm"), "b");
     const QString outside = makeFile(QStringLiteral("outside.htm"), "o");
-    form().openfile(outside);
-    form().currmemo->setSelText(QStringLiteral("changed "));
-    form().openproject(makeProject(QStringLiteral("p.oxp"), {a, b}));
-    form().DocList[1]->Editor->setSelText(QStringLiteral("changed "));
-    form().SaveProject1Click();
-    QVERIFY(!form().DocList[1]->Editor->modified());
+    openDocuments().openfile(outside);
+    openDocuments().currmemo->setSelText(QStringLiteral("changed "));
+    theProject().openproject(makeProject(QStringLiteral("p.oxp"), {a, b}));
+    openDocuments().DocList[1]->Editor->setSelText(QStringLiteral("changed "));
+    run([this] { theProject().saveProject(); });
+    QVERIFY(!openDocuments().DocList[1]->Editor->modified());
     QCOMPARE(readFileBytes(a), QByteArray("changed a\r\n"));
     QCOMPARE(readFileBytes(outside), QByteArray("o"));
-    QVERIFY(form().DocList[0]->Editor->modified());
+    QVERIFY(openDocuments().DocList[0]->Editor->modified());
 }
 
 void TestProject::recentListAfterClose()
 {
     const QString a = makeFile(QStringLiteral("a.htm"));
     const QString project = makeProject(QStringLiteral("p.oxp"), {a});
-    form().openproject(project);
-    form().CloseProject1Click();
+    theProject().openproject(project);
+    run([this] { theProject().closeProject(); });
     // Paths keep their letter case: Linux file names are case-sensitive.
-    QCOMPARE(form().RecentDocs.first(), project);
-    QVERIFY(!form().RecentDocs.contains(a));
+    QCOMPARE(m_fixture->documents.recentDocs.first(), project);
+    QVERIFY(!m_fixture->documents.recentDocs.contains(a));
+}
+
+void TestProject::nameChangesAreSignalled()
+{
+    QSignalSpy names(&theProject(), &project::Project::nameChanged);
+    const QString project = makeProject(QStringLiteral("p.oxp"), {});
+    theProject().openproject(project);
+    theProject().openproject(project); // closed, then opened again
+    const QString renamed = m_dir->filePath(QStringLiteral("renamed.oxp"));
+    dialogs().fileAnswers = {renamed};
+    run([this] { theProject().saveProjectAs(); });
+    run([this] { theProject().closeProject(); });
+    QStringList seen;
+    for (const QList<QVariant> &arguments : names)
+        seen << arguments.first().toString();
+    QCOMPARE(seen, (QStringList{project, QString(), project, renamed, QString()}));
 }
 
 void TestProject::badProjectFiles_data()
@@ -356,12 +401,14 @@ void TestProject::badProjectFiles()
     const QString project = m_dir->filePath(QStringLiteral("bad.oxp"));
     if (content != "@missing")
         writeFileBytes(project, content);
-    form().OpenProject1Click(); // the dialog is cancelled: nothing happens
+    run([this] {
+        theProject().openProjectFromDialog();
+    }); // the dialog is cancelled: nothing happens
     QVERIFY(dialogs().messages.isEmpty());
     dialogs().fileAnswers = {project};
-    form().OpenProject1Click();
+    run([this] { theProject().openProjectFromDialog(); });
 
-    const QStringList entries = form().ProjectFiles;
+    const QStringList entries = theProject().ProjectFiles;
     message.replace(QStringLiteral("%p"), project);
     if (!entries.isEmpty()) {
         message.replace(QStringLiteral("%1"), entries.first());
@@ -371,14 +418,14 @@ void TestProject::badProjectFiles()
     QCOMPARE(dialogs().messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
     if (!message.isEmpty())
         QCOMPARE(dialogs().messages.first().type, MsgType::Error);
-    QCOMPARE(int(form().DocList.size()), documents);
-    QCOMPARE(form().ProjectName, project);
+    QCOMPARE(int(openDocuments().DocList.size()), documents);
+    QCOMPARE(theProject().ProjectName, project);
     QCOMPARE(entries, content == "@missing" ? QStringList() : parseProjectText(content));
-    QCOMPARE(form().ProjectLoaded, content != "@missing");
+    QCOMPARE(theProject().ProjectLoaded, content != "@missing");
     QCOMPARE(window().isVisible(), message.isEmpty());
     if (documents > 0) {
-        QCOMPARE(form().form()->FileTabs->captions(), QStringList{"good.htm"});
-        QCOMPARE(form().CurrIndex, 0);
+        QCOMPARE(m_fixture->documents.tabs.captions(), QStringList{"good.htm"});
+        QCOMPARE(openDocuments().CurrIndex, 0);
     }
 }
 
@@ -388,40 +435,40 @@ void TestProject::rowsSortedAndRemoveClosesDocument()
 {
     const QString zeta = makeFile(QStringLiteral("Zeta.htm"));
     const QString alpha = makeFile(QStringLiteral("alpha.htm"));
-    form().openproject(makeProject(QStringLiteral("site.oxp"), {zeta, alpha}));
+    theProject().openproject(makeProject(QStringLiteral("site.oxp"), {zeta, alpha}));
     QListWidget &list = *window().form()->ListBox1;
     QCOMPARE(rowTexts(list), (QStringList{"alpha.htm", "zeta.htm"}));
 
     window().SpeedButton2Click(); // no row selected
-    QCOMPARE(form().ProjectFiles.size(), 2);
-    QVERIFY(!form().ProjectModified);
+    QCOMPARE(theProject().ProjectFiles.size(), 2);
+    QVERIFY(!theProject().ProjectModified);
 
     list.setCurrentRow(0);
     window().form()->SpeedButton2->click();
-    QCOMPARE(form().ProjectFiles, QStringList{zeta});
+    QCOMPARE(theProject().ProjectFiles, QStringList{zeta});
     QCOMPARE(tabPaths(), QStringList{zeta});
     QCOMPARE(rowTexts(list), QStringList{"zeta.htm"});
-    QVERIFY(form().ProjectModified);
-    QCOMPARE(form().CurrIndex, 0);
+    QVERIFY(theProject().ProjectModified);
+    QCOMPARE(openDocuments().CurrIndex, 0);
 
     list.setCurrentRow(0); // the remaining row still stands for its entry
     window().SpeedButton2Click();
-    QVERIFY(form().ProjectFiles.isEmpty());
-    QVERIFY(form().DocList.empty());
+    QVERIFY(theProject().ProjectFiles.isEmpty());
+    QVERIFY(openDocuments().DocList.empty());
 }
 
 void TestProject::removeWithCancelledPromptKeepsDocument()
 {
     const QString a = makeFile(QStringLiteral("a.htm"));
-    form().openproject(makeProject(QStringLiteral("p.oxp"), {a}));
-    form().currmemo->setSelText(QStringLiteral("x"));
+    theProject().openproject(makeProject(QStringLiteral("p.oxp"), {a}));
+    openDocuments().currmemo->setSelText(QStringLiteral("x"));
     window().form()->ListBox1->setCurrentRow(0);
     dialogs().messageAnswers = {MsgResult::Cancel};
     window().SpeedButton2Click();
     QCOMPARE(dialogs().messageTexts(), QStringList{"Save changes to A.HTM?"});
-    QVERIFY(form().ProjectFiles.isEmpty());
+    QVERIFY(theProject().ProjectFiles.isEmpty());
     QCOMPARE(tabPaths(), QStringList{a});
-    QCOMPARE(form().CurrIndex, 0);
+    QCOMPARE(openDocuments().CurrIndex, 0);
 }
 
 void TestProject::addRejectsDuplicateAndKeepsLetterCase()
@@ -432,18 +479,18 @@ void TestProject::addRejectsDuplicateAndKeepsLetterCase()
     window().form()->SpeedButton1->click();
     QCOMPARE(dialogs().fileDialogs.first().title, QStringLiteral("Add File to Project"));
     QCOMPARE(dialogs().fileDialogs.first().filter, QStringLiteral("HTML Files|*.htm;*.html"));
-    QCOMPARE(form().ProjectFiles, QStringList{upper});
+    QCOMPARE(theProject().ProjectFiles, QStringList{upper});
     QCOMPARE(tabPaths(), QStringList{upper});
 
-    form().ProjectModified = false;
+    theProject().ProjectModified = false;
     window().AddFileToProject(upper);
     QCOMPARE(dialogs().messageTexts(), QStringList{"This file is already part of this project."});
     QCOMPARE(dialogs().messages.first().type, MsgType::Error);
-    QVERIFY(form().ProjectModified);
+    QVERIFY(theProject().ProjectModified);
 
     // A name differing only in letter case is another file.
     window().AddFileToProject(lower);
-    QCOMPARE(form().ProjectFiles, (QStringList{upper, lower}));
+    QCOMPARE(theProject().ProjectFiles, (QStringList{upper, lower}));
     QCOMPARE(rowTexts(*window().form()->ListBox1), (QStringList{"page.htm", "page.htm"}));
     QCOMPARE(tabPaths(), (QStringList{upper, lower}));
 }
@@ -452,18 +499,18 @@ void TestProject::addAlreadyOpenFileWarnsAndAdds()
 {
     const QString a = makeFile(QStringLiteral("a.htm"));
     const QString b = makeFile(QStringLiteral("b.htm"));
-    form().openfile(a);
-    form().openfile(b);
+    openDocuments().openfile(a);
+    openDocuments().openfile(b);
     window().AddFileToProject(a);
     QCOMPARE(dialogs().messageTexts(), QStringList{"This file is already open"});
-    QCOMPARE(form().ProjectFiles, QStringList{a});
-    QCOMPARE(form().CurrIndex, 0);
-    QCOMPARE(int(form().DocList.size()), 2);
+    QCOMPARE(theProject().ProjectFiles, QStringList{a});
+    QCOMPARE(openDocuments().CurrIndex, 0);
+    QCOMPARE(int(openDocuments().DocList.size()), 2);
 
     const QString gone = m_dir->filePath(QStringLiteral("gone.htm"));
-    form().guarded([&] { window().AddFileToProject(gone); });
+    run([&] { window().AddFileToProject(gone); });
     QCOMPARE(dialogs().messageTexts().last(), "Cannot open file " + gone);
-    QCOMPARE(form().ProjectFiles, (QStringList{a, gone}));
+    QCOMPARE(theProject().ProjectFiles, (QStringList{a, gone}));
     QCOMPARE(window().form()->ListBox1->count(), 2);
 }
 
@@ -474,9 +521,9 @@ void TestProject::doubleClickSelectsByDisplayName()
     const QString inA = makeFile(QStringLiteral("a/index.htm"));
     const QString inB = makeFile(QStringLiteral("b/index.htm"));
     const QString other = makeFile(QStringLiteral("other.htm"));
-    form().openfile(inB);
-    form().openfile(other);
-    form().ProjectFiles = {inA, QString(), other};
+    openDocuments().openfile(inB);
+    openDocuments().openfile(other);
+    theProject().ProjectFiles = {inA, QString(), other};
     window().UpdateProjectInfo();
     QListWidget &list = *window().form()->ListBox1;
     QCOMPARE(rowTexts(list), (QStringList{"", "index.htm", "other.htm"}));
@@ -485,42 +532,42 @@ void TestProject::doubleClickSelectsByDisplayName()
     list.setCurrentRow(1);
     window().ListBox1DblClick();
     QCOMPARE(tabPaths(), (QStringList{inB, other}));
-    QCOMPARE(form().CurrIndex, 0);
+    QCOMPARE(openDocuments().CurrIndex, 0);
 
     list.setCurrentRow(2);
     window().SpeedButton3Click();
-    QCOMPARE(form().CurrIndex, 1);
+    QCOMPARE(openDocuments().CurrIndex, 1);
 
     list.setCurrentRow(0); // the empty entry opens nothing
     window().ListBox1DblClick();
     window().SpeedButton3Click();
-    QCOMPARE(int(form().DocList.size()), 2);
+    QCOMPARE(int(openDocuments().DocList.size()), 2);
 
-    form().RemoveDocument(0);
+    openDocuments().RemoveDocument(0);
     list.setCurrentRow(1);
     window().ListBox1DblClick(); // not open by that name: opened from its entry
     QCOMPARE(tabPaths(), (QStringList{other, inA}));
-    QCOMPARE(form().CurrIndex, 1);
+    QCOMPARE(openDocuments().CurrIndex, 1);
     QVERIFY(dialogs().messages.isEmpty());
 }
 
 void TestProject::saveAllWithoutFileWritesNoProjectFile()
 {
     const QString a = makeFile(QStringLiteral("a.htm"));
-    form().ProjectFiles = {a};
-    form().ProjectModified = true;
+    theProject().ProjectFiles = {a};
+    theProject().ProjectModified = true;
     window().form()->SpeedButton4->click();
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"a.htm"});
     QVERIFY(dialogs().fileDialogs.isEmpty());
-    QVERIFY(form().ProjectModified);
+    QVERIFY(theProject().ProjectModified);
 
     const QString project = m_dir->filePath(QStringLiteral("p.oxp"));
-    form().ProjectName = project;
-    form().ProjectFiles.clear();
+    theProject().ProjectName = project;
+    theProject().ProjectFiles.clear();
     window().SpeedButton4Click();
     QVERIFY(QFile::exists(project));
     QCOMPARE(readFileBytes(project), QByteArray());
-    QVERIFY(form().ProjectModified);
+    QVERIFY(theProject().ProjectModified);
 }
 
 QTEST_MAIN(TestProject)

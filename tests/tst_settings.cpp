@@ -45,18 +45,18 @@ private:
 void TestSettings::firstRunDefaultsAndTheFileWrittenAtExit()
 {
     FormFixture f;
-    QCOMPARE(f.form->EditorBackgroundColor, QColor(Qt::white));
-    QCOMPARE(f.form->EditorFont.family(), QStringLiteral("Courier New"));
-    QCOMPARE(f.form->EditorFont.pointSize(), 10);
-    QCOMPARE(f.form->EditorFontColor, QColor(Qt::black));
-    QCOMPARE(f.form->TemplateNames, QStringList{"Blank Document"});
-    QCOMPARE(f.form->TemplateFiles, QStringList{"(none)"});
+    QCOMPARE(f.form->Appearance.EditorBackgroundColor, QColor(Qt::white));
+    QCOMPARE(f.form->Appearance.EditorFont.family(), QStringLiteral("Courier New"));
+    QCOMPARE(f.form->Appearance.EditorFont.pointSize(), 10);
+    QCOMPARE(f.form->Appearance.EditorFontColor, QColor(Qt::black));
+    QCOMPARE(f.form->templates().TemplateNames, QStringList{"Blank Document"});
+    QCOMPARE(f.form->templates().TemplateFiles, QStringList{"(none)"});
     QVERIFY(f.form->RecentDocs.isEmpty());
     QVERIFY(!f.form->form()->recentdoc11->isVisible());
     // The blank template reaches the file at start-up already.
     QVERIFY(readFileBytes(f.settingsPath()).contains("Blank Document=(none)"));
 
-    f.form->openfile(file(QStringLiteral("page.htm")));
+    f.form->documents().openfile(file(QStringLiteral("page.htm")));
     f.form->close();
     const QByteArray ini = readFileBytes(f.settingsPath());
     QCOMPARE(ini, QByteArray("[Editor]\nBackgroundColor=16777215\nFontColor=0\n"
@@ -72,10 +72,10 @@ void TestSettings::anIndependentReaderReadsTheFile()
     if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
         QSKIP("python3 is not installed");
     FormFixture f;
-    f.form->EditorBackgroundColor = QColor(0x12, 0x34, 0x56);
-    f.form->EditorFont.setBold(true);
-    f.form->TemplateNames = {"Blank Document", "My Page = Home"};
-    f.form->TemplateFiles = {"(none)", "/home/u/tpl/page.htm"};
+    f.form->Appearance.EditorBackgroundColor = QColor(0x12, 0x34, 0x56);
+    f.form->Appearance.EditorFont.setBold(true);
+    f.form->templates().TemplateNames = {"Blank Document", "My Page = Home"};
+    f.form->templates().TemplateFiles = {"(none)", "/home/u/tpl/page.htm"};
     f.form->AddRecentDoc(QStringLiteral("/home/u/Web Site/Index.htm"));
     f.form->SaveConfig();
     const char *script = R"(
@@ -120,34 +120,35 @@ void TestSettings::valuesRead()
     QFETCH(int, fontSize);
     QFETCH(QColor, background);
     FormFixture f("[Editor]\n" + editor + "\n");
-    QCOMPARE(f.form->EditorFont.pointSize(), fontSize);
-    QCOMPARE(f.form->EditorBackgroundColor, background);
+    QCOMPARE(f.form->Appearance.EditorFont.pointSize(), fontSize);
+    QCOMPARE(f.form->Appearance.EditorBackgroundColor, background);
 }
 
 void TestSettings::roundTripOfEditorTemplatesAndRecent()
 {
     FormFixture f;
-    f.form->EditorBackgroundColor = QColor(0xAB, 0xCD, 0x0E);
-    f.form->EditorFontColor = QColor(Qt::blue);
-    f.form->EditorFont.setFamily(QStringLiteral("DejaVu Sans Mono"));
-    f.form->EditorFont.setPointSize(13);
-    f.form->EditorFont.setItalic(true);
-    f.form->EditorFont.setStrikeOut(true);
-    f.form->TemplateNames = {"Zeta", "Blank Document", "Alpha"};
-    f.form->TemplateFiles = {"/t/zeta.htm", "(none)", "/t/alpha.htm"};
+    f.form->Appearance.EditorBackgroundColor = QColor(0xAB, 0xCD, 0x0E);
+    f.form->Appearance.EditorFontColor = QColor(Qt::blue);
+    f.form->Appearance.EditorFont.setFamily(QStringLiteral("DejaVu Sans Mono"));
+    f.form->Appearance.EditorFont.setPointSize(13);
+    f.form->Appearance.EditorFont.setItalic(true);
+    f.form->Appearance.EditorFont.setStrikeOut(true);
+    f.form->templates().TemplateNames = {"Zeta", "Blank Document", "Alpha"};
+    f.form->templates().TemplateFiles = {"/t/zeta.htm", "(none)", "/t/alpha.htm"};
     const QString longPath =
         QStringLiteral("/very/") + QString(300, 'l') + QStringLiteral("/p.htm");
     f.form->AddRecentDoc(longPath);
     f.form->AddRecentDoc(QStringLiteral("/Web/Mixed Case.HTM"));
     f.restart();
-    QCOMPARE(f.form->EditorBackgroundColor, QColor(0xAB, 0xCD, 0x0E));
-    QCOMPARE(f.form->EditorFontColor, QColor(Qt::blue));
-    QCOMPARE(f.form->EditorFont.family(), QStringLiteral("DejaVu Sans Mono"));
-    QCOMPARE(f.form->EditorFont.pointSize(), 13);
-    QVERIFY(f.form->EditorFont.italic() && f.form->EditorFont.strikeOut());
-    QVERIFY(!f.form->EditorFont.bold() && !f.form->EditorFont.underline());
-    QCOMPARE(f.form->TemplateNames, QStringList({"Zeta", "Blank Document", "Alpha"}));
-    QCOMPARE(f.form->TemplateFiles, QStringList({"/t/zeta.htm", "(none)", "/t/alpha.htm"}));
+    QCOMPARE(f.form->Appearance.EditorBackgroundColor, QColor(0xAB, 0xCD, 0x0E));
+    QCOMPARE(f.form->Appearance.EditorFontColor, QColor(Qt::blue));
+    QCOMPARE(f.form->Appearance.EditorFont.family(), QStringLiteral("DejaVu Sans Mono"));
+    QCOMPARE(f.form->Appearance.EditorFont.pointSize(), 13);
+    QVERIFY(f.form->Appearance.EditorFont.italic() && f.form->Appearance.EditorFont.strikeOut());
+    QVERIFY(!f.form->Appearance.EditorFont.bold() && !f.form->Appearance.EditorFont.underline());
+    QCOMPARE(f.form->templates().TemplateNames, QStringList({"Zeta", "Blank Document", "Alpha"}));
+    QCOMPARE(f.form->templates().TemplateFiles,
+             QStringList({"/t/zeta.htm", "(none)", "/t/alpha.htm"}));
     // Paths keep their letter case and their whole length.
     QCOMPARE(f.form->RecentDocs, QStringList({"/Web/Mixed Case.HTM", longPath}));
 }
@@ -155,8 +156,8 @@ void TestSettings::roundTripOfEditorTemplatesAndRecent()
 void TestSettings::blankDocumentTemplateAlwaysNamesNoFile()
 {
     FormFixture f("[Templates]\nMine=/t/mine.htm\nblank document=/t/evil.htm\n");
-    QCOMPARE(f.form->TemplateNames, QStringList({"Mine", "blank document"}));
-    QCOMPARE(f.form->TemplateFiles, QStringList({"/t/mine.htm", "(none)"}));
+    QCOMPARE(f.form->templates().TemplateNames, QStringList({"Mine", "blank document"}));
+    QCOMPARE(f.form->templates().TemplateFiles, QStringList({"/t/mine.htm", "(none)"}));
 }
 
 void TestSettings::garbageInTheFile()
@@ -166,8 +167,8 @@ void TestSettings::garbageInTheFile()
                      "FontName=" +
                      QByteArray(100000, 'F') + "\n\x01\x02\xFF binary\n";
     FormFixture f(ini);
-    QCOMPARE(f.form->EditorFont.pointSize(), 9); // the first of duplicate keys
-    QCOMPARE(f.form->EditorFont.family().size(), 255); // a name, not a path: read cut
+    QCOMPARE(f.form->Appearance.EditorFont.pointSize(), 9);       // the first of duplicate keys
+    QCOMPARE(f.form->Appearance.EditorFont.family().size(), 255); // a name, not a path: read cut
     QVERIFY(f.dialogs->messages.isEmpty());
     // Lines it does not understand survive the next write.
     f.form->close();
@@ -185,8 +186,8 @@ void TestSettings::unwritableSettingsFolder()
     f.restart();
     const QString message = "Unable to write to " + settingsFilePath();
     QCOMPARE(f.dialogs->messageTexts(), QStringList{message});
-    QCOMPARE(f.form->EditorFont.pointSize(), 10);
-    QVERIFY(f.form->TemplateNames.isEmpty()); // reading stopped at the failed write
+    QCOMPARE(f.form->Appearance.EditorFont.pointSize(), 10);
+    QVERIFY(f.form->templates().TemplateNames.isEmpty()); // reading stopped at the failed write
     f.form->close();
     QCOMPARE(f.dialogs->messageTexts(), QStringList({message, message}));
     qputenv("XDG_CONFIG_HOME", f.configHome.path().toLocal8Bit());
@@ -197,9 +198,9 @@ void TestSettings::recentListRules()
     FormFixture f;
     const QString a = file(QStringLiteral("a.htm"));
     const QString b = file(QStringLiteral("b.htm"));
-    f.form->openfile(a);
+    f.form->documents().openfile(a);
     f.form->Close1Click();
-    f.form->openfile(b);
+    f.form->documents().openfile(b);
     f.form->Close1Click();
     const Ui::TForm1 *ui = f.form->form();
     QCOMPARE(ui->recentdoc11->text(), QStringLiteral("&1 b.htm"));
@@ -231,8 +232,8 @@ void TestSettings::recentEntriesOpenDocumentsOrProjects()
     f.form->AddRecentDoc(project);
 
     f.form->RecentDocClick(0); // the project
-    QVERIFY(f.form->ProjectLoaded);
-    QCOMPARE(f.form->ProjectName, project);
+    QVERIFY(f.form->project().ProjectLoaded);
+    QCOMPARE(f.form->project().ProjectName, project);
     QVERIFY(!f.form->RecentDocs.contains(project));
 
     f.form->RecentDocClick(f.form->RecentDocs.indexOf(page)); // already open with the project

@@ -54,8 +54,8 @@ void TestTemplates::init()
 {
     m_fixture = std::make_unique<FormFixture>();
     // What the settings file gives on a first run.
-    f().form->TemplateNames = {QStringLiteral("Blank Document")};
-    f().form->TemplateFiles = {QStringLiteral("(none)")};
+    f().form->templates().TemplateNames = {QStringLiteral("Blank Document")};
+    f().form->templates().TemplateFiles = {QStringLiteral("(none)")};
 }
 
 QString TestTemplates::writeFile(const QString &name, const QByteArray &bytes)
@@ -84,7 +84,7 @@ void TestTemplates::chooserListsTemplatesWithOkDisabled()
     };
     f().form->form()->New1->trigger();
     QCOMPARE(f().dialogs->dialogsShown, QStringList{QStringLiteral("TemplatesDlg")});
-    QCOMPARE(f().form->DocList.size(), std::size_t(1));
+    QCOMPARE(f().form->documents().DocList.size(), std::size_t(1));
     orvex::TDocInfo *doc = f().form->currentDoc();
     QVERIFY(doc);
     QCOMPARE(doc->DisplayName, QStringLiteral("doc1"));
@@ -92,14 +92,14 @@ void TestTemplates::chooserListsTemplatesWithOkDisabled()
     QVERIFY(!doc->Saved);
     QVERIFY(!doc->Editor->modified());
     QCOMPARE(doc->Editor->text(), QString());
-    QCOMPARE(f().form->currmemo, doc->Editor);
+    QCOMPARE(f().form->documents().currmemo, doc->Editor);
 }
 
 // The real chooser, shown modally; the row is clicked and OK pressed.
 void TestTemplates::chooserEndToEnd()
 {
-    f().form->TemplateNames << QStringLiteral("Page");
-    f().form->TemplateFiles << writeFile(QStringLiteral("page.htm"), "<HTML></HTML>");
+    f().form->templates().TemplateNames << QStringLiteral("Page");
+    f().form->templates().TemplateFiles << writeFile(QStringLiteral("page.htm"), "<HTML></HTML>");
     bool clicked = false;
     f().dialogs->dialogAnswers << [&clicked](QDialog &dialog) {
         QTimer::singleShot(0, [&clicked] {
@@ -118,7 +118,7 @@ void TestTemplates::chooserEndToEnd()
     };
     f().form->New1Click();
     QVERIFY(clicked);
-    QCOMPARE(f().form->TemplateIndex, 1);
+    QCOMPARE(f().form->templates().TemplateIndex, 1);
     QCOMPARE(f().form->currentDoc()->Editor->text(), QStringLiteral("<HTML></HTML>"));
     QCOMPARE(f().form->currentDoc()->DisplayName, QStringLiteral("doc1"));
 }
@@ -128,21 +128,21 @@ void TestTemplates::numbersAreNeverReused()
     f().dialogs->dialogAnswers << choose(0) << choose(0);
     f().form->New1Click();
     f().form->New1Click();
-    f().form->RemoveDocument(0);
+    f().form->documents().RemoveDocument(0);
     f().dialogs->dialogAnswers << choose(0);
     f().form->New1Click();
     QStringList names;
-    for (const auto &doc : f().form->DocList)
+    for (const auto &doc : f().form->documents().DocList)
         names << doc->DisplayName;
     QCOMPARE(names, (QStringList{QStringLiteral("doc2"), QStringLiteral("doc3")}));
-    QCOMPARE(f().form->NewDocCount, 3);
+    QCOMPARE(f().form->documents().NewDocCount, 3);
 }
 
 void TestTemplates::templateTextKeepsEntities()
 {
-    f().form->TemplateNames << QStringLiteral("Entities");
-    f().form->TemplateFiles << writeFile(QStringLiteral("ent.htm"),
-                                         "<P>caf&eacute; &amp; &copy;</P>\r\n");
+    f().form->templates().TemplateNames << QStringLiteral("Entities");
+    f().form->templates().TemplateFiles
+        << writeFile(QStringLiteral("ent.htm"), "<P>caf&eacute; &amp; &copy;</P>\r\n");
     f().dialogs->dialogAnswers << choose(1);
     f().form->New1Click();
     QCOMPARE(f().memo()->text(), QStringLiteral("<P>caf&eacute; &amp; &copy;</P>\r\n"));
@@ -162,12 +162,12 @@ void TestTemplates::badTemplateShowsErrorAndUsesNumber()
     QFETCH(bool, missing);
     const QString path = missing ? m_dir.filePath(QStringLiteral("gone.htm"))
                                  : writeFile(QStringLiteral("big.htm"), QByteArray(40000, 'x'));
-    f().form->TemplateNames << QStringLiteral("Bad");
-    f().form->TemplateFiles << path;
+    f().form->templates().TemplateNames << QStringLiteral("Bad");
+    f().form->templates().TemplateFiles << path;
     f().dialogs->dialogAnswers << choose(1) << choose(0);
     f().form->New1Click();
-    QVERIFY(f().form->DocList.empty());
-    QCOMPARE(f().form->CurrIndex, -1);
+    QVERIFY(f().form->documents().DocList.empty());
+    QCOMPARE(f().form->documents().CurrIndex, -1);
     const QString error = missing ? QStringLiteral("Cannot open file %1").arg(path)
                                   : QStringLiteral("Text greater than 32K");
     QCOMPARE(f().dialogs->messageTexts(), QStringList{error});
@@ -186,10 +186,11 @@ void TestTemplates::addAndRemoveTemplates()
     f().dialogs->inputAnswers << std::nullopt << QStringLiteral("");
     chooser.form()->BitBtn2->click();
     chooser.form()->BitBtn2->click();
-    QCOMPARE(f().form->TemplateNames.size(), 1);
+    QCOMPARE(f().form->templates().TemplateNames.size(), 1);
     chooser.form()->BitBtn2->click(); // an empty description is taken
-    QCOMPARE(f().form->TemplateNames, (QStringList{QStringLiteral("Blank Document"), QString()}));
-    QCOMPARE(f().form->TemplateFiles,
+    QCOMPARE(f().form->templates().TemplateNames,
+             (QStringList{QStringLiteral("Blank Document"), QString()}));
+    QCOMPARE(f().form->templates().TemplateFiles,
              (QStringList{QStringLiteral("(none)"), QStringLiteral("/t/b.htm")}));
     QCOMPARE(f().dialogs->inputs.value(0).caption, QStringLiteral("Description"));
     QCOMPARE(f().dialogs->inputs.value(0).prompt, QStringLiteral("Enter description of template:"));
@@ -200,8 +201,8 @@ void TestTemplates::addAndRemoveTemplates()
 
     chooser.form()->TemplateListBox->setCurrentRow(0);
     chooser.form()->BitBtn1->click();
-    QCOMPARE(f().form->TemplateNames, QStringList{QString()});
-    QCOMPARE(f().form->TemplateFiles, QStringList{QStringLiteral("/t/b.htm")});
+    QCOMPARE(f().form->templates().TemplateNames, QStringList{QString()});
+    QCOMPARE(f().form->templates().TemplateFiles, QStringList{QStringLiteral("/t/b.htm")});
     QCOMPARE(chooser.form()->TemplateListBox->count(), 1);
     QVERIFY(!chooser.form()->BitBtn1->isEnabled());
 }
@@ -238,9 +239,9 @@ void TestTemplates::cancelMakesNoDocument()
         return int(QDialog::Rejected);
     };
     f().form->New1Click();
-    QVERIFY(f().form->DocList.empty());
-    QCOMPARE(f().form->NewDocCount, 0);
-    QCOMPARE(f().form->TemplateNames.last(), QStringLiteral("C"));
+    QVERIFY(f().form->documents().DocList.empty());
+    QCOMPARE(f().form->documents().NewDocCount, 0);
+    QCOMPARE(f().form->templates().TemplateNames.last(), QStringLiteral("C"));
 }
 
 QTEST_MAIN(TestTemplates)

@@ -1,10 +1,9 @@
 #include "tools/findreplace.h"
 
-#include "app/tform1.h"
 #include "platform/memo.h"
+#include "platform/svgicon.h"
 #include "tags/textops.h"
 #include "ui_treplacedialog.h"
-#include "platform/svgicon.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -15,11 +14,6 @@ namespace orvex {
 namespace findreplace {
 
 namespace {
-
-TMemo *currentEditor(TForm1 &form)
-{
-    return form.CurrIndex == -1 ? nullptr : form.currmemo;
-}
 
 // Find Again with the caret at the first character: a start of 0 would mean
 // the whole text, so the search begins at position 1 instead.
@@ -35,10 +29,9 @@ void findAfterFirstCharacter(TMemo &editor, const QString &findText)
     editor.setSelLength(int(findText.size()));
 }
 
-bool replaceNext(TForm1 &form, TMemo &editor, const QString &findText, const QString &replaceText,
-                 int start)
+bool replaceNext(TMemo &editor, const QString &findText, const QString &replaceText, int start)
 {
-    if (form.findit(findText, start, true) < 0)
+    if (searchText(editor, findText, start, true) < 0)
         return false;
     editor.setFocus();
     editor.setSelText(replaceText);
@@ -47,33 +40,31 @@ bool replaceNext(TForm1 &form, TMemo &editor, const QString &findText, const QSt
 
 } // namespace
 
-void DoFind(TForm1 &form, const QString &findText)
+void DoFind(TMemo *editor, const QString &findText)
 {
-    if (currentEditor(form))
-        form.findit(findText, 0, false);
+    if (editor)
+        searchText(*editor, findText, 0, false);
 }
 
-void DoFindNext(TForm1 &form, const QString &findText)
+void DoFindNext(TMemo *editor, const QString &findText)
 {
-    TMemo *editor = currentEditor(form);
     if (!editor)
         return;
     const int caret = editor->selStart();
     if (caret == 0)
         findAfterFirstCharacter(*editor, findText);
     else
-        form.findit(findText, caret, false);
+        searchText(*editor, findText, caret, false);
 }
 
-void DoReplace(TForm1 &form, const QString &findText, const QString &replaceText)
+void DoReplace(TMemo *editor, const QString &findText, const QString &replaceText)
 {
-    if (TMemo *editor = currentEditor(form))
-        replaceNext(form, *editor, findText, replaceText, 0);
+    if (editor)
+        replaceNext(*editor, findText, replaceText, 0);
 }
 
-void DoReplaceAll(TForm1 &form, const QString &findText, const QString &replaceText)
+void DoReplaceAll(TMemo *editor, const QString &findText, const QString &replaceText)
 {
-    TMemo *editor = currentEditor(form);
     if (!editor)
         return;
     // The replacements go through one cursor of the document, and the
@@ -107,8 +98,8 @@ void DoReplaceAll(TForm1 &form, const QString &findText, const QString &replaceT
 
 } // namespace findreplace
 
-TReplaceDialog::TReplaceDialog(TForm1 &form)
-    : QDialog(&form), ui(new Ui::TReplaceDialog), m_form(form)
+TReplaceDialog::TReplaceDialog(CurrentEditor currentEditor, QWidget *parent)
+    : QDialog(parent), ui(new Ui::TReplaceDialog), m_currentEditor(std::move(currentEditor))
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
@@ -164,22 +155,22 @@ QString TReplaceDialog::replaceText() const
 
 void TReplaceDialog::FindBtnClick()
 {
-    findreplace::DoFind(m_form, findText());
+    findreplace::DoFind(m_currentEditor(), findText());
 }
 
 void TReplaceDialog::FindAgainBtnClick()
 {
-    findreplace::DoFindNext(m_form, findText());
+    findreplace::DoFindNext(m_currentEditor(), findText());
 }
 
 void TReplaceDialog::ReplaceBtnClick()
 {
-    findreplace::DoReplace(m_form, findText(), replaceText());
+    findreplace::DoReplace(m_currentEditor(), findText(), replaceText());
 }
 
 void TReplaceDialog::ReplaceAllBtnClick()
 {
-    findreplace::DoReplaceAll(m_form, findText(), replaceText());
+    findreplace::DoReplaceAll(m_currentEditor(), findText(), replaceText());
 }
 
 void TReplaceDialog::CloseBtnClick()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tags/edits.h"
+
 #include <QDialog>
 
 class QToolButton;
@@ -10,17 +12,18 @@ class TReplaceDialog;
 
 namespace orvex {
 
-class TForm1;
+class TMemo;
 
-// The searches and replacements of the find window, each on whichever
-// document is current; with no document open they do nothing.
+// The searches and replacements of the find window, each on the editor of
+// the current document; with no document open (a null editor) they do
+// nothing.
 namespace findreplace {
 
-void DoFind(TForm1 &form, const QString &findText);
-void DoFindNext(TForm1 &form, const QString &findText);
-void DoReplace(TForm1 &form, const QString &findText, const QString &replaceText);
+void DoFind(TMemo *editor, const QString &findText);
+void DoFindNext(TMemo *editor, const QString &findText);
+void DoReplace(TMemo *editor, const QString &findText, const QString &replaceText);
 // One undo step for all its replacements.
-void DoReplaceAll(TForm1 &form, const QString &findText, const QString &replaceText);
+void DoReplaceAll(TMemo *editor, const QString &findText, const QString &replaceText);
 
 } // namespace findreplace
 
@@ -33,7 +36,7 @@ class TReplaceDialog : public QDialog
 public:
     enum class Arrangement { FindOnly, FindAndReplace };
 
-    explicit TReplaceDialog(TForm1 &form);
+    explicit TReplaceDialog(CurrentEditor currentEditor, QWidget *parent = nullptr);
     ~TReplaceDialog() override;
 
     void arrange(Arrangement arrangement);
@@ -57,7 +60,7 @@ private:
     QString replaceText() const;
 
     Ui::TReplaceDialog *ui;
-    TForm1 &m_form;
+    CurrentEditor m_currentEditor;
     QToolButton *m_defaultButton = nullptr;
     bool m_placed = false;
 };

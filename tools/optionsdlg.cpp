@@ -1,8 +1,7 @@
 #include "tools/optionsdlg.h"
 
-#include "app/docinfo.h"
-#include "app/tform1.h"
 #include "platform/dialogs.h"
+#include "platform/editorappearance.h"
 #include "platform/svgicon.h"
 #include "ui_toptionsdlg.h"
 
@@ -19,7 +18,8 @@ const QString SampleText = QStringLiteral("\nOrvex 2.1\nHTML Editor for Windows"
 
 } // namespace
 
-TOptionsDlg::TOptionsDlg(TForm1 &form) : QDialog(&form), ui(new Ui::TOptionsDlg), m_form(form)
+TOptionsDlg::TOptionsDlg(EditorAppearance &appearance, Dialogs &dialogs, QWidget *parent)
+    : QDialog(parent), ui(new Ui::TOptionsDlg), m_appearance(appearance), m_dialogs(dialogs)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -52,40 +52,40 @@ TOptionsDlg::~TOptionsDlg()
 
 void TOptionsDlg::FormActivate()
 {
-    m_rememberedColor = m_form.EditorBackgroundColor;
-    m_rememberedFont = m_form.EditorFont;
-    m_rememberedFontColor = m_form.EditorFontColor;
+    m_rememberedColor = m_appearance.EditorBackgroundColor;
+    m_rememberedFont = m_appearance.EditorFont;
+    m_rememberedFontColor = m_appearance.EditorFontColor;
     showSample();
 }
 
 void TOptionsDlg::showSample()
 {
-    m_form.applyEditorAppearance(*ui->SampleMemo);
+    applyEditorAppearance(*ui->SampleMemo, m_appearance);
 }
 
 void TOptionsDlg::BitBtn1Click()
 {
-    if (const auto colour = m_form.dialogs().chooseColor(m_form.EditorBackgroundColor)) {
-        m_form.EditorBackgroundColor = *colour;
+    if (const auto colour = m_dialogs.chooseColor(m_appearance.EditorBackgroundColor)) {
+        m_appearance.EditorBackgroundColor = *colour;
         showSample();
     }
 }
 
 void TOptionsDlg::BitBtn2Click()
 {
-    const FontChoice current{m_form.EditorFont, m_form.EditorFontColor};
-    if (const auto choice = m_form.dialogs().chooseFont(current)) {
-        m_form.EditorFont = choice->font;
-        m_form.EditorFontColor = choice->color;
+    const FontChoice current{m_appearance.EditorFont, m_appearance.EditorFontColor};
+    if (const auto choice = m_dialogs.chooseFont(current)) {
+        m_appearance.EditorFont = choice->font;
+        m_appearance.EditorFontColor = choice->color;
         showSample();
     }
 }
 
 void TOptionsDlg::CancelBtnClick()
 {
-    m_form.EditorBackgroundColor = m_rememberedColor;
-    m_form.EditorFont = m_rememberedFont;
-    m_form.EditorFontColor = m_rememberedFontColor;
+    m_appearance.EditorBackgroundColor = m_rememberedColor;
+    m_appearance.EditorFont = m_rememberedFont;
+    m_appearance.EditorFontColor = m_rememberedFontColor;
     showSample();
 }
 
@@ -110,13 +110,10 @@ void TOptionsDlg::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void showOptions(TForm1 &form, TOptionsDlg &dialog)
+bool showOptions(Dialogs &dialogs, TOptionsDlg &dialog)
 {
     dialog.FormActivate();
-    if (form.dialogs().execDialog(dialog) != QDialog::Accepted)
-        return;
-    if (TDocInfo *doc = form.currentDoc())
-        doc->Activate();
+    return dialogs.execDialog(dialog) == QDialog::Accepted;
 }
 
 } // namespace orvex

@@ -10,16 +10,18 @@ class TOptionsDlg;
 
 namespace orvex {
 
-class TForm1;
+class Dialogs;
+struct EditorAppearance;
 
 // The options dialog: chooses the editor background colour and font, which
-// change at once; Cancel puts back the values found when it was opened.
+// change at once in the appearance it edits; Cancel puts back the values
+// found when it was opened.
 class TOptionsDlg : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TOptionsDlg(TForm1 &form);
+    TOptionsDlg(EditorAppearance &appearance, Dialogs &dialogs, QWidget *parent = nullptr);
     ~TOptionsDlg() override;
 
     Ui::TOptionsDlg *form() const { return ui; }
@@ -40,13 +42,15 @@ private:
     void showSample();
 
     Ui::TOptionsDlg *ui;
-    TForm1 &m_form;
+    EditorAppearance &m_appearance;
+    Dialogs &m_dialogs;
     QColor m_rememberedColor;
     QFont m_rememberedFont;
     QColor m_rememberedFontColor;
 };
 
-// "Options...": runs the dialog; OK gives the current editor the values.
-void showOptions(TForm1 &form, TOptionsDlg &dialog);
+// "Options...": runs the dialog; true when it was closed with OK, after
+// which the current editor takes the values.
+bool showOptions(Dialogs &dialogs, TOptionsDlg &dialog);
 
 } // namespace orvex

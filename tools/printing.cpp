@@ -1,6 +1,5 @@
 #include "tools/printing.h"
 
-#include "app/tform1.h"
 #include "platform/errors.h"
 #include "platform/memo.h"
 
@@ -140,16 +139,16 @@ void setPrinterProvider(PrinterProvider provider)
     printerProvider() = provider ? std::move(provider) : PrinterProvider(defaultPrinter);
 }
 
-void printCurrentDocument(TForm1 &form)
+void printCurrentDocument(TMemo *editor)
 {
-    if (form.CurrIndex == -1 || !form.currmemo)
+    if (!editor)
         return;
     const std::unique_ptr<QPrinter> printer = printerProvider()();
     if (!printer)
         throw PlatformError(
             QStringLiteral("There is no printer to print on. Set up a default printer and try "
                            "again; nothing was printed."));
-    printEditor(*form.currmemo, *printer);
+    printEditor(*editor, *printer);
 }
 
 } // namespace orvex

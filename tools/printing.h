@@ -10,7 +10,6 @@ class QPrinter;
 
 namespace orvex {
 
-class TForm1;
 class TMemo;
 
 // The text channel of a printer: lines go down the page one after another,
@@ -48,7 +47,8 @@ void printEditor(TMemo &editor, QPrinter &printer);
 using PrinterProvider = std::function<std::unique_ptr<QPrinter>()>;
 void setPrinterProvider(PrinterProvider provider);
 
-// "Print": the current document on the default printer, with no dialog.
-void printCurrentDocument(TForm1 &form);
+// "Print": the current document's editor (none: nothing happens) on the
+// default printer, with no dialog.
+void printCurrentDocument(TMemo *editor);
 
 } // namespace orvex

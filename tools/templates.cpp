@@ -1,7 +1,7 @@
 #include "tools/templates.h"
 
 #include "app/docinfo.h"
-#include "app/tform1.h"
+#include "app/documents.h"
 #include "platform/dialogs.h"
 #include "platform/memo.h"
 #include "tools/ttemplatesdlg.h"
@@ -13,35 +13,44 @@ QString newDocumentName(int count)
     return QStringLiteral("doc%1").arg(count);
 }
 
-void newFile(TForm1 &form)
+Templates::Templates(DocumentList &documents, Dialogs &dialogs)
+    : m_documents(documents), m_dialogs(dialogs)
 {
-    TTemplatesDlg &chooser = *form.templatesDlg();
+}
+
+void Templates::newFile(TTemplatesDlg &chooser)
+{
     chooser.FormActivate();
-    if (form.dialogs().execDialog(chooser) != QDialog::Accepted)
+    if (m_dialogs.execDialog(chooser) != QDialog::Accepted)
         return;
     const int row = chooser.selectedRow();
     if (row < 0)
         return;
-    form.TemplateIndex = row;
-    form.guarded([&form] { createTemplateDoc(form); });
-    if (form.CurrIndex != -1 && form.currmemo)
-        form.currmemo->setFocus();
+    TemplateIndex = row;
+    guarded(m_dialogs, [this] { CreateTemplateDoc(); });
+    if (m_documents.CurrIndex != -1 && m_documents.currmemo)
+        m_documents.currmemo->setFocus();
 }
 
-void createTemplateDoc(TForm1 &form)
+void Templates::CreateTemplateDoc()
 {
-    ++form.NewDocCount;
-    const QString file = form.TemplateFiles.value(form.TemplateIndex);
+    ++m_documents.NewDocCount;
+    const QString file = TemplateFiles.value(TemplateIndex);
     const bool blank = file.isEmpty() || file == QLatin1String(NoTemplateFile);
     // The template's text stays as written: no entity conversion here.
-    auto doc = std::make_unique<TDocInfo>(form, blank ? QString() : file);
-    doc->DisplayName = newDocumentName(form.NewDocCount);
+    auto doc = std::make_unique<TDocInfo>(m_documents.host(), blank ? QString() : file);
+    doc->DisplayName = newDocumentName(m_documents.NewDocCount);
     doc->Path.clear();
     doc->Editor->setModified(false);
     doc->Saved = false;
-    form.DocList.push_back(std::move(doc));
-    form.DisplayTabs();
-    form.selectFileTab(int(form.DocList.size()) - 1);
+    m_documents.addDocument(std::move(doc));
+}
+
+void Templates::clear()
+{
+    TemplateNames.clear();
+    TemplateFiles.clear();
+    TemplateIndex = 0;
 }
 
 } // namespace orvex::tools

@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 namespace orvex {
 
-class TForm1;
+class Dialogs;
+class DocumentList;
+class TTemplatesDlg;
 
 namespace tools {
 
@@ -13,12 +15,31 @@ inline constexpr const char *NoTemplateFile = "(none)";
 // The display name of the n-th new document of the run.
 QString newDocumentName(int count);
 
-// New File: the chooser, then a document from the chosen template.
-void newFile(TForm1 &form);
+// The templates new documents are made from: a description and a file each
+// (NoTemplateFile for a blank document), and the one last chosen. New
+// documents go into the document list it is given.
+class Templates
+{
+public:
+    Templates(DocumentList &documents, Dialogs &dialogs);
 
-// Makes a document from template TemplateIndex; its number is used up even
-// when its file cannot be loaded (throws PlatformError then).
-void createTemplateDoc(TForm1 &form);
+    QStringList TemplateNames;
+    QStringList TemplateFiles;
+    int TemplateIndex = 0;
+
+    Dialogs &dialogs() const { return m_dialogs; }
+
+    // New File: the chooser, then a document from the chosen template.
+    void newFile(TTemplatesDlg &chooser);
+    // Makes a document from template TemplateIndex; its number is used up
+    // even when its file cannot be loaded (throws PlatformError then).
+    void CreateTemplateDoc();
+    void clear();
+
+private:
+    DocumentList &m_documents;
+    Dialogs &m_dialogs;
+};
 
 } // namespace tools
 } // namespace orvex

@@ -1,10 +1,9 @@
 #include "tools/ttemplatesdlg.h"
 
-#include "app/tform1.h"
 #include "platform/dialogs.h"
-#include "platform/helpviewer.h"
-#include "ui_ttemplatesdlg.h"
 #include "platform/svgicon.h"
+#include "tools/templates.h"
+#include "ui_ttemplatesdlg.h"
 
 namespace orvex {
 
@@ -13,7 +12,10 @@ constexpr const char *TemplateFilter =
     "HTML Files (*.html, *.htm)|*.html;*.htm|All Files (*.*)|*.*";
 } // namespace
 
-TTemplatesDlg::TTemplatesDlg(TForm1 &form) : QDialog(&form), ui(new Ui::TTemplatesDlg), m_form(form)
+TTemplatesDlg::TTemplatesDlg(tools::Templates &templates, std::function<void()> showHelp,
+                             QWidget *parent)
+    : QDialog(parent), ui(new Ui::TTemplatesDlg), m_templates(templates),
+      m_showHelp(std::move(showHelp))
 {
     ui->setupUi(this);
     ui->BitBtn2->setIcon(svgIcon(QStringLiteral(":/icons/TemplateAddBtn.svg")));
@@ -46,7 +48,7 @@ int TTemplatesDlg::selectedRow() const
 void TTemplatesDlg::FormActivate()
 {
     ui->TemplateListBox->clear();
-    ui->TemplateListBox->addItems(m_form.TemplateNames);
+    ui->TemplateListBox->addItems(m_templates.TemplateNames);
     ui->TemplateListBox->setCurrentRow(-1);
     ui->TemplateListBox->clearSelection();
     enableChoice();
@@ -72,34 +74,35 @@ void TTemplatesDlg::TemplateListBoxDblClick()
 
 void TTemplatesDlg::BitBtn2Click()
 {
-    const std::optional<QString> path = m_form.dialogs().openFileName(
+    const std::optional<QString> path = m_templates.dialogs().openFileName(
         {QString(), QString::fromLatin1(TemplateFilter), QString(), m_lastFile});
     if (!path)
         return;
     m_lastFile = *path;
     QString description;
-    if (!m_form.dialogs().inputQuery(QStringLiteral("Description"),
-                                     QStringLiteral("Enter description of template:"), description))
+    if (!m_templates.dialogs().inputQuery(QStringLiteral("Description"),
+                                          QStringLiteral("Enter description of template:"),
+                                          description))
         return;
-    m_form.TemplateNames.append(description);
-    m_form.TemplateFiles.append(*path);
+    m_templates.TemplateNames.append(description);
+    m_templates.TemplateFiles.append(*path);
     FormActivate();
 }
 
 void TTemplatesDlg::BitBtn1Click()
 {
     const int row = selectedRow();
-    if (row < 0 || row >= m_form.TemplateNames.size())
+    if (row < 0 || row >= m_templates.TemplateNames.size())
         return;
-    m_form.TemplateNames.removeAt(row);
-    if (row < m_form.TemplateFiles.size())
-        m_form.TemplateFiles.removeAt(row);
+    m_templates.TemplateNames.removeAt(row);
+    if (row < m_templates.TemplateFiles.size())
+        m_templates.TemplateFiles.removeAt(row);
     FormActivate();
 }
 
 void TTemplatesDlg::BitBtn4Click()
 {
-    m_form.helpViewer().showContext(HelpViewer::TemplateChooserContext);
+    m_showHelp();
 }
 
 } // namespace orvex

@@ -2,22 +2,28 @@
 
 #include <QDialog>
 
+#include <functional>
+
 namespace Ui {
 class TTemplatesDlg;
 }
 
 namespace orvex {
 
-class TForm1;
+namespace tools {
+class Templates;
+}
 
-// The template chooser: lists the main window's templates, lets the user
-// pick one for a new document, and adds and removes templates.
+// The template chooser: lists the templates, lets the user pick one for a
+// new document, and adds and removes templates.
 class TTemplatesDlg : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TTemplatesDlg(TForm1 &form);
+    // showHelp opens the chooser's help page.
+    TTemplatesDlg(tools::Templates &templates, std::function<void()> showHelp,
+                  QWidget *parent = nullptr);
     ~TTemplatesDlg() override;
 
     // The picked row, -1 when none.
@@ -26,7 +32,7 @@ public:
     Ui::TTemplatesDlg *form() const { return ui; }
 
 public Q_SLOTS:
-    // Refills the list from the main window's templates; nothing selected.
+    // Refills the list from the templates; nothing selected.
     void FormActivate();
     void TemplateListBoxClick();
     void TemplateListBoxDblClick();
@@ -38,7 +44,8 @@ private:
     void enableChoice();
 
     Ui::TTemplatesDlg *ui;
-    TForm1 &m_form;
+    tools::Templates &m_templates;
+    std::function<void()> m_showHelp;
     QString m_lastFile;
 };
 

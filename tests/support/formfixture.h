@@ -43,13 +43,13 @@ struct FormFixture
         doc->DisplayName = name;
         doc->Editor->setText(text);
         doc->Editor->setModified(false);
-        form->DocList.push_back(std::move(doc));
-        form->DisplayTabs();
-        form->selectFileTab(int(form->DocList.size()) - 1);
-        return form->DocList.back().get();
+        form->documents().DocList.push_back(std::move(doc));
+        form->documents().DisplayTabs();
+        form->documents().selectFileTab(int(form->documents().DocList.size()) - 1);
+        return form->documents().DocList.back().get();
     }
 
-    orvex::TMemo *memo() const { return form->currmemo; }
+    orvex::TMemo *memo() const { return form->documents().currmemo; }
 
     QString settingsPath() const { return configHome.filePath(QStringLiteral("orvex16.ini")); }
 

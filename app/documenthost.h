@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QStringList>
+
+class QPoint;
+class QWidget;
+
+namespace orvex {
+
+class Dialogs;
+struct EditorAppearance;
+class TagCatalogue;
+
+// What an open document needs from the window it is shown in: the dialogs,
+// where its editor lives, the look of editors, the tag table, the status
+// line and the keyword menu. The main window provides it; tests may give a
+// small stand-in.
+class DocumentHost
+{
+public:
+    virtual ~DocumentHost() = default;
+
+    virtual Dialogs &dialogs() = 0;
+    // The parent of editors that are not on show.
+    virtual QWidget *holdingPanel() const = 0;
+    // The stacked widget the current editor is shown in.
+    virtual QWidget *documentArea() const = 0;
+    virtual const TagCatalogue &tagCatalogue() const = 0;
+    // How editors look; each takes it when it is shown.
+    virtual const EditorAppearance &editorAppearance() const = 0;
+    // The state field of the status line ("Saving File...").
+    virtual void showDocumentState(const QString &text) = 0;
+    virtual void showKeywordMenu(const QPoint &position) = 0;
+    virtual void openDroppedFiles(const QStringList &paths) = 0;
+    // A document was written, possibly under a new name: the tabs follow.
+    virtual void documentSaved() = 0;
+
+protected:
+    DocumentHost() = default;
+    DocumentHost(const DocumentHost &) = default;
+    DocumentHost &operator=(const DocumentHost &) = default;
+};
+
+} // namespace orvex

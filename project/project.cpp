@@ -1,0 +1,180 @@
+#include "project/project.h"
+
+#include "app/docinfo.h"
+#include "app/documenthost.h"
+#include "app/documents.h"
+#include "platform/dialogs.h"
+#include "platform/memo.h"
+#include "project/projectfile.h"
+
+namespace orvex::project {
+
+namespace {
+
+FileDialogOptions projectSaveDialog(const QString &fileName)
+{
+    return {QStringLiteral("Save Project As"), QStringLiteral("Orvex Project|*.oxp"),
+            QStringLiteral("oxp"), fileName, true};
+}
+
+FileDialogOptions projectOpenDialog()
+{
+    return {QStringLiteral("Open Project"),
+            QStringLiteral("Project Files (*.oxp)|*.oxp|All Files (*.*)|*.*"),
+            QStringLiteral("oxp"), QString(), false};
+}
+
+} // namespace
+
+bool sameFile(const QString &entry, const QString &documentPath)
+{
+    // An empty entry names no file; it must not match a document that has none.
+    return !entry.isEmpty() && entry == documentPath;
+}
+
+Project::Project(DocumentList &documents, QObject *parent) : QObject(parent), m_documents(documents)
+{
+}
+
+Dialogs &Project::dialogs() const
+{
+    return m_documents.host().dialogs();
+}
+
+// The first open document, in tab order, holding the entry's file.
+int Project::documentOfEntry(const QString &entry) const
+{
+    for (int i = 0; i < int(m_documents.DocList.size()); ++i) {
+        if (sameFile(entry, m_documents.DocList[i]->Path))
+            return i;
+    }
+    return -1;
+}
+
+void Project::openEntries()
+{
+    for (const QString &entry : ProjectFiles) {
+        if (!entry.isEmpty())
+            m_documents.appendFile(entry);
+    }
+}
+
+void Project::showFirstEntry()
+{
+    if (ProjectFiles.isEmpty())
+        return;
+    m_documents.setfiletabs(lowerAscii(fileNamePart(ProjectFiles.first())));
+    if (m_documents.currentDoc() && m_documents.currmemo)
+        m_documents.currmemo->setFocus();
+}
+
+void Project::openproject(const QString &path)
+{
+    closeProject();
+    setName(path);
+    ProjectFiles = readProjectFile(path);
+    ProjectLoaded = true;
+    try {
+        openEntries();
+    } catch (...) {
+        // The documents made before the failing entry are shown all the same.
+        showFirstEntry();
+        throw;
+    }
+    showFirstEntry();
+    Q_EMIT opened();
+}
+
+void Project::openProjectFromDialog()
+{
+    if (const auto path = dialogs().openFileName(projectOpenDialog()))
+        openproject(*path);
+}
+
+void Project::closeProject()
+{
+    if (ProjectModified) {
+        const QString question = QStringLiteral("Save changes to %1?").arg(ProjectName);
+        switch (dialogs().messageBox(MsgType::Confirmation, question, MsgButtons::YesNoCancel)) {
+        case MsgResult::Cancel:
+            return;
+        case MsgResult::Yes:
+            saveProject();
+            break;
+        default:
+            break;
+        }
+    }
+    if (ProjectLoaded)
+        Q_EMIT recentEntryAdded(ProjectName);
+    const QStringList entries = ProjectFiles;
+    for (const QString &entry : entries) {
+        const int index = documentOfEntry(entry);
+        if (index < 0)
+            continue;
+        m_documents.RemoveDocument(index);
+        // The project file stands on the recent list for its documents.
+        Q_EMIT recentEntryRemoved(entry);
+    }
+    setName(QString());
+    ProjectFiles.clear();
+    Q_EMIT closed();
+    ProjectLoaded = false;
+    ProjectModified = false;
+    m_documents.selectFileTab(m_documents.CurrIndex);
+}
+
+void Project::saveProject()
+{
+    if (ProjectName.isEmpty()) {
+        const auto path = dialogs().saveFileName(projectSaveDialog(QStringLiteral("Project1")));
+        if (!path)
+            return;
+        setName(*path);
+        writeProjectFile(ProjectName, ProjectFiles);
+        ProjectLoaded = true;
+    }
+    saveprojectfiles();
+    ProjectModified = false;
+}
+
+void Project::saveProjectAs()
+{
+    const auto path = dialogs().saveFileName(projectSaveDialog(ProjectName));
+    if (!path)
+        return;
+    setName(*path);
+    writeProjectFile(ProjectName, ProjectFiles);
+    ProjectLoaded = true;
+    ProjectModified = false;
+}
+
+void Project::saveprojectfiles()
+{
+    if (!ProjectName.isEmpty())
+        writeProjectFile(ProjectName, ProjectFiles);
+    const QStringList entries = ProjectFiles;
+    for (const QString &entry : entries) {
+        for (const auto &doc : m_documents.DocList) {
+            if (sameFile(entry, doc->Path))
+                doc->SaveDocument(false);
+        }
+    }
+}
+
+void Project::setName(const QString &name)
+{
+    const bool changed = name != ProjectName;
+    ProjectName = name;
+    if (changed)
+        Q_EMIT nameChanged(ProjectName);
+}
+
+void Project::clear()
+{
+    ProjectFiles.clear();
+    ProjectName.clear();
+    ProjectModified = false;
+}
+
+} // namespace orvex::project

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/docinfo.h"
+#include "app/documenthost.h"
+#include "app/documents.h"
+#include "app/resources.h"
+#include "platform/editorappearance.h"
+#include "platform/memo.h"
+#include "platform/tabset.h"
+#include "scripteddialogs.h"
+#include "tags/catalogue.h"
+
+#include <QStackedWidget>
+
+// An open-document list on its own: scripted dialogs, a tab bar and a
+// document area, wired as the main window wires its own.
+class DocumentsFixture : public orvex::DocumentHost
+{
+public:
+    DocumentsFixture()
+    {
+        orvex::initResources();
+        m_tags.CreateTags();
+        QObject::connect(&documents, &orvex::DocumentList::tabsChanged, &tabs,
+                         &orvex::TabSet::setTabs);
+        QObject::connect(&documents, &orvex::DocumentList::tabSelectionRequested, &tabs,
+                         &orvex::TabSet::setTabIndex);
+        QObject::connect(&tabs, &orvex::TabSet::tabClicked, &documents,
+                         [this] { documents.activate(tabs.tabIndex()); });
+        QObject::connect(&documents, &orvex::DocumentList::closing, &documents,
+                         [this](const QString &path) { addRecent(path); });
+    }
+    ~DocumentsFixture() override { documents.clear(); }
+
+    ScriptedDialogs scripted;
+    orvex::TabSet tabs;
+    orvex::DocumentList documents{*this};
+    // The recent list as the main window would keep it.
+    QStringList recentDocs;
+    orvex::EditorAppearance appearance;
+
+    void addRecent(const QString &path)
+    {
+        recentDocs.removeAll(path);
+        recentDocs.prepend(path);
+    }
+
+    orvex::Dialogs &dialogs() override { return scripted; }
+    QWidget *holdingPanel() const override { return const_cast<QWidget *>(&m_holding); }
+    QWidget *documentArea() const override { return const_cast<QStackedWidget *>(&m_area); }
+    const orvex::TagCatalogue &tagCatalogue() const override { return m_tags; }
+    const orvex::EditorAppearance &editorAppearance() const override { return appearance; }
+    void showDocumentState(const QString &) override {}
+    void showKeywordMenu(const QPoint &) override {}
+    void openDroppedFiles(const QStringList &) override {}
+    void documentSaved() override
+    {
+        documents.DisplayTabs();
+        documents.selectFileTab(documents.CurrIndex);
+    }
+
+private:
+    QWidget m_holding;
+    QStackedWidget m_area;
+    orvex::TagCatalogue m_tags;
+};
