@@ -2,6 +2,7 @@
 
 #include "app/buttonfaces.h"
 #include "app/docinfo.h"
+#include "app/editorcomforts.h"
 #include "app/settings.h"
 #include "app/tsplash.h"
 #include "builders/bodyattributes.h"
@@ -21,7 +22,7 @@
 #include "project/projectcommands.h"
 #include "project/tprojectdlg.h"
 #include "tags/fixedtext.h"
-#include "tags/keywords.h"
+#include "tags/keywordmenu.h"
 #include "tags/tchardlg.h"
 #include "tags/textops.h"
 #include "tools/findreplace.h"
@@ -34,7 +35,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -42,7 +42,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWidgetAction>
 
 namespace orvex {
 
@@ -106,6 +105,7 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     buildToolBar();
     ui->FileTabs->setCaptionColor(QColor(0x80, 0, 0)); // maroon captions
     connectMenu();
+    ui->LineNumbers1->setChecked(comforts().settings().lineNumbers);
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
@@ -285,6 +285,9 @@ void TForm1::connectMenu()
         {ui->SelectAll1, &TForm1::SelectAll1Click},
         {ui->Find1, &TForm1::Find1Click},
         {ui->Replace1, &TForm1::Replace1Click},
+        {ui->GoToLine1, &TForm1::GoToLine1Click},
+        {ui->MatchingTag1, &TForm1::MatchingTag1Click},
+        {ui->LineNumbers1, &TForm1::LineNumbers1Click},
         {ui->ProjectManager1, &TForm1::ShowProjectInfo1Click},
         {ui->SpecialCharacters1, &TForm1::SpecialCharacters1Click},
         {ui->Title1, &TForm1::Title1Click},
@@ -431,44 +434,9 @@ QMenu *TForm1::keywordPopup()
 
 void TForm1::buildKeywordPopup()
 {
-    m_keywordPopup = new QMenu(this);
-    m_keywordPopup->setObjectName(QStringLiteral("KeywordPopup"));
-    m_keywordPopup->setAccessibleName(QStringLiteral("Attribute keywords"));
-
-    auto *grid = new QWidget(m_keywordPopup);
-    auto *layout = new QGridLayout(grid);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setHorizontalSpacing(6);
-    layout->setVerticalSpacing(0);
-
-    const auto captions = keywordCaptions();
-    int column = -1;
-    int row = 0;
-    for (int i = 0; i < int(captions.size()); ++i) {
-        if (std::find(std::begin(KeywordColumnStarts), std::end(KeywordColumnStarts), i) !=
-            std::end(KeywordColumnStarts)) {
-            ++column;
-            row = 0;
-        }
-        auto *item = new QAction(QString::fromLatin1(captions[i]), m_keywordPopup);
-        item->setObjectName(QStringLiteral("ACTION%1").arg(i + 1));
-        connect(item, &QAction::triggered, this, [this, item] {
-            m_keywordPopup->close();
-            ACTION1Click(item);
-        });
-        auto *button = new QToolButton(grid);
-        button->setDefaultAction(item);
-        button->setAutoRaise(true);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setStyleSheet(
-            QStringLiteral("QToolButton { text-align: left; padding: 1px 6px; }"));
-        button->setAccessibleName(item->text().trimmed());
-        layout->addWidget(button, row++, column);
-    }
-    auto *widgetAction = new QWidgetAction(m_keywordPopup);
-    widgetAction->setDefaultWidget(grid);
-    m_keywordPopup->addAction(widgetAction);
+    auto *menu = new KeywordMenu(this);
+    connect(menu, &KeywordMenu::keywordChosen, this, &TForm1::ACTION1Click);
+    m_keywordPopup = menu;
 }
 
 // --- events ----------------------------------------------------------------
@@ -568,6 +536,7 @@ void TForm1::Timer1Timer()
             guarded([&] { openfile(path); });
         }
     }
+    ui->CaretLabel->setText(CurrIndex == -1 ? QString() : EditorComforts::caretText(currmemo));
     if (CurrIndex == -1 || !currmemo) {
         ui->Label1->clear();
         ui->Label2->setText(QStringLiteral("No Document"));
@@ -645,6 +614,7 @@ void TForm1::FileTabsClick()
         return;
     TDocInfo *doc = DocList[index].get();
     currmemo = doc->Editor;
+    comforts().attach(*currmemo);
     doc->Activate();
     CurrIndex = index;
     if (!SkipFocus)
@@ -1233,6 +1203,36 @@ void TForm1::Options1Click()
 void TForm1::Print1Click()
 {
     guarded([this] { printCurrentDocument(*this); });
+}
+
+// --- editing aids ----------------------------------------------------------
+
+EditorComforts &TForm1::comforts()
+{
+    if (!m_comforts)
+        m_comforts = std::make_unique<EditorComforts>();
+    return *m_comforts;
+}
+
+void TForm1::GoToLine1Click()
+{
+    if (currmemo)
+        EditorComforts::goToLine(dialogs(), *currmemo);
+}
+
+void TForm1::MatchingTag1Click()
+{
+    if (currmemo)
+        EditorComforts::jumpToMatchingTag(*currmemo);
+}
+
+void TForm1::LineNumbers1Click()
+{
+    EditorComforts::Settings settings = comforts().settings();
+    settings.lineNumbers = ui->LineNumbers1->isChecked();
+    comforts().setSettings(settings);
+    for (const auto &doc : DocList)
+        comforts().attach(*doc->Editor);
 }
 
 } // namespace orvex

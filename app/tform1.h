@@ -26,6 +26,7 @@ class TForm1;
 namespace orvex {
 
 class Dialogs;
+class EditorComforts;
 class HelpViewer;
 class TDocInfo;
 class TInputDlg;
@@ -66,6 +67,9 @@ public:
     TagCatalogue Tags;
 
     TDocInfo *currentDoc() const;
+
+    // Colouring, line numbers and the other editing aids, with their settings.
+    EditorComforts &comforts();
 
     // Gives an editor (or a sample of one) the editor colours and font.
     void applyEditorAppearance(QWidget &editor) const;
@@ -245,6 +249,11 @@ public Q_SLOTS:
     void AreaBtnClick();
     void HexColorBtnClick();
 
+    // Editing aids: Search > Go to Line, Search > Matching Tag, View > Line Numbers.
+    void GoToLine1Click();
+    void MatchingTag1Click();
+    void LineNumbers1Click();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -271,6 +280,7 @@ private:
     std::vector<QToolButton *> m_tagButtons;
     std::vector<bool> m_pageBuilt;
     QStringList m_arguments;
+    std::unique_ptr<EditorComforts> m_comforts;
 
     // The secondary windows, made when first needed and kept.
     TOptionsDlg *m_optionsDlg = nullptr;

@@ -1,0 +1,572 @@
+#include "platform/htmlhighlighter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <cmath>
+
+namespace orvex {
+
+namespace {
+
+constexpr int RawShift = 4;
+constexpr int LexMask = 0xF;
+// Set on a line coloured before the lines above it: its start state was a
+// guess, so an idle slice colours it again.
+constexpr int ProvisionalFlag = 0x100;
+// How many lines one edit recolours before leaving the rest to idle slices.
+constexpr int EditBudget = 300;
+constexpr int SliceBudget = 256;
+constexpr int SliceMs = 3;
+
+bool isAsciiLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+bool isHexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return isAsciiDigit(c) || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+}
+
+bool isSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == ' ' || u == '\t' || u == '\f' || u == '\r' || u == '\n';
+}
+
+// Characters of tag and attribute names.
+bool isNameChar(QChar c)
+{
+    return !isSpace(c) && c != QLatin1Char('>') && c != QLatin1Char('/') && c != QLatin1Char('=') &&
+           c != QLatin1Char('<') && c != QLatin1Char('"') && c != QLatin1Char('\'');
+}
+
+// The end of an entity or character reference starting at `at` ("&"), or
+// `at` when there is none. A named entity needs its ";", a numeric one not.
+int entityEnd(QStringView line, int at)
+{
+    const int n = int(line.size());
+    int i = at + 1;
+    if (i < n && line[i] == QLatin1Char('#')) {
+        ++i;
+        const bool hex = i < n && (line[i] == QLatin1Char('x') || line[i] == QLatin1Char('X'));
+        if (hex)
+            ++i;
+        const int digitsFrom = i;
+        while (i < n && (hex ? isHexDigit(line[i]) : isAsciiDigit(line[i])))
+            ++i;
+        if (i == digitsFrom)
+            return at;
+        return (i < n && line[i] == QLatin1Char(';')) ? i + 1 : i;
+    }
+    if (i >= n || !isAsciiLetter(line[i]))
+        return at;
+    while (i < n && (isAsciiLetter(line[i]) || isAsciiDigit(line[i])))
+        ++i;
+    return (i < n && line[i] == QLatin1Char(';')) ? i + 1 : at;
+}
+
+int indexOfLatin1(QStringView line, const char *needle, int from, Qt::CaseSensitivity cs)
+{
+    return int(line.indexOf(QLatin1StringView(needle), from, cs));
+}
+
+class LineScanner
+{
+public:
+    LineScanner(QStringView line, int state, std::vector<RoleSpan> &spans)
+        : m_line(line), m_n(int(line.size())), m_spans(spans)
+    {
+        if (state < 0)
+            state = 0;
+        m_lex = HtmlLineState(state & LexMask);
+        m_raw = RawElement((state >> RawShift) & 0x3);
+        if (m_lex > HtmlLineState::RawText)
+            m_lex = HtmlLineState::Text;
+    }
+
+    int run()
+    {
+        while (m_i < m_n) {
+            switch (m_lex) {
+            case HtmlLineState::Text:
+                scanText();
+                break;
+            case HtmlLineState::InTag:
+                scanInTag();
+                break;
+            case HtmlLineState::AfterEquals:
+                scanAfterEquals();
+                break;
+            case HtmlLineState::DoubleQuoted:
+                scanQuoted(QLatin1Char('"'));
+                break;
+            case HtmlLineState::SingleQuoted:
+                scanQuoted(QLatin1Char('\''));
+                break;
+            case HtmlLineState::Comment:
+                scanUntil("-->", HtmlRole::Comment);
+                break;
+            case HtmlLineState::Declaration:
+                scanUntil(">", HtmlRole::Doctype);
+                break;
+            case HtmlLineState::RawText:
+                scanRawText();
+                break;
+            }
+        }
+        return packLineState(m_lex, m_raw);
+    }
+
+private:
+    void add(int start, int end, HtmlRole role)
+    {
+        if (end <= start)
+            return;
+        if (!m_spans.empty()) {
+            RoleSpan &last = m_spans.back();
+            if (last.role == role && last.start + last.length == start) {
+                last.length += end - start;
+                return;
+            }
+        }
+        m_spans.push_back({start, end - start, role});
+    }
+
+    // A value's text, with the references inside it shown as entities.
+    void addWithEntities(int start, int end, HtmlRole role)
+    {
+        int from = start;
+        for (int i = start; i < end; ++i) {
+            if (m_line[i] != QLatin1Char('&'))
+                continue;
+            const int stop = std::min(entityEnd(m_line, i), end);
+            if (stop > i + 1) {
+                add(from, i, role);
+                add(i, stop, HtmlRole::Entity);
+                from = stop;
+                i = stop - 1;
+            }
+        }
+        add(from, end, role);
+    }
+
+    bool startsWithAt(int at, const char *text) const
+    {
+        return m_line.sliced(at).startsWith(QLatin1StringView(text));
+    }
+
+    void scanText()
+    {
+        int i = m_i;
+        while (i < m_n && m_line[i] != QLatin1Char('<') && m_line[i] != QLatin1Char('&'))
+            ++i;
+        m_i = i;
+        if (i >= m_n)
+            return;
+        if (m_line[i] == QLatin1Char('&')) {
+            const int end = entityEnd(m_line, i);
+            add(i, end, HtmlRole::Entity);
+            m_i = std::max(end, i + 1);
+            return;
+        }
+        m_segment = i;
+        if (startsWithAt(i, "<!--")) {
+            m_lex = HtmlLineState::Comment;
+            m_i = i + 4;
+            return;
+        }
+        const QChar next = i + 1 < m_n ? m_line[i + 1] : QChar();
+        if (next == QLatin1Char('!') || next == QLatin1Char('?')) {
+            m_lex = HtmlLineState::Declaration;
+            m_i = i + 2;
+            return;
+        }
+        const bool closing = next == QLatin1Char('/');
+        const int nameStart = closing ? i + 2 : i + 1;
+        if (nameStart >= m_n || !isAsciiLetter(m_line[nameStart])) {
+            m_i = i + 1; // a lone "<" is text
+            return;
+        }
+        int nameEnd = nameStart;
+        while (nameEnd < m_n && isNameChar(m_line[nameEnd]))
+            ++nameEnd;
+        const QStringView name = m_line.sliced(nameStart, nameEnd - nameStart);
+        m_raw = RawElement::None;
+        if (!closing && name.compare(QLatin1StringView("script"), Qt::CaseInsensitive) == 0)
+            m_raw = RawElement::Script;
+        else if (!closing && name.compare(QLatin1StringView("style"), Qt::CaseInsensitive) == 0)
+            m_raw = RawElement::Style;
+        add(i, nameEnd, HtmlRole::Tag);
+        m_lex = HtmlLineState::InTag;
+        m_i = nameEnd;
+    }
+
+    void scanInTag()
+    {
+        int i = m_i;
+        while (i < m_n && isSpace(m_line[i]))
+            ++i;
+        m_i = i;
+        if (i >= m_n)
+            return;
+        const QChar c = m_line[i];
+        if (c == QLatin1Char('>')) {
+            add(i, i + 1, HtmlRole::Tag);
+            m_i = i + 1;
+            m_lex = m_raw == RawElement::None ? HtmlLineState::Text : HtmlLineState::RawText;
+            return;
+        }
+        if (c == QLatin1Char('/') && i + 1 < m_n && m_line[i + 1] == QLatin1Char('>')) {
+            add(i, i + 2, HtmlRole::Tag);
+            m_i = i + 2;
+            m_raw = RawElement::None;
+            m_lex = HtmlLineState::Text;
+            return;
+        }
+        if (c == QLatin1Char('=')) {
+            m_i = i + 1;
+            m_lex = HtmlLineState::AfterEquals;
+            return;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            startQuoted(i);
+            return;
+        }
+        int end = i;
+        while (end < m_n && isNameChar(m_line[end]))
+            ++end;
+        if (end == i) { // a stray "/" or "<"
+            m_i = i + 1;
+            return;
+        }
+        add(i, end, HtmlRole::AttributeName);
+        m_i = end;
+    }
+
+    void startQuoted(int at)
+    {
+        m_segment = at;
+        m_lex = m_line[at] == QLatin1Char('"') ? HtmlLineState::DoubleQuoted
+                                               : HtmlLineState::SingleQuoted;
+        m_i = at + 1;
+    }
+
+    void scanAfterEquals()
+    {
+        int i = m_i;
+        while (i < m_n && isSpace(m_line[i]))
+            ++i;
+        m_i = i;
+        if (i >= m_n)
+            return;
+        const QChar c = m_line[i];
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            startQuoted(i);
+            return;
+        }
+        m_lex = HtmlLineState::InTag;
+        if (c == QLatin1Char('>'))
+            return;
+        int end = i;
+        while (end < m_n && !isSpace(m_line[end]) && m_line[end] != QLatin1Char('>'))
+            ++end;
+        addWithEntities(i, end, HtmlRole::AttributeValue);
+        m_i = end;
+    }
+
+    void scanQuoted(QChar quote)
+    {
+        const int from = std::min(m_segment, m_i);
+        const int close = int(m_line.indexOf(quote, m_i));
+        const int end = close < 0 ? m_n : close + 1;
+        addWithEntities(from, end, HtmlRole::AttributeValue);
+        m_i = end;
+        m_segment = end;
+        if (close >= 0)
+            m_lex = HtmlLineState::InTag;
+    }
+
+    void scanUntil(const char *terminator, HtmlRole role)
+    {
+        const int from = std::min(m_segment, m_i);
+        const int found = indexOfLatin1(m_line, terminator, m_i, Qt::CaseSensitive);
+        const int end = found < 0 ? m_n : found + int(qstrlen(terminator));
+        add(from, end, role);
+        m_i = end;
+        m_segment = end;
+        if (found >= 0)
+            m_lex = HtmlLineState::Text;
+    }
+
+    void scanRawText()
+    {
+        const char *closer = m_raw == RawElement::Style ? "</style" : "</script";
+        const int found = indexOfLatin1(m_line, closer, m_i, Qt::CaseInsensitive);
+        const int end = found < 0 ? m_n : found;
+        add(m_i, end, HtmlRole::ScriptStyle);
+        m_i = end;
+        if (found >= 0) {
+            m_raw = RawElement::None;
+            m_lex = HtmlLineState::Text;
+        }
+    }
+
+    QStringView m_line;
+    int m_n;
+    std::vector<RoleSpan> &m_spans;
+    HtmlLineState m_lex = HtmlLineState::Text;
+    RawElement m_raw = RawElement::None;
+    int m_i = 0;
+    int m_segment = 0; // where the comment, declaration or quoted value began
+};
+
+double linearChannel(double value)
+{
+    return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+}
+
+double relativeLuminance(const QColor &color)
+{
+    return 0.2126 * linearChannel(color.redF()) + 0.7152 * linearChannel(color.greenF()) +
+           0.0722 * linearChannel(color.blueF());
+}
+
+} // namespace
+
+int packLineState(HtmlLineState state, RawElement raw)
+{
+    return int(state) | (int(raw) << RawShift);
+}
+
+HtmlLineState lineStateOf(int packed)
+{
+    return packed < 0 ? HtmlLineState::Text : HtmlLineState(packed & LexMask);
+}
+
+RawElement rawElementOf(int packed)
+{
+    return packed < 0 ? RawElement::None : RawElement((packed >> RawShift) & 0x3);
+}
+
+int scanHtmlLine(QStringView line, int state, std::vector<RoleSpan> &spans)
+{
+    return LineScanner(line, state, spans).run();
+}
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+std::array<QColor, HtmlRoleCount> htmlRoleColours(const QColor &background)
+{
+    struct Hue
+    {
+        int hue;
+        int saturation;
+    };
+    // Text keeps the editor's own font colour; the entry is not used.
+    static constexpr Hue hues[HtmlRoleCount] = {
+        {0, 0}, {225, 200}, {20, 200}, {130, 200}, {300, 170}, {0, 0}, {185, 200}, {40, 150},
+    };
+    // A dark background gets light colours and a light one dark colours:
+    // whichever of black and white stands out more shows the direction.
+    const bool darkBackground =
+        contrastRatio(background, Qt::white) > contrastRatio(background, Qt::black);
+    std::array<QColor, HtmlRoleCount> colours;
+    for (int role = 0; role < HtmlRoleCount; ++role) {
+        int lightness = darkBackground ? 190 : 90;
+        QColor colour = QColor::fromHsl(hues[role].hue, hues[role].saturation, lightness);
+        while (contrastRatio(colour, background) < 4.5 && lightness > 0 && lightness < 255) {
+            lightness = std::clamp(lightness + (darkBackground ? 8 : -8), 0, 255);
+            colour = QColor::fromHsl(hues[role].hue, hues[role].saturation, lightness);
+        }
+        colours[role] = colour;
+    }
+    return colours;
+}
+
+// --- the highlighter --------------------------------------------------------
+
+HtmlHighlighter::HtmlHighlighter(QPlainTextEdit *editor)
+    : QSyntaxHighlighter(static_cast<QObject *>(editor)), m_editor(editor),
+      m_sliceTimer(new QTimer(this))
+{
+    m_sliceTimer->setInterval(0);
+    connect(m_sliceTimer, &QTimer::timeout, this, &HtmlHighlighter::colourNextSlice);
+    editor->installEventFilter(this);
+}
+
+HtmlHighlighter::~HtmlHighlighter() = default;
+
+void HtmlHighlighter::attach()
+{
+    if (isAttached())
+        return;
+    QTextDocument *doc = m_editor->document();
+    // Every line starts out uncoloured, with no state of its own.
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        block.setUserState(-1);
+    updateFormats();
+    // Connected before the base class connects, so the budget is set before
+    // it recolours the lines of an edit.
+    connect(doc, &QTextDocument::contentsChange, this, &HtmlHighlighter::onContentsChange);
+    connect(m_editor, &QPlainTextEdit::updateRequest, this, &HtmlHighlighter::colourVisibleLines);
+    setDocument(doc);
+    // The base class would colour the whole document at the next turn of the
+    // event loop, all at once; the lines are coloured as they show instead.
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    m_pendingFrom = -1;
+    markPendingFrom(0);
+    colourVisibleLines();
+}
+
+void HtmlHighlighter::detach()
+{
+    if (!isAttached())
+        return;
+    m_sliceTimer->stop();
+    m_pendingFrom = -1;
+    disconnect(document(), &QTextDocument::contentsChange, this,
+               &HtmlHighlighter::onContentsChange);
+    disconnect(m_editor, &QPlainTextEdit::updateRequest, this,
+               &HtmlHighlighter::colourVisibleLines);
+    setDocument(nullptr);
+}
+
+void HtmlHighlighter::finishPending()
+{
+    while (hasPendingLines())
+        colourNextSlice();
+}
+
+void HtmlHighlighter::updateFormats()
+{
+    m_background = m_editor->palette().color(QPalette::Base);
+    const auto colours = htmlRoleColours(m_background);
+    for (int role = 0; role < HtmlRoleCount; ++role) {
+        QTextCharFormat format;
+        if (HtmlRole(role) != HtmlRole::Text)
+            format.setForeground(colours[role]);
+        if (HtmlRole(role) == HtmlRole::Comment)
+            format.setFontItalic(true);
+        m_formats[role] = format;
+    }
+}
+
+void HtmlHighlighter::markPendingFrom(int blockNumber)
+{
+    if (m_pendingFrom < 0 || blockNumber < m_pendingFrom)
+        m_pendingFrom = blockNumber;
+    if (!m_sliceTimer->isActive())
+        m_sliceTimer->start();
+}
+
+void HtmlHighlighter::onContentsChange(int position, int, int)
+{
+    m_budget = EditBudget;
+    if (m_pendingFrom >= 0) // lines above may have gone; never skip one
+        m_pendingFrom = std::min(m_pendingFrom, document()->findBlock(position).blockNumber());
+}
+
+void HtmlHighlighter::keepCurrentFormats()
+{
+    const QTextBlock block = currentBlock();
+    if (const QTextLayout *layout = block.layout()) {
+        for (const QTextLayout::FormatRange &range : layout->formats())
+            setFormat(range.start, range.length, range.format);
+    }
+}
+
+void HtmlHighlighter::highlightBlock(const QString &text)
+{
+    if (m_budget <= 0) {
+        // Out of budget: the line keeps its colours and state until a slice.
+        keepCurrentFormats();
+        markPendingFrom(currentBlock().blockNumber());
+        return;
+    }
+    --m_budget;
+    m_lastColoured = currentBlock().blockNumber();
+    const int previous = previousBlockState();
+    const bool guessed =
+        currentBlock().blockNumber() > 0 && (previous < 0 || (previous & ProvisionalFlag));
+    m_spans.clear();
+    const int state = scanHtmlLine(text, previous < 0 ? 0 : previous & ~ProvisionalFlag, m_spans);
+    for (const RoleSpan &span : m_spans)
+        setFormat(span.start, span.length, m_formats[int(span.role)]);
+    setCurrentBlockState(state | (guessed ? ProvisionalFlag : 0));
+}
+
+void HtmlHighlighter::colourVisibleLines()
+{
+    if (!isAttached() || m_colouringVisible)
+        return;
+    m_colouringVisible = true;
+    const QRect area = m_editor->viewport()->rect();
+    QTextBlock block = m_editor->cursorForPosition(area.topLeft()).block();
+    const int last = m_editor->cursorForPosition(area.bottomRight()).block().blockNumber();
+    for (; block.isValid() && block.blockNumber() <= last; block = block.next()) {
+        if (block.userState() != -1)
+            continue;
+        m_budget = 1;
+        rehighlightBlock(block);
+    }
+    m_budget = 0;
+    m_colouringVisible = false;
+}
+
+void HtmlHighlighter::colourNextSlice()
+{
+    QElapsedTimer clock;
+    clock.start();
+    QTextDocument *doc = document();
+    while (doc && m_pendingFrom >= 0 && clock.elapsed() < SliceMs) {
+        const QTextBlock block = doc->findBlockByNumber(m_pendingFrom);
+        m_pendingFrom = -1;
+        if (!block.isValid())
+            break;
+        m_budget = SliceBudget;
+        rehighlightBlock(block);
+        if (m_pendingFrom >= 0)
+            continue;
+        // The recolouring settled; carry on if the next line is uncoloured
+        // or was coloured on a guess.
+        const QTextBlock next = doc->findBlockByNumber(m_lastColoured + 1);
+        if (next.isValid() && (next.userState() == -1 || (next.userState() & ProvisionalFlag)))
+            m_pendingFrom = next.blockNumber();
+    }
+    m_budget = 0;
+    if (m_pendingFrom < 0)
+        m_sliceTimer->stop();
+}
+
+bool HtmlHighlighter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editor && event->type() == QEvent::PaletteChange && isAttached() &&
+        m_editor->palette().color(QPalette::Base) != m_background) {
+        detach();
+        attach();
+    }
+    return QSyntaxHighlighter::eventFilter(watched, event);
+}
+
+} // namespace orvex
