@@ -430,11 +430,13 @@ void HtmlHighlighter::attach()
     // it recolours the lines of an edit.
     connect(doc, &QTextDocument::contentsChange, this, &HtmlHighlighter::onContentsChange);
     connect(m_editor, &QPlainTextEdit::updateRequest, this, &HtmlHighlighter::colourVisibleLines);
+    // The base class goes over the whole document at the next turn of the
+    // event loop; with no budget left then, that pass only marks the lines
+    // for the idle slices.
+    m_budget = 0;
     setDocument(doc);
-    // The base class would colour the whole document at the next turn of the
-    // event loop, all at once; the lines are coloured as they show instead.
-    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     m_pendingFrom = -1;
+    m_walkToEnd = true;
     markPendingFrom(0);
     colourVisibleLines();
 }
@@ -454,6 +456,7 @@ void HtmlHighlighter::detach()
 
 void HtmlHighlighter::finishPending()
 {
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall); // the base class's pass
     while (hasPendingLines())
         colourNextSlice();
 }
@@ -546,14 +549,17 @@ void HtmlHighlighter::colourNextSlice()
             break;
         m_budget = SliceBudget;
         rehighlightBlock(block);
-        if (m_pendingFrom >= 0)
-            continue;
-        // The recolouring settled; carry on if the next line is uncoloured
-        // or was coloured on a guess.
         const QTextBlock next = doc->findBlockByNumber(m_lastColoured + 1);
-        if (next.isValid() && (next.userState() == -1 || (next.userState() & ProvisionalFlag)))
+        if (m_pendingFrom >= 0 || !next.isValid())
+            continue;
+        // The first colouring of a page runs to its end; after that a
+        // recolouring stops where the lines below are still right.
+        const int nextState = next.userState();
+        if (m_walkToEnd || nextState == -1 || (nextState & ProvisionalFlag))
             m_pendingFrom = next.blockNumber();
     }
+    if (m_pendingFrom < 0)
+        m_walkToEnd = false;
     m_budget = 0;
     if (m_pendingFrom < 0)
         m_sliceTimer->stop();

@@ -110,6 +110,7 @@ private:
     int m_budget = 0;
     int m_pendingFrom = -1;
     int m_lastColoured = -1;
+    bool m_walkToEnd = false;
     bool m_colouringVisible = false;
 };
 

@@ -1,6 +1,7 @@
 #include "tools/optionsdlg.h"
 
 #include "app/docinfo.h"
+#include "app/editorcomforts.h"
 #include "app/tform1.h"
 #include "platform/dialogs.h"
 #include "platform/svgicon.h"
@@ -55,6 +56,7 @@ void TOptionsDlg::FormActivate()
     m_rememberedColor = m_form.EditorBackgroundColor;
     m_rememberedFont = m_form.EditorFont;
     m_rememberedFontColor = m_form.EditorFontColor;
+    ui->ColouringBox->setChecked(m_form.comforts().settings().colouring);
     showSample();
 }
 
@@ -110,11 +112,24 @@ void TOptionsDlg::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
+// The colouring check box takes effect on OK, in every open document.
+static void applyColouringChoice(TForm1 &form, bool colouring)
+{
+    EditorComforts::Settings settings = form.comforts().settings();
+    if (settings.colouring == colouring)
+        return;
+    settings.colouring = colouring;
+    form.comforts().setSettings(settings);
+    for (const auto &doc : form.DocList)
+        form.comforts().attach(*doc->Editor);
+}
+
 void showOptions(TForm1 &form, TOptionsDlg &dialog)
 {
     dialog.FormActivate();
     if (form.dialogs().execDialog(dialog) != QDialog::Accepted)
         return;
+    applyColouringChoice(form, dialog.form()->ColouringBox->isChecked());
     if (TDocInfo *doc = form.currentDoc())
         doc->Activate();
 }
