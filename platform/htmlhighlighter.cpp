@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <limits>
 
 namespace orvex {
 
@@ -415,7 +416,10 @@ HtmlHighlighter::HtmlHighlighter(QPlainTextEdit *editor)
     editor->installEventFilter(this);
 }
 
-HtmlHighlighter::~HtmlHighlighter() = default;
+HtmlHighlighter::~HtmlHighlighter()
+{
+    detach(); // before the base class clears the colours, which edits the document
+}
 
 void HtmlHighlighter::attach()
 {
@@ -426,19 +430,20 @@ void HtmlHighlighter::attach()
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
         block.setUserState(-1);
     updateFormats();
-    // Connected before the base class connects, so the budget is set before
-    // it recolours the lines of an edit.
-    connect(doc, &QTextDocument::contentsChange, this, &HtmlHighlighter::onContentsChange);
-    connect(m_editor, &QPlainTextEdit::updateRequest, this, &HtmlHighlighter::colourVisibleLines);
-    // The base class goes over the whole document at the next turn of the
-    // event loop; with no budget left then, that pass only marks the lines
-    // for the idle slices.
-    m_budget = 0;
     setDocument(doc);
+    // The base class would colour the whole document at the next turn of the
+    // event loop, and every line an edit touches at once, however many: on a
+    // large page either costs more than the loading. This class takes over
+    // both: its own handler recolours an edit's lines up to a budget, and the
+    // rest goes to idle slices, beginning with what shows.
+    if (QObject::disconnect(doc, SIGNAL(contentsChange(int, int, int)), this,
+                            SLOT(_q_reformatBlocks(int, int, int)))) {
+        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+        connect(doc, &QTextDocument::contentsChange, this, &HtmlHighlighter::onContentsChange);
+    }
+    connect(m_editor, &QPlainTextEdit::updateRequest, this, &HtmlHighlighter::colourVisibleLines);
     m_pendingFrom = -1;
-    m_walkToEnd = true;
-    markPendingFrom(0);
-    colourVisibleLines();
+    recolourFrom(0, std::numeric_limits<int>::max());
 }
 
 void HtmlHighlighter::detach()
@@ -452,6 +457,13 @@ void HtmlHighlighter::detach()
     disconnect(m_editor, &QPlainTextEdit::updateRequest, this,
                &HtmlHighlighter::colourVisibleLines);
     setDocument(nullptr);
+}
+
+void HtmlHighlighter::recolourFrom(int blockNumber, int untilBlock)
+{
+    m_walkUntil = std::max(m_walkUntil, untilBlock);
+    markPendingFrom(blockNumber);
+    colourVisibleLines();
 }
 
 void HtmlHighlighter::finishPending()
@@ -483,11 +495,30 @@ void HtmlHighlighter::markPendingFrom(int blockNumber)
         m_sliceTimer->start();
 }
 
-void HtmlHighlighter::onContentsChange(int position, int, int)
+void HtmlHighlighter::onContentsChange(int position, int, int added)
 {
-    m_budget = EditBudget;
+    QTextDocument *doc = document();
+    QTextBlock block = doc->findBlock(position);
+    if (!block.isValid())
+        return;
     if (m_pendingFrom >= 0) // lines above may have gone; never skip one
-        m_pendingFrom = std::min(m_pendingFrom, document()->findBlock(position).blockNumber());
+        m_pendingFrom = std::min(m_pendingFrom, block.blockNumber());
+    const QTextBlock last = doc->findBlock(position + added);
+    const int lastNumber = last.isValid() ? last.blockNumber() : doc->blockCount() - 1;
+    m_budget = EditBudget;
+    m_lastColoured = -1;
+    for (; block.isValid() && block.blockNumber() <= lastNumber; block = block.next()) {
+        if (block.blockNumber() <= m_lastColoured)
+            continue; // already reached by the lines above
+        if (m_budget <= 0) {
+            // A long edit (a whole page loaded or replaced): the slices
+            // colour the rest of its lines, what shows first.
+            recolourFrom(block.blockNumber(), lastNumber);
+            break;
+        }
+        rehighlightBlock(block);
+    }
+    m_budget = 0;
 }
 
 void HtmlHighlighter::keepCurrentFormats()
@@ -552,14 +583,14 @@ void HtmlHighlighter::colourNextSlice()
         const QTextBlock next = doc->findBlockByNumber(m_lastColoured + 1);
         if (m_pendingFrom >= 0 || !next.isValid())
             continue;
-        // The first colouring of a page runs to its end; after that a
-        // recolouring stops where the lines below are still right.
+        // A recolouring runs at least to the end of what it was asked to
+        // colour, then on until the lines below are right again.
         const int nextState = next.userState();
-        if (m_walkToEnd || nextState == -1 || (nextState & ProvisionalFlag))
+        if (next.blockNumber() <= m_walkUntil || nextState == -1 || (nextState & ProvisionalFlag))
             m_pendingFrom = next.blockNumber();
     }
     if (m_pendingFrom < 0)
-        m_walkToEnd = false;
+        m_walkUntil = -1;
     m_budget = 0;
     if (m_pendingFrom < 0)
         m_sliceTimer->stop();
@@ -569,8 +600,8 @@ bool HtmlHighlighter::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_editor && event->type() == QEvent::PaletteChange && isAttached() &&
         m_editor->palette().color(QPalette::Base) != m_background) {
-        detach();
-        attach();
+        updateFormats();
+        recolourFrom(0, std::numeric_limits<int>::max());
     }
     return QSyntaxHighlighter::eventFilter(watched, event);
 }

@@ -99,6 +99,7 @@ private:
     void colourVisibleLines();
     void colourNextSlice();
     void markPendingFrom(int blockNumber);
+    void recolourFrom(int blockNumber, int untilBlock);
     void keepCurrentFormats();
     void updateFormats();
 
@@ -110,7 +111,7 @@ private:
     int m_budget = 0;
     int m_pendingFrom = -1;
     int m_lastColoured = -1;
-    bool m_walkToEnd = false;
+    int m_walkUntil = -1; // the slices colour at least up to this line
     bool m_colouringVisible = false;
 };
 

@@ -134,14 +134,7 @@ QString TMemo::text() const
 
 void TMemo::setText(const QString &text)
 {
-    // Colouring a whole page line by line as it loads would cost more than
-    // the loading: the colours start afresh afterwards, from what shows.
-    const bool colouring = this->colouring();
-    if (colouring)
-        m_highlighter->detach();
     setPlainText(normalizedBreaks(text));
-    if (colouring)
-        m_highlighter->attach();
 }
 
 void TMemo::clearText()

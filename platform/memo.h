@@ -64,7 +64,7 @@ public:
     bool lineNumbersShown() const { return m_lineNumbers != nullptr; }
     LineNumberArea *lineNumberArea() const { return m_lineNumbers; }
 
-    // HTML colouring; loading a text leaves it to colour the page afresh.
+    // HTML colouring of the source.
     void setColouring(bool on);
     bool colouring() const;
     HtmlHighlighter *highlighter() const { return m_highlighter; }
