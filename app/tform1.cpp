@@ -460,6 +460,10 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
+    case QEvent::Hide:
+        if (auto *window = qobject_cast<QWidget *>(watched))
+            returnFocusAfter(window);
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         auto *button = qobject_cast<QToolButton *>(watched);
@@ -474,6 +478,24 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// When one of this window's own secondary windows or menus closes, the
+// keyboard goes back to the editor, unless another window took it over.
+void TForm1::returnFocusAfter(QWidget *window)
+{
+    if (!window->isWindow() || window == this || !window->parentWidget() ||
+        window->parentWidget()->window() != this)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (!currmemo || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+            return;
+        QWidget *active = QApplication::activeWindow();
+        if (active && active != this)
+            return;
+        activateWindow();
+        currmemo->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 bool TForm1::showMenuItemHelp(QMenu *menu)

@@ -270,6 +270,7 @@ private:
     void buildKeywordPopup();
     void runCommand(const char *handler);
     bool showMenuItemHelp(QMenu *menu);
+    void returnFocusAfter(QWidget *window);
 
     Ui::TForm1 *ui;
     std::unique_ptr<Dialogs> m_dialogs;

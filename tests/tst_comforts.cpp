@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTextBlock>
+#include <QTimer>
 
 using namespace orvex;
 
@@ -38,6 +39,8 @@ private Q_SLOTS:
     void keywordItemsAreMenuItems();
     void settingsKeptInASectionOfTheirOwn();
     void colouringSwitchedOffInOptions();
+    void focusBackInTheEditor_data();
+    void focusBackInTheEditor();
 };
 
 void TestComforts::matchingTag_data()
@@ -369,6 +372,64 @@ void TestComforts::colouringSwitchedOffInOptions()
     };
     fixture.form->Options1Click();
     QVERIFY(!fixture.memo()->colouring());
+}
+
+void TestComforts::focusBackInTheEditor_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<bool>("modal");
+    QTest::newRow("options") << QByteArray("Options1Click") << true;
+    QTest::newRow("templates") << QByteArray("New1Click") << true;
+    QTest::newRow("link reference") << QByteArray("LinkBtnClick") << true;
+    QTest::newRow("map area input") << QByteArray("AreaBtnClick") << true;
+    QTest::newRow("go to line prompt") << QByteArray("GoToLine1Click") << true;
+    QTest::newRow("about") << QByteArray("About1Click") << true;
+    QTest::newRow("find") << QByteArray("Find1Click") << false;
+    QTest::newRow("replace") << QByteArray("Replace1Click") << false;
+    QTest::newRow("project manager") << QByteArray("ShowProjectInfo1Click") << false;
+    QTest::newRow("palette") << QByteArray("SpecialCharacters1Click") << false;
+}
+
+// Each window closes with Esc and leaves the keyboard in the editor.
+void TestComforts::focusBackInTheEditor()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(bool, modal);
+    FormFixture fixture;
+    fixture.form->setDialogs(std::make_unique<QtDialogs>(fixture.form.get()));
+    fixture.form->show();
+    fixture.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fixture.form.get()));
+    fixture.addDocument(QStringLiteral("<a href=x>y</a> <map></map>"));
+    TMemo *memo = fixture.memo();
+    memo->setSelStart(22);
+    memo->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), memo);
+
+    QPointer<QWidget> closed; // null again once a window made for the prompt is gone
+    bool sawWindow = false;
+    auto pressEsc = [&closed, &sawWindow, &fixture] {
+        QWidget *window = QApplication::activeModalWidget();
+        if (!window)
+            window = QApplication::activeWindow();
+        closed = window;
+        sawWindow = window && window != fixture.form.get();
+        if (window)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window,
+                            Qt::Key_Escape);
+    };
+    if (modal)
+        QTimer::singleShot(100, pressEsc);
+    QMetaObject::invokeMethod(fixture.form.get(), command.constData(), Qt::DirectConnection);
+    if (!modal) {
+        QTRY_VERIFY(QApplication::activeWindow() &&
+                    QApplication::activeWindow() != fixture.form.get());
+        pressEsc();
+    }
+    QVERIFY(sawWindow);
+    QTRY_VERIFY(!closed || !closed->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), memo);
+    QCOMPARE(memo->text(), QStringLiteral("<a href=x>y</a> <map></map>"));
 }
 
 QTEST_MAIN(TestComforts)
