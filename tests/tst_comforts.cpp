@@ -4,8 +4,10 @@
 #include "platform/htmlhighlighter.h"
 #include "platform/inifile.h"
 #include "platform/linenumberarea.h"
+#include "project/tprojectdlg.h"
 #include "tags/keywordmenu.h"
 #include "tags/tagmatch.h"
+#include "tags/tchardlg.h"
 #include "tools/optionsdlg.h"
 #include "ui_tform1.h"
 #include "ui_toptionsdlg.h"
@@ -13,6 +15,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QLabel>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTimer>
@@ -41,6 +44,8 @@ private Q_SLOTS:
     void colouringSwitchedOffInOptions();
     void focusBackInTheEditor_data();
     void focusBackInTheEditor();
+    void projectRowOpensOnReturn();
+    void paletteReachedWithTab();
 };
 
 void TestComforts::matchingTag_data()
@@ -430,6 +435,44 @@ void TestComforts::focusBackInTheEditor()
     QTRY_VERIFY(!closed || !closed->isVisible());
     QTRY_COMPARE(QApplication::focusWidget(), memo);
     QCOMPARE(memo->text(), QStringLiteral("<a href=x>y</a> <map></map>"));
+}
+
+void TestComforts::projectRowOpensOnReturn()
+{
+    FormFixture fixture;
+    const QString path = fixture.configHome.filePath(QStringLiteral("page.htm"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<p>x</p>");
+    file.close();
+    fixture.form->ProjectFiles << path;
+    fixture.form->ShowProjectInfo1Click();
+    auto *list = fixture.form->projectDlg()->findChild<QListWidget *>(QStringLiteral("ListBox1"));
+    QVERIFY(list && list->count() == 1);
+    list->setCurrentRow(0);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(int(fixture.form->DocList.size()), 1);
+    QCOMPARE(fixture.form->DocList[0]->Path, path);
+    fixture.form->projectDlg()->hide();
+}
+
+void TestComforts::paletteReachedWithTab()
+{
+    FormFixture fixture;
+    fixture.addDocument(QStringLiteral("x"));
+    fixture.memo()->setSelStart(1);
+    fixture.form->SpecialCharacters1Click();
+    TCharDlg *palette = fixture.form->charDlg();
+    int reachable = 0;
+    for (QAbstractButton *button : palette->buttons())
+        reachable += (button->focusPolicy() & Qt::TabFocus) ? 1 : 0;
+    QVERIFY(reachable > 90);
+    QAbstractButton *first = palette->buttons().first();
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Space);
+    QCOMPARE(fixture.memo()->textLength(), 2);
+    palette->hide();
 }
 
 QTEST_MAIN(TestComforts)
