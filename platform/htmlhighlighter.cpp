@@ -495,8 +495,19 @@ void HtmlHighlighter::markPendingFrom(int blockNumber)
         m_sliceTimer->start();
 }
 
+// New colours count as a change of the document too; those are not edits.
+void HtmlHighlighter::recolour(const QTextBlock &block)
+{
+    const bool nested = m_recolouring;
+    m_recolouring = true;
+    rehighlightBlock(block);
+    m_recolouring = nested;
+}
+
 void HtmlHighlighter::onContentsChange(int position, int, int added)
 {
+    if (m_recolouring)
+        return;
     QTextDocument *doc = document();
     QTextBlock block = doc->findBlock(position);
     if (!block.isValid())
@@ -516,7 +527,7 @@ void HtmlHighlighter::onContentsChange(int position, int, int added)
             recolourFrom(block.blockNumber(), lastNumber);
             break;
         }
-        rehighlightBlock(block);
+        recolour(block);
     }
     m_budget = 0;
 }
@@ -562,7 +573,7 @@ void HtmlHighlighter::colourVisibleLines()
         if (block.userState() != -1)
             continue;
         m_budget = 1;
-        rehighlightBlock(block);
+        recolour(block);
     }
     m_budget = 0;
     m_colouringVisible = false;
@@ -579,7 +590,7 @@ void HtmlHighlighter::colourNextSlice()
         if (!block.isValid())
             break;
         m_budget = SliceBudget;
-        rehighlightBlock(block);
+        recolour(block);
         const QTextBlock next = doc->findBlockByNumber(m_lastColoured + 1);
         if (m_pendingFrom >= 0 || !next.isValid())
             continue;

@@ -99,6 +99,7 @@ private:
     void colourVisibleLines();
     void colourNextSlice();
     void markPendingFrom(int blockNumber);
+    void recolour(const QTextBlock &block);
     void recolourFrom(int blockNumber, int untilBlock);
     void keepCurrentFormats();
     void updateFormats();
@@ -113,6 +114,7 @@ private:
     int m_lastColoured = -1;
     int m_walkUntil = -1; // the slices colour at least up to this line
     bool m_colouringVisible = false;
+    bool m_recolouring = false;
 };
 
 } // namespace orvex
