@@ -164,6 +164,8 @@ void TestComforts::lineNumbers()
     const int narrow = gutterMargin(memo);
     QVERIFY(narrow > 0);
     QCOMPARE(memo->lineNumberArea()->width(), narrow);
+    memo->resize(300, 200);
+    QVERIFY(!memo->lineNumberArea()->grab().isNull()); // paints its numbers
 
     // A thousand lines need a wider gutter; the text itself stays.
     memo->setText(QString(QStringLiteral("x\r\n")).repeated(1200));
