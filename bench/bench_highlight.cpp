@@ -68,15 +68,17 @@ struct KeyTimes
     double keyAndEventsMs;
 };
 
-KeyTimes typedKeyMs(const QString &page, bool colouring, int keys)
+enum class Typing { Bare, Coloured, WhileColouring };
+
+KeyTimes typedKeyMs(const QString &page, Typing typing, int keys)
 {
     TMemo editor;
     editor.resize(900, 700);
     editor.show();
     editor.setText(page);
-    editor.setColouring(colouring);
+    editor.setColouring(typing != Typing::Bare);
     settle();
-    if (colouring)
+    if (typing == Typing::Coloured)
         editor.highlighter()->finishPending();
     editor.setSelStart(editor.textLength() / 2);
     editor.setFocus();
@@ -124,12 +126,16 @@ int main(int argc, char **argv)
     std::printf("colouring the rest of the page in idle slices: median %.1f ms in all\n",
                 median(rest));
 
-    const KeyTimes bareKey = typedKeyMs(page, false, 200);
-    const KeyTimes colouredKey = typedKeyMs(page, true, 200);
+    const KeyTimes bareKey = typedKeyMs(page, Typing::Bare, 200);
+    const KeyTimes colouredKey = typedKeyMs(page, Typing::Coloured, 200);
+    const KeyTimes duringKey = typedKeyMs(page, Typing::WhileColouring, 200);
     std::printf("typed key, bare editor:    median %.3f ms (%.3f ms with the events after it)\n",
                 bareKey.keyMs, bareKey.keyAndEventsMs);
     std::printf("typed key, with colouring: median %.3f ms (%.3f ms with the events after it)"
                 " (goal <= 5 ms)\n",
                 colouredKey.keyMs, colouredKey.keyAndEventsMs);
+    std::printf("typed key, while the slices colour: median %.3f ms (%.3f ms with the events"
+                " after it)\n",
+                duringKey.keyMs, duringKey.keyAndEventsMs);
     return 0;
 }

@@ -22,8 +22,8 @@ namespace {
 constexpr int ProvisionalFlag = 0x100;
 // How many lines one edit recolours before leaving the rest to idle slices.
 constexpr int EditBudget = 300;
-constexpr int SliceBudget = 256;
-constexpr int SliceMs = 3;
+constexpr int SliceBudget = 64;
+constexpr int SliceMs = 2;
 
 double linearChannel(double value)
 {

@@ -260,8 +260,8 @@ void TestComforts::keywordMenuByKeys()
     QCOMPARE(menu->currentIndex(), 48);
     press(Qt::Key_End);
     QCOMPARE(menu->currentIndex(), 66);
-    press(Qt::Key_Left); // the second column is shorter than the third? no: row kept or clamped
-    QCOMPARE(menu->currentIndex(), 24 + std::min(19, 22));
+    press(Qt::Key_Left); // the last row of the third column: same row in the second
+    QCOMPARE(menu->currentIndex(), 24 + 19);
     press(Qt::Key_Up);
     press(Qt::Key_Home);
     QCOMPARE(menu->currentIndex(), 24);
