@@ -480,12 +480,13 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-// When one of this window's own secondary windows or menus closes, the
-// keyboard goes back to the editor, unless another window took it over.
+// When one of this window's own secondary windows closes, the keyboard goes
+// back to the editor, unless another window took it over. (A closing menu
+// gives the focus back by itself.)
 void TForm1::returnFocusAfter(QWidget *window)
 {
-    if (!window->isWindow() || window == this || !window->parentWidget() ||
-        window->parentWidget()->window() != this)
+    if (!window->isWindow() || window == this || qobject_cast<QMenu *>(window) ||
+        !window->parentWidget() || window->parentWidget()->window() != this)
         return;
     QTimer::singleShot(0, this, [this] {
         if (!currmemo || QApplication::activeModalWidget() || QApplication::activePopupWidget())
