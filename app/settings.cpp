@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include "app/docinfo.h"
+#include "app/editorcomforts.h"
 #include "app/tform1.h"
 #include "platform/dialogs.h"
 #include "platform/inifile.h"
@@ -81,6 +82,7 @@ void loadSettings(TForm1 &form)
         readShortString(ini, Editor, QStringLiteral("FontName"), QStringLiteral("Courier New")));
     const int points = ini.readInteger(Editor, QStringLiteral("FontSize"), 10);
     form.Appearance.EditorFont.setPointSize(points > 0 ? points : 10);
+    form.comforts().load(ini);
 
     // The blank template is always there; the file gets it at once.
     ini.writeString(Templates, BlankDocument, NoFile);
@@ -139,6 +141,7 @@ void saveSettings(TForm1 &form)
     ini.eraseSection(RecentDocs);
     for (int k = 0; k < RecentEntriesKept && k < form.RecentDocs.size(); ++k)
         ini.writeString(RecentDocs, QString::number(k + 1), form.RecentDocs[k]);
+    form.comforts().save(ini);
 
     if (!ini.save(path))
         reportUnwritable(form, path);

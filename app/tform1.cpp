@@ -1,6 +1,7 @@
 #include "app/tform1.h"
 
 #include "app/docinfo.h"
+#include "app/editorcomforts.h"
 #include "app/settings.h"
 #include "app/tagtoolbar.h"
 #include "app/tsplash.h"
@@ -23,7 +24,7 @@
 #include "project/tprojectdlg.h"
 #include "tags/entities.h"
 #include "tags/fixedtext.h"
-#include "tags/keywordpopup.h"
+#include "tags/keywordmenu.h"
 #include "tags/tchardlg.h"
 #include "tags/textops.h"
 #include "tools/findreplace.h"
@@ -105,6 +106,7 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     connectDocuments();
     connectProject();
     connectWorkflowMenu();
+    ui->LineNumbers1->setChecked(comforts().settings().lineNumbers);
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
@@ -249,6 +251,9 @@ void TForm1::connectMenu()
         {ui->SelectAll1, &TForm1::SelectAll1Click},
         {ui->Find1, &TForm1::Find1Click},
         {ui->Replace1, &TForm1::Replace1Click},
+        {ui->GoToLine1, &TForm1::GoToLine1Click},
+        {ui->MatchingTag1, &TForm1::MatchingTag1Click},
+        {ui->LineNumbers1, &TForm1::LineNumbers1Click},
         {ui->ProjectManager1, &TForm1::ShowProjectInfo1Click},
         {ui->SpecialCharacters1, &TForm1::SpecialCharacters1Click},
         {ui->Title1, &TForm1::Title1Click},
@@ -311,8 +316,11 @@ void TForm1::runCommand(const char *handler)
 
 QMenu *TForm1::keywordPopup()
 {
-    if (!m_keywordPopup)
-        m_keywordPopup = makeKeywordPopup(this, [this](QAction *item) { ACTION1Click(item); });
+    if (!m_keywordPopup) {
+        auto *menu = new KeywordMenu(this);
+        connect(menu, &KeywordMenu::keywordChosen, this, &TForm1::ACTION1Click);
+        m_keywordPopup = menu;
+    }
     return m_keywordPopup;
 }
 
@@ -337,6 +345,10 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
+    case QEvent::Hide:
+        if (auto *window = qobject_cast<QWidget *>(watched))
+            returnFocusAfter(window);
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         auto *button = qobject_cast<QToolButton *>(watched);
@@ -351,6 +363,26 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// When one of this window's own secondary windows closes, the keyboard goes
+// back to the editor, unless another window took it over. (A closing menu
+// gives the focus back by itself.)
+void TForm1::returnFocusAfter(QWidget *window)
+{
+    if (!window->isWindow() || window == this || qobject_cast<QMenu *>(window) ||
+        !window->parentWidget() || window->parentWidget()->window() != this)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        TMemo *editor = m_documents.currentEditor();
+        if (!editor || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+            return;
+        QWidget *active = QApplication::activeWindow();
+        if (active && active != this)
+            return;
+        activateWindow();
+        editor->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 bool TForm1::showMenuItemHelp(QMenu *menu)
@@ -413,6 +445,7 @@ void TForm1::Timer1Timer()
         for (const QString &path : m_arguments)
             guarded([&] { m_documents.openfile(path); });
     }
+    ui->CaretLabel->setText(EditorComforts::caretText(m_documents.currentEditor()));
     if (m_documents.CurrIndex == -1 || !m_documents.currmemo) {
         ui->Label1->clear();
         ui->Label2->setText(QStringLiteral("No Document"));
@@ -504,6 +537,10 @@ void TForm1::connectDocuments()
     connect(&m_documents, &DocumentList::tabsChanged, ui->FileTabs, &TabSet::setTabs);
     connect(&m_documents, &DocumentList::tabSelectionRequested, this, &TForm1::selectFileTab);
     connect(&m_documents, &DocumentList::closing, this, &TForm1::AddRecentDoc);
+    connect(&m_documents, &DocumentList::currentChanged, this, [this] {
+        if (TMemo *editor = m_documents.currentEditor())
+            comforts().attach(*editor);
+    });
 }
 
 void TForm1::connectProject()
@@ -1050,8 +1087,17 @@ void TForm1::showProjectWindow()
 
 void TForm1::Options1Click()
 {
-    if (!showOptions(dialogs(), *optionsDlg()))
+    TOptionsDlg *dialog = optionsDlg();
+    dialog->setColouring(comforts().settings().colouring);
+    if (!showOptions(dialogs(), *dialog))
         return;
+    // The colouring check box takes effect on OK, in every open document.
+    EditorComforts::Settings settings = comforts().settings();
+    if (settings.colouring != dialog->colouring()) {
+        settings.colouring = dialog->colouring();
+        comforts().setSettings(settings);
+        attachComfortsToEveryEditor();
+    }
     if (TDocInfo *doc = currentDoc())
         doc->Activate();
 }
@@ -1123,6 +1169,41 @@ void TForm1::VideoBtnClick()
 void TForm1::AudioBtnClick()
 {
     guarded([this] { builders::insertMedia(builderContext(), builders::Media::Audio); });
+}
+
+// --- editing aids ----------------------------------------------------------
+
+EditorComforts &TForm1::comforts()
+{
+    if (!m_comforts)
+        m_comforts = std::make_unique<EditorComforts>();
+    return *m_comforts;
+}
+
+void TForm1::GoToLine1Click()
+{
+    if (TMemo *editor = m_documents.currentEditor())
+        EditorComforts::goToLine(dialogs(), *editor);
+}
+
+void TForm1::MatchingTag1Click()
+{
+    if (TMemo *editor = m_documents.currentEditor())
+        EditorComforts::jumpToMatchingTag(*editor);
+}
+
+void TForm1::LineNumbers1Click()
+{
+    EditorComforts::Settings settings = comforts().settings();
+    settings.lineNumbers = ui->LineNumbers1->isChecked();
+    comforts().setSettings(settings);
+    attachComfortsToEveryEditor();
+}
+
+void TForm1::attachComfortsToEveryEditor()
+{
+    for (const auto &doc : m_documents.DocList)
+        comforts().attach(*doc->Editor);
 }
 
 } // namespace orvex

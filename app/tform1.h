@@ -33,6 +33,7 @@ class TForm1;
 namespace orvex {
 
 class Dialogs;
+class EditorComforts;
 class HelpViewer;
 class TDocInfo;
 class TInputDlg;
@@ -78,6 +79,9 @@ public:
     TagCatalogue Tags;
 
     TDocInfo *currentDoc() const { return m_documents.currentDoc(); }
+
+    // Colouring, line numbers and the other editing aids, with their settings.
+    EditorComforts &comforts();
 
     // Editor appearance, applied to an editor at each activation.
     EditorAppearance Appearance;
@@ -247,6 +251,10 @@ public Q_SLOTS:
     void CheckPage1Click();
     void VideoBtnClick();
     void AudioBtnClick();
+    // Editing aids: Search > Go to Line, Search > Matching Tag, View > Line Numbers.
+    void GoToLine1Click();
+    void MatchingTag1Click();
+    void LineNumbers1Click();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -274,6 +282,7 @@ private:
     void connectMenu();
     void runCommand(const char *handler);
     bool showMenuItemHelp(QMenu *menu);
+    void returnFocusAfter(QWidget *window);
 
     Ui::TForm1 *ui;
     DialogsSwitch m_dialogs;
@@ -286,6 +295,8 @@ private:
     QTimer *m_timer = nullptr;
     TagToolBar *m_toolBar = nullptr;
     QStringList m_arguments;
+    std::unique_ptr<EditorComforts> m_comforts;
+    void attachComfortsToEveryEditor();
 
     // The secondary windows, made when first needed and kept.
     TOptionsDlg *m_optionsDlg = nullptr;

@@ -10,6 +10,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
 
 namespace orvex {
@@ -56,8 +57,33 @@ QString messageTitle(MsgType type)
     return {};
 }
 
+namespace {
+
+// Gives the focus back to where it was when a modal window opened: the
+// keyboard user goes on where they were.
+class FocusReturn
+{
+public:
+    FocusReturn() : m_widget(QApplication::focusWidget()) {}
+    ~FocusReturn()
+    {
+        if (!m_widget)
+            return;
+        m_widget->activateWindow();
+        m_widget->setFocus(Qt::OtherFocusReason);
+    }
+    FocusReturn(const FocusReturn &) = delete;
+    FocusReturn &operator=(const FocusReturn &) = delete;
+
+private:
+    QPointer<QWidget> m_widget;
+};
+
+} // namespace
+
 MsgResult QtDialogs::messageBox(MsgType type, const QString &text, MsgButtons buttons)
 {
+    FocusReturn focusReturn;
     QMessageBox box(m_parent);
     box.setWindowTitle(messageTitle(type));
     box.setText(text);
@@ -100,6 +126,7 @@ MsgResult QtDialogs::messageBox(MsgType type, const QString &text, MsgButtons bu
 
 bool QtDialogs::inputQuery(const QString &caption, const QString &prompt, QString &value)
 {
+    FocusReturn focusReturn;
     QInputDialog dialog(m_parent);
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);
@@ -123,6 +150,7 @@ static void setUpFileDialog(QFileDialog &dialog, const FileDialogOptions &option
 
 std::optional<QString> QtDialogs::openFileName(const FileDialogOptions &options)
 {
+    FocusReturn focusReturn;
     QFileDialog dialog(m_parent);
     setUpFileDialog(dialog, options);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -134,6 +162,7 @@ std::optional<QString> QtDialogs::openFileName(const FileDialogOptions &options)
 
 std::optional<QString> QtDialogs::saveFileName(const FileDialogOptions &options)
 {
+    FocusReturn focusReturn;
     QFileDialog dialog(m_parent);
     setUpFileDialog(dialog, options);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -147,6 +176,7 @@ std::optional<QString> QtDialogs::saveFileName(const FileDialogOptions &options)
 
 std::optional<QColor> QtDialogs::chooseColor(const QColor &initial)
 {
+    FocusReturn focusReturn;
     QColorDialog dialog(initial, m_parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
@@ -155,6 +185,7 @@ std::optional<QColor> QtDialogs::chooseColor(const QColor &initial)
 
 std::optional<FontChoice> QtDialogs::chooseFont(const FontChoice &initial)
 {
+    FocusReturn focusReturn;
     QFontDialog dialog(initial.font, m_parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
@@ -163,6 +194,7 @@ std::optional<FontChoice> QtDialogs::chooseFont(const FontChoice &initial)
 
 int QtDialogs::execDialog(QDialog &dialog)
 {
+    FocusReturn focusReturn;
     return dialog.exec();
 }
 

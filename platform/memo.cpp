@@ -1,5 +1,8 @@
 #include "platform/memo.h"
 
+#include "platform/htmlhighlighter.h"
+#include "platform/linenumberarea.h"
+
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -223,6 +226,8 @@ void TMemo::setMenuShortcuts(const QList<QKeySequence> &shortcuts)
 
 bool TMemo::event(QEvent *event)
 {
+    if (event->type() == QEvent::FontChange && m_lineNumbers)
+        updateGutterMargin();
     if (event->type() == QEvent::ShortcutOverride) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const QKeySequence pressed(key->keyCombination());
@@ -236,8 +241,86 @@ bool TMemo::event(QEvent *event)
 
 void TMemo::contextMenuEvent(QContextMenuEvent *event)
 {
-    Q_EMIT keywordMenuRequested(event->globalPos());
+    Q_EMIT keywordMenuRequested(
+        event->reason() == QContextMenuEvent::Keyboard ? caretMenuPosition() : event->globalPos());
     event->accept();
+}
+
+QPoint TMemo::caretMenuPosition() const
+{
+    return viewport()->mapToGlobal(cursorRect().bottomLeft());
+}
+
+void TMemo::keyPressEvent(QKeyEvent *event)
+{
+    const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (menuKey || shiftF10) {
+        Q_EMIT keywordMenuRequested(caretMenuPosition());
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+// --- line numbers and colouring ---------------------------------------------
+
+void TMemo::setLineNumbersShown(bool shown)
+{
+    if (shown == lineNumbersShown())
+        return;
+    if (shown) {
+        m_lineNumbers = new LineNumberArea(this);
+        connect(this, &QPlainTextEdit::blockCountChanged, this, &TMemo::updateGutterMargin);
+        connect(this, &QPlainTextEdit::updateRequest, m_lineNumbers, &LineNumberArea::follow);
+        m_lineNumbers->show();
+    } else {
+        disconnect(this, &QPlainTextEdit::blockCountChanged, this, &TMemo::updateGutterMargin);
+        delete m_lineNumbers;
+        m_lineNumbers = nullptr;
+    }
+    updateGutterMargin();
+}
+
+void TMemo::updateGutterMargin()
+{
+    setViewportMargins(m_lineNumbers ? m_lineNumbers->neededWidth() : 0, 0, 0, 0);
+    if (m_lineNumbers)
+        m_lineNumbers->placeBeside();
+}
+
+void TMemo::resizeEvent(QResizeEvent *event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    if (m_lineNumbers)
+        m_lineNumbers->placeBeside();
+}
+
+void TMemo::setColouring(bool on)
+{
+    if (on && !m_highlighter)
+        m_highlighter = new HtmlHighlighter(this);
+    if (!m_highlighter)
+        return;
+    if (on)
+        m_highlighter->attach();
+    else
+        m_highlighter->detach();
+}
+
+bool TMemo::colouring() const
+{
+    return m_highlighter && m_highlighter->isAttached();
+}
+
+int TMemo::caretLine() const
+{
+    return textCursor().blockNumber() + 1;
+}
+
+int TMemo::caretColumn() const
+{
+    return textCursor().positionInBlock() + 1;
 }
 
 void TMemo::insertFromMimeData(const QMimeData *source)

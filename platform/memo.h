@@ -8,6 +8,9 @@
 
 namespace orvex {
 
+class HtmlHighlighter;
+class LineNumberArea;
+
 // The editor control of one document, over QPlainTextEdit.
 //
 // Positions follow the document's text as it is written to disk: characters
@@ -56,7 +59,22 @@ public:
     // Line breaks of any form (CR LF, CR, LF, U+2028, U+2029) as Qt inserts them.
     static QString normalizedBreaks(const QString &text);
 
+    // Line numbers in a gutter at the left edge.
+    void setLineNumbersShown(bool shown);
+    bool lineNumbersShown() const { return m_lineNumbers != nullptr; }
+    LineNumberArea *lineNumberArea() const { return m_lineNumbers; }
+
+    // HTML colouring of the source.
+    void setColouring(bool on);
+    bool colouring() const;
+    HtmlHighlighter *highlighter() const { return m_highlighter; }
+
+    // The caret's line and column, both counted from 1.
+    int caretLine() const;
+    int caretColumn() const;
+
 Q_SIGNALS:
+    // A right click, the Menu key or Shift+F10 (then at the caret).
     void keywordMenuRequested(const QPoint &globalPos);
     // Files were dropped on the editor; they open as documents, not as text.
     void filesDropped(const QStringList &paths);
@@ -64,17 +82,25 @@ Q_SIGNALS:
 protected:
     bool event(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
+    friend class LineNumberArea;
+    void updateGutterMargin();
+    QPoint caretMenuPosition() const;
+
     QTextLayout *laidOutBlock(const QTextBlock &block) const;
     int displayLinesOf(const QTextBlock &block) const;
 
     // Follows the document's edits; mutable as a lookup may rebuild it.
     mutable BlockIndex m_blocks;
+    LineNumberArea *m_lineNumbers = nullptr;
+    HtmlHighlighter *m_highlighter = nullptr;
 };
 
 // The local files a drag carries, in order; empty when it carries none.

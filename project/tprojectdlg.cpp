@@ -7,6 +7,7 @@
 #include "project/project.h"
 #include "ui_tprojectdlg.h"
 
+#include <QKeyEvent>
 #include <QListWidgetItem>
 
 namespace orvex {
@@ -86,6 +87,18 @@ void TProjectDlg::showEvent(QShowEvent *event)
 {
     FormActivate();
     QDialog::showEvent(event);
+}
+
+// Return on a row opens it, as a double click does.
+void TProjectDlg::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && focusWidget() == ui->ListBox1 && ui->ListBox1->currentItem()) {
+        guarded(m_project.dialogs(), [this] { ListBox1DblClick(); });
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TProjectDlg::FormActivate()

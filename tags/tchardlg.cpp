@@ -80,7 +80,8 @@ void TCharDlg::createButtons()
         button->setProperty(TagProperty, code);
         button->setFont(font);
         button->setAutoRaise(false);
-        button->setFocusPolicy(Qt::NoFocus);
+        // Tab reaches the characters; a click leaves the focus in the editor.
+        button->setFocusPolicy(Qt::TabFocus);
         const QChar character = cp1252::charOf(uchar(code & 0xFF));
         button->setText(character);
         const QString entity = entities::entityText(code);

@@ -110,6 +110,16 @@ void TOptionsDlg::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
+void TOptionsDlg::setColouring(bool colouring)
+{
+    ui->ColouringBox->setChecked(colouring);
+}
+
+bool TOptionsDlg::colouring() const
+{
+    return ui->ColouringBox->isChecked();
+}
+
 bool showOptions(Dialogs &dialogs, TOptionsDlg &dialog)
 {
     dialog.FormActivate();

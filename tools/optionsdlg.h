@@ -29,6 +29,10 @@ public:
     // Remembers the current values and shows them in the sample.
     void FormActivate();
 
+    // The "Colour the HTML source" check box.
+    void setColouring(bool colouring);
+    bool colouring() const;
+
 public Q_SLOTS:
     void BitBtn1Click();
     void BitBtn2Click();

@@ -1,0 +1,72 @@
+// Colouring and tag matching read whatever a page holds: the lexer's spans
+// must stay inside their line, in order and apart, its states must be ones
+// it knows, and a matched tag must be a tag of the text.
+#include "fuzzcheck.h"
+#include "platform/htmllexer.h"
+#include "tags/tagmatch.h"
+
+#include <cstdint>
+#include <vector>
+
+using namespace orvex;
+
+namespace {
+
+void checkLine(QStringView line, int state, std::vector<RoleSpan> &spans)
+{
+    spans.clear();
+    const int end = scanHtmlLine(line, state, spans);
+    FUZZ_CHECK(int(lineStateOf(end)) <= int(HtmlLineState::RawText), "known line state");
+    FUZZ_CHECK(int(rawElementOf(end)) <= int(RawElement::Style), "known raw element");
+    int covered = 0;
+    for (const RoleSpan &span : spans) {
+        FUZZ_CHECK(span.length > 0, "span not empty");
+        FUZZ_CHECK(span.start >= covered, "spans in order and apart");
+        FUZZ_CHECK(span.start + span.length <= line.size(), "span inside its line");
+        FUZZ_CHECK(span.role != HtmlRole::Text, "plain text is not a span");
+        covered = span.start + span.length;
+    }
+    std::vector<RoleSpan> again;
+    FUZZ_CHECK(scanHtmlLine(line, state, again) == end && again == spans, "same line, same result");
+}
+
+void checkTag(QStringView text, const TextSpan &span)
+{
+    FUZZ_CHECK(span.start >= 0 && span.length >= 2 && span.start + span.length <= text.size(),
+               "tag inside the text");
+    FUZZ_CHECK(text[span.start] == u'<' && text[span.start + span.length - 1] == u'>',
+               "tag from < to >");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const int startState = data[0] % 0x40 - 1; // -1 and every packed state, valid or not
+    const QString text =
+        QString::fromLatin1(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    std::vector<RoleSpan> spans;
+    int state = startState;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        checkLine(line, state, spans);
+        state = scanHtmlLine(line, state, spans);
+    }
+
+    for (const int position : {0, int(text.size() / 3), int(text.size() / 2), int(text.size())}) {
+        const std::optional<TagPair> pair = findMatchingTag(text, position);
+        if (!pair)
+            continue;
+        checkTag(text, pair->tag);
+        FUZZ_CHECK(pair->tag.start <= position && position <= pair->tag.start + pair->tag.length,
+                   "the tag holds the caret");
+        if (pair->match) {
+            checkTag(text, *pair->match);
+            const bool apart = pair->match->start + pair->match->length <= pair->tag.start ||
+                               pair->tag.start + pair->tag.length <= pair->match->start;
+            FUZZ_CHECK(apart, "a tag and its match do not overlap");
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,351 @@
+#include "platform/htmllexer.h"
+
+#include <QLatin1StringView>
+#include <QString>
+
+#include <algorithm>
+
+namespace orvex {
+
+namespace {
+
+constexpr int RawShift = 4;
+constexpr int LexMask = 0xF;
+
+bool isAsciiLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+bool isHexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return isAsciiDigit(c) || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+}
+
+bool isSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == ' ' || u == '\t' || u == '\f' || u == '\r' || u == '\n';
+}
+
+// Characters of tag and attribute names.
+bool isNameChar(QChar c)
+{
+    return !isSpace(c) && c != QLatin1Char('>') && c != QLatin1Char('/') && c != QLatin1Char('=') &&
+           c != QLatin1Char('<') && c != QLatin1Char('"') && c != QLatin1Char('\'');
+}
+
+// The end of an entity or character reference starting at `at` ("&"), or
+// `at` when there is none. A named entity needs its ";", a numeric one not.
+int entityEnd(QStringView line, int at)
+{
+    const int n = int(line.size());
+    int i = at + 1;
+    if (i < n && line[i] == QLatin1Char('#')) {
+        ++i;
+        const bool hex = i < n && (line[i] == QLatin1Char('x') || line[i] == QLatin1Char('X'));
+        if (hex)
+            ++i;
+        const int digitsFrom = i;
+        while (i < n && (hex ? isHexDigit(line[i]) : isAsciiDigit(line[i])))
+            ++i;
+        if (i == digitsFrom)
+            return at;
+        return (i < n && line[i] == QLatin1Char(';')) ? i + 1 : i;
+    }
+    if (i >= n || !isAsciiLetter(line[i]))
+        return at;
+    while (i < n && (isAsciiLetter(line[i]) || isAsciiDigit(line[i])))
+        ++i;
+    return (i < n && line[i] == QLatin1Char(';')) ? i + 1 : at;
+}
+
+int indexOfLatin1(QStringView line, const char *needle, int from, Qt::CaseSensitivity cs)
+{
+    return int(line.indexOf(QLatin1StringView(needle), from, cs));
+}
+
+class LineScanner
+{
+public:
+    LineScanner(QStringView line, int state, std::vector<RoleSpan> &spans)
+        : m_line(line), m_n(int(line.size())), m_spans(spans)
+    {
+        if (state < 0)
+            state = 0;
+        m_lex = HtmlLineState(state & LexMask);
+        m_raw = RawElement((state >> RawShift) & 0x3);
+        if (m_lex > HtmlLineState::RawText)
+            m_lex = HtmlLineState::Text;
+        if (m_raw > RawElement::Style)
+            m_raw = RawElement::None;
+    }
+
+    int run()
+    {
+        while (m_i < m_n) {
+            switch (m_lex) {
+            case HtmlLineState::Text:
+                scanText();
+                break;
+            case HtmlLineState::InTag:
+                scanInTag();
+                break;
+            case HtmlLineState::AfterEquals:
+                scanAfterEquals();
+                break;
+            case HtmlLineState::DoubleQuoted:
+                scanQuoted(QLatin1Char('"'));
+                break;
+            case HtmlLineState::SingleQuoted:
+                scanQuoted(QLatin1Char('\''));
+                break;
+            case HtmlLineState::Comment:
+                scanUntil("-->", HtmlRole::Comment);
+                break;
+            case HtmlLineState::Declaration:
+                scanUntil(">", HtmlRole::Doctype);
+                break;
+            case HtmlLineState::RawText:
+                scanRawText();
+                break;
+            }
+        }
+        return packLineState(m_lex, m_raw);
+    }
+
+private:
+    void add(int start, int end, HtmlRole role)
+    {
+        if (end <= start)
+            return;
+        if (!m_spans.empty()) {
+            RoleSpan &last = m_spans.back();
+            if (last.role == role && last.start + last.length == start) {
+                last.length += end - start;
+                return;
+            }
+        }
+        m_spans.push_back({start, end - start, role});
+    }
+
+    // A value's text, with the references inside it shown as entities.
+    void addWithEntities(int start, int end, HtmlRole role)
+    {
+        int from = start;
+        for (int i = start; i < end; ++i) {
+            if (m_line[i] != QLatin1Char('&'))
+                continue;
+            const int stop = std::min(entityEnd(m_line, i), end);
+            if (stop > i + 1) {
+                add(from, i, role);
+                add(i, stop, HtmlRole::Entity);
+                from = stop;
+                i = stop - 1;
+            }
+        }
+        add(from, end, role);
+    }
+
+    bool startsWithAt(int at, const char *text) const
+    {
+        return m_line.sliced(at).startsWith(QLatin1StringView(text));
+    }
+
+    void scanText()
+    {
+        int i = m_i;
+        while (i < m_n && m_line[i] != QLatin1Char('<') && m_line[i] != QLatin1Char('&'))
+            ++i;
+        m_i = i;
+        if (i >= m_n)
+            return;
+        if (m_line[i] == QLatin1Char('&')) {
+            const int end = entityEnd(m_line, i);
+            add(i, end, HtmlRole::Entity);
+            m_i = std::max(end, i + 1);
+            return;
+        }
+        m_segment = i;
+        if (startsWithAt(i, "<!--")) {
+            m_lex = HtmlLineState::Comment;
+            m_i = i + 4;
+            return;
+        }
+        const QChar next = i + 1 < m_n ? m_line[i + 1] : QChar();
+        if (next == QLatin1Char('!') || next == QLatin1Char('?')) {
+            m_lex = HtmlLineState::Declaration;
+            m_i = i + 2;
+            return;
+        }
+        const bool closing = next == QLatin1Char('/');
+        const int nameStart = closing ? i + 2 : i + 1;
+        if (nameStart >= m_n || !isAsciiLetter(m_line[nameStart])) {
+            m_i = i + 1; // a lone "<" is text
+            return;
+        }
+        int nameEnd = nameStart;
+        while (nameEnd < m_n && isNameChar(m_line[nameEnd]))
+            ++nameEnd;
+        const QStringView name = m_line.sliced(nameStart, nameEnd - nameStart);
+        m_raw = RawElement::None;
+        if (!closing && name.compare(QLatin1StringView("script"), Qt::CaseInsensitive) == 0)
+            m_raw = RawElement::Script;
+        else if (!closing && name.compare(QLatin1StringView("style"), Qt::CaseInsensitive) == 0)
+            m_raw = RawElement::Style;
+        add(i, nameEnd, HtmlRole::Tag);
+        m_lex = HtmlLineState::InTag;
+        m_i = nameEnd;
+    }
+
+    void scanInTag()
+    {
+        int i = m_i;
+        while (i < m_n && isSpace(m_line[i]))
+            ++i;
+        m_i = i;
+        if (i >= m_n)
+            return;
+        const QChar c = m_line[i];
+        if (c == QLatin1Char('>')) {
+            add(i, i + 1, HtmlRole::Tag);
+            m_i = i + 1;
+            m_lex = m_raw == RawElement::None ? HtmlLineState::Text : HtmlLineState::RawText;
+            return;
+        }
+        if (c == QLatin1Char('/') && i + 1 < m_n && m_line[i + 1] == QLatin1Char('>')) {
+            add(i, i + 2, HtmlRole::Tag);
+            m_i = i + 2;
+            m_raw = RawElement::None;
+            m_lex = HtmlLineState::Text;
+            return;
+        }
+        if (c == QLatin1Char('=')) {
+            m_i = i + 1;
+            m_lex = HtmlLineState::AfterEquals;
+            return;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            startQuoted(i);
+            return;
+        }
+        int end = i;
+        while (end < m_n && isNameChar(m_line[end]))
+            ++end;
+        if (end == i) { // a stray "/" or "<"
+            m_i = i + 1;
+            return;
+        }
+        add(i, end, HtmlRole::AttributeName);
+        m_i = end;
+    }
+
+    void startQuoted(int at)
+    {
+        m_segment = at;
+        m_lex = m_line[at] == QLatin1Char('"') ? HtmlLineState::DoubleQuoted
+                                               : HtmlLineState::SingleQuoted;
+        m_i = at + 1;
+    }
+
+    void scanAfterEquals()
+    {
+        int i = m_i;
+        while (i < m_n && isSpace(m_line[i]))
+            ++i;
+        m_i = i;
+        if (i >= m_n)
+            return;
+        const QChar c = m_line[i];
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            startQuoted(i);
+            return;
+        }
+        m_lex = HtmlLineState::InTag;
+        if (c == QLatin1Char('>'))
+            return;
+        int end = i;
+        while (end < m_n && !isSpace(m_line[end]) && m_line[end] != QLatin1Char('>'))
+            ++end;
+        addWithEntities(i, end, HtmlRole::AttributeValue);
+        m_i = end;
+    }
+
+    void scanQuoted(QChar quote)
+    {
+        const int from = std::min(m_segment, m_i);
+        const int close = int(m_line.indexOf(quote, m_i));
+        const int end = close < 0 ? m_n : close + 1;
+        addWithEntities(from, end, HtmlRole::AttributeValue);
+        m_i = end;
+        m_segment = end;
+        if (close >= 0)
+            m_lex = HtmlLineState::InTag;
+    }
+
+    void scanUntil(const char *terminator, HtmlRole role)
+    {
+        const int from = std::min(m_segment, m_i);
+        const int found = indexOfLatin1(m_line, terminator, m_i, Qt::CaseSensitive);
+        const int end = found < 0 ? m_n : found + int(qstrlen(terminator));
+        add(from, end, role);
+        m_i = end;
+        m_segment = end;
+        if (found >= 0)
+            m_lex = HtmlLineState::Text;
+    }
+
+    void scanRawText()
+    {
+        const char *closer = m_raw == RawElement::Style ? "</style" : "</script";
+        const int found = indexOfLatin1(m_line, closer, m_i, Qt::CaseInsensitive);
+        const int end = found < 0 ? m_n : found;
+        add(m_i, end, HtmlRole::ScriptStyle);
+        m_i = end;
+        if (found >= 0) {
+            m_raw = RawElement::None;
+            m_lex = HtmlLineState::Text;
+        }
+    }
+
+    QStringView m_line;
+    int m_n;
+    std::vector<RoleSpan> &m_spans;
+    HtmlLineState m_lex = HtmlLineState::Text;
+    RawElement m_raw = RawElement::None;
+    int m_i = 0;
+    int m_segment = 0; // where the comment, declaration or quoted value began
+};
+
+} // namespace
+
+int packLineState(HtmlLineState state, RawElement raw)
+{
+    return int(state) | (int(raw) << RawShift);
+}
+
+HtmlLineState lineStateOf(int packed)
+{
+    const int lex = packed < 0 ? 0 : packed & LexMask;
+    return lex > int(HtmlLineState::RawText) ? HtmlLineState::Text : HtmlLineState(lex);
+}
+
+RawElement rawElementOf(int packed)
+{
+    const int raw = packed < 0 ? 0 : (packed >> RawShift) & 0x3;
+    return raw > int(RawElement::Style) ? RawElement::None : RawElement(raw);
+}
+
+int scanHtmlLine(QStringView line, int state, std::vector<RoleSpan> &spans)
+{
+    return LineScanner(line, state, spans).run();
+}
+
+} // namespace orvex

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QStringView>
+#include <QtGlobal>
+
+#include <vector>
+
+namespace orvex {
+
+// What a stretch of HTML source is, for colouring.
+enum class HtmlRole : quint8 {
+    Text,
+    Tag, // "<", ">", "/" and the tag name
+    AttributeName,
+    AttributeValue, // quoted or unquoted
+    Entity,         // &amp; &#233; &#xE9;
+    Comment,
+    Doctype,     // <!DOCTYPE ...>, other <!...> and <?...?>
+    ScriptStyle, // the contents of SCRIPT and STYLE, as one block
+};
+inline constexpr int HtmlRoleCount = 8;
+
+struct RoleSpan
+{
+    int start;
+    int length;
+    HtmlRole role;
+    friend bool operator==(const RoleSpan &, const RoleSpan &) = default;
+};
+
+// The lexer's state at a line break, as an editor block keeps it.
+enum class HtmlLineState : int {
+    Text = 0,
+    InTag,        // inside a tag, between attributes
+    AfterEquals,  // an attribute's "=" seen, its value not yet
+    DoubleQuoted, // inside an attribute value in "..."
+    SingleQuoted, // inside an attribute value in '...'
+    Comment,
+    Declaration,
+    RawText, // inside SCRIPT or STYLE
+};
+
+// Line states carry which raw element (SCRIPT, STYLE) a tag opens, so that a
+// tag spanning lines still knows what follows its ">".
+enum class RawElement : int { None = 0, Script, Style };
+
+int packLineState(HtmlLineState state, RawElement raw);
+HtmlLineState lineStateOf(int packed);
+RawElement rawElementOf(int packed);
+
+// Scans one line of source that begins in `state` (a packed state; -1 is
+// the start of a document). Appends the stretches that are not plain text
+// to `spans` and returns the packed state at the line's end.
+int scanHtmlLine(QStringView line, int state, std::vector<RoleSpan> &spans);
+
+} // namespace orvex
