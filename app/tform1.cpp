@@ -707,11 +707,9 @@ void TForm1::openfile(const QString &path)
                              MsgButtons::Ok);
         return;
     }
-    auto doc = std::make_unique<TDocInfo>(*this, path);
-    doc->EntitiesToChars();
-    // The converted text is the text as opened: nothing to undo, nothing changed.
-    doc->Editor->document()->clearUndoRedoStacks();
-    doc->Editor->setModified(false);
+    // Opened as a page: its entities are characters already, with nothing
+    // to undo and nothing changed.
+    auto doc = std::make_unique<TDocInfo>(*this, path, TDocInfo::Loading::AsPage);
     DocList.push_back(std::move(doc));
     DisplayTabs();
     selectFileTab(int(DocList.size()) - 1);

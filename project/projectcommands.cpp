@@ -52,7 +52,7 @@ void showFirstEntry(TForm1 &form)
 {
     if (form.ProjectFiles.isEmpty())
         return;
-    form.setfiletabs(lowerAscii(fileNamePart(form.ProjectFiles.first())));
+    form.setfiletabs(displayNameOf(form.ProjectFiles.first()));
     if (form.currentDoc() && form.currmemo)
         form.currmemo->setFocus();
 }

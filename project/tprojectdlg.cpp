@@ -1,8 +1,8 @@
 #include "project/tprojectdlg.h"
 
-#include "app/docinfo.h"
 #include "app/tform1.h"
 #include "platform/dialogs.h"
+#include "platform/filenames.h"
 #include "platform/svgicon.h"
 #include "project/projectcommands.h"
 #include "ui_tprojectdlg.h"
