@@ -4,6 +4,7 @@
 #include "app/tform1.h"
 #include "platform/dialogs.h"
 #include "platform/memo.h"
+#include "platform/pagecodec.h"
 #include "tools/ttemplatesdlg.h"
 
 namespace orvex::tools {
@@ -35,6 +36,11 @@ void createTemplateDoc(TForm1 &form)
     const bool blank = file.isEmpty() || file == QLatin1String(NoTemplateFile);
     // The template's text stays as written: no entity conversion here.
     auto doc = std::make_unique<TDocInfo>(form, blank ? QString() : file);
+    // A template says its encoding with a mark or a declaration; without
+    // either, a new document is Windows-1252.
+    if (!doc->ByteOrderMark &&
+        !pagecodec::declaredLabel(doc->Editor->leadingText(pagecodec::DeclarationWindow)))
+        doc->Encoding = encodings::Windows1252;
     doc->DisplayName = newDocumentName(form.NewDocCount);
     doc->Path.clear();
     doc->Editor->setModified(false);
