@@ -2,6 +2,7 @@
 
 #include "app/buttonfaces.h"
 #include "app/docinfo.h"
+#include "app/encodingmenu.h"
 #include "app/settings.h"
 #include "app/tsplash.h"
 #include "builders/bodyattributes.h"
@@ -106,6 +107,8 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     buildToolBar();
     ui->FileTabs->setCaptionColor(QColor(0x80, 0, 0)); // maroon captions
     connectMenu();
+    m_encodingMenu = new EncodingMenu(ui->Attribute1, ui->panel2Layout, 1,
+                                      [this] { return currentDoc(); });
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
@@ -568,6 +571,7 @@ void TForm1::Timer1Timer()
             guarded([&] { openfile(path); });
         }
     }
+    m_encodingMenu->refresh();
     if (CurrIndex == -1 || !currmemo) {
         ui->Label1->clear();
         ui->Label2->setText(QStringLiteral("No Document"));

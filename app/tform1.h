@@ -28,6 +28,7 @@ namespace orvex {
 class Dialogs;
 class HelpViewer;
 class TDocInfo;
+class EncodingMenu;
 class TInputDlg;
 class TMemo;
 class TCharDlg;
@@ -281,6 +282,9 @@ private:
     TReplaceDialog *m_replaceDialog = nullptr;
     TReferenceDlg *m_referenceDlg = nullptr;
     TInputDlg *m_inputDlg = nullptr;
+
+    // The Document menu's Encoding submenu and its status-line fields.
+    EncodingMenu *m_encodingMenu = nullptr;
 };
 
 } // namespace orvex

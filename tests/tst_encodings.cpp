@@ -10,7 +10,11 @@
 #include "platform/pagefile.h"
 #include "tools/templates.h"
 
+#include "ui_tform1.h"
+
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -82,6 +86,7 @@ private Q_SLOTS:
     void declarationForms_data();
     void declarationForms();
     void changingTheEncoding();
+    void encodingMenuAndStatusLine();
     void badInput_data();
     void badInput();
     void filesThatAreNotPages();
@@ -284,6 +289,44 @@ void TestEncodings::changingTheEncoding()
     f().form->openfile(saved);
     QCOMPARE(f().form->currentDoc()->Editor->text(), text);
     QCOMPARE(f().form->currentDoc()->Encoding, u"UTF-16LE"_s);
+}
+
+void TestEncodings::encodingMenuAndStatusLine()
+{
+    TDocInfo *doc = open("<meta charset=windows-1252>\r\n<p>caf&eacute;</p>\r\n");
+    QVERIFY(doc);
+    auto *menu = f().form->findChild<QMenu *>(u"Encoding1"_s);
+    QVERIFY(menu);
+    QAction *utf8 = nullptr;
+    for (QAction *item : menu->actions()) {
+        QVERIFY(!item->text().isEmpty());
+        if (item->property("encoding").toString() == encodings::Utf8)
+            utf8 = item;
+    }
+    QVERIFY(utf8 && utf8->isCheckable());
+    QCOMPARE(menu->actions().size(), encodings::offered().size());
+    const auto *encodingField = f().form->findChild<QLabel *>(u"EncodingLabel"_s);
+    const auto *noticeField = f().form->findChild<QLabel *>(u"EncodingNotice"_s);
+    QVERIFY(encodingField && noticeField);
+
+    f().form->Timer1Timer();
+    QCOMPARE(encodingField->text(), u"windows-1252"_s);
+    QCOMPARE(noticeField->text(), QString());
+    QCOMPARE(f().form->form()->Label2->text(), QString());
+
+    utf8->trigger();
+    f().form->Timer1Timer();
+    QCOMPARE(doc->Encoding, encodings::Utf8);
+    QCOMPARE(encodingField->text(), u"UTF-8"_s);
+    QVERIFY(noticeField->text().contains(u"declares"_s));
+    QCOMPARE(f().form->form()->Label2->text(), u"Modified"_s);
+    QCOMPARE(f().form->form()->Label1->text(), u"36/42 bytes "_s);
+
+    f().dialogs->messageAnswers << MsgResult::No; // nothing saved
+    f().form->Close1Click();
+    f().form->Timer1Timer();
+    QCOMPARE(encodingField->text(), QString());
+    QVERIFY(!menu->isEnabled());
 }
 
 void TestEncodings::badInput_data()

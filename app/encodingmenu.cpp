@@ -1,0 +1,79 @@
+#include "app/encodingmenu.h"
+
+#include "app/docinfo.h"
+#include "platform/encodings.h"
+#include "platform/helpviewer.h"
+
+#include <QActionGroup>
+#include <QBoxLayout>
+#include <QLabel>
+#include <QMenu>
+
+namespace orvex {
+
+namespace {
+const char *const EncodingProperty = "encoding";
+}
+
+EncodingMenu::EncodingMenu(QMenu *documentMenu, QBoxLayout *statusLine, int fieldsAt,
+                           std::function<TDocInfo *()> currentDocument)
+    : QObject(documentMenu), m_currentDocument(std::move(currentDocument))
+{
+    m_menu = documentMenu->addMenu(tr("&Encoding"));
+    m_menu->setObjectName(QStringLiteral("Encoding1"));
+    m_menu->menuAction()->setObjectName(QStringLiteral("EncodingMenu1"));
+    m_menu->menuAction()->setProperty("helpContext", HelpViewer::EncodingContext);
+    m_group = new QActionGroup(m_menu);
+    m_group->setExclusive(true);
+    for (const QString &name : encodings::offered()) {
+        QAction *item = m_menu->addAction(encodings::captionOf(name));
+        item->setCheckable(true);
+        item->setProperty(EncodingProperty, name);
+        item->setProperty("helpContext", HelpViewer::EncodingContext);
+        item->setStatusTip(tr("Save the document in %1").arg(name));
+        m_group->addAction(item);
+    }
+    connect(m_group, &QActionGroup::triggered, this,
+            [this](QAction *item) { choose(item->property(EncodingProperty).toString()); });
+    connect(m_menu, &QMenu::aboutToShow, this, &EncodingMenu::checkCurrent);
+
+    m_notice = new QLabel;
+    m_notice->setObjectName(QStringLiteral("EncodingNotice"));
+    m_notice->setAccessibleDescription(tr("Encoding notice"));
+    m_notice->setStyleSheet(QStringLiteral("color: #800000"));
+    m_notice->setTextFormat(Qt::PlainText);
+    m_encoding = new QLabel;
+    m_encoding->setObjectName(QStringLiteral("EncodingLabel"));
+    m_encoding->setAccessibleDescription(tr("Encoding"));
+    statusLine->insertWidget(fieldsAt, m_notice);
+    statusLine->insertWidget(fieldsAt + 2, m_encoding);
+}
+
+void EncodingMenu::refresh()
+{
+    const TDocInfo *doc = m_currentDocument();
+    m_menu->setEnabled(doc != nullptr);
+    if (!doc) {
+        m_encoding->clear();
+        m_notice->clear();
+        return;
+    }
+    m_encoding->setText(doc->ByteOrderMark ? tr("%1 with mark").arg(doc->Encoding) : doc->Encoding);
+    m_notice->setText(doc->Notice);
+}
+
+void EncodingMenu::checkCurrent()
+{
+    const TDocInfo *doc = m_currentDocument();
+    for (QAction *item : m_group->actions())
+        item->setChecked(doc && item->property(EncodingProperty).toString() == doc->Encoding);
+}
+
+void EncodingMenu::choose(const QString &encoding)
+{
+    if (TDocInfo *doc = m_currentDocument())
+        doc->setEncoding(encoding);
+    refresh();
+}
+
+} // namespace orvex
