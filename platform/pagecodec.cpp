@@ -322,7 +322,6 @@ struct NamedEntity
     char16_t code;
 };
 
-constexpr qsizetype LongestEntity = 8;
 constexpr int LongestDigits = 7; // 1114111, the last code point
 
 // The entity texts by the first letter of their name.
