@@ -10,6 +10,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orvex::pagecodec {
 
 namespace {
@@ -35,6 +39,8 @@ public:
     {
         if (auto xml = xmlDeclaration())
             return xml;
+        if (!mayHoldMeta())
+            return std::nullopt;
         for (m_pos = 0; m_pos < m_head.size(); ++m_pos) {
             if (startsWith("<!--")) {
                 const qsizetype end = m_head.indexOf("-->", m_pos + 2);
@@ -61,8 +67,8 @@ public:
 private:
     struct Attribute
     {
-        QByteArray name;
-        QByteArray value;
+        QByteArrayView name;
+        QByteArrayView value;
     };
 
     char at(qsizetype i) const { return i < m_head.size() ? m_head[i] : '\0'; }
@@ -73,6 +79,17 @@ private:
     static bool isSpaceOrSlash(char c) { return isSpace(c) || c == '/'; }
     static bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
     static char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c; }
+    static bool sameNoCase(QByteArrayView text, const char *lowered)
+    {
+        const qsizetype length = qsizetype(std::strlen(lowered));
+        if (text.size() != length)
+            return false;
+        for (qsizetype i = 0; i < length; ++i) {
+            if (lower(text[i]) != lowered[i])
+                return false;
+        }
+        return true;
+    }
 
     bool startsWith(const char *text) const
     {
@@ -86,6 +103,18 @@ private:
                 return false;
         }
         return true;
+    }
+
+    // Most pages declare nothing, or declare it early: a page without
+    // "<meta" in any letter case is not walked at all.
+    bool mayHoldMeta() const
+    {
+        for (qsizetype i = 0; (i = m_head.indexOf('<', i)) >= 0 && i + 5 <= m_head.size(); ++i) {
+            if (lower(m_head[i + 1]) == 'm' && lower(m_head[i + 2]) == 'e' &&
+                lower(m_head[i + 3]) == 't' && lower(m_head[i + 4]) == 'a')
+                return true;
+        }
+        return false;
     }
 
     std::optional<QString> xmlDeclaration() const
@@ -124,8 +153,8 @@ private:
         }
     }
 
-    // Reads the attribute at m_pos; false at the end of the tag, with m_pos
-    // on its ">".
+    // Reads the attribute at m_pos; nothing at the end of the tag, with
+    // m_pos on its ">".
     std::optional<Attribute> readAttribute()
     {
         while (isSpaceOrSlash(at(m_pos)))
@@ -133,10 +162,11 @@ private:
         if (m_pos >= m_head.size() || at(m_pos) == '>')
             return std::nullopt;
         Attribute attribute;
+        const qsizetype nameStart = m_pos;
         while (m_pos < m_head.size() && at(m_pos) != '=' && !isSpaceOrSlash(at(m_pos)) &&
-               at(m_pos) != '>') {
-            attribute.name += lower(at(m_pos++));
-        }
+               at(m_pos) != '>')
+            ++m_pos;
+        attribute.name = m_head.sliced(nameStart, m_pos - nameStart);
         while (isSpace(at(m_pos)))
             ++m_pos;
         if (at(m_pos) != '=')
@@ -146,24 +176,28 @@ private:
             ++m_pos;
         const char quote = at(m_pos);
         if (quote == '"' || quote == '\'') {
-            ++m_pos;
+            const qsizetype valueStart = ++m_pos;
             while (m_pos < m_head.size() && at(m_pos) != quote)
-                attribute.value += at(m_pos++);
+                ++m_pos;
+            attribute.value =
+                m_head.sliced(valueStart, std::min(m_pos, m_head.size()) - valueStart);
             ++m_pos;
         } else {
+            const qsizetype valueStart = m_pos;
             while (m_pos < m_head.size() && !isSpace(at(m_pos)) && at(m_pos) != '>')
-                attribute.value += at(m_pos++);
+                ++m_pos;
+            attribute.value = m_head.sliced(valueStart, m_pos - valueStart);
         }
         return attribute;
     }
 
     // The charset named in a content attribute ("text/html; charset=utf-8").
-    static std::optional<QByteArray> charsetOfContent(const QByteArray &content)
+    static std::optional<QByteArrayView> charsetOfContent(QByteArrayView content)
     {
-        const QByteArray lowered = content.toLower();
-        for (qsizetype i = 0; (i = lowered.indexOf("charset", i)) >= 0;) {
-            i += 7;
-            qsizetype j = i;
+        for (qsizetype i = 0; i + 7 <= content.size(); ++i) {
+            if (!sameNoCase(content.sliced(i, 7), "charset"))
+                continue;
+            qsizetype j = i + 7;
             while (j < content.size() && isSpace(content[j]))
                 ++j;
             if (j >= content.size() || content[j] != '=')
@@ -194,19 +228,20 @@ private:
         std::vector<QByteArray> seen;
         bool gotPragma = false;
         Pragma need = Pragma::Unknown;
-        std::optional<QByteArray> charset;
+        std::optional<QByteArrayView> charset;
         while (const auto attribute = readAttribute()) {
-            if (std::find(seen.begin(), seen.end(), attribute->name) != seen.end())
+            const QByteArray name = attribute->name.toByteArray().toLower();
+            if (std::find(seen.begin(), seen.end(), name) != seen.end())
                 continue;
-            seen.push_back(attribute->name);
-            if (attribute->name == "http-equiv") {
-                gotPragma = gotPragma || attribute->value.toLower() == "content-type";
-            } else if (attribute->name == "content" && !charset) {
+            seen.push_back(name);
+            if (name == "http-equiv") {
+                gotPragma = gotPragma || sameNoCase(attribute->value, "content-type");
+            } else if (name == "content" && !charset) {
                 if (auto found = charsetOfContent(attribute->value)) {
                     charset = found;
                     need = Pragma::Needed;
                 }
-            } else if (attribute->name == "charset") {
+            } else if (name == "charset") {
                 charset = attribute->value;
                 need = Pragma::NotNeeded;
             }
@@ -271,6 +306,13 @@ bool isValidUtf8WithHighByte(QByteArrayView bytes)
     const uchar *p = reinterpret_cast<const uchar *>(bytes.data());
     const uchar *end = p + bytes.size();
     while (p < end) {
+#if defined(__SSE2__)
+        if (end - p >= 16 &&
+            _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))) == 0) {
+            p += 16; // sixteen ASCII bytes
+            continue;
+        }
+#endif
         if (*p < 0x80) {
             ++p;
             continue;
@@ -316,25 +358,52 @@ QByteArrayView upToNul(QByteArrayView bytes)
 
 // --- decoding --------------------------------------------------------------
 
-struct NamedEntity
-{
-    QLatin1StringView text; // "&eacute;"
-    char16_t code;
-};
-
 constexpr int LongestDigits = 7; // 1114111, the last code point
+constexpr int LongestName = 7;   // "plusmn", "Agrave" ... have six letters
 
-// The entity texts by the first letter of their name.
-const std::array<std::vector<NamedEntity>, 128> &entitiesByLetter()
+// The entity names packed into numbers (a byte a letter), in an open
+// addressing table: one multiplication and a compare or two a lookup.
+class EntityTable
 {
-    static const std::array<std::vector<NamedEntity>, 128> table = [] {
-        std::array<std::vector<NamedEntity>, 128> buckets;
+public:
+    EntityTable()
+    {
         for (int i = 0; i < entities::EntityCount; ++i) {
             const QLatin1StringView text = entities::Entities[i];
-            buckets[uchar(text[1].toLatin1())].push_back({text, char16_t(entities::FirstCode + i)});
+            const QLatin1StringView name = text.sliced(1, text.size() - 2);
+            quint64 key = 0;
+            for (qsizetype j = 0; j < name.size(); ++j)
+                key |= quint64(uchar(name[j].toLatin1())) << (8 * j);
+            qsizetype slot = slotOf(key);
+            while (m_slots[slot].key != 0)
+                slot = (slot + 1) & (Size - 1);
+            m_slots[slot] = {key, char16_t(entities::FirstCode + i)};
         }
-        return buckets;
-    }();
+    }
+
+    char16_t codeOf(quint64 key) const
+    {
+        for (qsizetype slot = slotOf(key); m_slots[slot].key != 0; slot = (slot + 1) & (Size - 1)) {
+            if (m_slots[slot].key == key)
+                return m_slots[slot].code;
+        }
+        return 0;
+    }
+
+private:
+    static constexpr qsizetype Size = 512;
+    static qsizetype slotOf(quint64 key) { return qsizetype((key * 0x9E3779B97F4A7C15ULL) >> 55); }
+    struct Slot
+    {
+        quint64 key = 0;
+        char16_t code = 0;
+    };
+    std::array<Slot, Size> m_slots{};
+};
+
+const EntityTable &entityTable()
+{
+    static const EntityTable table;
     return table;
 }
 
@@ -391,8 +460,31 @@ public:
     template <typename Unit> void putRun(const Unit *from, qsizetype count)
     {
         reserve(count);
-        for (qsizetype i = 0; i < count; ++i)
-            m_next[i] = char16_t(from[i]);
+        if constexpr (sizeof(Unit) == sizeof(char16_t)) {
+            std::memcpy(m_next, from, size_t(count) * sizeof(char16_t));
+        } else {
+            for (qsizetype i = 0; i < count; ++i)
+                m_next[i] = char16_t(from[i]);
+        }
+        m_next += count;
+    }
+#if defined(__SSE2__)
+    // Writes sixteen characters (two halves of eight) and keeps the first
+    // `count`; room for sixteen must be reserved.
+    void putAsciiOf16(__m128i low, __m128i high, qsizetype count)
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(m_next), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(m_next + 8), high);
+        m_next += count;
+    }
+#endif
+    // Writes the eight ASCII bytes of the word as characters and keeps the
+    // first `count`; room for eight must be reserved. On a little-endian
+    // machine the characters are the bytes spread to sixteen bits each.
+    void putAsciiOfWord(quint64 word, qsizetype count)
+    {
+        const quint64 halves[2] = {spread(word), spread(word >> 32)};
+        std::memcpy(m_next, halves, sizeof halves);
         m_next += count;
     }
     qsizetype size() const
@@ -406,7 +498,18 @@ public:
     }
 
 private:
-    char16_t *data() { return reinterpret_cast<char16_t *>(m_text.data()); }
+    char16_t *data()
+    {
+        return reinterpret_cast<char16_t *>(m_text.data());
+    }
+    // The four low bytes of x in the four sixteen-bit lanes.
+    static quint64 spread(quint64 x)
+    {
+        x &= 0xFFFFFFFFULL;
+        x = (x | (x << 16)) & 0x0000FFFF0000FFFFULL;
+        return (x | (x << 8)) & 0x00FF00FF00FF00FFULL;
+    }
+
     QString m_text;
     char16_t *m_next;
     char16_t *m_end;
@@ -428,9 +531,7 @@ public:
     template <typename Unit, typename High> bool read(const Unit *p, const Unit *end, High high)
     {
         while (p < end) {
-            const Unit *plain = endOfPlainRun(p, end);
-            m_out.putRun(p, plain - p);
-            p = plain;
+            p = copyPlainRun(p, end);
             if (p == end)
                 break;
             m_out.reserve(2);
@@ -457,11 +558,34 @@ private:
         return unit == Cr || unit == Lf || unit == Ampersand || unit == 0 || unit >= 0x80;
     }
 
-    template <typename Unit> static const Unit *endOfPlainRun(const Unit *p, const Unit *end)
+    // Copies the units up to the first special one and returns where it is.
+    template <typename Unit> const Unit *copyPlainRun(const Unit *p, const Unit *end)
     {
+#if defined(__SSE2__)
+        if constexpr (sizeof(Unit) == 1) {
+            // Sixteen bytes at a time, widened as they are scanned: the run
+            // ends at the first byte that is a break, "&", NUL or above ASCII.
+            const __m128i cr = _mm_set1_epi8('\r');
+            const __m128i lf = _mm_set1_epi8('\n');
+            const __m128i amp = _mm_set1_epi8('&');
+            const __m128i zero = _mm_setzero_si128();
+            for (; end - p >= 16; p += 16) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+                const __m128i special = _mm_or_si128(
+                    _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                    _mm_or_si128(_mm_cmpeq_epi8(bytes, amp), _mm_cmpeq_epi8(bytes, zero)));
+                const int mask = _mm_movemask_epi8(_mm_or_si128(special, bytes));
+                m_out.reserve(16);
+                m_out.putAsciiOf16(_mm_unpacklo_epi8(bytes, zero), _mm_unpackhi_epi8(bytes, zero),
+                                   mask ? std::countr_zero(unsigned(mask)) : 16);
+                if (mask)
+                    return p + std::countr_zero(unsigned(mask));
+            }
+        }
+#endif
         if constexpr (sizeof(Unit) == 1 && std::endian::native == std::endian::little) {
-            // Eight bytes at a time: the run ends at the first byte that is
-            // a break, "&", NUL or above ASCII.
+            // Eight bytes at a time, widened as they are scanned: the run
+            // ends at the first byte that is a break, "&", NUL or above ASCII.
             constexpr quint64 Ones = 0x0101010101010101ULL;
             constexpr quint64 Highs = 0x8080808080808080ULL;
             const auto hasByte = [](quint64 word, uchar byte) {
@@ -473,13 +597,20 @@ private:
                 std::memcpy(&word, p, sizeof word);
                 const quint64 special = (word & Highs) | hasByte(word, '\r') | hasByte(word, '\n') |
                                         hasByte(word, '&') | hasByte(word, 0);
-                if (special)
-                    return p + std::countr_zero(special) / 8;
+                m_out.reserve(8);
+                if (special) {
+                    const int plain = std::countr_zero(special) / 8;
+                    m_out.putAsciiOfWord(word, plain);
+                    return p + plain;
+                }
+                m_out.putAsciiOfWord(word, 8);
             }
         }
-        while (p < end && !isSpecial(char16_t(*p)))
-            ++p;
-        return p;
+        const Unit *q = p;
+        while (q < end && !isSpecial(char16_t(*q)))
+            ++q;
+        m_out.putRun(p, q - p);
+        return q;
     }
 
     qsizetype documentPosition() const
@@ -542,22 +673,46 @@ private:
 
     template <typename Unit> qsizetype namedEntity(const Unit *p, const Unit *end)
     {
-        if (end - p < 3 || char16_t(p[1]) >= 128)
-            return 0;
-        for (const NamedEntity &entity : entitiesByLetter()[char16_t(p[1])]) {
-            const qsizetype length = entity.text.size();
-            if (end - p < length)
-                continue;
-            bool same = true;
-            for (qsizetype i = 2; i < length && same; ++i)
-                same = char16_t(p[i]) == uchar(entity.text[i].toLatin1());
-            if (same) {
-                m_out.put(entity.code);
-                m_caret.replaced(entity.code, true, documentPosition());
-                return length;
+        if constexpr (sizeof(Unit) == 1 && std::endian::native == std::endian::little) {
+            if (end - p > 8) {
+                // The eight bytes after the "&" at once: the name is the
+                // bytes before the first ";" (a byte above ASCII makes a
+                // name the table does not hold).
+                quint64 word;
+                std::memcpy(&word, p + 1, sizeof word);
+                const quint64 diff = word ^ 0x3B3B3B3B3B3B3B3BULL; // ";"
+                const quint64 semicolons =
+                    (diff - 0x0101010101010101ULL) & ~diff & 0x8080808080808080ULL;
+                const int length = semicolons ? std::countr_zero(semicolons) / 8 : 8;
+                if (length == 0 || length > LongestName)
+                    return 0;
+                const char16_t code = entityTable().codeOf(word & (~0ULL >> (64 - 8 * length)));
+                if (code == 0)
+                    return 0;
+                m_out.put(code);
+                m_caret.replaced(code, true, documentPosition());
+                return length + 2;
             }
         }
-        return 0;
+        // The name up to its ";", packed as the table keeps it.
+        quint64 key = 0;
+        const Unit *q = p + 1;
+        for (; q < end && q - p <= LongestName; ++q) {
+            const char16_t ch = char16_t(*q);
+            if (ch == u';')
+                break;
+            if (ch >= 128)
+                return 0;
+            key |= quint64(ch) << (8 * (q - p - 1));
+        }
+        if (q >= end || char16_t(*q) != u';' || key == 0)
+            return 0;
+        const char16_t code = entityTable().codeOf(key);
+        if (code == 0)
+            return 0;
+        m_out.put(code);
+        m_caret.replaced(code, true, documentPosition());
+        return q + 1 - p;
     }
 
     TextSink m_out;
