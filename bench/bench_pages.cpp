@@ -25,7 +25,6 @@
 #include <cstdio>
 #include <functional>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -84,6 +83,21 @@ void paintNow(QWidget &window)
 
 // --- the two programs of open-to-painted, each in a process of its own ------
 
+// The peak resident memory of this process since its start. The rusage of a
+// spawned child also counts the parent it was spawned from, so the child
+// reads its own.
+long peakMemoryKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return 0;
+}
+
 int openBare(const QString &path)
 {
     QPlainTextEdit editor;
@@ -93,7 +107,7 @@ int openBare(const QString &path)
     timer.start();
     editor.setPlainText(QString::fromUtf8(readAll(path)));
     paintNow(editor);
-    std::printf("%.3f\n", double(timer.nsecsElapsed()) / 1e6);
+    std::printf("%.3f %ld\n", double(timer.nsecsElapsed()) / 1e6, peakMemoryKb());
     return 0;
 }
 
@@ -108,7 +122,7 @@ int openOrvex(const QString &path)
     timer.start();
     form.openfile(path);
     paintNow(form);
-    std::printf("%.3f\n", double(timer.nsecsElapsed()) / 1e6);
+    std::printf("%.3f %ld\n", double(timer.nsecsElapsed()) / 1e6, peakMemoryKb());
     if (form.DocList.size() != 1)
         return 1;
     return 0;
@@ -142,11 +156,11 @@ ChildRun runChild(const QByteArray &program, const char *mode, const QByteArray 
         printed.append(buffer, got);
     close(out[0]);
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         qFatal("%s %s failed", program.constData(), mode);
-    return {printed.trimmed().toDouble(), usage.ru_maxrss};
+    const QList<QByteArray> figures = printed.trimmed().split(' ');
+    return {figures.value(0).toDouble(), figures.value(1).toLong()};
 }
 
 // --- the measurements ------------------------------------------------------
@@ -168,8 +182,8 @@ void benchOpening(const QTemporaryDir &dir)
         const double plain = medianMs(size.runs, [&] { readAll(path); });
         const double open = medianMs(
             size.runs, [&] { pagecodec::readPage(readPageFile(path), pagecodec::Breaks::Lf); });
-        std::printf("  %-6s plain read %9.3f ms   open with conversion %9.3f ms   ratio %.2f\n",
-                    size.name, plain, open, open / plain);
+        std::printf("  %-6s plain read %9.1f us   open with conversion %9.1f us   ratio %.2f\n",
+                    size.name, plain * 1000, open * 1000, open / plain);
     }
 }
 

@@ -307,12 +307,17 @@ bool isValidUtf8WithHighByte(QByteArrayView bytes)
     const uchar *end = p + bytes.size();
     while (p < end) {
 #if defined(__SSE2__)
-        if (end - p >= 16 &&
-            _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))) == 0) {
-            p += 16; // sixteen ASCII bytes
-            continue;
+        if (end - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            const __m128i nul = _mm_cmpeq_epi8(bytes, _mm_setzero_si128());
+            if (_mm_movemask_epi8(_mm_or_si128(bytes, nul)) == 0) {
+                p += 16; // sixteen ASCII bytes, none of them NUL
+                continue;
+            }
         }
 #endif
+        if (*p == 0)
+            break; // the text ends at its first NUL
         if (*p < 0x80) {
             ++p;
             continue;
@@ -348,12 +353,6 @@ bool isValidUtf8WithHighByte(QByteArrayView bytes)
         p += more + 1;
     }
     return high;
-}
-
-QByteArrayView upToNul(QByteArrayView bytes)
-{
-    const void *nul = bytes.isEmpty() ? nullptr : std::memchr(bytes.data(), 0, bytes.size());
-    return nul ? bytes.first(static_cast<const char *>(nul) - bytes.data()) : bytes;
 }
 
 // --- decoding --------------------------------------------------------------
@@ -428,25 +427,19 @@ private:
     int m_caret = -1;
 };
 
-// The characters of the text, written through a pointer.
+// The characters of the text, written through a pointer into a buffer made
+// large enough for the whole text at the start, so that no write checks for
+// room.
 class TextSink
 {
 public:
-    explicit TextSink(qsizetype expected)
-        : m_text(std::max<qsizetype>(expected, 16), Qt::Uninitialized)
+    explicit TextSink(qsizetype capacity)
+        : m_text(std::max<qsizetype>(capacity, 16), Qt::Uninitialized)
     {
         m_next = data();
-        m_end = m_next + m_text.size();
     }
-    void reserve(qsizetype count)
-    {
-        if (m_end - m_next >= count)
-            return;
-        const qsizetype used = size();
-        m_text.resize(std::max(2 * m_text.size(), used + count));
-        m_next = data() + used;
-        m_end = data() + m_text.size();
-    }
+    char16_t *next() { return m_next; }
+    void setNext(char16_t *next) { m_next = next; }
     void put(char16_t ch) { *m_next++ = ch; }
     void putCodePoint(char32_t codePoint)
     {
@@ -459,7 +452,6 @@ public:
     }
     template <typename Unit> void putRun(const Unit *from, qsizetype count)
     {
-        reserve(count);
         if constexpr (sizeof(Unit) == sizeof(char16_t)) {
             std::memcpy(m_next, from, size_t(count) * sizeof(char16_t));
         } else {
@@ -468,18 +460,8 @@ public:
         }
         m_next += count;
     }
-#if defined(__SSE2__)
-    // Writes sixteen characters (two halves of eight) and keeps the first
-    // `count`; room for sixteen must be reserved.
-    void putAsciiOf16(__m128i low, __m128i high, qsizetype count)
-    {
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(m_next), low);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(m_next + 8), high);
-        m_next += count;
-    }
-#endif
     // Writes the eight ASCII bytes of the word as characters and keeps the
-    // first `count`; room for eight must be reserved. On a little-endian
+    // first `count`; the buffer has room for all eight. On a little-endian
     // machine the characters are the bytes spread to sixteen bits each.
     void putAsciiOfWord(quint64 word, qsizetype count)
     {
@@ -498,10 +480,7 @@ public:
     }
 
 private:
-    char16_t *data()
-    {
-        return reinterpret_cast<char16_t *>(m_text.data());
-    }
+    char16_t *data() { return reinterpret_cast<char16_t *>(m_text.data()); }
     // The four low bytes of x in the four sixteen-bit lanes.
     static quint64 spread(quint64 x)
     {
@@ -512,7 +491,6 @@ private:
 
     QString m_text;
     char16_t *m_next;
-    char16_t *m_end;
 };
 
 // One pass over the units of a page (bytes of an ASCII-compatible encoding,
@@ -520,9 +498,11 @@ private:
 class PageReader
 {
 public:
+    // Every unit gives at most one character, or two where a lone CR or LF
+    // becomes CR LF; sixteen more for the block writes.
     PageReader(qsizetype units, const QString &encoding, Breaks breaks, Entities entities)
-        : m_out(units + units / 16 + 2), m_repertoire(encoding), m_breaks(breaks),
-          m_entities(entities)
+        : m_out((breaks == Breaks::CrLf ? 2 * units : units) + 16), m_repertoire(encoding),
+          m_entityTable(entityTable()), m_breaks(breaks), m_entities(entities)
     {
     }
 
@@ -534,7 +514,6 @@ public:
             p = copyPlainRun(p, end);
             if (p == end)
                 break;
-            m_out.reserve(2);
             const char16_t unit = char16_t(*p);
             if (unit == 0)
                 break;
@@ -569,18 +548,25 @@ private:
             const __m128i lf = _mm_set1_epi8('\n');
             const __m128i amp = _mm_set1_epi8('&');
             const __m128i zero = _mm_setzero_si128();
-            for (; end - p >= 16; p += 16) {
+            // The block stores may alias anything, so the write position is
+            // kept in a local.
+            char16_t *out = m_out.next();
+            for (; end - p >= 16; p += 16, out += 16) {
                 const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
                 const __m128i special = _mm_or_si128(
                     _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
                     _mm_or_si128(_mm_cmpeq_epi8(bytes, amp), _mm_cmpeq_epi8(bytes, zero)));
                 const int mask = _mm_movemask_epi8(_mm_or_si128(special, bytes));
-                m_out.reserve(16);
-                m_out.putAsciiOf16(_mm_unpacklo_epi8(bytes, zero), _mm_unpackhi_epi8(bytes, zero),
-                                   mask ? std::countr_zero(unsigned(mask)) : 16);
-                if (mask)
-                    return p + std::countr_zero(unsigned(mask));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(bytes, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8),
+                                 _mm_unpackhi_epi8(bytes, zero));
+                if (mask) {
+                    const int plain = std::countr_zero(unsigned(mask));
+                    m_out.setNext(out + plain);
+                    return p + plain;
+                }
             }
+            m_out.setNext(out);
         }
 #endif
         if constexpr (sizeof(Unit) == 1 && std::endian::native == std::endian::little) {
@@ -597,7 +583,6 @@ private:
                 std::memcpy(&word, p, sizeof word);
                 const quint64 special = (word & Highs) | hasByte(word, '\r') | hasByte(word, '\n') |
                                         hasByte(word, '&') | hasByte(word, 0);
-                m_out.reserve(8);
                 if (special) {
                     const int plain = std::countr_zero(special) / 8;
                     m_out.putAsciiOfWord(word, plain);
@@ -663,7 +648,6 @@ private:
             m_out.put(char16_t(value));
             m_caret.replaced(int(value), false, documentPosition());
         } else if (!m_repertoire.holds(value)) {
-            m_out.reserve(2);
             m_out.putCodePoint(value); // written so by a save in this encoding
         } else {
             return 0;
@@ -686,7 +670,7 @@ private:
                 const int length = semicolons ? std::countr_zero(semicolons) / 8 : 8;
                 if (length == 0 || length > LongestName)
                     return 0;
-                const char16_t code = entityTable().codeOf(word & (~0ULL >> (64 - 8 * length)));
+                const char16_t code = m_entityTable.codeOf(word & (~0ULL >> (64 - 8 * length)));
                 if (code == 0)
                     return 0;
                 m_out.put(code);
@@ -707,7 +691,7 @@ private:
         }
         if (q >= end || char16_t(*q) != u';' || key == 0)
             return 0;
-        const char16_t code = entityTable().codeOf(key);
+        const char16_t code = m_entityTable.codeOf(key);
         if (code == 0)
             return 0;
         m_out.put(code);
@@ -717,6 +701,7 @@ private:
 
     TextSink m_out;
     encodings::Repertoire m_repertoire;
+    const EntityTable &m_entityTable;
     CaretTracker m_caret;
     Breaks m_breaks;
     Entities m_entities;
@@ -759,7 +744,6 @@ bool putUtf8(const uchar *&p, const uchar *end, TextSink &out)
             return false;
         value = (value << 6) | (p[i] & 0x3F);
     }
-    out.reserve(2);
     out.putCodePoint(value);
     p += more + 1;
     return true;
@@ -857,7 +841,7 @@ Detection detectEncoding(QByteArrayView bytes)
         }
         detection.reason = Reason::UnknownDeclaration;
     }
-    const bool utf8 = isValidUtf8WithHighByte(upToNul(bytes));
+    const bool utf8 = isValidUtf8WithHighByte(bytes);
     detection.encoding = utf8 ? encodings::Utf8 : encodings::Windows1252;
     if (detection.reason != Reason::UnknownDeclaration)
         detection.reason = utf8 ? Reason::ValidUtf8 : Reason::Fallback;
@@ -879,7 +863,8 @@ std::optional<Decoded> decodePage(QByteArrayView bytes, const QString &encoding,
                                   Entities entities)
 {
     if (encoding == encodings::Windows1252 || encoding == encodings::Utf8) {
-        const QByteArrayView text = upToNul(bytes);
+        // The pass itself stops at the first NUL.
+        const QByteArrayView text = bytes;
         const auto *begin = reinterpret_cast<const uchar *>(text.data());
         const auto *end = begin + text.size();
         PageReader reader(text.size(), encoding, breaks, entities);

@@ -81,9 +81,11 @@ QByteArray readPageFile(const QString &path, qint64 limit)
             continue;
         if (got < 0)
             cannotOpen(path);
-        if (got == 0)
-            break;
         used += got;
+        // A short read of a regular file is its end as it stands now, as
+        // much as a read of nothing would be.
+        if (used < bytes.size())
+            break;
     }
     if (used > limit)
         throw PlatformError(tooLargeMessage(limit));
