@@ -34,6 +34,8 @@ using namespace orvex;
 
 namespace {
 
+constexpr int BoldTag = 32; // "<B>" and "</B>"
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -272,7 +274,29 @@ void benchWindow(const QTemporaryDir &dir)
                 "(goal <= 5 ms)\n",
                 key, bareKey);
     bare.close();
-    form.DocList.front()->Editor->setModified(false);
+
+    // The tag wrap at the middle (bold around a word), then closing.
+    memo->setSelStart(memo->textLength() / 2);
+    memo->setSelLength(5);
+    const double wrap = medianMs(11, [&] {
+        form.TagBtnClick(BoldTag);
+        memo->viewport()->repaint();
+    });
+    std::printf("  Tag wrap            %9.3f ms   (the typed key above for scale)\n", wrap);
+    memo->setModified(false);
+    QElapsedTimer timer;
+    timer.start();
+    form.Close1Click();
+    const double close = double(timer.nsecsElapsed()) / 1e6;
+    timer.start();
+    {
+        QPlainTextEdit other;
+        other.setPlainText(QString::fromUtf8(page));
+        timer.start();
+    }
+    const double bareClose = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("  Close               %9.3f ms   bare QPlainTextEdit freed %7.3f ms\n", close,
+                bareClose);
 }
 
 void benchOpenToPainted(const QTemporaryDir &dir, const QByteArray &program)
