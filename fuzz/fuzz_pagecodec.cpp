@@ -44,6 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                "a mark that the file does not have");
     if (page.encoding == encodings::Windows1252)
         FUZZ_CHECK(!page.byteOrderMark, "Windows-1252 with a mark");
+    // Reading takes short cuts; it decides as the rules do.
+    const pagecodec::Detection detection = pagecodec::detectEncoding(bytes);
+    if (page.reason == pagecodec::Reason::InvalidBytes) {
+        FUZZ_CHECK(page.rejected == detection.encoding, "rejected another encoding");
+    } else {
+        FUZZ_CHECK(page.encoding == detection.encoding, "read in another encoding");
+        FUZZ_CHECK(page.reason == detection.reason, "read for another reason");
+        FUZZ_CHECK(page.byteOrderMark == detection.byteOrderMark, "another mark");
+    }
 
     // The editor's form of the same reading: LF breaks, the same caret.
     const pagecodec::Page lf = pagecodec::readPage(bytes, pagecodec::Breaks::Lf);

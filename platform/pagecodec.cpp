@@ -749,6 +749,11 @@ bool putUtf8(const uchar *&p, const uchar *end, TextSink &out)
     return true;
 }
 
+bool noHighByte(const uchar *&, const uchar *, TextSink &)
+{
+    return false;
+}
+
 bool putUnit(const char16_t *&p, const char16_t *, TextSink &out)
 {
     out.put(*p++);
@@ -822,30 +827,62 @@ QString whatChose(Reason reason)
     }
 }
 
+// The rules before the UTF-8 one: the encoding is decided (`decided`) by a
+// mark, by UTF-16 text or by a declaration of a known encoding.
+struct LeadingRules
+{
+    Detection detection;
+    bool decided = false;
+};
+
+LeadingRules applyLeadingRules(QByteArrayView bytes)
+{
+    if (const auto mark = byteOrderMarkOf(bytes))
+        return {{*mark->encoding, true, Reason::ByteOrderMark, {}}, true};
+    if (const auto utf16 = utf16WithoutMark(bytes))
+        return {{*utf16, false, Reason::Utf16WithoutMark, {}}, true};
+    LeadingRules rules;
+    if (const auto label = declaredLabel(bytes)) {
+        rules.detection.label = *label;
+        if (auto encoding = encodings::encodingOfLabel(*label)) {
+            // A declaration readable as ASCII is not in UTF-16, whatever it says.
+            rules.detection.encoding = encodings::isUtf16(*encoding) ? encodings::Utf8 : *encoding;
+            rules.detection.reason = Reason::Declaration;
+            rules.decided = true;
+            return rules;
+        }
+        rules.detection.reason = Reason::UnknownDeclaration;
+    }
+    return rules;
+}
+
+// The last two rules, on a detection the leading rules left open.
+void applyUtf8Rule(Detection &detection, bool validUtf8WithHighByte)
+{
+    detection.encoding = validUtf8WithHighByte ? encodings::Utf8 : encodings::Windows1252;
+    if (detection.reason != Reason::UnknownDeclaration)
+        detection.reason = validUtf8WithHighByte ? Reason::ValidUtf8 : Reason::Fallback;
+}
+
+// A page of ASCII bytes is read the same in either of the last two rules'
+// encodings; nothing when a byte above ASCII comes before the end (or NUL).
+std::optional<Decoded> decodeAscii(QByteArrayView bytes, Breaks breaks, Entities entities)
+{
+    const auto *begin = reinterpret_cast<const uchar *>(bytes.data());
+    PageReader reader(bytes.size(), encodings::Windows1252, breaks, entities);
+    if (!reader.read(begin, begin + bytes.size(), noHighByte))
+        return std::nullopt;
+    return reader.take();
+}
+
 } // namespace
 
 Detection detectEncoding(QByteArrayView bytes)
 {
-    if (const auto mark = byteOrderMarkOf(bytes))
-        return {*mark->encoding, true, Reason::ByteOrderMark, {}};
-    if (const auto utf16 = utf16WithoutMark(bytes))
-        return {*utf16, false, Reason::Utf16WithoutMark, {}};
-    Detection detection;
-    if (const auto label = declaredLabel(bytes)) {
-        detection.label = *label;
-        if (auto encoding = encodings::encodingOfLabel(*label)) {
-            // A declaration readable as ASCII is not in UTF-16, whatever it says.
-            detection.encoding = encodings::isUtf16(*encoding) ? encodings::Utf8 : *encoding;
-            detection.reason = Reason::Declaration;
-            return detection;
-        }
-        detection.reason = Reason::UnknownDeclaration;
-    }
-    const bool utf8 = isValidUtf8WithHighByte(bytes);
-    detection.encoding = utf8 ? encodings::Utf8 : encodings::Windows1252;
-    if (detection.reason != Reason::UnknownDeclaration)
-        detection.reason = utf8 ? Reason::ValidUtf8 : Reason::Fallback;
-    return detection;
+    LeadingRules rules = applyLeadingRules(bytes);
+    if (!rules.decided)
+        applyUtf8Rule(rules.detection, isValidUtf8WithHighByte(bytes));
+    return rules.detection;
 }
 
 std::optional<QString> declaredLabel(QByteArrayView bytes)
@@ -885,7 +922,22 @@ std::optional<Decoded> decodePage(QByteArrayView bytes, const QString &encoding,
 
 Page readPage(QByteArrayView bytes, Breaks breaks, Entities entities)
 {
-    const Detection detection = detectEncoding(bytes);
+    LeadingRules rules = applyLeadingRules(bytes);
+    if (!rules.decided) {
+        // Most pages without a declaration are ASCII: one pass reads them,
+        // without looking at every byte once more for valid UTF-8 first.
+        if (std::optional<Decoded> ascii = decodeAscii(bytes, breaks, entities)) {
+            Page page;
+            applyUtf8Rule(rules.detection, false);
+            page.encoding = rules.detection.encoding;
+            page.reason = rules.detection.reason;
+            page.label = rules.detection.label;
+            page.decoded = std::move(*ascii);
+            return page;
+        }
+        applyUtf8Rule(rules.detection, isValidUtf8WithHighByte(bytes));
+    }
+    const Detection &detection = rules.detection;
     Page page;
     page.encoding = detection.encoding;
     page.byteOrderMark = detection.byteOrderMark;
