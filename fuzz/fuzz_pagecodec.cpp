@@ -3,13 +3,17 @@
 // for bytes that were not valid, and what saving writes in that encoding
 // reads back as the same text.
 #include "fuzzcheck.h"
+#include "platform/cp1252.h"
 #include "platform/encodings.h"
 #include "platform/pagecodec.h"
+#include "tags/entities.h"
 
 #include <cstdint>
 
 namespace pagecodec = orvex::pagecodec;
 namespace encodings = orvex::encodings;
+namespace cp1252 = orvex::cp1252;
+namespace entities = orvex::entities;
 
 namespace {
 
@@ -53,6 +57,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(page.reason == detection.reason, "read for another reason");
         FUZZ_CHECK(page.byteOrderMark == detection.byteOrderMark, "another mark");
     }
+
+    // Read as Windows-1252, the one pass gives what the two conversions of
+    // old give one after the other (the code page with its references, then
+    // the entities).
+    const std::optional<pagecodec::Decoded> asWindows1252 =
+        pagecodec::decodePage(bytes, encodings::Windows1252);
+    FUZZ_CHECK(asWindows1252.has_value(), "Windows-1252 refused bytes");
+    const entities::Conversion twoPasses = entities::entitiesToChars(cp1252::loadText(bytes));
+    if (asWindows1252->text != twoPasses.text)
+        std::fprintf(stderr, "one pass:   %s\ntwo passes: %s\n",
+                     qPrintable(visible(asWindows1252->text)), qPrintable(visible(twoPasses.text)));
+    FUZZ_CHECK(asWindows1252->text == twoPasses.text, "the one pass differs from the two");
+    FUZZ_CHECK(asWindows1252->caret == twoPasses.caret, "the caret differs from the two passes");
 
     // The editor's form of the same reading: LF breaks, the same caret.
     const pagecodec::Page lf = pagecodec::readPage(bytes, pagecodec::Breaks::Lf);

@@ -271,7 +271,7 @@ bool holds(const QString &name, char32_t codePoint)
     return Repertoire(name).holds(codePoint);
 }
 
-Repertoire::Repertoire(const QString &name) : m_name(name)
+Repertoire::Repertoire(const QString &name)
 {
     if (name == Utf8 || isUtf16(name))
         m_kind = Kind::Unicode;

@@ -55,7 +55,6 @@ public:
 
 private:
     enum class Kind { Unknown, Unicode, Windows1252, Converter };
-    QString m_name;
     Kind m_kind = Kind::Unknown;
     const char *m_codec = nullptr;
     QHash<char32_t, bool> *m_answers = nullptr;

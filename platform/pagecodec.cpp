@@ -668,8 +668,11 @@ private:
                 const quint64 semicolons =
                     (diff - 0x0101010101010101ULL) & ~diff & 0x8080808080808080ULL;
                 const int length = semicolons ? std::countr_zero(semicolons) / 8 : 8;
-                if (length == 0 || length > LongestName)
-                    return 0;
+                const quint64 zeros =
+                    (word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL;
+                const int firstZero = zeros ? std::countr_zero(zeros) / 8 : 8;
+                if (length == 0 || length > LongestName || firstZero < length)
+                    return 0; // a NUL ends the text before any ";"
                 const char16_t code = m_entityTable.codeOf(word & (~0ULL >> (64 - 8 * length)));
                 if (code == 0)
                     return 0;
@@ -685,7 +688,7 @@ private:
             const char16_t ch = char16_t(*q);
             if (ch == u';')
                 break;
-            if (ch >= 128)
+            if (ch == 0 || ch >= 128)
                 return 0;
             key |= quint64(ch) << (8 * (q - p - 1));
         }

@@ -355,6 +355,8 @@ void TestEncodings::badInput_data()
                       "a\0b\0\0\0c\0",
                       10)
         << u"ab"_s << u"UTF-16LE"_s << QString();
+    QTest::newRow("NUL inside an entity ends the text")
+        << QByteArray("a&shy\0\0;b", 10) << u"a&shy"_s << u"windows-1252"_s << QString();
     QTest::newRow("Shift_JIS cut at the end")
         << QByteArray("<meta charset=sjis>\x82") << u"<meta charset=sjis>\u201a"_s
         << u"windows-1252"_s << u"Shift_JIS"_s;
