@@ -413,6 +413,12 @@ void TestEncodings::sizeLimit()
     } catch (const PlatformError &error) {
         QCOMPARE(error.message(), u"Text greater than 4K"_s);
     }
+    // A file whose size says nothing of its content (it grows as it is
+    // read): read to its end, and refused past the limit all the same.
+    const QByteArray status = readPageFile(u"/proc/self/status"_s);
+    QVERIFY(status.startsWith("Name:"));
+    QVERIFY(status.size() > 100);
+    QVERIFY_THROWS_EXCEPTION(PlatformError, readPageFile(u"/proc/self/status"_s, 100));
     QCOMPARE(tooLargeMessage(DefaultPageLimit), u"Text greater than 64M"_s);
     QVERIFY(DefaultPageLimit >= 64 * 1024 * 1024);
 }
