@@ -187,6 +187,17 @@ void benchOpening(const QTemporaryDir &dir)
         std::printf("  %-6s plain read %9.1f us   open with conversion %9.1f us   ratio %.2f\n",
                     size.name, plain * 1000, open * 1000, open / plain);
     }
+    // The same 10 MB page with its accented letters as UTF-8 characters.
+    const QString path = dir.filePath(QStringLiteral("open-utf8.htm"));
+    const QString text =
+        pagecodec::readPage(bench::generatePage(bench::Page10M), pagecodec::Breaks::CrLf)
+            .decoded.text;
+    writeAll(path, "<meta charset=\"utf-8\">\r\n" + text.toUtf8());
+    const double plain = medianMs(11, [&] { readAll(path); });
+    const double open =
+        medianMs(11, [&] { pagecodec::readPage(readPageFile(path), pagecodec::Breaks::Lf); });
+    std::printf("  10 MB as UTF-8 characters: plain read %9.1f us   open %9.1f us   ratio %.2f\n",
+                plain * 1000, open * 1000, open / plain);
 }
 
 void typeKey(QWidget *editor)
