@@ -854,8 +854,9 @@ CONTEXT_TOPICS = [
             "No byte is ever lost or replaced. A file whose bytes are not valid in the "
             "encoding its mark or declaration names is opened as Windows-1252, where every "
             "byte is a character, and the status line says which encoding was tried and why. "
-            "Choose the right encoding from the Encoding menu and save to repair it, or "
-            "close the file unchanged."]),
+            "Saving it writes those characters (the accented ones as entities), not the "
+            "bytes as they were: close it without saving to leave the file untouched, and "
+            "correct the file's declaration or bytes with the tool that made it."]),
         ("The Encoding menu", [
             "Document, Encoding lists the encodings the editor reads and writes. Choosing "
             "one changes the encoding the next save writes and marks the document changed. "
