@@ -42,10 +42,14 @@ EncodingMenu::EncodingMenu(QMenu *documentMenu, QBoxLayout *statusLine, int fiel
     m_notice->setAccessibleDescription(tr("Encoding notice"));
     m_notice->setStyleSheet(QStringLiteral("color: #800000"));
     m_notice->setTextFormat(Qt::PlainText);
+    // A long notice must not widen the window: it is cut, and whole in its
+    // tool tip.
+    m_notice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_notice->setMinimumWidth(0);
     m_encoding = new QLabel;
     m_encoding->setObjectName(QStringLiteral("EncodingLabel"));
     m_encoding->setAccessibleDescription(tr("Encoding"));
-    statusLine->insertWidget(fieldsAt, m_notice);
+    statusLine->insertWidget(fieldsAt, m_notice, 1);
     statusLine->insertWidget(fieldsAt + 2, m_encoding);
 }
 
@@ -56,10 +60,12 @@ void EncodingMenu::refresh()
     if (!doc) {
         m_encoding->clear();
         m_notice->clear();
+        m_notice->setToolTip(QString());
         return;
     }
     m_encoding->setText(doc->ByteOrderMark ? tr("%1 with mark").arg(doc->Encoding) : doc->Encoding);
     m_notice->setText(doc->Notice);
+    m_notice->setToolTip(doc->Notice);
 }
 
 void EncodingMenu::checkCurrent()

@@ -820,13 +820,13 @@ QString whatChose(Reason reason)
 {
     switch (reason) {
     case Reason::ByteOrderMark:
-        return u"its byte-order mark says so"_s;
+        return u"its byte-order mark says"_s;
     case Reason::Declaration:
-        return u"its declaration says so"_s;
+        return u"its declaration says"_s;
     case Reason::Utf16WithoutMark:
-        return u"its zero bytes suggested so"_s;
+        return u"its zero bytes suggest"_s;
     default:
-        return u"its bytes suggested so"_s;
+        return u"its bytes suggest"_s;
     }
 }
 
@@ -974,15 +974,13 @@ QByteArray encodePage(QStringView text, const QString &encoding, bool byteOrderM
 
 QString noticeOf(const Page &page)
 {
-    const QString caption = encodings::captionOf(page.encoding);
     switch (page.reason) {
     case Reason::InvalidBytes:
-        return u"The file is not valid %1 (%2), so it was opened as %3 with every byte kept "
-               u"as a character."_s.arg(encodings::captionOf(page.rejected),
-                                        whatChose(page.rejectedBy), caption);
+        return u"Not valid %1 as %2: opened as %3, every byte kept as a character."_s.arg(
+            page.rejected, whatChose(page.rejectedBy), page.encoding);
     case Reason::UnknownDeclaration:
-        return u"The page declares the encoding \"%1\", which the editor does not know; it was "
-               u"opened as %2."_s.arg(page.label, caption);
+        return u"Unknown encoding \"%1\" declared: opened as %2."_s.arg(page.label.trimmed(),
+                                                                        page.encoding);
     default:
         return {};
     }
@@ -997,9 +995,8 @@ QString declarationConflict(QStringView head, const QString &encoding)
     if (declared &&
         (*declared == encoding || (encodings::isUtf16(*declared) && encodings::isUtf16(encoding))))
         return {};
-    return u"The page declares the encoding \"%1\" but is written as %2: change its "
-           u"declaration to match (see Help, Encodings)."_s.arg(label->trimmed(),
-                                                                encodings::captionOf(encoding));
+    return u"The declaration says \"%1\" but the page is saved as %2: correct the declaration "
+           u"(Help, Encodings)."_s.arg(label->trimmed(), encoding);
 }
 
 } // namespace orvex::pagecodec

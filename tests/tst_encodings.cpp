@@ -318,7 +318,7 @@ void TestEncodings::encodingMenuAndStatusLine()
     f().form->Timer1Timer();
     QCOMPARE(doc->Encoding, encodings::Utf8);
     QCOMPARE(encodingField->text(), u"UTF-8"_s);
-    QVERIFY(noticeField->text().contains(u"declares"_s));
+    QVERIFY(noticeField->text().contains(u"declaration"_s));
     QCOMPARE(f().form->form()->Label2->text(), u"Modified"_s);
     QCOMPARE(f().form->form()->Label1->text(), u"36/42 bytes "_s);
 
