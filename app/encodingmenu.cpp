@@ -25,14 +25,6 @@ EncodingMenu::EncodingMenu(QMenu *documentMenu, QBoxLayout *statusLine, int fiel
     m_menu->menuAction()->setProperty("helpContext", HelpViewer::EncodingContext);
     m_group = new QActionGroup(m_menu);
     m_group->setExclusive(true);
-    for (const QString &name : encodings::offered()) {
-        QAction *item = m_menu->addAction(encodings::captionOf(name));
-        item->setCheckable(true);
-        item->setProperty(EncodingProperty, name);
-        item->setProperty("helpContext", HelpViewer::EncodingContext);
-        item->setStatusTip(tr("Save the document in %1").arg(name));
-        m_group->addAction(item);
-    }
     connect(m_group, &QActionGroup::triggered, this,
             [this](QAction *item) { choose(item->property(EncodingProperty).toString()); });
     connect(m_menu, &QMenu::aboutToShow, this, &EncodingMenu::checkCurrent);
@@ -68,8 +60,25 @@ void EncodingMenu::refresh()
     m_notice->setToolTip(doc->Notice);
 }
 
+// The items are made when the menu is first shown: finding out which
+// encodings the toolkit converts opens a converter for each, which the
+// start-up need not wait for.
+void EncodingMenu::addItems()
+{
+    for (const QString &name : encodings::offered()) {
+        QAction *item = m_menu->addAction(encodings::captionOf(name));
+        item->setCheckable(true);
+        item->setProperty(EncodingProperty, name);
+        item->setProperty("helpContext", HelpViewer::EncodingContext);
+        item->setStatusTip(tr("Save the document in %1").arg(name));
+        m_group->addAction(item);
+    }
+}
+
 void EncodingMenu::checkCurrent()
 {
+    if (m_group->actions().isEmpty())
+        addItems();
     const TDocInfo *doc = m_currentDocument();
     for (QAction *item : m_group->actions())
         item->setChecked(doc && item->property(EncodingProperty).toString() == doc->Encoding);

@@ -32,6 +32,7 @@ public:
 
 private:
     void choose(const QString &encoding);
+    void addItems();
     void checkCurrent();
 
     std::function<TDocInfo *()> m_currentDocument;

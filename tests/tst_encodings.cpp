@@ -297,6 +297,7 @@ void TestEncodings::encodingMenuAndStatusLine()
     QVERIFY(doc);
     auto *menu = f().form->findChild<QMenu *>(u"Encoding1"_s);
     QVERIFY(menu);
+    Q_EMIT menu->aboutToShow(); // the items are made when it is first shown
     QAction *utf8 = nullptr;
     for (QAction *item : menu->actions()) {
         QVERIFY(!item->text().isEmpty());
