@@ -2,12 +2,12 @@
 
 #include "app/documenthost.h"
 #include "platform/beep.h"
-#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/editorappearance.h"
 #include "platform/errors.h"
 #include "platform/memo.h"
 #include "tags/catalogue.h"
+#include "platform/pagecodec.h"
 #include "tags/entities.h"
 #include "tags/textops.h"
 
@@ -19,9 +19,6 @@
 namespace orvex {
 
 namespace {
-
-// The largest file an editor takes.
-constexpr qint64 MaxFileBytes = 32758;
 
 const QString SaveDialogTitle = QStringLiteral("Save File As");
 const QString SaveDialogFilter = QStringLiteral("HTML Files|*.html, *.htm");
@@ -59,40 +56,15 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-QString fileNamePart(const QString &path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-QString lowerAscii(const QString &text)
-{
-    QString result = text;
-    for (QChar &c : result) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    }
-    return result;
-}
-
-QString upperAscii(const QString &text)
-{
-    QString result = text;
-    for (QChar &c : result) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - ('a' - 'A'));
-    }
-    return result;
-}
-
-TDocInfo::TDocInfo(DocumentHost &host, const QString &path) : m_host(host)
+TDocInfo::TDocInfo(DocumentHost &host, const QString &path, Loading loading) : m_host(host)
 {
     createEditor();
     Path = path;
-    DisplayName = lowerAscii(fileNamePart(path));
+    DisplayName = displayNameOf(path);
     Saved = false;
     if (!path.isEmpty()) {
         try {
-            load();
+            load(loading);
         } catch (...) {
             delete Editor;
             Editor = nullptr;
@@ -119,17 +91,27 @@ void TDocInfo::createEditor()
                      [host = &m_host](const QStringList &paths) { host->openDroppedFiles(paths); });
 }
 
-void TDocInfo::load()
+void TDocInfo::load(Loading loading)
 {
-    QFile file(Path);
-    if (QFileInfo(Path).isDir() || !file.open(QIODevice::ReadOnly))
-        throw PlatformError(QStringLiteral("Cannot open file %1").arg(Path));
-    if (file.size() > MaxFileBytes)
-        throw PlatformError(QStringLiteral("Text greater than 32K"));
-    const QByteArray bytes = file.read(MaxFileBytes + 1);
-    if (bytes.size() > MaxFileBytes)
-        throw PlatformError(QStringLiteral("Text greater than 32K"));
-    Editor->setText(cp1252::loadText(bytes));
+    pagecodec::Page page;
+    {
+        // The bytes go as soon as they are decoded: the text is decoded in
+        // the editor's own form, so the editor takes it without a copy.
+        const QByteArray bytes = readPageFile(Path, MaxFileBytes);
+        page = pagecodec::readPage(bytes, pagecodec::Breaks::Lf,
+                                   loading == Loading::AsPage ? pagecodec::Entities::ToCharacters
+                                                              : pagecodec::Entities::AsWritten);
+    }
+    Editor->setText(page.decoded.text);
+    page.decoded.text.clear();
+    if (page.decoded.caret >= 0)
+        Editor->setSelStart(page.decoded.caret);
+    Encoding = page.encoding;
+    ByteOrderMark = page.byteOrderMark;
+    Notice = pagecodec::noticeOf(page);
+    if (Notice.isEmpty())
+        Notice = pagecodec::declarationConflict(Editor->leadingText(pagecodec::DeclarationWindow),
+                                                Encoding);
 }
 
 void TDocInfo::Activate()
@@ -177,13 +159,13 @@ bool TDocInfo::SaveDocument(bool saveAs)
         const std::optional<QString> chosen = m_host.dialogs().saveFileName(options);
         if (!chosen)
             return false;
-        DisplayName = lowerAscii(fileNamePart(*chosen));
+        DisplayName = displayNameOf(*chosen);
         Path = *chosen;
         m_host.showDocumentState(QStringLiteral("Saving File..."));
     }
-    const entities::Conversion converted = entities::charsToEntities(Editor->text());
-    writeFile(Path, cp1252::saveBytes(converted.text));
+    writeFile(Path, pagecodec::encodePage(Editor->text(), Encoding, ByteOrderMark));
     Editor->setModified(false);
+    Notice.clear();
     Saved = true;
     messageBeep(BeepKind::Asterisk);
     m_host.documentSaved();
@@ -214,6 +196,19 @@ void TDocInfo::CharsToEntities()
 void TDocInfo::EntitiesToChars()
 {
     replaceText(*Editor, entities::entitiesToChars(Editor->text()));
+}
+
+void TDocInfo::setEncoding(const QString &encoding)
+{
+    if (encoding == Encoding)
+        return;
+    // UTF-16 without a mark is hard to tell from other text, so it gets one.
+    ByteOrderMark = encodings::isUtf16(encoding) ||
+                    (ByteOrderMark && !encodings::byteOrderMark(encoding).isEmpty());
+    Encoding = encoding;
+    Editor->setModified(true);
+    Notice =
+        pagecodec::declarationConflict(Editor->leadingText(pagecodec::DeclarationWindow), encoding);
 }
 
 } // namespace orvex

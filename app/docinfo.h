@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/encodings.h"
+#include "platform/filenames.h"
+#include "platform/pagefile.h"
+
 #include <QString>
 
 namespace orvex {
@@ -12,9 +16,14 @@ class TMemo;
 class TDocInfo
 {
 public:
+    // How the text of a file is taken: opened as a page (its entities
+    // become characters, the caret goes after the last of them) or as
+    // written (a template, a project's files).
+    enum class Loading { AsWritten, AsPage };
+
     // Makes the record and its editor and loads the file when a path is
     // given; throws PlatformError when the file cannot be loaded.
-    TDocInfo(DocumentHost &host, const QString &path);
+    TDocInfo(DocumentHost &host, const QString &path, Loading loading = Loading::AsWritten);
     ~TDocInfo();
     TDocInfo(const TDocInfo &) = delete;
     TDocInfo &operator=(const TDocInfo &) = delete;
@@ -23,6 +32,16 @@ public:
     QString DisplayName;
     QString Path;
     bool Saved = false;
+    // The encoding the file was read in and is written in, and whether it
+    // starts with a byte-order mark.
+    QString Encoding = encodings::Windows1252;
+    bool ByteOrderMark = false;
+    // What the user should know about how the file was read or will be
+    // written; shown in the status line while the document is current.
+    QString Notice;
+
+    // The largest file a document opens.
+    static inline qint64 MaxFileBytes = DefaultPageLimit;
 
     void Activate();
     bool CloseDocument();
@@ -35,19 +54,14 @@ public:
     void InsertText(int position, const QString &text);
     void CharsToEntities();
     void EntitiesToChars();
+    // Changes the encoding of the next save; marks the document modified.
+    void setEncoding(const QString &encoding);
 
 private:
     void createEditor();
-    void load();
+    void load(Loading loading);
 
     DocumentHost &m_host;
 };
-
-// The file-name part of a path: the text after its last "/".
-QString fileNamePart(const QString &path);
-
-// Lowering and raising change only the letters A to Z.
-QString lowerAscii(const QString &text);
-QString upperAscii(const QString &text);
 
 } // namespace orvex

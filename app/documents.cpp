@@ -51,12 +51,9 @@ void DocumentList::openfile(const QString &path)
                                     MsgButtons::Ok);
         return;
     }
-    auto doc = std::make_unique<TDocInfo>(m_host, path);
-    doc->EntitiesToChars();
-    // The converted text is the text as opened: nothing to undo, nothing changed.
-    doc->Editor->document()->clearUndoRedoStacks();
-    doc->Editor->setModified(false);
-    addDocument(std::move(doc));
+    // Opened as a page: its entities are characters already, with nothing
+    // to undo and nothing changed.
+    addDocument(std::make_unique<TDocInfo>(m_host, path, TDocInfo::Loading::AsPage));
 }
 
 int DocumentList::GetIndexOf(const QString &path) const

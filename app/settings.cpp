@@ -4,6 +4,7 @@
 #include "app/editorcomforts.h"
 #include "app/tform1.h"
 #include "platform/dialogs.h"
+#include "platform/filenames.h"
 #include "platform/inifile.h"
 
 #include <QDir>
@@ -63,9 +64,7 @@ QString settingsFilePath()
 
 QString ExtractExtension(const QString &path)
 {
-    const QString name = fileNamePart(path);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : lowerAscii(name.mid(dot + 1));
+    return extensionOf(path);
 }
 
 void loadSettings(TForm1 &form)

@@ -2,6 +2,7 @@
 
 #include "app/docinfo.h"
 #include "app/editorcomforts.h"
+#include "app/encodingmenu.h"
 #include "app/settings.h"
 #include "app/tagtoolbar.h"
 #include "app/tsplash.h"
@@ -13,12 +14,12 @@
 #include "builders/tinputdlg.h"
 #include "builders/treferencedlg.h"
 #include "platform/beep.h"
-#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/fitcaptions.h"
 #include "platform/helpviewer.h"
 #include "platform/memo.h"
+#include "platform/pagecodec.h"
 #include "platform/svgicon.h"
 #include "platform/tabset.h"
 #include "project/tprojectdlg.h"
@@ -107,6 +108,8 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     connectProject();
     connectWorkflowMenu();
     ui->LineNumbers1->setChecked(comforts().settings().lineNumbers);
+    m_encodingMenu = new EncodingMenu(ui->Attribute1, ui->panel2Layout, 1,
+                                      [this] { return currentDoc(); });
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
@@ -446,6 +449,7 @@ void TForm1::Timer1Timer()
             guarded([&] { m_documents.openfile(path); });
     }
     ui->CaretLabel->setText(EditorComforts::caretText(m_documents.currentEditor()));
+    m_encodingMenu->refresh();
     if (m_documents.CurrIndex == -1 || !m_documents.currmemo) {
         ui->Label1->clear();
         ui->Label2->setText(QStringLiteral("No Document"));
@@ -1141,8 +1145,8 @@ void TForm1::PreviewInBrowser1Click()
     const tools::PreviewSource source{doc->Editor->text(), doc->Path, doc->Saved,
                                       doc->Editor->modified()};
     // The copy holds the bytes a save of the document would write.
-    const tools::PageEncoder encode = [](const QString &text) {
-        return cp1252::saveBytes(entities::charsToEntities(text).text);
+    const tools::PageEncoder encode = [doc](const QString &text) {
+        return pagecodec::encodePage(text, doc->Encoding, doc->ByteOrderMark);
     };
     guarded([&] { preview().show(source, encode); });
 }

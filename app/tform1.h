@@ -36,6 +36,7 @@ class Dialogs;
 class EditorComforts;
 class HelpViewer;
 class TDocInfo;
+class EncodingMenu;
 class TInputDlg;
 class TMemo;
 class TCharDlg;
@@ -312,6 +313,8 @@ private:
     void connectWorkflowMenu();
     std::unique_ptr<tools::Preview> m_preview;
     tools::PageCheckPanel *m_pageCheckPanel = nullptr;
+    // The Document menu's Encoding submenu and its status-line fields.
+    EncodingMenu *m_encodingMenu = nullptr;
 };
 
 } // namespace orvex

@@ -2,6 +2,8 @@
 // read and write of the same file, and prints the medians.
 
 #include "platform/cp1252.h"
+#include "platform/encodings.h"
+#include "platform/pagecodec.h"
 #include "tags/entities.h"
 
 #include <QElapsedTimer>
@@ -88,18 +90,16 @@ int main()
     writeFile(pagePath, pageBytes);
 
     // The conversions must give back what they were given.
-    if (entities::entitiesToChars(cp1252::loadText(readFile(pagePath))).text != page) {
+    if (pagecodec::readPage(readFile(pagePath)).decoded.text != page) {
         qFatal("opening does not give the page back");
     }
 
     std::vector<Measure> measures = {
         {"plain read", [&] { readFile(pagePath); }, {}},
-        {"open with conversion",
-         [&] { entities::entitiesToChars(cp1252::loadText(readFile(pagePath))); },
-         {}},
+        {"open with conversion", [&] { pagecodec::readPage(readFile(pagePath)); }, {}},
         {"plain write", [&] { writeFile(outPath, pageBytes); }, {}},
         {"save with conversion",
-         [&] { writeFile(outPath, cp1252::saveBytes(entities::charsToEntities(page).text)); },
+         [&] { writeFile(outPath, pagecodec::encodePage(page, encodings::Windows1252, false)); },
          {}},
     };
     QElapsedTimer timer;

@@ -1,6 +1,6 @@
 #include "builders/elements.h"
 
-#include "app/docinfo.h"
+#include "platform/filenames.h"
 #include "builders/builderstate.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"

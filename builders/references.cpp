@@ -1,6 +1,6 @@
 #include "builders/references.h"
 
-#include "app/docinfo.h"
+#include "platform/filenames.h"
 #include "builders/builderstate.h"
 #include "builders/treferencedlg.h"
 #include "platform/dialogs.h"

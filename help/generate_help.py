@@ -858,6 +858,45 @@ CONTEXT_TOPICS = [
                           "document is saved like any other: its first save asks for a "
                           "file name."]),
     ], ["FileCommands"]),
+    ("Encoding", 40, "Encodings", [
+        ("", ["Every document has an encoding: the way its characters are written as bytes in "
+              "its file. The status line shows the current document's encoding at its right, "
+              "beside the position; \"with mark\" means the file starts with a byte-order "
+              "mark, which saving keeps."]),
+        ("How a file's encoding is found", [[
+            ("Byte-order mark", "A file that starts with the mark of UTF-8, UTF-16LE or "
+             "UTF-16BE is read in that encoding."),
+            ("Declaration", "Otherwise the first 1,024 bytes are searched for "
+             "<meta charset=\"...\">, <meta http-equiv=\"Content-Type\" content=\"...; "
+             "charset=...\"> or <?xml ... encoding=\"...\"?>. The name is read as browsers "
+             "read it: iso-8859-1, latin1 and us-ascii mean Windows-1252, utf8 means UTF-8."),
+            ("UTF-8", "Otherwise a file whose bytes are valid UTF-8 and hold a byte above 127 "
+             "is read as UTF-8."),
+            ("Windows-1252", "Everything else is read as Windows-1252."),
+        ]]),
+        ("When the bytes do not fit", [
+            "No byte is ever lost or replaced. A file whose bytes are not valid in the "
+            "encoding its mark or declaration names is opened as Windows-1252, where every "
+            "byte is a character, and the status line says which encoding was tried and why. "
+            "Saving it writes those characters (the accented ones as entities), not the "
+            "bytes as they were: close it without saving to leave the file untouched, and "
+            "correct the file's declaration or bytes with the tool that made it."]),
+        ("The Encoding menu", [
+            "Document, Encoding lists the encodings the editor reads and writes. Choosing "
+            "one changes the encoding the next save writes and marks the document changed. "
+            "Characters 161 to 255 are still written as named entities such as &eacute;, "
+            "and a character the new encoding cannot hold is written as a numeric reference "
+            "such as &#20013;; both are shown as characters again when the file is opened.",
+            "The page's own declaration is not changed for you. When it names another "
+            "encoding than the one the document is saved in, the status line says so: edit "
+            "the declaration to name the new encoding, for example change "
+            "<meta charset=\"windows-1252\"> to <meta charset=\"utf-8\"> after choosing "
+            "Unicode (UTF-8), or remove it. A browser that reads the page believes the "
+            "declaration, so a wrong one shows the wrong characters."]),
+        ("New documents", ["A new document takes the encoding of its template when the "
+                           "template has a byte-order mark or a declaration; otherwise it "
+                           "is Windows-1252."]),
+    ], ["FileCommands"]),
 ]
 
 STYLE = ("body { font-family: sans-serif; }\n"

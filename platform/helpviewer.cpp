@@ -32,6 +32,7 @@ constexpr ContextPage kContextPages[] = {
     {HelpViewer::FileCommandsContext, "FileCommands"},
     {HelpViewer::ProjectCommandsContext, "ProjectCommands"},
     {HelpViewer::TemplateChooserContext, "ChooseTemplate"},
+    {HelpViewer::EncodingContext, "Encoding"},
 };
 
 // Topic names are plain words; anything else (a path, a suffix) is no topic.

@@ -26,6 +26,7 @@ public:
         FileCommandsContext = 10,
         ProjectCommandsContext = 20,
         TemplateChooserContext = 30,
+        EncodingContext = 40,
     };
 
     explicit HelpViewer(QWidget *parent = nullptr);

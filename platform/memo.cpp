@@ -12,6 +12,8 @@
 #include <QTextLayout>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace orvex {
 
 namespace {
@@ -95,6 +97,12 @@ QString TMemo::selText() const
 
 QString TMemo::normalizedBreaks(const QString &text)
 {
+    // A text in the editor's own form (LF breaks only) is taken as it is.
+    const bool editorForm = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == QLatin1Char('\r') || c == ParagraphSeparator || c == LineSeparator;
+    });
+    if (editorForm)
+        return text;
     QString result;
     result.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -128,6 +136,15 @@ int TMemo::textLength() const
 QString TMemo::text() const
 {
     QString text = document()->toRawText();
+    text.replace(ParagraphSeparator, CrLf);
+    return text;
+}
+
+QString TMemo::leadingText(int count) const
+{
+    QTextCursor cursor(document());
+    cursor.setPosition(qBound(0, count, document()->characterCount() - 1), QTextCursor::KeepAnchor);
+    QString text = cursor.selectedText();
     text.replace(ParagraphSeparator, CrLf);
     return text;
 }

@@ -35,6 +35,9 @@ public:
 
     int textLength() const;
     QString text() const;
+    // The first characters of the text (breaks as CR LF), read without
+    // copying the rest.
+    QString leadingText(int count) const;
     // Replaces the whole text without an undo step (loading a file).
     void setText(const QString &text);
     void clearText();

@@ -63,7 +63,7 @@ void Project::showFirstEntry()
 {
     if (ProjectFiles.isEmpty())
         return;
-    m_documents.setfiletabs(lowerAscii(fileNamePart(ProjectFiles.first())));
+    m_documents.setfiletabs(displayNameOf(ProjectFiles.first()));
     if (m_documents.currentDoc() && m_documents.currmemo)
         m_documents.currmemo->setFocus();
 }

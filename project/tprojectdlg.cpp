@@ -3,6 +3,7 @@
 #include "app/docinfo.h"
 #include "app/documents.h"
 #include "platform/dialogs.h"
+#include "platform/filenames.h"
 #include "platform/svgicon.h"
 #include "project/project.h"
 #include "ui_tprojectdlg.h"
@@ -27,7 +28,7 @@ FileDialogOptions addFileDialog()
 
 QString projectRowText(const QString &entry)
 {
-    return lowerAscii(fileNamePart(entry));
+    return displayNameOf(entry);
 }
 
 QString projectNameText(const QString &projectName)

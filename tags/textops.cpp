@@ -3,6 +3,10 @@
 #include "platform/memo.h"
 #include "tags/catalogue.h"
 
+#include <QTextDocument>
+
+#include <optional>
+
 namespace orvex {
 
 void insertText(TMemo &editor, int position, const QString &text)
@@ -16,18 +20,46 @@ int findOccurrence(const QString &text, const QString &findText, int start)
 {
     if (findText.isEmpty())
         return -1;
-    qsizetype found = text.indexOf(findText);
-    if (start >= 1) {
-        while (found >= 0 && found <= start)
-            found = text.indexOf(findText, found + 1);
-    }
-    return int(found);
+    return int(text.indexOf(findText, start >= 1 ? qsizetype(start) + 1 : 0));
+}
+
+namespace {
+
+constexpr QChar ParagraphSeparator(0x2029);
+
+// The find text in the form of the editor's raw text, where a line break is
+// one separator; nothing when it holds a CR or LF that is not part of a CR LF
+// pair (such a text can match half a break, which the raw text cannot show).
+std::optional<QString> rawFindText(const QString &findText)
+{
+    QString raw = findText;
+    raw.replace(QStringLiteral("\r\n"), QString(ParagraphSeparator));
+    if (raw.contains(QLatin1Char('\r')) || raw.contains(QLatin1Char('\n')) ||
+        findText.contains(ParagraphSeparator))
+        return std::nullopt;
+    return raw;
+}
+
+} // namespace
+
+int findInEditor(const TMemo &editor, const QString &findText, int from)
+{
+    if (findText.isEmpty())
+        return -1;
+    const std::optional<QString> raw = rawFindText(findText);
+    if (!raw)
+        return int(editor.text().indexOf(findText, from));
+    // The raw text is the document's own copy with one separator per break:
+    // no second pass to make the breaks CR LF.
+    const qsizetype found =
+        editor.document()->toRawText().indexOf(*raw, from > 0 ? editor.toQtPosition(from) : 0);
+    return found < 0 ? -1 : editor.fromQtPosition(int(found));
 }
 
 int searchText(TMemo &editor, const QString &findText, int start, bool keepFocus)
 {
     const int formerStart = editor.selStart();
-    const int found = findOccurrence(editor.text(), findText, start);
+    const int found = findInEditor(editor, findText, start >= 1 ? start + 1 : 0);
     if (found < 0) {
         editor.setSelStart(formerStart);
         return -1;

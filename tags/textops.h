@@ -22,6 +22,10 @@ int searchText(TMemo &editor, const QString &findText, int start, bool keepFocus
 // Position of that occurrence in the text, without touching any editor.
 int findOccurrence(const QString &text, const QString &findText, int start);
 
+// Position of the first occurrence at `from` or after it in the editor's
+// text, without selecting it; -1 when none.
+int findInEditor(const TMemo &editor, const QString &findText, int from);
+
 // Puts open before the selection and close after it, as one undo step; the
 // caret ends right after the selected text, before close.
 void wrapWith(TMemo &editor, const QString &open, const QString &close);

@@ -126,8 +126,10 @@ void TestDocuments::badFiles_data()
 {
     QTest::addColumn<QByteArray>("content"); // "@dir" for a folder, "@none" for no file
     QTest::addColumn<QString>("message");    // empty: opens
-    QTest::newRow("32758 bytes") << QByteArray(32758, 'x') << QString();
-    QTest::newRow("32759 bytes") << QByteArray(32759, 'x') << "Text greater than 32K";
+    // The limit is lowered to 64K here (the real one is 64M).
+    QTest::newRow("over the old 32K limit") << QByteArray(40000, 'x') << QString();
+    QTest::newRow("at the limit") << QByteArray(65536, 'x') << QString();
+    QTest::newRow("over the limit") << QByteArray(65537, 'x') << "Text greater than 64K";
     QTest::newRow("a folder") << QByteArray("@dir") << "Cannot open file %1";
     QTest::newRow("missing") << QByteArray("@none") << "Cannot open file %1";
     QTest::newRow("binary") << QByteArray("\x01\x02\xFF\xFE\x80\x9D\x81", 7) << QString();
@@ -137,6 +139,7 @@ void TestDocuments::badFiles()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
+    const ScopedPageLimit limit(65536);
     QString path = m_dir->filePath(QStringLiteral("page.htm"));
     if (content == "@dir")
         QDir().mkpath(path);

@@ -1,5 +1,6 @@
 // The find and replace window: its searches, replacements and arrangements.
 #include "formfixture.h"
+#include "tags/textops.h"
 #include "tools/findreplace.h"
 #include "ui_treplacedialog.h"
 
@@ -8,6 +9,7 @@
 
 using namespace orvex::findreplace;
 using orvex::TReplaceDialog;
+using namespace Qt::StringLiterals;
 
 class TestFindReplace : public QObject
 {
@@ -27,6 +29,7 @@ private Q_SLOTS:
     void replaceAll();
     void longFindTextIsSearchedWhole();
     void replaceAllIsOneUndoStep();
+    void replaceAllMatchesItsDefinition();
     void withoutDocumentNothingHappens();
     void enterPressesDefaultButtonOfArrangement();
     void fieldsKeepTextsAndButtonsActOnCurrentDocument();
@@ -282,4 +285,41 @@ void TestFindReplace::fieldsKeepTextsAndButtonsActOnCurrentDocument()
 }
 
 QTEST_MAIN(TestFindReplace)
+// Replace All against its definition, run on a plain string: search from
+// the start, replace, search again after the inserted text.
+void TestFindReplace::replaceAllMatchesItsDefinition()
+{
+    const QString pieces[] = {u"a"_s, u"b"_s, u"\r\n"_s, u"ab"_s};
+    const QString finds[] = {u"a"_s, u"ab"_s, u"\r\n"_s, u"b\r\na"_s, u"aa"_s};
+    const QString replacements[] = {QString(), u"x"_s, u"aa"_s, u"\r\n"_s, u"a\nb"_s};
+    m_fixture->addDocument(QString());
+    quint32 seed = 12345;
+    const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 200; ++round) {
+        QString text;
+        for (int i = int(next() % 12); i > 0; --i)
+            text += pieces[next() % 4];
+        const QString find = finds[next() % 5];
+        const QString replacement = replacements[next() % 5];
+
+        QString expected = text;
+        int caret = -1;
+        for (int start = 0;;) {
+            const int found = orvex::findOccurrence(expected, find, start);
+            if (found < 0)
+                break;
+            QString inserted = replacement;
+            inserted.replace(u"\r\n"_s, u"\n"_s).replace(u"\n"_s, u"\r\n"_s);
+            expected.replace(found, find.size(), inserted);
+            start = caret = found + int(inserted.size());
+        }
+        memo().setText(text);
+        DoReplaceAll(editor(), find, replacement);
+        const QString context = u"%1 / %2 / %3"_s.arg(text, find, replacement).toHtmlEscaped();
+        QVERIFY2(memo().text() == expected, qPrintable(context));
+        if (caret >= 0)
+            QVERIFY2(memo().selStart() == caret, qPrintable(context));
+    }
+}
+
 #include "tst_findreplace.moc"

@@ -19,7 +19,10 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// The size of a page that the old limit of 32,758 bytes refused once it was
+// saved; the limit is lowered to 32K where a test needs one.
 constexpr int MaxFileBytes = 32758;
+constexpr qint64 LoweredLimit = 32768;
 const int Bound = timeBoundMs(5000);
 
 // Types the text key by key, accented letters included.
@@ -84,7 +87,7 @@ void TestLargeInput::pageAtSizeLimit_data()
 }
 
 // Opening converts the entities; saving writes them, so the file grows past
-// the limit and is refused when opened again, as the limit says.
+// the old limit of 32,758 bytes, and opens again with the same text.
 void TestLargeInput::pageAtSizeLimit()
 {
     QFETCH(QByteArray, file);
@@ -108,19 +111,19 @@ void TestLargeInput::pageAtSizeLimit()
 
     fixture.form->Close1Click();
     fixture.form->guarded([&] { fixture.form->documents().openfile(path); });
-    QCOMPARE(fixture.dialogs->messages.size(), 1);
-    QCOMPARE(fixture.dialogs->messages.last().text, u"Text greater than 32K"_s);
-    QVERIFY(fixture.form->documents().DocList.empty());
+    QVERIFY(fixture.dialogs->messages.isEmpty());
+    QCOMPARE(fixture.form->documents().DocList.size(), size_t(1));
+    QCOMPARE(fixture.memo()->text(), text + u"\r\n"_s); // the break the save added
 }
 
 void TestLargeInput::pageOverSizeLimitIsRefused()
 {
     FormFixture fixture;
+    const ScopedPageLimit limit(LoweredLimit);
     const QString path = m_dir.filePath(u"over.htm"_s);
-    writeFileBytes(path, QByteArray(MaxFileBytes + 1, 'a'));
-    QVERIFY(timed("refuse", [&] {
-                fixture.form->guarded([&] { fixture.form->documents().openfile(path); });
-            }) < Bound);
+    writeFileBytes(path, QByteArray(LoweredLimit + 1, 'a'));
+    QVERIFY(timed("refuse", [&] { fixture.form->guarded([&] { fixture.form->documents().openfile(path); }); }) <
+            Bound);
     QCOMPARE(fixture.dialogs->messages.size(), 1);
     QCOMPARE(fixture.dialogs->messages.last().type, MsgType::Error);
     QCOMPARE(fixture.dialogs->messages.last().text, u"Text greater than 32K"_s);

@@ -376,7 +376,7 @@ void TestProject::badProjectFiles_data()
     QTest::newRow("missing listed file")
         << QByteArray("@good\r\n@dir/gone.htm\r\n@good\r\n") << "Cannot open file %2" << 1;
     QTest::newRow("listed file too large")
-        << QByteArray("@good\r\n@big\r\n") << "Text greater than 32K" << 1;
+        << QByteArray("@good\r\n@big\r\n") << "Text greater than 16K" << 1;
     QTest::newRow("empty project") << QByteArray() << "" << 0;
     QByteArray binary;
     for (int c = 1; c < 256; ++c) {
@@ -393,6 +393,7 @@ void TestProject::badProjectFiles()
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
     QFETCH(int, documents);
+    const ScopedPageLimit limit(16384);
     const QString good = makeFile(QStringLiteral("good.htm"));
     const QString big = makeFile(QStringLiteral("big.htm"), QByteArray(32759, 'b'));
     content.replace("@good", good.toUtf8())

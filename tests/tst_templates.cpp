@@ -160,6 +160,7 @@ void TestTemplates::badTemplateShowsErrorAndUsesNumber_data()
 void TestTemplates::badTemplateShowsErrorAndUsesNumber()
 {
     QFETCH(bool, missing);
+    const ScopedPageLimit limit(32768);
     const QString path = missing ? m_dir.filePath(QStringLiteral("gone.htm"))
                                  : writeFile(QStringLiteral("big.htm"), QByteArray(40000, 'x'));
     f().form->templates().TemplateNames << QStringLiteral("Bad");

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include <vector>
+
 namespace orvex {
 
 namespace findreplace {
@@ -19,7 +21,7 @@ namespace {
 // the whole text, so the search begins at position 1 instead.
 void findAfterFirstCharacter(TMemo &editor, const QString &findText)
 {
-    const qsizetype found = findText.isEmpty() ? -1 : editor.text().indexOf(findText, 1);
+    const int found = findInEditor(editor, findText, 1);
     if (found < 0) {
         editor.setSelStart(0);
         return;
@@ -28,6 +30,63 @@ void findAfterFirstCharacter(TMemo &editor, const QString &findText)
     editor.setSelStart(int(found));
     editor.setSelLength(int(findText.size()));
 }
+
+// The length of an editor text in document positions: a break counts two.
+int documentLength(const QString &editorText)
+{
+    return int(editorText.size() + editorText.count(QLatin1Char('\n')));
+}
+
+// The occurrences that Replace All replaces, in order: each search resumes
+// after the text the previous replacement inserted, which in the text before
+// any replacement is right after the occurrence replaced. Only where an
+// empty replacement leaves the caret at position 0 does the next search
+// again take an occurrence right there.
+std::vector<int> replaceAllPositions(const QString &text, const QString &findText,
+                                     int replacementLength)
+{
+    std::vector<int> positions;
+    if (findText.isEmpty())
+        return positions;
+    const int length = int(findText.size());
+    qsizetype from = 0;
+    int caret = 0; // where the caret stands after the replacements so far
+    for (qsizetype at; (at = text.indexOf(findText, from)) >= 0;) {
+        positions.push_back(int(at));
+        caret =
+            int(at) + (replacementLength - length) * int(positions.size() - 1) + replacementLength;
+        from = at + length + (caret == 0 ? 0 : 1);
+    }
+    return positions;
+}
+
+// Qt positions of document positions asked for in ascending order, counted
+// from the breaks passed on the way: no lookup in the document.
+class QtPositions
+{
+public:
+    explicit QtPositions(const QString &text) : m_text(text) {}
+
+    int of(int position) const
+    {
+        // A position between the CR and the LF of a break stands for the
+        // position after the break.
+        if (position > 0 && position < m_text.size() && m_text[position] == u'\n' &&
+            m_text[position - 1] == u'\r')
+            ++position;
+        while (m_scanned < position) {
+            if (m_text[m_scanned] == u'\n')
+                ++m_breaks;
+            ++m_scanned;
+        }
+        return position - m_breaks;
+    }
+
+private:
+    const QString &m_text;
+    mutable qsizetype m_scanned = 0;
+    mutable int m_breaks = 0;
+};
 
 bool replaceNext(TMemo &editor, const QString &findText, const QString &replaceText, int start)
 {
@@ -67,33 +126,38 @@ void DoReplaceAll(TMemo *editor, const QString &findText, const QString &replace
 {
     if (!editor)
         return;
-    // The replacements go through one cursor of the document, and the
-    // editor's own caret moves only once the edit block has ended: moving it
-    // inside the block, while lines may have been joined and not yet laid
-    // out again, is not safe.
-    const int formerStart = editor->selStart();
-    int start = 0;
-    bool replaced = false;
+    const QString text = editor->text();
+    const QString replacement = TMemo::normalizedBreaks(replaceText);
+    const std::vector<int> found = replaceAllPositions(text, findText, documentLength(replacement));
+    if (found.empty()) {
+        editor->setSelStart(editor->selStart());
+        return;
+    }
+    // All the positions are known before the first edit, and the edits go
+    // from the last occurrence to the first, so that no edit moves a
+    // position still to be replaced. The editor's own caret moves only once
+    // the edit block has ended: moving it inside the block, while lines may
+    // have been joined and not yet laid out again, is not safe.
+    std::vector<std::pair<int, int>> spans; // in Qt positions
+    spans.reserve(found.size());
+    const QtPositions qt(text);
+    for (const int at : found) {
+        const int start = qt.of(at); // before the end: asked in ascending order
+        spans.emplace_back(start, qt.of(at + int(findText.size())));
+    }
     {
         EditBlock undoStep(editor);
         QTextCursor cursor(editor->document());
-        // Each search resumes after the text just inserted, so a replacement
-        // holding the find text is never searched again and the loop ends.
-        for (;;) {
-            const int found = findOccurrence(editor->text(), findText, start);
-            if (found < 0)
-                break;
-            cursor.setPosition(editor->toQtPosition(found));
-            cursor.setPosition(editor->toQtPosition(found + int(findText.size())),
-                               QTextCursor::KeepAnchor);
-            cursor.insertText(TMemo::normalizedBreaks(replaceText));
-            start = editor->fromQtPosition(cursor.position());
-            replaced = true;
+        for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
+            cursor.setPosition(span->first);
+            cursor.setPosition(span->second, QTextCursor::KeepAnchor);
+            cursor.insertText(replacement);
         }
     }
-    if (replaced)
-        editor->setFocus();
-    editor->setSelStart(replaced ? start : formerStart);
+    const int growth = documentLength(replacement) - int(findText.size());
+    editor->setFocus();
+    editor->setSelStart(found.back() + growth * int(found.size() - 1) +
+                        documentLength(replacement));
 }
 
 } // namespace findreplace

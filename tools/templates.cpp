@@ -4,6 +4,7 @@
 #include "app/documents.h"
 #include "platform/dialogs.h"
 #include "platform/memo.h"
+#include "platform/pagecodec.h"
 #include "tools/ttemplatesdlg.h"
 
 namespace orvex::tools {
@@ -39,6 +40,11 @@ void Templates::CreateTemplateDoc()
     const bool blank = file.isEmpty() || file == QLatin1String(NoTemplateFile);
     // The template's text stays as written: no entity conversion here.
     auto doc = std::make_unique<TDocInfo>(m_documents.host(), blank ? QString() : file);
+    // A template says its encoding with a mark or a declaration; without
+    // either, a new document is Windows-1252.
+    if (!doc->ByteOrderMark &&
+        !pagecodec::declaredLabel(doc->Editor->leadingText(pagecodec::DeclarationWindow)))
+        doc->Encoding = encodings::Windows1252;
     doc->DisplayName = newDocumentName(m_documents.NewDocCount);
     doc->Path.clear();
     doc->Editor->setModified(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pagelimit.h"
+
 #include "app/docinfo.h"
 #include "app/documenthost.h"
 #include "app/documents.h"

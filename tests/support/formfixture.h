@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pagelimit.h"
+
 #include "app/docinfo.h"
 #include "app/resources.h"
 #include "app/tform1.h"

@@ -1,0 +1,350 @@
+// Large pages: opening (bytes to document text) against a plain read, and on
+// a 10 MB page in the main window: Save, Find of a word at the end, Replace
+// All, a typed key, and open-to-painted with peak memory against a bare
+// QPlainTextEdit given the same text. Every figure is a median, each with
+// its reference measured in the same run. Run it under a display, e.g.
+//   xvfb-run -a build/bench/bench_pages      (or QT_QPA_PLATFORM=offscreen)
+#include "app/docinfo.h"
+#include "app/resources.h"
+#include "app/tform1.h"
+#include "pagegen.h"
+#include "platform/memo.h"
+#include "platform/pagecodec.h"
+#include "platform/pagefile.h"
+#include "tools/findreplace.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char **environ;
+
+using namespace orvex;
+
+namespace {
+
+constexpr int BoldTag = 32; // "<B>" and "</B>"
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The median time of the step in milliseconds.
+double medianMs(int runs, const std::function<void()> &step)
+{
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (int i = 0; i < runs; ++i) {
+        timer.start();
+        step();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return median(times);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return file.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+void waitExposed(QWidget &window)
+{
+    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+void paintNow(QWidget &window)
+{
+    window.repaint();
+    QCoreApplication::processEvents();
+}
+
+// --- the two programs of open-to-painted, each in a process of its own ------
+
+// The peak resident memory of this process since its start. The rusage of a
+// spawned child also counts the parent it was spawned from, so the child
+// reads its own.
+long peakMemoryKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return 0;
+}
+
+int openBare(const QString &path)
+{
+    QPlainTextEdit editor;
+    editor.showMaximized();
+    waitExposed(editor);
+    QElapsedTimer timer;
+    timer.start();
+    editor.setPlainText(QString::fromUtf8(readAll(path)));
+    paintNow(editor);
+    std::printf("%.3f %ld\n", double(timer.nsecsElapsed()) / 1e6, peakMemoryKb());
+    return 0;
+}
+
+int openOrvex(const QString &path)
+{
+    initResources();
+    TForm1 form;
+    form.FirstTick = false;
+    form.showMaximized();
+    waitExposed(form);
+    QElapsedTimer timer;
+    timer.start();
+    form.documents().openfile(path);
+    paintNow(form);
+    std::printf("%.3f %ld\n", double(timer.nsecsElapsed()) / 1e6, peakMemoryKb());
+    if (form.documents().DocList.size() != 1)
+        return 1;
+    return 0;
+}
+
+struct ChildRun
+{
+    double ms;
+    long maxRssKb;
+};
+
+ChildRun runChild(const QByteArray &program, const char *mode, const QByteArray &path)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        qFatal("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char *argv[] = {const_cast<char *>(program.constData()), const_cast<char *>(mode),
+                    const_cast<char *>(path.constData()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ) != 0)
+        qFatal("posix_spawn");
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    QByteArray printed;
+    char buffer[256];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
+        printed.append(buffer, got);
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        qFatal("%s %s failed", program.constData(), mode);
+    const QList<QByteArray> figures = printed.trimmed().split(' ');
+    return {figures.value(0).toDouble(), figures.value(1).toLong()};
+}
+
+// --- the measurements ------------------------------------------------------
+
+void benchOpening(const QTemporaryDir &dir)
+{
+    std::printf("Opening: bytes to document text (read, detect, decode, entities), "
+                "against a plain read of the same file\n");
+    const struct
+    {
+        const char *name;
+        qsizetype bytes;
+        int runs;
+    } sizes[] = {
+        {"32 KB", bench::Page32K, 301}, {"1 MB", bench::Page1M, 31}, {"10 MB", bench::Page10M, 11}};
+    for (const auto &size : sizes) {
+        const QString path = dir.filePath(QStringLiteral("open-%1.htm").arg(size.bytes));
+        writeAll(path, bench::generatePage(size.bytes));
+        const double plain = medianMs(size.runs, [&] { readAll(path); });
+        const double open = medianMs(
+            size.runs, [&] { pagecodec::readPage(readPageFile(path), pagecodec::Breaks::Lf); });
+        std::printf("  %-6s plain read %9.1f us   open with conversion %9.1f us   ratio %.2f\n",
+                    size.name, plain * 1000, open * 1000, open / plain);
+    }
+    // The same 10 MB page with its accented letters as UTF-8 characters.
+    const QString path = dir.filePath(QStringLiteral("open-utf8.htm"));
+    const QString text =
+        pagecodec::readPage(bench::generatePage(bench::Page10M), pagecodec::Breaks::CrLf)
+            .decoded.text;
+    writeAll(path, "<meta charset=\"utf-8\">\r\n" + text.toUtf8());
+    const double plain = medianMs(11, [&] { readAll(path); });
+    const double open =
+        medianMs(11, [&] { pagecodec::readPage(readPageFile(path), pagecodec::Breaks::Lf); });
+    std::printf("  10 MB as UTF-8 characters: plain read %9.1f us   open %9.1f us   ratio %.2f\n",
+                plain * 1000, open * 1000, open / plain);
+}
+
+void typeKey(QWidget *editor)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(editor, &press);
+    QApplication::sendEvent(editor, &release);
+}
+
+void benchWindow(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("window.htm"));
+    const QByteArray page = bench::generatePage(bench::Page10M);
+    writeAll(path, page + "<P>zyzzyva</P>\r\n");
+    initResources();
+    TForm1 form;
+    form.FirstTick = false;
+    form.showMaximized();
+    waitExposed(form);
+    form.documents().openfile(path);
+    paintNow(form);
+    TMemo *memo = form.documents().currmemo;
+    std::printf("The 10 MB page in the main window (%lld bytes, %d characters)\n",
+                qlonglong(page.size()), memo->textLength());
+
+    const QString copyPath = dir.filePath(QStringLiteral("copy.htm"));
+    const double plainWrite = medianMs(7, [&] { writeAll(copyPath, page); });
+    const double save = medianMs(7, [&] { form.Save1Click(); });
+    std::printf("  Save                %9.3f ms   plain write of the bytes %9.3f ms   "
+                "(goal <= 100 ms)\n",
+                save, plainWrite);
+
+    const QString word = QStringLiteral("zyzzyva");
+    const QString plainText = QString::fromLatin1(page);
+    const double plainFind = medianMs(11, [&] { (void)plainText.indexOf(word); });
+    int found = -1;
+    const double find = medianMs(11, [&] { found = form.findit(word, 0, false); });
+    std::printf("  Find at the end     %9.3f ms   QString::indexOf        %9.3f ms   "
+                "(goal <= 20 ms; found at %d)\n",
+                find, plainFind, found);
+
+    const QString before = memo->text();
+    const qsizetype occurrences = before.count(QLatin1String(bench::SentenceWord));
+    std::vector<double> replaceTimes;
+    bool oneStep = true;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        findreplace::DoReplaceAll(form.documents().currentEditor(), QString::fromLatin1(bench::SentenceWord),
+                                  QStringLiteral("ORVEX"));
+        replaceTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+        memo->undo();
+        oneStep = oneStep && memo->text() == before;
+    }
+    const double plainReplace = medianMs(3, [&] {
+        QString copy = before;
+        copy.replace(QLatin1String(bench::SentenceWord), QLatin1String("ORVEX"));
+    });
+    std::printf("  Replace All         %9.3f ms   QString::replace        %9.3f ms   "
+                "(goal <= 1000 ms; %lld occurrences, one undo step: %s)\n",
+                median(replaceTimes), plainReplace, qlonglong(occurrences), oneStep ? "yes" : "NO");
+
+    // A key typed in the middle: the insert, the status tick, the repaint.
+    memo->setFocus();
+    memo->setSelStart(memo->textLength() / 2);
+    const double key = medianMs(51, [&] {
+        typeKey(memo);
+        form.Timer1Timer();
+        memo->viewport()->repaint();
+    });
+    QPlainTextEdit bare;
+    bare.setPlainText(QString::fromUtf8(page));
+    bare.showMaximized();
+    waitExposed(bare);
+    QTextCursor middle = bare.textCursor();
+    middle.setPosition(bare.document()->characterCount() / 2);
+    bare.setTextCursor(middle);
+    bare.setFocus();
+    const double bareKey = medianMs(51, [&] {
+        typeKey(&bare);
+        bare.viewport()->repaint();
+    });
+    std::printf("  Typed key           %9.3f ms   bare QPlainTextEdit     %9.3f ms   "
+                "(goal <= 5 ms)\n",
+                key, bareKey);
+    bare.close();
+
+    // The tag wrap at the middle (bold around a word), then closing.
+    memo->setSelStart(memo->textLength() / 2);
+    memo->setSelLength(5);
+    const double wrap = medianMs(11, [&] {
+        form.TagBtnClick(BoldTag);
+        memo->viewport()->repaint();
+    });
+    std::printf("  Tag wrap            %9.3f ms   (the typed key above for scale)\n", wrap);
+    memo->setModified(false);
+    QElapsedTimer timer;
+    timer.start();
+    form.Close1Click();
+    const double close = double(timer.nsecsElapsed()) / 1e6;
+    timer.start();
+    {
+        QPlainTextEdit other;
+        other.setPlainText(QString::fromUtf8(page));
+        timer.start();
+    }
+    const double bareClose = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("  Close               %9.3f ms   bare QPlainTextEdit freed %7.3f ms\n", close,
+                bareClose);
+}
+
+void benchOpenToPainted(const QTemporaryDir &dir, const QByteArray &program)
+{
+    const QByteArray path = dir.filePath(QStringLiteral("painted.htm")).toLocal8Bit();
+    writeAll(QString::fromLocal8Bit(path), bench::generatePage(bench::Page10M));
+    std::vector<double> bareMs, orvexMs, bareKb, orvexKb;
+    for (int round = 0; round < 5; ++round) {
+        const ChildRun bare = runChild(program, "--open-bare", path);
+        const ChildRun orvex = runChild(program, "--open-orvex", path);
+        bareMs.push_back(bare.ms);
+        orvexMs.push_back(orvex.ms);
+        bareKb.push_back(double(bare.maxRssKb));
+        orvexKb.push_back(double(orvex.maxRssKb));
+    }
+    const double bm = median(bareMs), om = median(orvexMs);
+    const double bk = median(bareKb), ok = median(orvexKb);
+    std::printf("Open to painted, 10 MB page, each in a process of its own (5 rounds)\n");
+    std::printf("  bare QPlainTextEdit %9.1f ms   peak memory %7.0f KiB\n", bm, bk);
+    std::printf("  orvex               %9.1f ms   peak memory %7.0f KiB\n", om, ok);
+    std::printf("  ratio time %.2f (goal <= 1.20), memory %.2f (goal <= 1.20)\n", om / bm, ok / bk);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--open-bare") == 0)
+        return openBare(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && qstrcmp(argv[1], "--open-orvex") == 0)
+        return openOrvex(QString::fromLocal8Bit(argv[2]));
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        qFatal("no temporary folder");
+    benchOpening(dir);
+    benchWindow(dir);
+    benchOpenToPainted(dir, QCoreApplication::applicationFilePath().toLocal8Bit());
+    return 0;
+}

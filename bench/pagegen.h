@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+
+// Deterministic HTML pages for the benchmarks: realistic markup (head,
+// headings, paragraphs with links and emphasis, lists, tables), about one
+// letter in sixteen an accented one written as a named entity ("&eacute;"),
+// ASCII otherwise: a page in the editor's own Windows-1252 form. Each
+// sentence holds the word "orvex" once, so a page of n bytes holds about
+// n / 75 of them for Replace All.
+namespace orvex::bench {
+
+constexpr qsizetype Page32K = 32 * 1024;
+constexpr qsizetype Page1M = 1024 * 1024;
+constexpr qsizetype Page10M = 10 * 1024 * 1024;
+
+// The word every sentence holds once.
+inline constexpr const char *SentenceWord = "orvex";
+
+// A page of about `bytes` bytes (never more), the same for the same
+// arguments.
+QByteArray generatePage(qsizetype bytes, quint32 seed = 1);
+
+} // namespace orvex::bench

@@ -1,0 +1,96 @@
+#include "platform/pagefile.h"
+
+#include "platform/errors.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvex {
+
+namespace {
+
+constexpr qint64 KiB = 1024;
+constexpr qint64 MiB = 1024 * KiB;
+
+[[noreturn]] void cannotOpen(const QString &path)
+{
+    throw PlatformError(QStringLiteral("Cannot open file %1").arg(path));
+}
+
+// Closes the descriptor however the read ends.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+QString tooLargeMessage(qint64 limit)
+{
+    if (limit >= MiB && limit % MiB == 0)
+        return QStringLiteral("Text greater than %1M").arg(limit / MiB);
+    if (limit >= KiB && limit % KiB == 0)
+        return QStringLiteral("Text greater than %1K").arg(limit / KiB);
+    return QStringLiteral("Text greater than %1 bytes").arg(limit);
+}
+
+QByteArray readPageFile(const QString &path, qint64 limit)
+{
+    // Non-blocking, so that opening a FIFO does not wait for a writer; the
+    // type is checked on the open descriptor, so nothing can be swapped in
+    // between the check and the read.
+    const QByteArray name = QFile::encodeName(path);
+    Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (path.isEmpty() || file.get() < 0)
+        cannotOpen(path);
+    struct stat status
+    {
+    };
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        cannotOpen(path);
+    if (status.st_size > limit)
+        throw PlatformError(tooLargeMessage(limit));
+
+    // The size is a first guess: the file may grow or shrink while it is read.
+    QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
+    qsizetype used = 0;
+    for (;;) {
+        if (used == bytes.size()) {
+            if (used > limit)
+                throw PlatformError(tooLargeMessage(limit));
+            bytes.resize(qsizetype(std::min<qint64>(limit + 1, 2 * qint64(used) + 4096)));
+        }
+        const ssize_t got = ::read(file.get(), bytes.data() + used, size_t(bytes.size() - used));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            cannotOpen(path);
+        used += got;
+        // A short read of a regular file is its end as it stands now, as
+        // much as a read of nothing would be.
+        if (used < bytes.size())
+            break;
+    }
+    if (used > limit)
+        throw PlatformError(tooLargeMessage(limit));
+    bytes.truncate(used);
+    return bytes;
+}
+
+} // namespace orvex
