@@ -1,5 +1,6 @@
 #include "app/docinfo.h"
 
+#include "app/filewatcher.h"
 #include "app/tform1.h"
 #include "platform/beep.h"
 #include "platform/cp1252.h"
@@ -102,6 +103,7 @@ TDocInfo::TDocInfo(TForm1 &form, const QString &path) : m_form(form)
         Saved = true;
     }
     Editor->setModified(false);
+    m_form.documentOpened(*this);
 }
 
 TDocInfo::~TDocInfo()
@@ -183,10 +185,13 @@ bool TDocInfo::SaveDocument(bool saveAs)
         state->setText(QStringLiteral("Saving File..."));
         state->repaint();
     }
+    if (!m_form.externalChanges().mayOverwrite(*this))
+        return false;
     const entities::Conversion converted = entities::charsToEntities(Editor->text());
     writeFile(Path, cp1252::saveBytes(converted.text));
     Editor->setModified(false);
     Saved = true;
+    m_form.externalChanges().stamp(*this);
     messageBeep(BeepKind::Asterisk);
     m_form.DisplayTabs();
     m_form.selectFileTab(m_form.CurrIndex);

@@ -52,7 +52,74 @@ void reportUnwritable(TForm1 &form, const QString &path)
                               MsgButtons::Ok);
 }
 
+SettingsLists listsOf(const TForm1 &form)
+{
+    return {form.TemplateNames, form.TemplateFiles, form.RecentDocs};
+}
+
+SettingsLists listsInFile(const IniFile &ini)
+{
+    SettingsLists lists;
+    for (const QString &name : ini.sectionKeys(Templates)) {
+        lists.templateNames << name.left(ShortStringLength);
+        lists.templateFiles << readPath(ini, Templates, name);
+    }
+    for (int k = 1; k <= RecentEntriesKept; ++k) {
+        const QString entry = readPath(ini, RecentDocs, QString::number(k));
+        if (!entry.isEmpty() && !lists.recentDocs.contains(entry))
+            lists.recentDocs << entry;
+    }
+    return lists;
+}
+
+// An entry this program put on its recent list during the run: new, or
+// moved up by being closed again.
+bool addedDuringRun(const QString &entry, qsizetype index, const QStringList &atStart)
+{
+    const qsizetype before = atStart.indexOf(entry);
+    return before < 0 || index < before;
+}
+
 } // namespace
+
+SettingsLists mergeSettings(const SettingsLists &mine, const SettingsLists &atStart,
+                            const SettingsLists &onDisk)
+{
+    SettingsLists merged;
+    for (qsizetype i = 0; i < mine.templateNames.size(); ++i) {
+        const QString &name = mine.templateNames[i];
+        const bool removedElsewhere =
+            atStart.templateNames.contains(name) && !onDisk.templateNames.contains(name);
+        if (removedElsewhere)
+            continue;
+        merged.templateNames << name;
+        merged.templateFiles << mine.templateFiles.value(i);
+    }
+    for (qsizetype i = 0; i < onDisk.templateNames.size(); ++i) {
+        const QString &name = onDisk.templateNames[i];
+        if (atStart.templateNames.contains(name) || merged.templateNames.contains(name))
+            continue;
+        merged.templateNames << name;
+        merged.templateFiles << onDisk.templateFiles.value(i);
+    }
+
+    // Newest first: what this program added, what the other added, then
+    // the rest of this program's list.
+    QStringList older;
+    for (qsizetype i = 0; i < mine.recentDocs.size(); ++i) {
+        const QString &entry = mine.recentDocs[i];
+        if (addedDuringRun(entry, i, atStart.recentDocs))
+            merged.recentDocs << entry;
+        else
+            older << entry;
+    }
+    for (const QString &entry : onDisk.recentDocs) {
+        if (!atStart.recentDocs.contains(entry) && !mine.recentDocs.contains(entry))
+            merged.recentDocs << entry;
+    }
+    merged.recentDocs << older;
+    return merged;
+}
 
 QString settingsFilePath()
 {
@@ -105,6 +172,7 @@ void loadSettings(TForm1 &form)
         if (!entry.isEmpty())
             form.AddRecentDoc(entry);
     }
+    form.SettingsAtStart = listsOf(form);
 }
 
 void saveSettings(TForm1 &form)
@@ -123,17 +191,20 @@ void saveSettings(TForm1 &form)
     ini.writeBool(Editor, QStringLiteral("FontUnderline"), form.EditorFont.underline());
     ini.writeBool(Editor, QStringLiteral("FontStrikeOut"), form.EditorFont.strikeOut());
 
+    // Another program may have written the file since it was read.
+    const SettingsLists lists = mergeSettings(listsOf(form), form.SettingsAtStart, listsInFile(ini));
+
     ini.eraseSection(Templates);
-    if (form.TemplateNames.isEmpty()) {
+    if (lists.templateNames.isEmpty()) {
         ini.writeString(Templates, BlankDocument, NoFile);
     } else {
-        for (qsizetype i = 0; i < form.TemplateNames.size(); ++i)
-            ini.writeString(Templates, form.TemplateNames[i], form.TemplateFiles.value(i));
+        for (qsizetype i = 0; i < lists.templateNames.size(); ++i)
+            ini.writeString(Templates, lists.templateNames[i], lists.templateFiles.value(i));
     }
 
     ini.eraseSection(RecentDocs);
-    for (int k = 0; k < RecentEntriesKept && k < form.RecentDocs.size(); ++k)
-        ini.writeString(RecentDocs, QString::number(k + 1), form.RecentDocs[k]);
+    for (int k = 0; k < RecentEntriesKept && k < lists.recentDocs.size(); ++k)
+        ini.writeString(RecentDocs, QString::number(k + 1), lists.recentDocs[k]);
 
     if (!ini.save(path))
         reportUnwritable(form, path);

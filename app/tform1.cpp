@@ -2,6 +2,10 @@
 
 #include "app/buttonfaces.h"
 #include "app/docinfo.h"
+#include "app/documentencoding.h"
+#include "app/filewatcher.h"
+#include "app/recovery.h"
+#include "app/recoveryoffer.h"
 #include "app/settings.h"
 #include "app/tsplash.h"
 #include "builders/bodyattributes.h"
@@ -16,6 +20,7 @@
 #include "platform/fitcaptions.h"
 #include "platform/helpviewer.h"
 #include "platform/memo.h"
+#include "platform/notificationbar.h"
 #include "platform/svgicon.h"
 #include "platform/tabset.h"
 #include "project/projectcommands.h"
@@ -106,6 +111,7 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     buildToolBar();
     ui->FileTabs->setCaptionColor(QColor(0x80, 0, 0)); // maroon captions
     connectMenu();
+    setUpWorkGuards();
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
@@ -544,6 +550,7 @@ void TForm1::FormActivate()
 {
     if (CurrIndex != -1 && currmemo)
         currmemo->setFocus();
+    m_externalChanges->checkAll();
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -563,10 +570,8 @@ void TForm1::Timer1Timer()
     if (FirstTick) {
         FirstTick = false;
         dialogs().execDialog(*splash());
-        if (!m_arguments.isEmpty()) {
-            const QString path = m_arguments.first();
-            guarded([&] { openfile(path); });
-        }
+        openCommandLineFiles();
+        offerRecovery(*this, *m_recovery);
     }
     if (CurrIndex == -1 || !currmemo) {
         ui->Label1->clear();
@@ -650,6 +655,7 @@ void TForm1::FileTabsClick()
     if (!SkipFocus)
         currmemo->setFocus();
     SkipFocus = false;
+    m_externalChanges->documentActivated();
 }
 
 void TForm1::selectFileTab(int index)
@@ -1233,6 +1239,44 @@ void TForm1::Options1Click()
 void TForm1::Print1Click()
 {
     guarded([this] { printCurrentDocument(*this); });
+}
+
+// --- never losing work --------------------------------------------------------
+
+void TForm1::setUpWorkGuards()
+{
+    m_recovery = new RecoveryStore({}, RecoveryStore::intervalsFromEnvironment(), this);
+    m_notificationBar = new NotificationBar(ui->Panel1);
+    if (auto *layout = qobject_cast<QBoxLayout *>(ui->Panel1->layout()))
+        layout->insertWidget(layout->indexOf(ui->DocArea), m_notificationBar);
+    m_externalChanges = new ExternalChanges(*this, *m_notificationBar);
+}
+
+void TForm1::documentOpened(TDocInfo &doc)
+{
+    m_recovery->track(doc.Editor->document(), [&doc] {
+        return RecoveryStore::Description{doc.Path, doc.DisplayName, documentEncoding(doc),
+                                          doc.Editor->selStart()};
+    });
+    m_externalChanges->stamp(doc);
+}
+
+// Every file named on the command line opens in a tab of its own.
+void TForm1::openCommandLineFiles()
+{
+    for (const QString &argument : std::as_const(m_arguments)) {
+        if (!argument.startsWith(QLatin1String("--")))
+            guarded([&] { openfile(argument); });
+    }
+}
+
+void TForm1::openHandedOverFiles(const QStringList &paths)
+{
+    openDroppedFiles(paths);
+    if (isMinimized())
+        showMaximized();
+    raise();
+    activateWindow();
 }
 
 } // namespace orvex

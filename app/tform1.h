@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/settings.h"
 #include "builders/builderstate.h"
 #include "platform/dialogs.h"
 #include "tags/catalogue.h"
@@ -26,7 +27,10 @@ class TForm1;
 namespace orvex {
 
 class Dialogs;
+class ExternalChanges;
 class HelpViewer;
+class NotificationBar;
+class RecoveryStore;
 class TDocInfo;
 class TInputDlg;
 class TMemo;
@@ -83,6 +87,7 @@ public:
     QStringList TemplateNames;
     QStringList TemplateFiles;
     QStringList RecentDocs;
+    SettingsLists SettingsAtStart; // as read, to merge with another program's at exit
     int TemplateIndex = 0;
     int NewDocCount = 0;
     void CreateTemplateDoc();
@@ -140,6 +145,16 @@ public:
 
     // The special-character palette, made when first shown.
     TCharDlg *charDlg();
+
+    // --- never losing work: recovery files, files changed elsewhere --------
+    RecoveryStore &recoveryStore() { return *m_recovery; }
+    ExternalChanges &externalChanges() { return *m_externalChanges; }
+    NotificationBar *notificationBar() const { return m_notificationBar; }
+    // Every document calls this once it holds its path and text.
+    void documentOpened(TDocInfo &doc);
+    // Files handed over by another start of the program: each opens in a
+    // tab and the window comes to the front.
+    void openHandedOverFiles(const QStringList &paths);
 
     void FormCreate();
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift);
@@ -261,6 +276,8 @@ private:
     void buildKeywordPopup();
     void runCommand(const char *handler);
     bool showMenuItemHelp(QMenu *menu);
+    void setUpWorkGuards();
+    void openCommandLineFiles();
 
     Ui::TForm1 *ui;
     std::unique_ptr<Dialogs> m_dialogs;
@@ -271,6 +288,9 @@ private:
     std::vector<QToolButton *> m_tagButtons;
     std::vector<bool> m_pageBuilt;
     QStringList m_arguments;
+    RecoveryStore *m_recovery = nullptr;
+    ExternalChanges *m_externalChanges = nullptr;
+    NotificationBar *m_notificationBar = nullptr;
 
     // The secondary windows, made when first needed and kept.
     TOptionsDlg *m_optionsDlg = nullptr;
