@@ -7,6 +7,7 @@
 #include "platform/notificationbar.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 
@@ -59,7 +60,9 @@ bool ExternalChanges::mayOverwrite(TDocInfo &doc)
     if (it == m_entries.cend() || it->path.isEmpty() || it->path != doc.Path)
         return true;
     const FileStamp now = stampOf(doc.Path);
-    if (now == it->stamp || !now.exists)
+    // A file that is gone or is no file at all has nothing to lose; the
+    // write says what is wrong with it.
+    if (now == it->stamp || !QFileInfo(doc.Path).isFile())
         return true;
     const QString question = QStringLiteral("%1 was changed by another program. Overwrite it?")
                                  .arg(fileNamePart(doc.Path));

@@ -6,6 +6,7 @@
 #include "platform/inifile.h"
 
 #include <QDir>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace orvex {
@@ -85,22 +86,27 @@ bool addedDuringRun(const QString &entry, qsizetype index, const QStringList &at
 SettingsLists mergeSettings(const SettingsLists &mine, const SettingsLists &atStart,
                             const SettingsLists &onDisk)
 {
+    // Sets, not list searches: a settings file may hold very many templates.
+    const QSet<QString> namesAtStart(atStart.templateNames.cbegin(), atStart.templateNames.cend());
+    const QSet<QString> namesOnDisk(onDisk.templateNames.cbegin(), onDisk.templateNames.cend());
     SettingsLists merged;
+    QSet<QString> mergedNames;
     for (qsizetype i = 0; i < mine.templateNames.size(); ++i) {
         const QString &name = mine.templateNames[i];
-        const bool removedElsewhere =
-            atStart.templateNames.contains(name) && !onDisk.templateNames.contains(name);
+        const bool removedElsewhere = namesAtStart.contains(name) && !namesOnDisk.contains(name);
         if (removedElsewhere)
             continue;
         merged.templateNames << name;
         merged.templateFiles << mine.templateFiles.value(i);
+        mergedNames.insert(name);
     }
     for (qsizetype i = 0; i < onDisk.templateNames.size(); ++i) {
         const QString &name = onDisk.templateNames[i];
-        if (atStart.templateNames.contains(name) || merged.templateNames.contains(name))
+        if (namesAtStart.contains(name) || mergedNames.contains(name))
             continue;
         merged.templateNames << name;
         merged.templateFiles << onDisk.templateFiles.value(i);
+        mergedNames.insert(name);
     }
 
     // Newest first: what this program added, what the other added, then

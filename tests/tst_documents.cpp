@@ -288,7 +288,8 @@ void TestDocuments::statusLine()
 void TestDocuments::commandLineFileOpensAfterAboutWindow()
 {
     const QString path = file(QStringLiteral("start.htm"), "hello");
-    form().setCommandLine({path, file(QStringLiteral("second.htm"), "ignored")});
+    const QString second = file(QStringLiteral("second.htm"), "also opened");
+    form().setCommandLine({path, QStringLiteral("--new-window"), second});
     form().FirstTick = true;
     bool openAtAbout = true;
     m_fixture->dialogs->dialogAnswers << [&](QDialog &) {
@@ -299,8 +300,10 @@ void TestDocuments::commandLineFileOpensAfterAboutWindow()
     form().Timer1Timer();
     QVERIFY(!openAtAbout);
     QCOMPARE(m_fixture->dialogs->dialogsShown, QStringList{"splash"});
-    QCOMPARE(form().DocList.size(), size_t(1));
-    QCOMPARE(form().currentDoc()->Path, path);
+    // Every file named opens in a tab of its own; options are no files.
+    QCOMPARE(form().DocList.size(), size_t(2));
+    QCOMPARE(form().DocList[0]->Path, path);
+    QCOMPARE(form().currentDoc()->Path, second);
 
     // A missing command-line file is reported and the program goes on.
     FormFixture other;
