@@ -85,7 +85,9 @@ bool SingleInstance::listen()
     if (m_path.isEmpty())
         return false;
     m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // No access options: with them Qt renames its socket over whatever is
+    // at the path, a running program's socket included. The runtime folder
+    // is the user's alone.
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
     if (m_server->listen(m_path))
         return true;
