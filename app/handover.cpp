@@ -23,7 +23,9 @@ Read readNumber(QByteArrayView bytes, qsizetype from, char terminator, int digit
             next = i + 1;
             return Read::Ok;
         }
-        if (c < '0' || c > '9' || i - from >= digits)
+        // One way to write a number: no leading zeros.
+        const bool leadingZero = i == from + 1 && bytes[from] == '0';
+        if (c < '0' || c > '9' || i - from >= digits || leadingZero)
             return Read::Bad;
         value = value * 10 + (c - '0');
     }

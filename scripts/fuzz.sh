@@ -6,7 +6,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 SECONDS_EACH="${1:-30}"
-TARGETS="fuzz_inifile fuzz_projectfile fuzz_loadtext fuzz_saveload"
+TARGETS="fuzz_inifile fuzz_projectfile fuzz_loadtext fuzz_saveload fuzz_recoveryfile fuzz_handover"
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DORVEX_FUZZ=ON

@@ -105,6 +105,7 @@ void TestOneProgram::messagesThatAreNoListOfPaths_data()
     QTest::newRow("not UTF-8") << QByteArray("ORVEX-OPEN 1 1\n3:/a\xff\n");
     QTest::newRow("trailing bytes") << QByteArray("ORVEX-OPEN 1 0\nx");
     QTest::newRow("too many files") << QByteArray("ORVEX-OPEN 1 5000\n");
+    QTest::newRow("leading zero") << QByteArray("ORVEX-OPEN 01 0\n");
     QTest::newRow("huge length") << QByteArray("ORVEX-OPEN 1 1\n99999:/");
 }
 
