@@ -153,7 +153,7 @@ void TestOneProgram::garbageOnTheSocketIsIgnored()
     QLocalSocket peer;
     peer.connectToServer(runtime.socket());
     QVERIFY(peer.waitForConnected(2000));
-    peer.write("ORVEX-OPEN 1 1\n7:../etc\n");
+    peer.write("ORVEX-OPEN 1 1\n7:../etc/\n"); // a path that is not whole
     QTRY_COMPARE(peer.state(), QLocalSocket::UnconnectedState);
     QVERIFY(received.isEmpty());
     QVERIFY(peer.readAll().isEmpty()); // no acknowledgement
