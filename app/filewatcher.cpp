@@ -128,8 +128,9 @@ void ExternalChanges::showNotice()
     }
     const QString name = fileNamePart(it->path);
     if (it->notice == Notice::Deleted) {
-        m_bar.showMessage(QStringLiteral("%1 was deleted.").arg(name),
-                          {{QStringLiteral("&OK"), [this, doc] { m_entries[doc].notice = Notice::None; }}});
+        m_bar.showMessage(
+            QStringLiteral("%1 was deleted.").arg(name),
+            {{QStringLiteral("&OK"), [this, doc] { m_entries[doc].notice = Notice::None; }}});
         return;
     }
     m_bar.showMessage(QStringLiteral("%1 was changed by another program.").arg(name),
@@ -140,8 +141,8 @@ void ExternalChanges::showNotice()
 void ExternalChanges::reload(TDocInfo &doc)
 {
     if (doc.Editor->modified()) {
-        const QString question = QStringLiteral("Discard your changes to %1 and reload it?")
-                                     .arg(fileNamePart(doc.Path));
+        const QString question =
+            QStringLiteral("Discard your changes to %1 and reload it?").arg(fileNamePart(doc.Path));
         if (m_form.dialogs().messageBox(MsgType::Confirmation, question, MsgButtons::YesNo) !=
             MsgResult::Yes) {
             showNotice();

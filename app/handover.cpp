@@ -41,8 +41,8 @@ bool isWholePath(const QString &path)
 
 QByteArray message(const QStringList &paths)
 {
-    QByteArray out = Magic + QByteArray::number(FormatVersion) + ' ' +
-                     QByteArray::number(paths.size()) + '\n';
+    QByteArray out =
+        Magic + QByteArray::number(FormatVersion) + ' ' + QByteArray::number(paths.size()) + '\n';
     for (const QString &path : paths) {
         const QByteArray bytes = path.toUtf8();
         out += QByteArray::number(bytes.size()) + ':' + bytes + '\n';

@@ -7,12 +7,16 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
 
 namespace orvex {
 
 namespace {
+
+// Characters copied in one slice of a snapshot: well under a millisecond.
+constexpr qsizetype SliceCharacters = 64 * 1024;
 
 const QString FileSuffix = QStringLiteral(".orvexrecovery");
 const QString LockSuffix = QStringLiteral(".lock");
@@ -43,18 +47,29 @@ bool writeRecord(const QString &file, const recovery::Record &record)
     return out.write(bytes) == bytes.size() && out.flush() && out.commit();
 }
 
+// The lines taken in slices hold as many lines and characters as the
+// document: a cheap check that following the edits went right.
+bool isWhole(const QStringList &lines, const QTextDocument &document)
+{
+    if (lines.size() != document.blockCount())
+        return false;
+    qsizetype characters = lines.size() - 1;
+    for (const QString &line : lines)
+        characters += line.size();
+    return characters == document.characterCount() - 1;
+}
+
 } // namespace
 
 RecoveryStore::RecoveryStore(const QString &folder, Intervals intervals, QObject *parent)
-    : QObject(parent), m_folder(folder.isEmpty() ? defaultFolder() : folder),
-      m_intervals(intervals)
+    : QObject(parent), m_folder(folder.isEmpty() ? defaultFolder() : folder), m_intervals(intervals)
 {
     m_writer.setMaxThreadCount(1);
     m_writer.setExpiryTimeout(-1);
     if (!QDir().mkpath(m_folder))
         return;
-    QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                        QFileDevice::ExeOwner);
+    QFile::setPermissions(m_folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     m_session = QStringLiteral("%1-%2")
                     .arg(QCoreApplication::applicationPid())
                     .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
@@ -92,8 +107,8 @@ RecoveryStore::Intervals RecoveryStore::intervalsFromEnvironment()
 
 QString RecoveryStore::newFileName()
 {
-    return QDir(m_folder).filePath(QStringLiteral("%1-%2%3").arg(m_session).arg(++m_counter).arg(
-        FileSuffix));
+    return QDir(m_folder).filePath(
+        QStringLiteral("%1-%2%3").arg(m_session).arg(++m_counter).arg(FileSuffix));
 }
 
 void RecoveryStore::track(QTextDocument *document, Describe describe)
@@ -111,9 +126,18 @@ void RecoveryStore::track(QTextDocument *document, Describe describe)
     tracked.longest->setInterval(m_intervals.whileTyping);
     connect(tracked.quiet, &QTimer::timeout, this, [this, document] { write(document); });
     connect(tracked.longest, &QTimer::timeout, this, [this, document] { write(document); });
+    tracked.slicer = new QTimer(this);
+    tracked.slicer->setSingleShot(true);
+    tracked.slicer->setInterval(0);
+    connect(tracked.slicer, &QTimer::timeout, this, [this, document] { takeSlice(document); });
     m_tracked.insert(document, tracked);
 
-    connect(document, &QTextDocument::contentsChanged, this, [this, document] { changed(document); });
+    connect(document, &QTextDocument::contentsChanged, this,
+            [this, document] { changed(document); });
+    connect(document, &QTextDocument::contentsChange, this,
+            [this, document](int position, int removed, int added) {
+                contentsChange(document, position, removed, added);
+            });
     connect(document, &QTextDocument::modificationChanged, this,
             [this, document](bool modified) { modificationChanged(document, modified); });
     connect(document, &QObject::destroyed, this, [this, document] { forget(document); });
@@ -123,6 +147,12 @@ QString RecoveryStore::fileOf(const QTextDocument *document) const
 {
     const auto it = m_tracked.constFind(document);
     return it != m_tracked.cend() && it->written ? it->file : QString();
+}
+
+bool RecoveryStore::isTakingText(const QTextDocument *document) const
+{
+    const auto it = m_tracked.constFind(document);
+    return it != m_tracked.cend() && it->nextPosition >= 0;
 }
 
 void RecoveryStore::changed(QTextDocument *document)
@@ -147,34 +177,150 @@ void RecoveryStore::stopTimers(Tracked &tracked)
 {
     tracked.quiet->stop();
     tracked.longest->stop();
+    tracked.slicer->stop();
+    tracked.nextPosition = -1;
+    tracked.lines.clear();
 }
 
 void RecoveryStore::write(QTextDocument *document)
 {
     const auto it = m_tracked.find(document);
-    if (it == m_tracked.end())
-        return;
+    if (it == m_tracked.end() || it->nextPosition >= 0)
+        return; // a snapshot under way takes the edits made meanwhile
     stopTimers(*it);
     if (!document->isModified())
         return;
-    // The raw text is one copy of the document's buffer; the line breaks are
-    // put in and the UTF-8 made on the writer thread.
-    const Description description = it->describe();
-    recovery::Record record{description.path,    description.displayName,
-                            description.encoding, description.caret,
-                            QDateTime::currentDateTimeUtc(), document->toRawText()};
-    it->written = true;
-    const QString file = it->file;
-    m_writer.start([this, file, record = std::move(record)]() mutable {
-        record.text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
-        if (!writeRecord(file, record))
-            QMetaObject::invokeMethod(this, [this, file] { Q_EMIT writeFailed(file); });
+    if (it->writing) {
+        // One write at a time for a document; the newest text goes next.
+        it->quiet->start();
+        return;
+    }
+    it->lines.clear();
+    it->nextPosition = 0;
+    it->blockCount = document->blockCount();
+    it->inOneGo = false;
+    takeSlice(document);
+}
+
+void RecoveryStore::takeSlice(QTextDocument *document)
+{
+    const auto it = m_tracked.find(document);
+    if (it == m_tracked.end() || it->nextPosition < 0)
+        return;
+    const bool inOneGo = it->inOneGo;
+    qsizetype taken = 0;
+    QTextBlock block = document->findBlock(it->nextPosition);
+    while (block.isValid() && (inOneGo || taken < SliceCharacters)) {
+        it->lines << block.text();
+        taken += block.length();
+        block = block.next();
+    }
+    if (block.isValid()) {
+        it->nextPosition = block.position();
+        it->slicer->start();
+        return;
+    }
+    if (!isWhole(it->lines, *document)) {
+        // The edits followed did not add up: take it all again in one go.
+        it->lines.clear();
+        it->nextPosition = 0;
+        it->inOneGo = true;
+        takeSlice(document);
+        return;
+    }
+    startWrite(document, *it);
+}
+
+void RecoveryStore::contentsChange(QTextDocument *document, int position, int removed, int added)
+{
+    const auto it = m_tracked.find(document);
+    if (it == m_tracked.end() || it->nextPosition < 0) {
+        if (it != m_tracked.end())
+            it->blockCount = document->blockCount();
+        return;
+    }
+    const int blocksAdded = document->blockCount() - it->blockCount;
+    it->blockCount = document->blockCount();
+    if (position >= it->nextPosition) {
+        if (position + removed < it->nextPosition)
+            it->nextPosition += added - removed; // cannot happen; kept consistent
+        return;
+    }
+    const QTextBlock first = document->findBlock(position);
+    if (position + removed < it->nextPosition) {
+        // Within the lines taken: those lines are taken again, in place.
+        const int firstNumber = first.blockNumber();
+        const int lastNew = document->findBlock(position + added).blockNumber();
+        const int lastOld = lastNew - blocksAdded;
+        QStringList fresh;
+        for (QTextBlock block = first; block.isValid() && block.blockNumber() <= lastNew;
+             block = block.next())
+            fresh << block.text();
+        QStringList &lines = it->lines;
+        const qsizetype replaced = std::min<qsizetype>(lastOld + 1, lines.size()) - firstNumber;
+        const qsizetype common = std::min<qsizetype>(replaced, fresh.size());
+        for (qsizetype i = 0; i < common; ++i)
+            lines[firstNumber + i] = fresh[i];
+        if (replaced > common)
+            lines.remove(firstNumber + common, replaced - common);
+        else if (fresh.size() > common)
+            lines.insert(firstNumber + common, fresh.size() - common, QString());
+        for (qsizetype i = common; i < fresh.size(); ++i)
+            lines[firstNumber + i] = fresh[i];
+        it->nextPosition += added - removed;
+        return;
+    }
+    // Across the end of the lines taken: the lines before it stand.
+    it->lines.resize(std::min<qsizetype>(it->lines.size(), first.blockNumber()));
+    it->nextPosition = first.position();
+}
+
+void RecoveryStore::startWrite(QTextDocument *document, Tracked &tracked)
+{
+    tracked.nextPosition = -1;
+    if (!document->isModified()) {
+        tracked.lines.clear();
+        return;
+    }
+    const Description description = tracked.describe();
+    recovery::Record record{
+        description.path,  description.displayName,         description.encoding,
+        description.caret, QDateTime::currentDateTimeUtc(), {}};
+    tracked.written = true;
+    tracked.writing = true;
+    const QString file = tracked.file;
+    // The lines are joined and made UTF-8 on the writer thread.
+    m_writer.start([this, file, record = std::move(record),
+                    lines = std::exchange(tracked.lines, {})]() mutable {
+        record.text = lines.join(QLatin1String("\r\n"));
+        const bool ok = writeRecord(file, record);
+        QMetaObject::invokeMethod(this, [this, file, ok] { writeDone(file, ok); });
     });
+}
+
+void RecoveryStore::writeDone(const QString &file, bool ok)
+{
+    for (Tracked &tracked : m_tracked) {
+        if (tracked.file == file)
+            tracked.writing = false;
+    }
+    if (ok)
+        Q_EMIT fileWritten(file);
+    else
+        Q_EMIT writeFailed(file);
 }
 
 void RecoveryStore::takeOver(QTextDocument *document, const QString &leftoverFile)
 {
-    write(document);
+    const auto it = m_tracked.find(document);
+    if (it == m_tracked.end())
+        return;
+    // Taken in one go: the new file is queued before the leftover's removal.
+    stopTimers(*it);
+    it->inOneGo = true;
+    it->nextPosition = 0;
+    it->blockCount = document->blockCount();
+    takeSlice(document);
     if (fileOf(document) != leftoverFile)
         m_writer.start([leftoverFile] { QFile::remove(leftoverFile); });
 }
@@ -200,23 +346,14 @@ void RecoveryStore::forget(QTextDocument *document)
         return;
     delete it->quiet;
     delete it->longest;
+    delete it->slicer;
     m_tracked.erase(it);
-}
-
-void RecoveryStore::flush()
-{
-    const QList<const QTextDocument *> documents = m_tracked.keys();
-    for (const QTextDocument *document : documents) {
-        const Tracked &tracked = m_tracked[document];
-        if (tracked.quiet->isActive() || tracked.longest->isActive())
-            write(const_cast<QTextDocument *>(document));
-    }
-    waitForWrites();
 }
 
 void RecoveryStore::waitForWrites()
 {
     m_writer.waitForDone();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall); // their completions
 }
 
 QList<RecoveryStore::Leftover> RecoveryStore::leftovers()
@@ -225,10 +362,9 @@ QList<RecoveryStore::Leftover> RecoveryStore::leftovers()
     if (!isActive())
         return found;
     QDir dir(m_folder);
-    const QFileInfoList entries =
-        dir.entryInfoList({QLatin1Char('*') + FileSuffix},
-                          QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                          QDir::Name);
+    const QFileInfoList entries = dir.entryInfoList(
+        {QLatin1Char('*') + FileSuffix},
+        QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     QHash<QString, bool> sessionEnded;
     std::vector<std::unique_ptr<QLockFile>> taken;
     for (const QFileInfo &entry : entries) {
@@ -256,7 +392,8 @@ QList<RecoveryStore::Leftover> RecoveryStore::leftovers()
             if (!file.open(QIODevice::ReadOnly)) {
                 leftover.problem = QStringLiteral("it cannot be read");
             } else {
-                const recovery::ReadResult result = recovery::parse(file.read(recovery::MaxFileBytes + 1));
+                const recovery::ReadResult result =
+                    recovery::parse(file.read(recovery::MaxFileBytes + 1));
                 leftover.problem = recovery::describe(result.error);
                 leftover.record = result.record;
             }

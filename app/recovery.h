@@ -71,13 +71,13 @@ public:
     // Starts following a document; it is forgotten (and its file removed)
     // when the document object goes.
     void track(QTextDocument *document, Describe describe);
-    // Writes every pending file now and waits for the writes.
-    void flush();
     // Waits for the writes already started.
     void waitForWrites();
     // A document recovered from a leftover file: its file is written at once
     // and the leftover removed after it, so that one of them always exists.
     void takeOver(QTextDocument *document, const QString &leftoverFile);
+    // Whether the document's text is being taken, a slice at a time.
+    bool isTakingText(const QTextDocument *document) const;
     // The recovery file of a document, if one has been written.
     QString fileOf(const QTextDocument *document) const;
 
@@ -95,6 +95,8 @@ public:
     static bool discard(const QString &file);
 
 Q_SIGNALS:
+    // A file was written whole.
+    void fileWritten(const QString &file);
     // A write failed (a full disk, a folder that cannot be written).
     void writeFailed(const QString &file);
 
@@ -104,15 +106,27 @@ private:
         Describe describe;
         QString file;
         bool written = false;
+        bool writing = false;      // a write of it is on the writer thread
         QTimer *quiet = nullptr;   // restarted at each change
         QTimer *longest = nullptr; // started at the first change after a write
+        // The text is taken a slice of lines at a time between events, so
+        // that no key waits for a large document to be copied.
+        QTimer *slicer = nullptr;
+        QStringList lines;
+        int nextPosition = -1; // where the next slice starts; -1: no snapshot under way
+        int blockCount = 0;    // the document's, before the latest edit
+        bool inOneGo = false;
     };
 
     void changed(QTextDocument *document);
     void modificationChanged(QTextDocument *document, bool modified);
     void write(QTextDocument *document);
+    void takeSlice(QTextDocument *document);
+    void contentsChange(QTextDocument *document, int position, int removed, int added);
+    void startWrite(QTextDocument *document, Tracked &tracked);
     void remove(QTextDocument *document);
     void forget(QTextDocument *document);
+    void writeDone(const QString &file, bool ok);
     void stopTimers(Tracked &tracked);
     QString newFileName();
 

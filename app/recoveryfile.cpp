@@ -54,8 +54,8 @@ bool isEncodingName(QByteArrayView value)
     if (value.size() > MaxEncodingName)
         return false;
     for (const char c : value) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '-' || c == '_' || c == '.' || c == ':';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == ':';
         if (!ok)
             return false;
     }
@@ -116,8 +116,7 @@ QByteArray serialize(const Record &record)
     appendKey(out, NameKey, encoded(record.displayName));
     appendKey(out, EncodingKey, record.encoding);
     appendKey(out, CaretKey, QByteArray::number(record.caret));
-    appendKey(out, ChangedKey,
-              record.changed.toUTC().toString(Qt::ISODateWithMs).toLatin1());
+    appendKey(out, ChangedKey, record.changed.toUTC().toString(Qt::ISODateWithMs).toLatin1());
     appendKey(out, LengthKey, QByteArray::number(text.size()));
     out += '\n';
     out += text;

@@ -47,9 +47,9 @@ enum class ReadError {
     None,
     NotRecoveryFile, // no magic line: garbage
     UnknownVersion,
-    Malformed,   // a key line without ": ", a bad number, an invalid UTF-8 text
-    Truncated,   // fewer text bytes than the length promises
-    TooLarge,    // more than MaxFileBytes
+    Malformed, // a key line without ": ", a bad number, an invalid UTF-8 text
+    Truncated, // fewer text bytes than the length promises
+    TooLarge,  // more than MaxFileBytes
 };
 
 struct ReadResult

@@ -30,8 +30,8 @@ void recoverDocument(TForm1 &form, RecoveryStore &store, const RecoveryStore::Le
     const recovery::Record &record = *leftover.record;
     auto doc = std::make_unique<TDocInfo>(form, QString());
     doc->Path = record.path;
-    doc->DisplayName = record.path.isEmpty() ? record.displayName
-                                             : lowerAscii(fileNamePart(record.path));
+    doc->DisplayName =
+        record.path.isEmpty() ? record.displayName : lowerAscii(fileNamePart(record.path));
     if (doc->DisplayName.isEmpty())
         doc->DisplayName = QStringLiteral("doc%1").arg(++form.NewDocCount);
     doc->Saved = !record.path.isEmpty();
@@ -81,7 +81,8 @@ TRecoveryDlg::TRecoveryDlg(const QList<recovery::Record> &records, QWidget *pare
         const QString name =
             record.path.isEmpty() ? untitledName(record) : fileNamePart(record.path);
         const QString path = record.path.isEmpty() ? QStringLiteral("(never saved)") : record.path;
-        const QString time = record.changed.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        const QString time =
+            record.changed.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         m_list->addTopLevelItem(new QTreeWidgetItem(QStringList{name, path, time}));
     }
     m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -96,7 +97,8 @@ TRecoveryDlg::TRecoveryDlg(const QList<recovery::Record> &records, QWidget *pare
     connect(m_list, &QTreeWidget::currentItemChanged, this, &TRecoveryDlg::showPreview);
 
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *recover = buttons->addButton(QStringLiteral("&Recover"), QDialogButtonBox::AcceptRole);
+    QPushButton *recover =
+        buttons->addButton(QStringLiteral("&Recover"), QDialogButtonBox::AcceptRole);
     recover->setObjectName(QStringLiteral("RecoverButton"));
     recover->setAccessibleName(QStringLiteral("Recover"));
     recover->setDefault(true);
@@ -131,10 +133,10 @@ void offerRecovery(TForm1 &form, RecoveryStore &store)
             skipped << QStringLiteral("%1: %2").arg(leftover.file, leftover.problem);
     }
     if (!skipped.isEmpty()) {
-        form.dialogs().messageBox(
-            MsgType::Warning,
-            QStringLiteral("These recovery files were skipped and kept:\n%1").arg(skipped.join(u'\n')),
-            MsgButtons::Ok);
+        form.dialogs().messageBox(MsgType::Warning,
+                                  QStringLiteral("These recovery files were skipped and kept:\n%1")
+                                      .arg(skipped.join(u'\n')),
+                                  MsgButtons::Ok);
     }
     if (offered.isEmpty())
         return;

@@ -198,7 +198,8 @@ void saveSettings(TForm1 &form)
     ini.writeBool(Editor, QStringLiteral("FontStrikeOut"), form.EditorFont.strikeOut());
 
     // Another program may have written the file since it was read.
-    const SettingsLists lists = mergeSettings(listsOf(form), form.SettingsAtStart, listsInFile(ini));
+    const SettingsLists lists =
+        mergeSettings(listsOf(form), form.SettingsAtStart, listsInFile(ini));
 
     ini.eraseSection(Templates);
     if (lists.templateNames.isEmpty()) {

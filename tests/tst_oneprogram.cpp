@@ -28,7 +28,11 @@ namespace {
 struct RuntimeFolder
 {
     QTemporaryDir dir;
-    RuntimeFolder() { QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); }
+    RuntimeFolder()
+    {
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+    }
     QString socket() const { return dir.filePath(u"orvex-test.socket"_s); }
 };
 
@@ -221,8 +225,8 @@ void TestOneProgram::mergeSettings_data()
     const QStringList blank{u"Blank Document"_s};
     const QStringList none{u"(none)"_s};
     const SettingsLists start{blank, none, {u"/x"_s}};
-    QTest::newRow("nobody else wrote") << SettingsLists{blank, none, {u"/a"_s, u"/x"_s}} << start << start
-                                       << SettingsLists{blank, none, {u"/a"_s, u"/x"_s}};
+    QTest::newRow("nobody else wrote") << SettingsLists{blank, none, {u"/a"_s, u"/x"_s}} << start
+                                       << start << SettingsLists{blank, none, {u"/a"_s, u"/x"_s}};
     QTest::newRow("both added recent entries")
         << SettingsLists{blank, none, {u"/a"_s, u"/x"_s}} << start
         << SettingsLists{blank, none, {u"/b"_s, u"/x"_s}}
@@ -230,8 +234,12 @@ void TestOneProgram::mergeSettings_data()
     QTest::newRow("an entry opened here stays off")
         << SettingsLists{blank, none, {}} << start << start << SettingsLists{blank, none, {}};
     QTest::newRow("the other added a template")
-        << start << start << SettingsLists{blank + QStringList{u"Theirs"_s}, none + QStringList{u"/t.htm"_s}, {u"/x"_s}}
-        << SettingsLists{blank + QStringList{u"Theirs"_s}, none + QStringList{u"/t.htm"_s}, {u"/x"_s}};
+        << start << start
+        << SettingsLists{blank + QStringList{u"Theirs"_s},
+                         none + QStringList{u"/t.htm"_s},
+                         {u"/x"_s}}
+        << SettingsLists{
+               blank + QStringList{u"Theirs"_s}, none + QStringList{u"/t.htm"_s}, {u"/x"_s}};
     QTest::newRow("the other removed a template")
         << SettingsLists{blank + QStringList{u"Old"_s}, none + QStringList{u"/o.htm"_s}, {}}
         << SettingsLists{blank + QStringList{u"Old"_s}, none + QStringList{u"/o.htm"_s}, {}}

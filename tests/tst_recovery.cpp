@@ -23,7 +23,8 @@ QString recoveryFolder(const FormFixture &fixture)
 
 QStringList recoveryFiles(const QString &folder)
 {
-    return QDir(folder).entryList({u"*.orvexrecovery"_s}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    return QDir(folder).entryList({u"*.orvexrecovery"_s},
+                                  QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
 // A recovery file as a program that has ended (no lock) left it.
@@ -36,8 +37,12 @@ QString leaveFile(const QString &folder, const QString &name, const QByteArray &
 
 recovery::Record record(const QString &path, const QString &text)
 {
-    return {path, path.isEmpty() ? u"doc1"_s : fileNamePart(path), "windows-1252", 3,
-            QDateTime(QDate(2026, 12, 24), QTime(1, 2, 3, 456), Qt::UTC), text};
+    return {path,
+            path.isEmpty() ? u"doc1"_s : fileNamePart(path),
+            "windows-1252",
+            3,
+            QDateTime(QDate(2026, 12, 24), QTime(1, 2, 3, 456), Qt::UTC),
+            text};
 }
 
 void typeInto(TMemo *memo, const QString &text)
@@ -63,6 +68,8 @@ private Q_SLOTS:
     void removedOnCloseAndOnNo();
     void writtenWhileTypingGoesOn();
     void cleanExitLeavesNone();
+    void editsWhileTheTextIsTakenAreKept_data();
+    void editsWhileTheTextIsTakenAreKept();
 
     void offerRecoversPageAndUntitled();
     void offerDiscardDeletes();
@@ -111,7 +118,9 @@ void TestRecovery::badRecords_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<recovery::ReadError>("error");
     QTest::newRow("empty") << QByteArray() << recovery::ReadError::NotRecoveryFile;
-    QTest::newRow("garbage") << QByteArray("\x7f" "ELF\x02\x01") << recovery::ReadError::NotRecoveryFile;
+    QTest::newRow("garbage") << QByteArray("\x7f"
+                                           "ELF\x02\x01")
+                             << recovery::ReadError::NotRecoveryFile;
     QTest::newRow("later version") << QByteArray(good).replace("RECOVERY 1", "RECOVERY 2")
                                    << recovery::ReadError::UnknownVersion;
     QTest::newRow("cut in the text") << good.chopped(3) << recovery::ReadError::Truncated;
@@ -119,8 +128,8 @@ void TestRecovery::badRecords_data()
     QTest::newRow("longer than its length") << good + "x" << recovery::ReadError::Malformed;
     QTest::newRow("huge length") << QByteArray(good).replace("length: 11", "length: 999999999999")
                                  << recovery::ReadError::Truncated;
-    QTest::newRow("negative caret") << QByteArray(good).replace("caret: 3", "caret: -3")
-                                    << recovery::ReadError::Malformed;
+    QTest::newRow("negative caret")
+        << QByteArray(good).replace("caret: 3", "caret: -3") << recovery::ReadError::Malformed;
     QTest::newRow("no time") << QByteArray(good).replace("changed: ", "changed: x")
                              << recovery::ReadError::Malformed;
     QTest::newRow("text not UTF-8") << QByteArray(good).replace("hello world", "hello w\xffrld")
@@ -181,7 +190,8 @@ void TestRecovery::removedOnCloseAndOnNo()
         fixture.form->Close1Click();
         QVERIFY(fixture.form->DocList.empty());
         store.waitForWrites();
-        QVERIFY2(recoveryFiles(recoveryFolder(fixture)).isEmpty(), answer == MsgResult::No ? "No" : "Yes");
+        QVERIFY2(recoveryFiles(recoveryFolder(fixture)).isEmpty(),
+                 answer == MsgResult::No ? "No" : "Yes");
     }
     // Undoing back to the text as saved removes the file too.
     fixture.addDocument(u"kept"_s);
@@ -195,7 +205,8 @@ void TestRecovery::removedOnCloseAndOnNo()
 void TestRecovery::writtenWhileTypingGoesOn()
 {
     QTemporaryDir folder;
-    RecoveryStore store(folder.path(), {std::chrono::milliseconds(200), std::chrono::milliseconds(60)});
+    RecoveryStore store(folder.path(),
+                        {std::chrono::milliseconds(200), std::chrono::milliseconds(60)});
     TMemo memo;
     store.track(memo.document(), [] { return RecoveryStore::Description{}; });
     // Each key comes before the quiet interval ends; the longest interval
@@ -224,6 +235,58 @@ void TestRecovery::cleanExitLeavesNone()
         QVERIFY(fixture.form->DocList.empty());
     }
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+}
+
+void TestRecovery::editsWhileTheTextIsTakenAreKept_data()
+{
+    // Edits at a line near the top (taken already) or near the end (not yet).
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<int>("removed");
+    QTest::newRow("typed in a line taken") << 10 << u"typed"_s << 0;
+    QTest::newRow("lines added in lines taken") << 10 << u"a\r\nb\r\nc"_s << 0;
+    QTest::newRow("lines joined in lines taken") << 10 << QString() << 50;
+    QTest::newRow("across the end of the lines taken") << 1500 << u"x\r\ny"_s << 20000;
+    QTest::newRow("typed in a line not taken yet") << 5900 << u"later"_s << 3;
+    QTest::newRow("as many characters typed over") << 10 << u"XXXXX"_s << 5;
+}
+
+void TestRecovery::editsWhileTheTextIsTakenAreKept()
+{
+    QFETCH(int, line);
+    QFETCH(QString, inserted);
+    QFETCH(int, removed);
+    QTemporaryDir folder;
+    // The text is taken a slice at a time; edits come between the slices.
+    RecoveryStore store(folder.path(),
+                        {std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
+    TMemo memo;
+    QString text;
+    for (int i = 0; i < 6000; ++i)
+        text += u"line %1 of a page that is long enough\r\n"_s.arg(i);
+    memo.setText(text);
+    store.track(memo.document(), [] { return RecoveryStore::Description{}; });
+    QString written;
+    connect(&store, &RecoveryStore::fileWritten, this, [&](const QString &file) {
+        written = recovery::parse(readFileBytes(file)).record.value_or(recovery::Record{}).text;
+    });
+    memo.setSelStart(0);
+    memo.setSelText(u"!"_s); // the change that starts taking the text
+    QElapsedTimer waited;
+    waited.start();
+    while (!store.isTakingText(memo.document()) && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(); // one pass: at most the first slice
+    QVERIFY(store.isTakingText(memo.document()));
+    const int position = memo.document()->findBlockByNumber(line).position();
+    QTextCursor cursor(memo.document());
+    cursor.setPosition(position);
+    cursor.setPosition(std::min(position + removed, memo.document()->characterCount() - 1),
+                       QTextCursor::KeepAnchor);
+    cursor.insertText(TMemo::normalizedBreaks(inserted));
+    QTRY_VERIFY(!written.isEmpty());
+    store.waitForWrites();
+    QCOMPARE(written.size(), memo.text().size());
+    QVERIFY(written == memo.text());
 }
 
 void TestRecovery::offerRecoversPageAndUntitled()
@@ -314,7 +377,8 @@ void TestRecovery::runningProgramsFilesAreNotOffered()
     // Two programs on one state folder: the first one's files are its own
     // while it runs, whatever the age of its lock.
     QTemporaryDir folder;
-    RecoveryStore first(folder.path(), {std::chrono::milliseconds(1), std::chrono::milliseconds(1)});
+    RecoveryStore first(folder.path(),
+                        {std::chrono::milliseconds(1), std::chrono::milliseconds(1)});
     TMemo memo;
     first.track(memo.document(), [] { return RecoveryStore::Description{}; });
     QTest::keyClicks(&memo, u"mine"_s);
