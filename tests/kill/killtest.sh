@@ -63,6 +63,8 @@ for round in $(seq 1 "$ROUNDS"); do
     # Keep the file below the size limit.
     [ "$(stat -c %s "$WORK/page.htm")" -gt 32400 ] && cp "$WORK/initial.htm" "$WORK/page.htm"
     before=$(check 0) || { echo "round $round: bad file before start"; exit 1; }
+    # The last kill left recovery files; their offer would take the typing.
+    rm -rf "$WORK/state/orvex"
     # Most rounds also have strace kill the editor at one of the system calls
     # of a save: a write, the flush to disk of the new file, or the rename
     # that puts it in place (the first of each comes from the settings file
