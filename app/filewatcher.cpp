@@ -96,7 +96,10 @@ void ExternalChanges::documentActivated()
 
 void ExternalChanges::check(TDocInfo &doc)
 {
-    Entry &entry = m_entries[&doc];
+    const auto it = m_entries.find(&doc);
+    if (it == m_entries.end())
+        return;
+    Entry &entry = *it;
     if (entry.path.isEmpty() || entry.path != doc.Path)
         return;
     const FileStamp now = stampOf(entry.path);
