@@ -32,9 +32,11 @@ void ExternalChanges::stamp(TDocInfo &doc)
 {
     if (!m_entries.contains(&doc)) {
         TDocInfo *key = &doc;
+        // The document list may be part way through its own destruction:
+        // only the bar of this document's notice is taken down.
         connect(doc.Editor, &QObject::destroyed, this, [this, key] {
-            m_entries.remove(key);
-            showNotice();
+            if (m_entries.take(key).notice != Notice::None)
+                m_bar.dismiss();
         });
     }
     Entry &entry = m_entries[&doc];

@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QLockFile>
 #include <QObject>
-#include <QPointer>
 #include <QThreadPool>
 
 #include <chrono>
