@@ -34,6 +34,13 @@ void recoverDocument(TForm1 &form, RecoveryStore &store, const RecoveryStore::Le
         record.path.isEmpty() ? record.displayName : lowerAscii(fileNamePart(record.path));
     if (doc->DisplayName.isEmpty())
         doc->DisplayName = QStringLiteral("doc%1").arg(++form.NewDocCount);
+    // New documents made after it take the numbers after its own.
+    if (record.path.isEmpty() && doc->DisplayName.startsWith(QLatin1String("doc"))) {
+        bool numbered = false;
+        const int number = doc->DisplayName.mid(3).toInt(&numbered);
+        if (numbered)
+            form.NewDocCount = std::max(form.NewDocCount, number);
+    }
     doc->Saved = !record.path.isEmpty();
     setDocumentEncoding(*doc, record.encoding);
     doc->Editor->setText(record.text);

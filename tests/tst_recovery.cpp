@@ -325,6 +325,7 @@ void TestRecovery::offerRecoversPageAndUntitled()
     QVERIFY(!untitled->Saved);
     QCOMPARE(untitled->DisplayName, u"doc1"_s);
     QCOMPARE(untitled->Editor->text(), u"untitled\r\nwork"_s);
+    QCOMPARE(fixture.form->NewDocCount, 1); // the next new document is doc2
     QCOMPARE(readFileBytes(page), QByteArray("<p>on disk</p>\r\n"));
 
     // The recovered documents are this program's now: one file each, and
