@@ -73,6 +73,7 @@ TDocInfo::TDocInfo(DocumentHost &host, const QString &path, Loading loading) : m
         Saved = true;
     }
     Editor->setModified(false);
+    m_host.documentOpened(*this);
 }
 
 TDocInfo::~TDocInfo()
@@ -163,10 +164,13 @@ bool TDocInfo::SaveDocument(bool saveAs)
         Path = *chosen;
         m_host.showDocumentState(QStringLiteral("Saving File..."));
     }
+    if (!m_host.mayOverwrite(*this))
+        return false;
     writeFile(Path, pagecodec::encodePage(Editor->text(), Encoding, ByteOrderMark));
     Editor->setModified(false);
     Notice.clear();
     Saved = true;
+    m_host.documentWritten(*this);
     messageBeep(BeepKind::Asterisk);
     m_host.documentSaved();
     return true;

@@ -10,6 +10,7 @@ namespace orvex {
 class Dialogs;
 struct EditorAppearance;
 class TagCatalogue;
+class TDocInfo;
 
 // What an open document needs from the window it is shown in: the dialogs,
 // where its editor lives, the look of editors, the tag table, the status
@@ -34,6 +35,14 @@ public:
     virtual void openDroppedFiles(const QStringList &paths) = 0;
     // A document was written, possibly under a new name: the tabs follow.
     virtual void documentSaved() = 0;
+
+    // A document holds its path and text: from now on it is followed for
+    // recovery and for changes made to its file by other programs.
+    virtual void documentOpened(TDocInfo &) {}
+    // Asked before a save onto the document's file; false keeps the file.
+    virtual bool mayOverwrite(TDocInfo &) { return true; }
+    // The document's file has just been written by the document itself.
+    virtual void documentWritten(TDocInfo &) {}
 
 protected:
     DocumentHost() = default;

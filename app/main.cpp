@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 #include "app/resources.h"
+#include "app/singleinstance.h"
 #include "app/tform1.h"
 #include "platform/svgicon.h"
 
@@ -71,8 +72,19 @@ int main(int argc, char *argv[])
     orvex::initResources();
     QApplication::setWindowIcon(orvex::svgIcon(QStringLiteral(":/icons/orvex.svg")));
 
+    // A second start hands its files to the program already running, unless
+    // a window of its own was asked for.
+    orvex::SingleInstance instance;
+    if (!commandLine.newWindow) {
+        if (instance.handOver(commandLine.files))
+            return 0;
+        instance.listen();
+    }
+
     orvex::TForm1 form;
     form.setCommandLine(commandLine.files);
+    QObject::connect(&instance, &orvex::SingleInstance::filesReceived, &form,
+                     &orvex::TForm1::openHandedOverFiles);
     // Without a window manager a maximize request is not honoured; start at
     // the size of the screen then.
     if (const QScreen *screen = QGuiApplication::primaryScreen())

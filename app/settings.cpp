@@ -8,6 +8,7 @@
 #include "platform/inifile.h"
 
 #include <QDir>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace orvex {
@@ -54,7 +55,79 @@ void reportUnwritable(TForm1 &form, const QString &path)
                               MsgButtons::Ok);
 }
 
+SettingsLists listsOf(TForm1 &form)
+{
+    return {form.templates().TemplateNames, form.templates().TemplateFiles, form.RecentDocs};
+}
+
+SettingsLists listsInFile(const IniFile &ini)
+{
+    SettingsLists lists;
+    for (const QString &name : ini.sectionKeys(Templates)) {
+        lists.templateNames << name.left(ShortStringLength);
+        lists.templateFiles << readPath(ini, Templates, name);
+    }
+    for (int k = 1; k <= RecentEntriesKept; ++k) {
+        const QString entry = readPath(ini, RecentDocs, QString::number(k));
+        if (!entry.isEmpty() && !lists.recentDocs.contains(entry))
+            lists.recentDocs << entry;
+    }
+    return lists;
+}
+
+// An entry this program put on its recent list during the run: new, or
+// moved up by being closed again.
+bool addedDuringRun(const QString &entry, qsizetype index, const QStringList &atStart)
+{
+    const qsizetype before = atStart.indexOf(entry);
+    return before < 0 || index < before;
+}
+
 } // namespace
+
+SettingsLists mergeSettings(const SettingsLists &mine, const SettingsLists &atStart,
+                            const SettingsLists &onDisk)
+{
+    // Sets, not list searches: a settings file may hold very many templates.
+    const QSet<QString> namesAtStart(atStart.templateNames.cbegin(), atStart.templateNames.cend());
+    const QSet<QString> namesOnDisk(onDisk.templateNames.cbegin(), onDisk.templateNames.cend());
+    SettingsLists merged;
+    QSet<QString> mergedNames;
+    for (qsizetype i = 0; i < mine.templateNames.size(); ++i) {
+        const QString &name = mine.templateNames[i];
+        const bool removedElsewhere = namesAtStart.contains(name) && !namesOnDisk.contains(name);
+        if (removedElsewhere)
+            continue;
+        merged.templateNames << name;
+        merged.templateFiles << mine.templateFiles.value(i);
+        mergedNames.insert(name);
+    }
+    for (qsizetype i = 0; i < onDisk.templateNames.size(); ++i) {
+        const QString &name = onDisk.templateNames[i];
+        if (namesAtStart.contains(name) || mergedNames.contains(name))
+            continue;
+        merged.templateNames << name;
+        merged.templateFiles << onDisk.templateFiles.value(i);
+        mergedNames.insert(name);
+    }
+
+    // Newest first: what this program added, what the other added, then
+    // the rest of this program's list.
+    QStringList older;
+    for (qsizetype i = 0; i < mine.recentDocs.size(); ++i) {
+        const QString &entry = mine.recentDocs[i];
+        if (addedDuringRun(entry, i, atStart.recentDocs))
+            merged.recentDocs << entry;
+        else
+            older << entry;
+    }
+    for (const QString &entry : onDisk.recentDocs) {
+        if (!atStart.recentDocs.contains(entry) && !mine.recentDocs.contains(entry))
+            merged.recentDocs << entry;
+    }
+    merged.recentDocs << older;
+    return merged;
+}
 
 QString settingsFilePath()
 {
@@ -109,6 +182,7 @@ void loadSettings(TForm1 &form)
         if (!entry.isEmpty())
             form.AddRecentDoc(entry);
     }
+    form.SettingsAtStart = listsOf(form);
 }
 
 void saveSettings(TForm1 &form)
@@ -128,18 +202,21 @@ void saveSettings(TForm1 &form)
     ini.writeBool(Editor, QStringLiteral("FontUnderline"), form.Appearance.EditorFont.underline());
     ini.writeBool(Editor, QStringLiteral("FontStrikeOut"), form.Appearance.EditorFont.strikeOut());
 
+    // Another program may have written the file since it was read.
+    const SettingsLists lists =
+        mergeSettings(listsOf(form), form.SettingsAtStart, listsInFile(ini));
+
     ini.eraseSection(Templates);
-    if (form.templates().TemplateNames.isEmpty()) {
+    if (lists.templateNames.isEmpty()) {
         ini.writeString(Templates, BlankDocument, NoFile);
     } else {
-        for (qsizetype i = 0; i < form.templates().TemplateNames.size(); ++i)
-            ini.writeString(Templates, form.templates().TemplateNames[i],
-                            form.templates().TemplateFiles.value(i));
+        for (qsizetype i = 0; i < lists.templateNames.size(); ++i)
+            ini.writeString(Templates, lists.templateNames[i], lists.templateFiles.value(i));
     }
 
     ini.eraseSection(RecentDocs);
-    for (int k = 0; k < RecentEntriesKept && k < form.RecentDocs.size(); ++k)
-        ini.writeString(RecentDocs, QString::number(k + 1), form.RecentDocs[k]);
+    for (int k = 0; k < RecentEntriesKept && k < lists.recentDocs.size(); ++k)
+        ini.writeString(RecentDocs, QString::number(k + 1), lists.recentDocs[k]);
     form.comforts().save(ini);
 
     if (!ini.save(path))

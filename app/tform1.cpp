@@ -3,6 +3,10 @@
 #include "app/docinfo.h"
 #include "app/editorcomforts.h"
 #include "app/encodingmenu.h"
+#include "app/documentencoding.h"
+#include "app/filewatcher.h"
+#include "app/recovery.h"
+#include "app/recoveryoffer.h"
 #include "app/settings.h"
 #include "app/tagtoolbar.h"
 #include "app/tsplash.h"
@@ -20,6 +24,7 @@
 #include "platform/helpviewer.h"
 #include "platform/memo.h"
 #include "platform/pagecodec.h"
+#include "platform/notificationbar.h"
 #include "platform/svgicon.h"
 #include "platform/tabset.h"
 #include "project/tprojectdlg.h"
@@ -110,6 +115,7 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     ui->LineNumbers1->setChecked(comforts().settings().lineNumbers);
     m_encodingMenu = new EncodingMenu(ui->Attribute1, ui->panel2Layout, 1,
                                       [this] { return currentDoc(); });
+    setUpWorkGuards();
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
@@ -424,6 +430,7 @@ void TForm1::FormActivate()
 {
     if (m_documents.CurrIndex != -1 && m_documents.currmemo)
         m_documents.currmemo->setFocus();
+    m_externalChanges->checkAll();
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -443,10 +450,8 @@ void TForm1::Timer1Timer()
     if (FirstTick) {
         FirstTick = false;
         dialogs().execDialog(*splash());
-        // Each file of the command line opens in a tab of its own; one that
-        // cannot be opened is reported and the others still open.
-        for (const QString &path : m_arguments)
-            guarded([&] { m_documents.openfile(path); });
+        openCommandLineFiles();
+        offerRecovery(m_documents, *m_recovery, this);
     }
     ui->CaretLabel->setText(EditorComforts::caretText(m_documents.currentEditor()));
     m_encodingMenu->refresh();
@@ -529,6 +534,7 @@ void TForm1::FileTabsClick()
     if (!SkipFocus)
         m_documents.currmemo->setFocus();
     SkipFocus = false;
+    m_externalChanges->documentActivated();
 }
 
 void TForm1::selectFileTab(int index)
@@ -1208,6 +1214,52 @@ void TForm1::attachComfortsToEveryEditor()
 {
     for (const auto &doc : m_documents.DocList)
         comforts().attach(*doc->Editor);
+}
+
+// --- never losing work --------------------------------------------------------
+
+void TForm1::setUpWorkGuards()
+{
+    m_recovery = new RecoveryStore({}, RecoveryStore::intervalsFromEnvironment(), this);
+    m_notificationBar = new NotificationBar(ui->Panel1);
+    if (auto *layout = qobject_cast<QBoxLayout *>(ui->Panel1->layout()))
+        layout->insertWidget(layout->indexOf(ui->DocArea), m_notificationBar);
+    m_externalChanges = new ExternalChanges(*this, *m_notificationBar);
+}
+
+bool TForm1::mayOverwrite(TDocInfo &doc)
+{
+    return m_externalChanges->mayOverwrite(doc);
+}
+
+void TForm1::documentWritten(TDocInfo &doc)
+{
+    m_externalChanges->stamp(doc);
+}
+
+void TForm1::documentOpened(TDocInfo &doc)
+{
+    m_recovery->track(doc.Editor->document(), [&doc] {
+        return RecoveryStore::Description{doc.Path, doc.DisplayName, documentEncoding(doc),
+                                          doc.ByteOrderMark, doc.Editor->selStart()};
+    });
+    m_externalChanges->stamp(doc);
+}
+
+// Every file named on the command line opens in a tab of its own.
+void TForm1::openCommandLineFiles()
+{
+    for (const QString &path : std::as_const(m_arguments))
+        guarded([&] { m_documents.openfile(path); });
+}
+
+void TForm1::openHandedOverFiles(const QStringList &paths)
+{
+    openDroppedFiles(paths);
+    if (isMinimized())
+        showMaximized();
+    raise();
+    activateWindow();
 }
 
 } // namespace orvex

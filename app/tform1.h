@@ -3,6 +3,7 @@
 #include "app/documenthost.h"
 #include "app/documents.h"
 #include "builders/buildercontext.h"
+#include "app/settings.h"
 #include "builders/builderstate.h"
 #include "platform/dialogs.h"
 #include "platform/editorappearance.h"
@@ -34,7 +35,10 @@ namespace orvex {
 
 class Dialogs;
 class EditorComforts;
+class ExternalChanges;
 class HelpViewer;
+class NotificationBar;
+class RecoveryStore;
 class TDocInfo;
 class EncodingMenu;
 class TInputDlg;
@@ -94,6 +98,7 @@ public:
     // Settings kept between runs.
     tools::Templates &templates() { return m_templates; }
     QStringList RecentDocs;
+    SettingsLists SettingsAtStart; // as read, to merge with another program's at exit
     void CreateTemplateDoc();
 
     project::Project &project() { return m_project; }
@@ -142,6 +147,16 @@ public:
 
     // The special-character palette, made when first shown.
     TCharDlg *charDlg();
+
+    // --- never losing work: recovery files, files changed elsewhere --------
+    RecoveryStore &recoveryStore() { return *m_recovery; }
+    ExternalChanges &externalChanges() { return *m_externalChanges; }
+    NotificationBar *notificationBar() const { return m_notificationBar; }
+    // Every document calls this once it holds its path and text.
+    void documentOpened(TDocInfo &doc) override;
+    // Files handed over by another start of the program: each opens in a
+    // tab and the window comes to the front.
+    void openHandedOverFiles(const QStringList &paths);
 
     void FormCreate();
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift);
@@ -271,6 +286,8 @@ private:
     void showDocumentState(const QString &text) override;
     void showKeywordMenu(const QPoint &position) override;
     void documentSaved() override;
+    bool mayOverwrite(TDocInfo &doc) override;
+    void documentWritten(TDocInfo &doc) override;
     void connectDocuments();
     builders::BuilderContext builderContext();
     CurrentEditor currentEditor() const;
@@ -284,6 +301,8 @@ private:
     void runCommand(const char *handler);
     bool showMenuItemHelp(QMenu *menu);
     void returnFocusAfter(QWidget *window);
+    void setUpWorkGuards();
+    void openCommandLineFiles();
 
     Ui::TForm1 *ui;
     DialogsSwitch m_dialogs;
@@ -298,6 +317,9 @@ private:
     QStringList m_arguments;
     std::unique_ptr<EditorComforts> m_comforts;
     void attachComfortsToEveryEditor();
+    RecoveryStore *m_recovery = nullptr;
+    ExternalChanges *m_externalChanges = nullptr;
+    NotificationBar *m_notificationBar = nullptr;
 
     // The secondary windows, made when first needed and kept.
     TOptionsDlg *m_optionsDlg = nullptr;

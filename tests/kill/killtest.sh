@@ -12,7 +12,10 @@ command -v xdotool >/dev/null 2>&1 || exit 77
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-mkdir -p "$WORK/config"
+mkdir -p "$WORK/config" "$WORK/runtime" "$WORK/state"
+chmod 700 "$WORK/runtime"
+# The editor's recovery files and its socket stay in the test's folders.
+export XDG_RUNTIME_DIR="$WORK/runtime" XDG_STATE_HOME="$WORK/state"
 export WORK ORVEX ROUNDS
 
 # The page as the editor saves it (CR LF, entities), close to the largest
@@ -60,6 +63,8 @@ for round in $(seq 1 "$ROUNDS"); do
     # Keep the file below the size limit.
     [ "$(stat -c %s "$WORK/page.htm")" -gt 32400 ] && cp "$WORK/initial.htm" "$WORK/page.htm"
     before=$(check 0) || { echo "round $round: bad file before start"; exit 1; }
+    # The last kill left recovery files; their offer would take the typing.
+    rm -rf "$WORK/state/orvex"
     # Most rounds also have strace kill the editor at one of the system calls
     # of a save: a write, the flush to disk of the new file, or the rename
     # that puts it in place (the first of each comes from the settings file
@@ -106,3 +111,8 @@ done
 echo "kill test: $ROUNDS kills (strace: $use_strace), $failures damaged files, $saves letters saved, $leftovers kills between writing and renaming"
 [ "$failures" -eq 0 ]
 '
+status=$?
+XDG_CONFIG_HOME="$WORK/config" QT_QPA_PLATFORM=xcb timeout 300 \
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$(dirname "$0")/recoveryround.sh" "$ORVEX" "$WORK" ||
+    status=1
+exit $status

@@ -19,6 +19,7 @@
 struct FormFixture
 {
     QTemporaryDir configHome;
+    QTemporaryDir stateHome; // recovery files
     std::unique_ptr<orvex::TForm1> form;
     ScriptedDialogs *dialogs = nullptr;
 
@@ -26,6 +27,7 @@ struct FormFixture
     explicit FormFixture(const QByteArray &settings = {})
     {
         qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+        qputenv("XDG_STATE_HOME", stateHome.path().toLocal8Bit());
         if (!settings.isNull()) {
             QFile file(settingsPath());
             if (file.open(QIODevice::WriteOnly))

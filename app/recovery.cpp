@@ -1,0 +1,443 @@
+#include "app/recovery.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+
+namespace orvex {
+
+namespace {
+
+// Characters copied in one slice of a snapshot: well under a millisecond.
+constexpr qsizetype SliceCharacters = 64 * 1024;
+
+const QString FileSuffix = QStringLiteral(".orvexrecovery");
+const QString LockSuffix = QStringLiteral(".lock");
+
+QString sessionOfFile(const QString &fileName)
+{
+    // <session>-<number>.orvexrecovery
+    const QString stem = fileName.chopped(FileSuffix.size());
+    return stem.left(stem.lastIndexOf(QLatin1Char('-')));
+}
+
+std::unique_ptr<QLockFile> lockOf(const QString &folder, const QString &session)
+{
+    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(session + LockSuffix));
+    // A live program's lock never goes stale with age: only a lock whose
+    // program has ended may be taken over.
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
+bool writeRecord(const QString &file, const recovery::Record &record)
+{
+    const QByteArray bytes = recovery::serialize(record);
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return out.write(bytes) == bytes.size() && out.flush() && out.commit();
+}
+
+// The lines taken in slices hold as many lines and characters as the
+// document: a cheap check that following the edits went right.
+bool isWhole(const QStringList &lines, const QTextDocument &document)
+{
+    if (lines.size() != document.blockCount())
+        return false;
+    qsizetype characters = lines.size() - 1;
+    for (const QString &line : lines)
+        characters += line.size();
+    return characters == document.characterCount() - 1;
+}
+
+} // namespace
+
+RecoveryStore::RecoveryStore(const QString &folder, Intervals intervals, QObject *parent)
+    : QObject(parent), m_folder(folder.isEmpty() ? defaultFolder() : folder), m_intervals(intervals)
+{
+    m_writer.setMaxThreadCount(1);
+    m_writer.setExpiryTimeout(-1);
+    if (!QDir().mkpath(m_folder))
+        return;
+    QFile::setPermissions(m_folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    m_session = QStringLiteral("%1-%2")
+                    .arg(QCoreApplication::applicationPid())
+                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    auto lock = lockOf(m_folder, m_session);
+    if (lock->tryLock(0))
+        m_lock = std::move(lock);
+}
+
+RecoveryStore::~RecoveryStore()
+{
+    for (auto it = m_tracked.begin(); it != m_tracked.end(); ++it)
+        stopTimers(it.value());
+    m_writer.waitForDone();
+}
+
+QString RecoveryStore::defaultFolder()
+{
+    const QByteArray state = qgetenv("XDG_STATE_HOME");
+    if (!state.isEmpty() && QDir::isAbsolutePath(QString::fromLocal8Bit(state)))
+        return QDir(QString::fromLocal8Bit(state)).filePath(QStringLiteral("orvex"));
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}
+
+RecoveryStore::Intervals RecoveryStore::intervalsFromEnvironment()
+{
+    Intervals intervals;
+    bool ok = false;
+    const int delay = qEnvironmentVariableIntValue("ORVEX_RECOVERY_DELAY_MS", &ok);
+    if (ok && delay > 0) {
+        intervals.afterLastChange = std::chrono::milliseconds(delay);
+        intervals.whileTyping = std::min(intervals.whileTyping, 10 * intervals.afterLastChange);
+    }
+    return intervals;
+}
+
+QString RecoveryStore::newFileName()
+{
+    return QDir(m_folder).filePath(
+        QStringLiteral("%1-%2%3").arg(m_session).arg(++m_counter).arg(FileSuffix));
+}
+
+void RecoveryStore::track(QTextDocument *document, Describe describe)
+{
+    if (!isActive() || !document || m_tracked.contains(document))
+        return;
+    Tracked tracked;
+    tracked.describe = std::move(describe);
+    tracked.file = newFileName();
+    tracked.quiet = new QTimer(this);
+    tracked.quiet->setSingleShot(true);
+    tracked.quiet->setInterval(m_intervals.afterLastChange);
+    tracked.longest = new QTimer(this);
+    tracked.longest->setSingleShot(true);
+    tracked.longest->setInterval(m_intervals.whileTyping);
+    connect(tracked.quiet, &QTimer::timeout, this, [this, document] { write(document); });
+    connect(tracked.longest, &QTimer::timeout, this, [this, document] { write(document); });
+    tracked.slicer = new QTimer(this);
+    tracked.slicer->setSingleShot(true);
+    tracked.slicer->setInterval(0);
+    connect(tracked.slicer, &QTimer::timeout, this, [this, document] { takeSlice(document); });
+    m_tracked.insert(document, tracked);
+
+    connect(document, &QTextDocument::contentsChanged, this,
+            [this, document] { changed(document); });
+    connect(document, &QTextDocument::contentsChange, this,
+            [this, document](int position, int removed, int added) {
+                contentsChange(document, position, removed, added);
+            });
+    connect(document, &QTextDocument::modificationChanged, this,
+            [this, document](bool modified) { modificationChanged(document, modified); });
+    connect(document, &QObject::destroyed, this, [this, document] { forget(document); });
+}
+
+QString RecoveryStore::fileOf(const QTextDocument *document) const
+{
+    const auto it = m_tracked.constFind(document);
+    return it != m_tracked.cend() && it->written ? it->file : QString();
+}
+
+bool RecoveryStore::isTakingText(const QTextDocument *document) const
+{
+    const auto it = m_tracked.constFind(document);
+    return it != m_tracked.cend() && it->nextPosition >= 0;
+}
+
+void RecoveryStore::changed(QTextDocument *document)
+{
+    const auto it = m_tracked.find(document);
+    if (it == m_tracked.end())
+        return;
+    it->quiet->start();
+    if (!it->longest->isActive())
+        it->longest->start();
+}
+
+void RecoveryStore::modificationChanged(QTextDocument *document, bool modified)
+{
+    if (modified)
+        changed(document);
+    else
+        remove(document);
+}
+
+void RecoveryStore::stopTimers(Tracked &tracked)
+{
+    tracked.quiet->stop();
+    tracked.longest->stop();
+    tracked.slicer->stop();
+    tracked.nextPosition = -1;
+    tracked.lines.clear();
+}
+
+void RecoveryStore::write(QTextDocument *document)
+{
+    const auto it = m_tracked.find(document);
+    if (it == m_tracked.end() || it->nextPosition >= 0)
+        return; // a snapshot under way takes the edits made meanwhile
+    stopTimers(*it);
+    if (!document->isModified())
+        return;
+    if (it->writing) {
+        // One write at a time for a document; the newest text goes next.
+        it->quiet->start();
+        return;
+    }
+    it->lines.clear();
+    it->nextPosition = 0;
+    it->blockCount = document->blockCount();
+    it->inOneGo = false;
+    takeSlice(document);
+}
+
+void RecoveryStore::takeSlice(QTextDocument *document)
+{
+    const auto it = m_tracked.find(document);
+    if (it == m_tracked.end() || it->nextPosition < 0)
+        return;
+    const bool inOneGo = it->inOneGo;
+    qsizetype taken = 0;
+    QTextBlock block = document->findBlock(it->nextPosition);
+    while (block.isValid() && (inOneGo || taken < SliceCharacters)) {
+        it->lines << block.text();
+        taken += block.length();
+        block = block.next();
+    }
+    if (block.isValid()) {
+        it->nextPosition = block.position();
+        it->slicer->start();
+        return;
+    }
+    if (!isWhole(it->lines, *document)) {
+        // The edits followed did not add up: take it all again in one go.
+        it->lines.clear();
+        it->nextPosition = 0;
+        it->inOneGo = true;
+        takeSlice(document);
+        return;
+    }
+    startWrite(document, *it);
+}
+
+void RecoveryStore::contentsChange(QTextDocument *document, int position, int removed, int added)
+{
+    const auto it = m_tracked.find(document);
+    if (it == m_tracked.end() || it->nextPosition < 0) {
+        if (it != m_tracked.end())
+            it->blockCount = document->blockCount();
+        return;
+    }
+    const int blocksAdded = document->blockCount() - it->blockCount;
+    it->blockCount = document->blockCount();
+    if (position >= it->nextPosition) {
+        if (position + removed < it->nextPosition)
+            it->nextPosition += added - removed; // cannot happen; kept consistent
+        return;
+    }
+    const QTextBlock first = document->findBlock(position);
+    if (position + removed < it->nextPosition) {
+        // Within the lines taken: those lines are taken again, in place.
+        const int firstNumber = first.blockNumber();
+        const int lastNew = document->findBlock(position + added).blockNumber();
+        const int lastOld = lastNew - blocksAdded;
+        QStringList fresh;
+        for (QTextBlock block = first; block.isValid() && block.blockNumber() <= lastNew;
+             block = block.next())
+            fresh << block.text();
+        QStringList &lines = it->lines;
+        const qsizetype replaced = std::min<qsizetype>(lastOld + 1, lines.size()) - firstNumber;
+        const qsizetype common = std::min<qsizetype>(replaced, fresh.size());
+        for (qsizetype i = 0; i < common; ++i)
+            lines[firstNumber + i] = fresh[i];
+        if (replaced > common)
+            lines.remove(firstNumber + common, replaced - common);
+        else if (fresh.size() > common)
+            lines.insert(firstNumber + common, fresh.size() - common, QString());
+        for (qsizetype i = common; i < fresh.size(); ++i)
+            lines[firstNumber + i] = fresh[i];
+        it->nextPosition += added - removed;
+        return;
+    }
+    // Across the end of the lines taken: the lines before it stand.
+    it->lines.resize(std::min<qsizetype>(it->lines.size(), first.blockNumber()));
+    it->nextPosition = first.position();
+}
+
+void RecoveryStore::startWrite(QTextDocument *document, Tracked &tracked)
+{
+    tracked.nextPosition = -1;
+    if (!document->isModified()) {
+        tracked.lines.clear();
+        return;
+    }
+    const Description description = tracked.describe();
+    recovery::Record record;
+    record.path = description.path;
+    record.displayName = description.displayName;
+    record.encoding = description.encoding;
+    record.byteOrderMark = description.byteOrderMark;
+    record.caret = description.caret;
+    record.changed = QDateTime::currentDateTimeUtc();
+    tracked.written = true;
+    tracked.writing = true;
+    const QString file = tracked.file;
+    // The lines are joined and made UTF-8 on the writer thread.
+    m_writer.start([this, file, record = std::move(record),
+                    lines = std::exchange(tracked.lines, {})]() mutable {
+        record.text = lines.join(QLatin1String("\r\n"));
+        const bool ok = writeRecord(file, record);
+        QMetaObject::invokeMethod(this, [this, file, ok] { writeDone(file, ok); });
+    });
+}
+
+void RecoveryStore::writeDone(const QString &file, bool ok)
+{
+    for (Tracked &tracked : m_tracked) {
+        if (tracked.file == file)
+            tracked.writing = false;
+    }
+    if (ok)
+        Q_EMIT fileWritten(file);
+    else
+        Q_EMIT writeFailed(file);
+}
+
+void RecoveryStore::takeOver(QTextDocument *document, const QString &leftoverFile)
+{
+    const auto it = m_tracked.find(document);
+    if (it == m_tracked.end())
+        return;
+    // Taken in one go: the new file is queued before the leftover's removal.
+    stopTimers(*it);
+    it->inOneGo = true;
+    it->nextPosition = 0;
+    it->blockCount = document->blockCount();
+    takeSlice(document);
+    if (fileOf(document) != leftoverFile)
+        m_writer.start([leftoverFile] { QFile::remove(leftoverFile); });
+}
+
+void RecoveryStore::remove(QTextDocument *document)
+{
+    const auto it = m_tracked.find(document);
+    if (it == m_tracked.end())
+        return;
+    stopTimers(*it);
+    if (!it->written)
+        return;
+    it->written = false;
+    const QString file = it->file;
+    m_writer.start([file] { QFile::remove(file); });
+}
+
+void RecoveryStore::forget(QTextDocument *document)
+{
+    remove(document);
+    const auto it = m_tracked.find(document);
+    if (it == m_tracked.end())
+        return;
+    delete it->quiet;
+    delete it->longest;
+    delete it->slicer;
+    m_tracked.erase(it);
+}
+
+void RecoveryStore::waitForWrites()
+{
+    m_writer.waitForDone();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall); // their completions
+}
+
+QList<RecoveryStore::Leftover> RecoveryStore::leftovers()
+{
+    QList<Leftover> found;
+    if (!isActive())
+        return found;
+    QDir dir(m_folder);
+    const QFileInfoList entries = dir.entryInfoList(
+        {QLatin1Char('*') + FileSuffix},
+        QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    QHash<QString, bool> sessionEnded;
+    std::vector<std::unique_ptr<QLockFile>> taken;
+    for (const QFileInfo &entry : entries) {
+        const QString session = sessionOfFile(entry.fileName());
+        if (session == m_session)
+            continue;
+        if (!sessionEnded.contains(session)) {
+            auto lock = lockOf(m_folder, session);
+            const bool ended = lock->tryLock(0);
+            sessionEnded.insert(session, ended);
+            if (ended)
+                taken.push_back(std::move(lock));
+        }
+        if (!sessionEnded.value(session))
+            continue; // a running program's file
+
+        Leftover leftover;
+        leftover.file = entry.absoluteFilePath();
+        if (entry.isSymLink() || !entry.isFile()) {
+            leftover.problem = QStringLiteral("it is not a file");
+        } else if (entry.size() > recovery::MaxFileBytes) {
+            leftover.problem = recovery::describe(recovery::ReadError::TooLarge);
+        } else {
+            QFile file(leftover.file);
+            if (!file.open(QIODevice::ReadOnly)) {
+                leftover.problem = QStringLiteral("it cannot be read");
+            } else {
+                const recovery::ReadResult result =
+                    recovery::parse(file.read(recovery::MaxFileBytes + 1));
+                leftover.problem = recovery::describe(result.error);
+                leftover.record = result.record;
+            }
+        }
+        if (leftover.record && !leftover.record->path.isEmpty()) {
+            const QFileInfo target(leftover.record->path);
+            if (!QDir::isAbsolutePath(leftover.record->path))
+                leftover.problem = QStringLiteral("it names no whole path");
+            else if (target.exists() && !target.isFile())
+                leftover.problem = QStringLiteral("it names a folder or a device");
+        }
+        if (!leftover.problem.isEmpty()) {
+            leftover.record.reset();
+        } else {
+            // The file is ours now: a program started meanwhile does not offer it too.
+            const QString adopted = newFileName();
+            if (QFile::rename(leftover.file, adopted))
+                leftover.file = adopted;
+        }
+        found.append(leftover);
+    }
+    // The locks of ended programs go with the locks taken here, also those
+    // that left no files.
+    const QFileInfoList locks = dir.entryInfoList({QLatin1Char('*') + LockSuffix}, QDir::Files);
+    for (const QFileInfo &entry : locks) {
+        const QString session = entry.fileName().chopped(LockSuffix.size());
+        if (session == m_session || sessionEnded.contains(session))
+            continue;
+        auto lock = lockOf(m_folder, session);
+        if (lock->tryLock(0))
+            taken.push_back(std::move(lock));
+    }
+    for (auto &lock : taken)
+        lock->unlock();
+    return found;
+}
+
+bool RecoveryStore::discard(const QString &file)
+{
+    return QFile::remove(file);
+}
+
+} // namespace orvex
