@@ -1,5 +1,7 @@
 #include "platform/cp1252.h"
 
+#include "platform/asciiwords.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -183,8 +185,7 @@ public:
     // bytes spread to sixteen bits each.
     void putAsciiOfWord(quint64 word, qsizetype count)
     {
-        const quint64 halves[2] = {spread(word), spread(word >> 32)};
-        std::memcpy(m_next, halves, sizeof halves);
+        asciiwords::widenWord(m_next, word);
         m_next += count;
     }
     void putAscii(const char *bytes, qsizetype count)
@@ -201,14 +202,6 @@ public:
 
 private:
     char16_t *data() { return reinterpret_cast<char16_t *>(m_text.data()); }
-    // The four low bytes of x in the four sixteen-bit lanes.
-    static quint64 spread(quint64 x)
-    {
-        x &= 0xFFFFFFFFULL;
-        x = (x | (x << 16)) & 0x0000FFFF0000FFFFULL;
-        return (x | (x << 8)) & 0x00FF00FF00FF00FFULL;
-    }
-
     QString m_text;
     char16_t *m_next;
     char16_t *m_end;
@@ -225,19 +218,14 @@ bool isSpecialByte(char byte)
 // time, and returns their number.
 qsizetype putPlainRun(CharSink &out, const char *p, const char *end)
 {
-    constexpr quint64 Ones = 0x0101010101010101ULL;
-    constexpr quint64 Highs = 0x8080808080808080ULL;
-    const auto hasByte = [](quint64 word, char byte) {
-        const quint64 diff = word ^ (Ones * uchar(byte));
-        return (diff - Ones) & ~diff & Highs; // exact up to the first match
-    };
+    using namespace asciiwords;
     const char *const begin = p;
     if constexpr (std::endian::native == std::endian::little) {
         for (; end - p >= WordSize; p += WordSize) {
             quint64 word;
             std::memcpy(&word, p, sizeof word);
-            const quint64 special =
-                (word & Highs) | hasByte(word, Cr) | hasByte(word, Lf) | hasByte(word, '&');
+            const quint64 special = (word & Highs) | bytesEqualTo(word, Cr) |
+                                    bytesEqualTo(word, Lf) | bytesEqualTo(word, '&');
             out.reserve(WordSize + 2); // and the special byte's characters
             if (special) {
                 const int plain = std::countr_zero(special) / 8;

@@ -1,5 +1,6 @@
 #include "platform/pagecodec.h"
 
+#include "platform/asciiwords.h"
 #include "platform/cp1252.h"
 #include "platform/encodings.h"
 #include "tags/entities.h"
@@ -465,8 +466,7 @@ public:
     // machine the characters are the bytes spread to sixteen bits each.
     void putAsciiOfWord(quint64 word, qsizetype count)
     {
-        const quint64 halves[2] = {spread(word), spread(word >> 32)};
-        std::memcpy(m_next, halves, sizeof halves);
+        asciiwords::widenWord(m_next, word);
         m_next += count;
     }
     qsizetype size() const
@@ -481,14 +481,6 @@ public:
 
 private:
     char16_t *data() { return reinterpret_cast<char16_t *>(m_text.data()); }
-    // The four low bytes of x in the four sixteen-bit lanes.
-    static quint64 spread(quint64 x)
-    {
-        x &= 0xFFFFFFFFULL;
-        x = (x | (x << 16)) & 0x0000FFFF0000FFFFULL;
-        return (x | (x << 8)) & 0x00FF00FF00FF00FFULL;
-    }
-
     QString m_text;
     char16_t *m_next;
 };
@@ -572,17 +564,13 @@ private:
         if constexpr (sizeof(Unit) == 1 && std::endian::native == std::endian::little) {
             // Eight bytes at a time, widened as they are scanned: the run
             // ends at the first byte that is a break, "&", NUL or above ASCII.
-            constexpr quint64 Ones = 0x0101010101010101ULL;
-            constexpr quint64 Highs = 0x8080808080808080ULL;
-            const auto hasByte = [](quint64 word, uchar byte) {
-                const quint64 diff = word ^ (Ones * byte);
-                return (diff - Ones) & ~diff & Highs; // exact up to the first match
-            };
+            using namespace asciiwords;
             for (; end - p >= 8; p += 8) {
                 quint64 word;
                 std::memcpy(&word, p, sizeof word);
-                const quint64 special = (word & Highs) | hasByte(word, '\r') | hasByte(word, '\n') |
-                                        hasByte(word, '&') | hasByte(word, 0);
+                const quint64 special = (word & Highs) | bytesEqualTo(word, '\r') |
+                                        bytesEqualTo(word, '\n') | bytesEqualTo(word, '&') |
+                                        bytesEqualTo(word, 0);
                 if (special) {
                     const int plain = std::countr_zero(special) / 8;
                     m_out.putAsciiOfWord(word, plain);
