@@ -6,8 +6,8 @@
 #include "platform/editorappearance.h"
 #include "platform/errors.h"
 #include "platform/memo.h"
-#include "tags/catalogue.h"
 #include "platform/pagecodec.h"
+#include "tags/catalogue.h"
 #include "tags/entities.h"
 #include "tags/textops.h"
 

@@ -120,7 +120,8 @@ QByteArray serialize(const Record &record)
     appendKey(out, PathKey, encoded(record.path));
     appendKey(out, NameKey, encoded(record.displayName));
     appendKey(out, EncodingKey, record.encoding);
-    appendKey(out, MarkKey, record.byteOrderMark ? QByteArrayLiteral("yes") : QByteArrayLiteral("no"));
+    appendKey(out, MarkKey,
+              record.byteOrderMark ? QByteArrayLiteral("yes") : QByteArrayLiteral("no"));
     appendKey(out, CaretKey, QByteArray::number(record.caret));
     appendKey(out, ChangedKey, record.changed.toUTC().toString(Qt::ISODateWithMs).toLatin1());
     appendKey(out, LengthKey, QByteArray::number(text.size()));

@@ -32,8 +32,7 @@ void recoverDocument(DocumentList &documents, RecoveryStore &store,
     const recovery::Record &record = *leftover.record;
     auto doc = std::make_unique<TDocInfo>(documents.host(), QString());
     doc->Path = record.path;
-    doc->DisplayName =
-        record.path.isEmpty() ? record.displayName : displayNameOf(record.path);
+    doc->DisplayName = record.path.isEmpty() ? record.displayName : displayNameOf(record.path);
     if (doc->DisplayName.isEmpty())
         doc->DisplayName = QStringLiteral("doc%1").arg(++documents.NewDocCount);
     // New documents made after it take the numbers after its own.
@@ -142,10 +141,11 @@ void offerRecovery(DocumentList &documents, RecoveryStore &store, QWidget *paren
             skipped << QStringLiteral("%1: %2").arg(leftover.file, leftover.problem);
     }
     if (!skipped.isEmpty()) {
-        documents.host().dialogs().messageBox(MsgType::Warning,
-                                  QStringLiteral("These recovery files were skipped and kept:\n%1")
-                                      .arg(skipped.join(u'\n')),
-                                  MsgButtons::Ok);
+        documents.host().dialogs().messageBox(
+            MsgType::Warning,
+            QStringLiteral("These recovery files were skipped and kept:\n%1")
+                .arg(skipped.join(u'\n')),
+            MsgButtons::Ok);
     }
     if (offered.isEmpty())
         return;

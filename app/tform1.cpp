@@ -1,9 +1,9 @@
 #include "app/tform1.h"
 
 #include "app/docinfo.h"
+#include "app/documentencoding.h"
 #include "app/editorcomforts.h"
 #include "app/encodingmenu.h"
-#include "app/documentencoding.h"
 #include "app/filewatcher.h"
 #include "app/recovery.h"
 #include "app/recoveryoffer.h"
@@ -23,8 +23,8 @@
 #include "platform/fitcaptions.h"
 #include "platform/helpviewer.h"
 #include "platform/memo.h"
-#include "platform/pagecodec.h"
 #include "platform/notificationbar.h"
+#include "platform/pagecodec.h"
 #include "platform/svgicon.h"
 #include "platform/tabset.h"
 #include "project/tprojectdlg.h"
@@ -113,8 +113,8 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     connectProject();
     connectWorkflowMenu();
     ui->LineNumbers1->setChecked(comforts().settings().lineNumbers);
-    m_encodingMenu = new EncodingMenu(ui->Attribute1, ui->panel2Layout, 1,
-                                      [this] { return currentDoc(); });
+    m_encodingMenu =
+        new EncodingMenu(ui->Attribute1, ui->panel2Layout, 1, [this] { return currentDoc(); });
     setUpWorkGuards();
 
     m_timer = new QTimer(this);

@@ -2,8 +2,8 @@
 
 #include "app/documenthost.h"
 #include "app/documents.h"
-#include "builders/buildercontext.h"
 #include "app/settings.h"
+#include "builders/buildercontext.h"
 #include "builders/builderstate.h"
 #include "platform/dialogs.h"
 #include "platform/editorappearance.h"

@@ -247,7 +247,8 @@ void benchWindow(const QTemporaryDir &dir)
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer timer;
         timer.start();
-        findreplace::DoReplaceAll(form.documents().currentEditor(), QString::fromLatin1(bench::SentenceWord),
+        findreplace::DoReplaceAll(form.documents().currentEditor(),
+                                  QString::fromLatin1(bench::SentenceWord),
                                   QStringLiteral("ORVEX"));
         replaceTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
         memo->undo();

@@ -1,9 +1,9 @@
 #include "builders/elements.h"
 
-#include "platform/filenames.h"
 #include "builders/builderstate.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/filenames.h"
 #include "platform/memo.h"
 #include "tags/edits.h"
 #include "tags/textops.h"

@@ -1,9 +1,9 @@
 #include "builders/references.h"
 
-#include "platform/filenames.h"
 #include "builders/builderstate.h"
 #include "builders/treferencedlg.h"
 #include "platform/dialogs.h"
+#include "platform/filenames.h"
 #include "platform/memo.h"
 #include "tags/edits.h"
 

@@ -440,7 +440,8 @@ void TestEncodings::templateEncoding()
     const QString templateFile = path(u"template.htm"_s);
     writeFileBytes(templateFile, file);
     f().form->templates().TemplateNames = QStringList{u"Blank Document"_s, u"Mine"_s};
-    f().form->templates().TemplateFiles = QStringList{QString::fromLatin1(tools::NoTemplateFile), templateFile};
+    f().form->templates().TemplateFiles =
+        QStringList{QString::fromLatin1(tools::NoTemplateFile), templateFile};
     f().form->templates().TemplateIndex = 1;
     f().form->CreateTemplateDoc();
     TDocInfo *doc = f().form->currentDoc();

@@ -122,8 +122,9 @@ void TestLargeInput::pageOverSizeLimitIsRefused()
     const ScopedPageLimit limit(LoweredLimit);
     const QString path = m_dir.filePath(u"over.htm"_s);
     writeFileBytes(path, QByteArray(LoweredLimit + 1, 'a'));
-    QVERIFY(timed("refuse", [&] { fixture.form->guarded([&] { fixture.form->documents().openfile(path); }); }) <
-            Bound);
+    QVERIFY(timed("refuse", [&] {
+                fixture.form->guarded([&] { fixture.form->documents().openfile(path); });
+            }) < Bound);
     QCOMPARE(fixture.dialogs->messages.size(), 1);
     QCOMPARE(fixture.dialogs->messages.last().type, MsgType::Error);
     QCOMPARE(fixture.dialogs->messages.last().text, u"Text greater than 32K"_s);

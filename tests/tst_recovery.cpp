@@ -365,7 +365,8 @@ void TestRecovery::offerClosedKeepsFiles()
     const QString folder = recoveryFolder(fixture);
     leaveFile(folder, u"999999-dead-1.orvexrecovery"_s,
               recovery::serialize(record(QString(), u"later"_s)));
-    offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(), fixture.form.get()); // the window closed: Rejected
+    offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(),
+                  fixture.form.get()); // the window closed: Rejected
     QVERIFY(fixture.form->documents().DocList.empty());
     QCOMPARE(recoveryFiles(folder).size(), 1);
     fixture.restart();
