@@ -2,6 +2,7 @@
 // does, quitting once the main window is shown.
 #include "app/commandline.h"
 #include "app/resources.h"
+#include "app/singleinstance.h"
 #include "app/tform1.h"
 #include "platform/svgicon.h"
 #include "startup_probe.h"
@@ -23,6 +24,12 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("NOICONS"))
         orvex::initResources();
     QApplication::setWindowIcon(orvex::svgIcon(QStringLiteral(":/icons/orvex.svg")));
+    orvex::SingleInstance instance;
+    if (!commandLine.newWindow) {
+        if (instance.handOver(commandLine.files))
+            return 0;
+        instance.listen();
+    }
     orvex::TForm1 form;
     form.setCommandLine(commandLine.files);
     form.FirstTick = false; // the about window comes after the main window is shown
