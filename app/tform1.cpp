@@ -451,7 +451,8 @@ void TForm1::Timer1Timer()
         FirstTick = false;
         dialogs().execDialog(*splash());
         openCommandLineFiles();
-        offerRecovery(m_documents, *m_recovery, this);
+        offerRecovery(m_documents, *m_recovery, this,
+                      [this] { helpViewer().showContext(HelpViewer::RecoveryContext); });
     }
     ui->CaretLabel->setText(EditorComforts::caretText(m_documents.currentEditor()));
     m_encodingMenu->refresh();

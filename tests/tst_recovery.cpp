@@ -6,8 +6,10 @@
 #include "app/recoveryoffer.h"
 #include "files.h"
 #include "formfixture.h"
+#include "platform/helpviewer.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QTreeWidget>
 
 using namespace orvex;
@@ -76,6 +78,7 @@ private Q_SLOTS:
     void offerRecoversPageAndUntitled();
     void offerDiscardDeletes();
     void offerClosedKeepsFiles();
+    void offerAtStartOpensItsHelp();
     void runningProgramsFilesAreNotOffered();
     void badFilesAreSkippedAndKept_data();
     void badFilesAreSkippedAndKept();
@@ -365,7 +368,8 @@ void TestRecovery::offerClosedKeepsFiles()
     const QString folder = recoveryFolder(fixture);
     leaveFile(folder, u"999999-dead-1.orvexrecovery"_s,
               recovery::serialize(record(QString(), u"later"_s)));
-    offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(), fixture.form.get()); // the window closed: Rejected
+    offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(),
+                  fixture.form.get()); // the window closed: Rejected
     QVERIFY(fixture.form->documents().DocList.empty());
     QCOMPARE(recoveryFiles(folder).size(), 1);
     fixture.restart();
@@ -373,6 +377,35 @@ void TestRecovery::offerClosedKeepsFiles()
     offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(), fixture.form.get());
     QCOMPARE(fixture.form->documents().DocList.size(), size_t(1));
     QCOMPARE(fixture.memo()->text(), u"later"_s);
+}
+
+void TestRecovery::offerAtStartOpensItsHelp()
+{
+    FormFixture fixture;
+    leaveFile(recoveryFolder(fixture), u"999999-dead-1.orvexrecovery"_s,
+              recovery::serialize(record(QString(), u"help me"_s)));
+    HelpViewer &help = fixture.form->helpViewer();
+    QStringList topics;
+    fixture.dialogs->dialogAnswers << [](QDialog &) { return int(QDialog::Accepted); }; // about
+    fixture.dialogs->dialogAnswers << [&](QDialog &dialog) {
+        auto *button = dialog.findChild<QPushButton *>(u"HelpButton"_s);
+        if (!button)
+            return int(QDialog::Rejected);
+        QTest::mouseClick(button, Qt::LeftButton);
+        topics << (help.isVisible() ? help.currentTopic() : QString());
+        help.hide();
+        // F1 from the list, where the focus starts.
+        QTest::keyClick(dialog.findChild<QTreeWidget *>(u"RecoveryList"_s), Qt::Key_F1);
+        topics << (help.isVisible() ? help.currentTopic() : QString());
+        return int(QDialog::Rejected);
+    };
+    fixture.form->FirstTick = true;
+    fixture.form->Timer1Timer();
+    QCOMPARE(fixture.dialogs->dialogsShown, (QStringList{u"splash"_s, u"RecoveryDlg"_s}));
+    QCOMPARE(topics, (QStringList{u"RecoveringWork"_s, u"RecoveringWork"_s}));
+    // Help closes nothing: the window ends as closed, and the file is kept.
+    QVERIFY(fixture.form->documents().DocList.empty());
+    QCOMPARE(recoveryFiles(recoveryFolder(fixture)).size(), 1);
 }
 
 void TestRecovery::runningProgramsFilesAreNotOffered()
