@@ -1,11 +1,12 @@
 #include "app/tform1.h"
 
 #include "app/docinfo.h"
+#include "app/documentencoding.h"
 #include "app/editorcomforts.h"
 #include "app/encodingmenu.h"
-#include "app/documentencoding.h"
 #include "app/filewatcher.h"
 #include "app/recovery.h"
+#include "app/recoverynotice.h"
 #include "app/recoveryoffer.h"
 #include "app/settings.h"
 #include "app/tagtoolbar.h"
@@ -23,8 +24,8 @@
 #include "platform/fitcaptions.h"
 #include "platform/helpviewer.h"
 #include "platform/memo.h"
-#include "platform/pagecodec.h"
 #include "platform/notificationbar.h"
+#include "platform/pagecodec.h"
 #include "platform/svgicon.h"
 #include "platform/tabset.h"
 #include "project/tprojectdlg.h"
@@ -113,8 +114,8 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     connectProject();
     connectWorkflowMenu();
     ui->LineNumbers1->setChecked(comforts().settings().lineNumbers);
-    m_encodingMenu = new EncodingMenu(ui->Attribute1, ui->panel2Layout, 1,
-                                      [this] { return currentDoc(); });
+    m_encodingMenu =
+        new EncodingMenu(ui->Attribute1, ui->panel2Layout, 1, [this] { return currentDoc(); });
     setUpWorkGuards();
 
     m_timer = new QTimer(this);
@@ -1223,9 +1224,13 @@ void TForm1::setUpWorkGuards()
 {
     m_recovery = new RecoveryStore({}, RecoveryStore::intervalsFromEnvironment(), this);
     m_notificationBar = new NotificationBar(ui->Panel1);
-    if (auto *layout = qobject_cast<QBoxLayout *>(ui->Panel1->layout()))
+    auto *recoveryBar = new NotificationBar(ui->Panel1);
+    if (auto *layout = qobject_cast<QBoxLayout *>(ui->Panel1->layout())) {
         layout->insertWidget(layout->indexOf(ui->DocArea), m_notificationBar);
+        layout->insertWidget(layout->indexOf(ui->DocArea), recoveryBar);
+    }
     m_externalChanges = new ExternalChanges(*this, *m_notificationBar);
+    new RecoveryFailureNotice(*m_recovery, *recoveryBar);
 }
 
 bool TForm1::mayOverwrite(TDocInfo &doc)

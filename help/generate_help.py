@@ -968,7 +968,10 @@ CONTEXT_TOPICS = [
             "own state folder: $XDG_STATE_HOME/orvex, or ~/.local/share/orvex when "
             "XDG_STATE_HOME is not set. No other user can read them.",
             "Saving or closing the document, or answering No when closing asks to save, "
-            "deletes its recovery file; a normal exit leaves none behind."]),
+            "deletes its recovery file; a normal exit leaves none behind.",
+            "When the recovery files cannot be written, for example on a full disk, a bar "
+            "above the editor says so once, without stopping your typing: until it goes "
+            "away by itself, save your work to keep it safe."]),
         ("After a crash", [[
             ("Recover Documents", "At the next start, after the about window and the files "
              "named on the command line, a window lists the documents that had unsaved "

@@ -7,9 +7,11 @@
 #include "files.h"
 #include "formfixture.h"
 #include "platform/helpviewer.h"
+#include "platform/notificationbar.h"
 
 #include <QDir>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTreeWidget>
 
 using namespace orvex;
@@ -72,6 +74,7 @@ private Q_SLOTS:
     void removedOnCloseAndOnNo();
     void writtenWhileTypingGoesOn();
     void cleanExitLeavesNone();
+    void failedWritesAreToldOncePerRun();
     void editsWhileTheTextIsTakenAreKept_data();
     void editsWhileTheTextIsTakenAreKept();
 
@@ -292,6 +295,58 @@ void TestRecovery::editsWhileTheTextIsTakenAreKept()
     store.waitForWrites();
     QCOMPARE(written.size(), memo.text().size());
     QVERIFY(written == memo.text());
+}
+
+void TestRecovery::failedWritesAreToldOncePerRun()
+{
+    FormFixture fixture;
+    RecoveryStore &store = fixture.form->recoveryStore();
+    const QString folder = recoveryFolder(fixture);
+    auto *bar = fixture.form->findChild<NotificationBar *>(u"RecoveryNotificationBar"_s);
+    QVERIFY(bar);
+    QSignalSpy failed(&store, &RecoveryStore::writeFailed);
+    QSignalSpy written(&store, &RecoveryStore::fileWritten);
+    fixture.addDocument(QString());
+    TMemo *memo = fixture.memo();
+    // The folder gives way to a plain file: no file can be made in it.
+    const auto breakFolder = [&] {
+        QVERIFY(QDir(folder).removeRecursively());
+        writeFileBytes(folder, "not a folder");
+    };
+    const auto typeAndWait = [&](QSignalSpy &spy) {
+        const qsizetype before = spy.size();
+        typeInto(memo, u"x"_s);
+        QTRY_VERIFY(spy.size() > before);
+    };
+
+    breakFolder();
+    typeAndWait(failed);
+    QVERIFY(!bar->isHidden());
+    QVERIFY2(bar->text().contains(folder), qPrintable(bar->text()));
+    QVERIFY(bar->text().contains(u"not safe from a crash"_s));
+    QCOMPARE(bar->actions(), QStringList{u"OK"_s});
+    QVERIFY(fixture.dialogs->messages.isEmpty());               // no modal box
+    QVERIFY(fixture.form->notificationBar()->text().isEmpty()); // the other bar is free
+
+    // Put away, it stays away while the writes go on failing.
+    QVERIFY(bar->trigger(u"OK"_s));
+    typeAndWait(failed);
+    QVERIFY(bar->isHidden());
+
+    // A write that works ends the run; the next failure is told again.
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(QDir().mkpath(folder));
+    typeAndWait(written);
+    QVERIFY(bar->isHidden());
+    breakFolder();
+    typeAndWait(failed);
+    QVERIFY(!bar->isHidden());
+
+    // Writes working again take the bar down by themselves.
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(QDir().mkpath(folder));
+    typeAndWait(written);
+    QVERIFY(bar->isHidden());
 }
 
 void TestRecovery::offerRecoversPageAndUntitled()
