@@ -9,6 +9,7 @@
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -67,8 +68,9 @@ QString firstLines(const QString &text, int lines)
     return text.left(end).trimmed();
 }
 
-TRecoveryDlg::TRecoveryDlg(const QList<recovery::Record> &records, QWidget *parent)
-    : QDialog(parent), m_records(records)
+TRecoveryDlg::TRecoveryDlg(const QList<recovery::Record> &records, std::function<void()> showHelp,
+                           QWidget *parent)
+    : QDialog(parent), m_records(records), m_showHelp(std::move(showHelp))
 {
     setObjectName(QStringLiteral("RecoveryDlg"));
     setWindowTitle(QStringLiteral("Recover Documents"));
@@ -116,11 +118,28 @@ TRecoveryDlg::TRecoveryDlg(const QList<recovery::Record> &records, QWidget *pare
     discard->setAccessibleName(QStringLiteral("Discard"));
     connect(recover, &QPushButton::clicked, this, [this] { done(Recover); });
     connect(discard, &QPushButton::clicked, this, [this] { done(Discard); });
+    if (m_showHelp) {
+        QPushButton *help = buttons->addButton(QDialogButtonBox::Help);
+        help->setObjectName(QStringLiteral("HelpButton"));
+        help->setAccessibleName(QStringLiteral("Help"));
+        help->setAutoDefault(false);
+        connect(help, &QPushButton::clicked, this, [this] { m_showHelp(); });
+    }
     layout->addWidget(buttons);
 
     if (m_list->topLevelItemCount() > 0)
         m_list->setCurrentItem(m_list->topLevelItem(0));
     resize(640, 360);
+}
+
+void TRecoveryDlg::keyPressEvent(QKeyEvent *event)
+{
+    if (m_showHelp && event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        m_showHelp();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TRecoveryDlg::showPreview()
@@ -129,7 +148,8 @@ void TRecoveryDlg::showPreview()
     m_preview->setPlainText(row < 0 ? QString() : firstLines(m_records[row].text, PreviewLines));
 }
 
-void offerRecovery(DocumentList &documents, RecoveryStore &store, QWidget *parent)
+void offerRecovery(DocumentList &documents, RecoveryStore &store, QWidget *parent,
+                   std::function<void()> showHelp)
 {
     const QList<RecoveryStore::Leftover> leftovers = store.leftovers();
     QList<RecoveryStore::Leftover> offered;
@@ -153,7 +173,7 @@ void offerRecovery(DocumentList &documents, RecoveryStore &store, QWidget *paren
     QList<recovery::Record> records;
     for (const RecoveryStore::Leftover &leftover : offered)
         records << *leftover.record;
-    TRecoveryDlg dialog(records, parent);
+    TRecoveryDlg dialog(records, std::move(showHelp), parent);
     switch (documents.host().dialogs().execDialog(dialog)) {
     case TRecoveryDlg::Recover:
         for (const RecoveryStore::Leftover &leftover : offered)

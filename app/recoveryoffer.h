@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QTreeWidget;
 class QPlainTextEdit;
 
@@ -23,14 +25,20 @@ public:
     // next start.
     enum Choice { Recover = QDialog::Accepted, Discard = QDialog::Accepted + 1 };
 
-    explicit TRecoveryDlg(const QList<recovery::Record> &records, QWidget *parent = nullptr);
+    // showHelp, when given, opens the window's help page (the Help button, F1).
+    explicit TRecoveryDlg(const QList<recovery::Record> &records,
+                          std::function<void()> showHelp = {}, QWidget *parent = nullptr);
 
     QTreeWidget *list() const { return m_list; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void showPreview();
 
     QList<recovery::Record> m_records;
+    std::function<void()> m_showHelp;
     QTreeWidget *m_list = nullptr;
     QPlainTextEdit *m_preview = nullptr;
 };
@@ -41,6 +49,7 @@ QString firstLines(const QString &text, int lines);
 // Offers what programs that have ended left in the store; skipped files
 // are named in a message and kept. Recovered documents open modified, with
 // their own paths, so that Save writes the original file.
-void offerRecovery(DocumentList &documents, RecoveryStore &store, QWidget *parent);
+void offerRecovery(DocumentList &documents, RecoveryStore &store, QWidget *parent,
+                   std::function<void()> showHelp = {});
 
 } // namespace orvex

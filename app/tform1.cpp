@@ -6,6 +6,7 @@
 #include "app/encodingmenu.h"
 #include "app/filewatcher.h"
 #include "app/recovery.h"
+#include "app/recoverynotice.h"
 #include "app/recoveryoffer.h"
 #include "app/settings.h"
 #include "app/tagtoolbar.h"
@@ -451,7 +452,8 @@ void TForm1::Timer1Timer()
         FirstTick = false;
         dialogs().execDialog(*splash());
         openCommandLineFiles();
-        offerRecovery(m_documents, *m_recovery, this);
+        offerRecovery(m_documents, *m_recovery, this,
+                      [this] { helpViewer().showContext(HelpViewer::RecoveryContext); });
     }
     ui->CaretLabel->setText(EditorComforts::caretText(m_documents.currentEditor()));
     m_encodingMenu->refresh();
@@ -1222,9 +1224,13 @@ void TForm1::setUpWorkGuards()
 {
     m_recovery = new RecoveryStore({}, RecoveryStore::intervalsFromEnvironment(), this);
     m_notificationBar = new NotificationBar(ui->Panel1);
-    if (auto *layout = qobject_cast<QBoxLayout *>(ui->Panel1->layout()))
+    auto *recoveryBar = new NotificationBar(ui->Panel1);
+    if (auto *layout = qobject_cast<QBoxLayout *>(ui->Panel1->layout())) {
         layout->insertWidget(layout->indexOf(ui->DocArea), m_notificationBar);
+        layout->insertWidget(layout->indexOf(ui->DocArea), recoveryBar);
+    }
     m_externalChanges = new ExternalChanges(*this, *m_notificationBar);
+    new RecoveryFailureNotice(*m_recovery, *recoveryBar);
 }
 
 bool TForm1::mayOverwrite(TDocInfo &doc)

@@ -1,11 +1,13 @@
-// Colouring benchmark: opening a 10 MB page in an editor with HTML
-// colouring against the bare editor, and the time of a typed key in it.
+// Colouring benchmark: opening the 10 MB page of the page generator in an
+// editor with HTML colouring against the bare editor, and the time of a
+// typed key in it.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_highlight [rounds] [megabytes]
 
-#include "highlight_pages.h"
+#include "pagegen.h"
 #include "platform/htmlhighlighter.h"
 #include "platform/memo.h"
+#include "platform/pagecodec.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -102,9 +104,14 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    const int megabytes = argc > 2 ? std::max(1, atoi(argv[2])) : 10;
-    const QString page = highlightBenchPage(qsizetype(megabytes) * 1024 * 1024);
-    std::printf("page: %lld characters, %d rounds\n", static_cast<long long>(page.size()), rounds);
+    const qsizetype bytes =
+        argc > 2 ? qsizetype(std::max(1, atoi(argv[2]))) * 1024 * 1024 : orvex::bench::Page10M;
+    // The text as the document holds it once the page is open.
+    const QString page = orvex::pagecodec::readPage(orvex::bench::generatePage(bytes),
+                                                    orvex::pagecodec::Breaks::CrLf)
+                             .decoded.text;
+    std::printf("page: %lld bytes as a file, %lld characters in the editor, %d rounds\n",
+                static_cast<long long>(bytes), static_cast<long long>(page.size()), rounds);
 
     std::vector<double> bare, coloured, colouredBefore, rest;
     for (int round = 0; round < rounds; ++round) {

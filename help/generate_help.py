@@ -897,6 +897,115 @@ CONTEXT_TOPICS = [
                            "template has a byte-order mark or a declaration; otherwise it "
                            "is Windows-1252."]),
     ], ["FileCommands"]),
+    ("EditingAids", 50, "Editing aids", [
+        ("", ["Besides the tool bar, the editor helps you find your way through the source "
+              "text of a page. None of these aids changes the text, the undo steps or the "
+              "document's changed state."]),
+        ("Colouring", [
+            "Tags and their names, attribute names and values, entities and character "
+            "references, comments, the document type and the contents of SCRIPT and STYLE "
+            "are shown in colours of their own, also where a tag or a comment runs over "
+            "several lines. The colours follow the editor's background colour, so they stay "
+            "readable on a dark background as on a light one.",
+            "To edit in plain black and white, clear \"Colour the HTML source\" in "
+            "Document, Options. Printing always prints the plain text."]),
+        ("Commands and the status line", [[
+            ("View, Line Numbers", "Shows or hides the line numbers at the left of every "
+             "document. The choice is kept between runs."),
+            ("Line and column", "The status line shows where the caret is, as \"Ln 12, "
+             "Col 5\", counted from 1, beside the encoding."),
+            ("Search, Go to Line... (Ctrl+G)", "Asks for a line number and puts the caret at "
+             "the start of that line, in the middle of the window. A number past the last "
+             "line goes to the last line; an answer that is no number beeps."),
+            ("Matching tags", "When the caret stands in a tag, that tag and the tag that "
+             "opens or closes it are highlighted, for example <UL> and its </UL>."),
+            ("Search, Matching Tag (Ctrl+])", "Moves the caret to the start of the matching "
+             "tag; pressed again, it goes back. Without a matching tag it beeps."),
+        ]]),
+        ("The keyword menu from the keyboard", [[
+            ("Menu key or Shift+F10", "Opens the keyword menu of attribute names and values "
+             "at the caret, as a right click does at the mouse."),
+            ("Arrow keys", "Up and Down move within a column, Left and Right move across the "
+             "three columns."),
+            ("Return", "Inserts the highlighted keyword at the caret."),
+            ("Esc", "Closes the menu without inserting anything."),
+        ]]),
+    ], ["PreviewAndCheck", "FileCommands"]),
+    ("PreviewAndCheck", 60, "Preview and page check", [
+        ("", ["Orvex shows the source of a page, never the page itself. Two commands show "
+              "how the page will look and whether its markup is sound."]),
+        ("View, Preview in Browser (F9)", [
+            "Opens the current document in your default browser. A document saved without "
+            "changes since opens as its own file.",
+            "A new document, or one with unsaved changes, opens as a temporary copy of the "
+            "text as it is now, written in the document's encoding, the bytes a save would "
+            "write. The copy gets a <BASE HREF> naming the document's folder, so that "
+            "relative links and images resolve as they will from the saved page (a new "
+            "document, having no folder yet, has none). The document, its file and its "
+            "changed state stay untouched. The copies are deleted when the program ends.",
+            "Without a document the command beeps."]),
+        ("Document, Check Page", [
+            "Checks the markup of the current document with HTML Tidy and lists its errors "
+            "and warnings in the Page Check panel: line, column and message, from the top "
+            "of the page down. The panel's title says how many there are. The check runs "
+            "beside the editor, so you can go on typing, and it never changes the text.",
+            "Double-click a finding, or select it with the arrow keys and press Return, to "
+            "put the caret at its line and column in the document.",
+            "The elements and attributes of the tool bar's older pages that Tidy does not "
+            "know or approve of, such as SPOT, RANGE, NEXTID, BANNER, BGSOUND, MARQUEE and "
+            "BGPROPERTIES=FIXED, are taken as they are and not reported.",
+            "The panel can be moved, docked at another side of the window or closed; Check "
+            "Page shows it again."]),
+    ], ["EditingAids", "Encoding"]),
+    ("RecoveringWork", 70, "Recovering work", [
+        ("", ["Orvex keeps your unsaved changes safe from a crash or a power cut, tells you "
+              "when another program changes a file you are editing, and runs as one "
+              "program for all its windows."]),
+        ("Recovery files", [
+            "While a document has unsaved changes, its text, file name, encoding and caret "
+            "position are written to a recovery file a few seconds after the last change, "
+            "and at least every 30 seconds while you keep typing. The files live in your "
+            "own state folder: $XDG_STATE_HOME/orvex, or ~/.local/share/orvex when "
+            "XDG_STATE_HOME is not set. No other user can read them.",
+            "Saving or closing the document, or answering No when closing asks to save, "
+            "deletes its recovery file; a normal exit leaves none behind.",
+            "When the recovery files cannot be written, for example on a full disk, a bar "
+            "above the editor says so once, without stopping your typing: until it goes "
+            "away by itself, save your work to keep it safe."]),
+        ("After a crash", [[
+            ("Recover Documents", "At the next start, after the about window and the files "
+             "named on the command line, a window lists the documents that had unsaved "
+             "changes: file name, path, the time of the last change, and the first lines of "
+             "the selected one."),
+            ("Recover", "Opens each as a changed document with its own file name and "
+             "encoding. The file on disk stays as it was until you save; Save then writes "
+             "the original file."),
+            ("Discard", "Deletes the recovery files."),
+            ("Closing the window", "Keeps the files, to be offered again at the next start."),
+            ("Help or F1", "Opens this page."),
+        ],
+            "A recovery file that cannot be read is named in a message and kept, for you to "
+            "look at. The files of another Orvex that is still running are never offered."]),
+        ("Files changed by another program", [[
+            ("Changed on disk", "When another program (a second editor, a version control "
+             "checkout) changes or replaces the file of an open document, a bar above the "
+             "editor says \"... was changed by another program.\" You can go on typing."),
+            ("Reload", "Reads the file again. With unsaved changes you are asked first "
+             "whether to discard them."),
+            ("Keep Mine", "Keeps the text in the editor and closes the bar."),
+            ("Deleted", "When the file is deleted, the bar says \"... was deleted.\" and the "
+             "document is marked as changed, so that closing it asks to save."),
+            ("Saving", "Saving onto a file that was changed since it was opened or last "
+             "saved asks \"... was changed by another program. Overwrite it?\" first."),
+        ]]),
+        ("One program for every window", [
+            "Opening a page from the file manager or a terminal while Orvex is running hands "
+            "the page to the running program, which opens it in a tab and comes to the "
+            "front. Several files on the command line open in tabs of their own.",
+            "orvex --new-window starts a separate program all the same. When it ends, the "
+            "settings file is read again and the recent files and templates of both "
+            "programs are merged, so neither loses the other's."]),
+    ], ["FileCommands"]),
 ]
 
 STYLE = ("body { font-family: sans-serif; }\n"

@@ -33,6 +33,9 @@ constexpr ContextPage kContextPages[] = {
     {HelpViewer::ProjectCommandsContext, "ProjectCommands"},
     {HelpViewer::TemplateChooserContext, "ChooseTemplate"},
     {HelpViewer::EncodingContext, "Encoding"},
+    {HelpViewer::EditingAidsContext, "EditingAids"},
+    {HelpViewer::PreviewAndCheckContext, "PreviewAndCheck"},
+    {HelpViewer::RecoveryContext, "RecoveringWork"},
 };
 
 // Topic names are plain words; anything else (a path, a suffix) is no topic.

@@ -27,6 +27,9 @@ public:
         ProjectCommandsContext = 20,
         TemplateChooserContext = 30,
         EncodingContext = 40,
+        EditingAidsContext = 50,
+        PreviewAndCheckContext = 60,
+        RecoveryContext = 70,
     };
 
     explicit HelpViewer(QWidget *parent = nullptr);

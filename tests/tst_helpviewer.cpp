@@ -95,6 +95,9 @@ const char *const kCatalogueTopics[] = {
     "Media",
 };
 
+// The context numbers that menu items and dialogs ask for.
+constexpr int kContexts[] = {10, 20, 30, 40, 50, 60, 70};
+
 QString resourceText(const QString &topic)
 {
     QFile file(QStringLiteral(":/help/%1.html").arg(topic));
@@ -199,6 +202,13 @@ void TestHelpViewer::contextShowsItsPage_data()
     QTest::newRow("file commands") << 10 << QStringLiteral("Save File As");
     QTest::newRow("project commands") << 20 << QStringLiteral("Close Project");
     QTest::newRow("template chooser") << 30 << QStringLiteral("Blank Document");
+    QTest::newRow("encoding") << 40 << QStringLiteral("byte-order mark");
+    QTest::newRow("editing aids") << 50 << QStringLiteral("Go to Line");
+    QTest::newRow("editing aids keys") << 50 << QStringLiteral("Shift+F10");
+    QTest::newRow("preview and check") << 60 << QStringLiteral("BASE HREF");
+    QTest::newRow("preview and check findings") << 60 << QStringLiteral("Page Check panel");
+    QTest::newRow("recovering work") << 70 << QStringLiteral("Keep Mine");
+    QTest::newRow("recovering work window") << 70 << QStringLiteral("--new-window");
 }
 
 void TestHelpViewer::contextShowsItsPage()
@@ -251,8 +261,9 @@ void TestHelpViewer::contentsLinksEveryTopic()
         linked << HelpViewer::topicOfLink(QUrl(link));
     for (const char *topic : kCatalogueTopics)
         QVERIFY2(linked.contains(QLatin1String(topic)), topic);
-    for (int context : {10, 20, 30})
-        QVERIFY(linked.contains(HelpViewer::contextTopic(context)));
+    for (int context : kContexts)
+        QVERIFY2(linked.contains(HelpViewer::contextTopic(context)),
+                 qPrintable(QString::number(context)));
 }
 
 void TestHelpViewer::everyLinkResolves()
@@ -260,7 +271,7 @@ void TestHelpViewer::everyLinkResolves()
     QStringList topics{QStringLiteral("Contents")};
     for (const char *topic : kCatalogueTopics)
         topics << QString::fromLatin1(topic);
-    for (int context : {10, 20, 30})
+    for (int context : kContexts)
         topics << HelpViewer::contextTopic(context);
     for (const QString &topic : std::as_const(topics)) {
         const QStringList links = linksOf(resourceText(topic));

@@ -318,23 +318,41 @@ void TestMainWindow::helpContentsAndUnknownTopic()
 
 void TestMainWindow::f1OnAHighlightedMenuItem_data()
 {
+    QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("item");
     QTest::addColumn<int>("context");
-    QTest::newRow("New File") << "New1" << 10;
-    QTest::newRow("Open Project") << "OpenProject1" << 20;
-    QTest::newRow("Print has none") << "Print1" << 0;
+    QTest::newRow("New File") << "File1"
+                              << "New1" << 10;
+    QTest::newRow("Open Project") << "File1"
+                                  << "OpenProject1" << 20;
+    QTest::newRow("Print has none") << "File1"
+                                    << "Print1" << 0;
+    QTest::newRow("Go to Line") << "Search1"
+                                << "GoToLine1" << 50;
+    QTest::newRow("Matching Tag") << "Search1"
+                                  << "MatchingTag1" << 50;
+    QTest::newRow("Line Numbers") << "View1"
+                                  << "LineNumbers1" << 50;
+    QTest::newRow("Preview in Browser") << "View1"
+                                        << "PreviewInBrowser1" << 60;
+    QTest::newRow("Check Page") << "Attribute1"
+                                << "CheckPage1" << 60;
 }
 
 void TestMainWindow::f1OnAHighlightedMenuItem()
 {
+    QFETCH(QString, menu);
     QFETCH(QString, item);
     QFETCH(int, context);
     FormFixture fixture;
     fixture.form->show();
-    QMenu *file = fixture.form->form()->File1;
+    auto *file = fixture.form->findChild<QMenu *>(menu);
+    QVERIFY(file);
     file->popup(QPoint(0, 0));
     QVERIFY(QTest::qWaitForWindowExposed(file));
-    file->setActiveAction(fixture.form->findChild<QAction *>(item));
+    auto *action = fixture.form->findChild<QAction *>(item);
+    QVERIFY(file->actions().contains(action));
+    file->setActiveAction(action);
     QTest::keyClick(file, Qt::Key_F1);
     orvex::HelpViewer &viewer = fixture.form->helpViewer();
     if (context == 0) {

@@ -3,6 +3,7 @@
 #include "files.h"
 #include "formfixture.h"
 #include "platform/beep.h"
+#include "platform/encodings.h"
 #include "tools/preview.h"
 #include "ui_tform1.h"
 
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void init() { m_browser.opened.clear(); }
     void changedDocumentOpensACopy_data();
     void changedDocumentOpensACopy();
+    void utf8DocumentCopyIsWhatASaveWrites();
     void savedUnchangedDocumentOpensItsFile();
     void newDocumentCopyHasNoBase();
     void copiesAreGoneWhenTheProgramEnds();
@@ -138,6 +140,48 @@ void TestPreview::changedDocumentOpensACopy()
     QVERIFY(doc->Saved);
     QCOMPARE(doc->Path, path);
     QCOMPARE(readFileBytes(path), onDisk);
+}
+
+void TestPreview::utf8DocumentCopyIsWhatASaveWrites()
+{
+    const QString path = m_pages.filePath(QStringLiteral("snow.htm"));
+    writeFileBytes(path, "<HTML>\r\n<HEAD>\r\n<meta charset=\"utf-8\">\r\n"
+                         "<TITLE>\xe2\x98\x83 \xe2\x82\xac</TITLE>\r\n</HEAD>\r\n"
+                         "<BODY>\r\n<P>old\r\n");
+    FormFixture f;
+    orvex::TDocInfo *doc =
+        openChanged(f, path,
+                    QStringLiteral("<HTML>\r\n<HEAD>\r\n<meta charset=\"utf-8\">\r\n"
+                                   "<TITLE>\u2603 \u20ac</TITLE>\r\n</HEAD>\r\n<BODY>\r\n"
+                                   "<P>caf\u00e9 \u2603 \u20ac <IMG SRC=\"pic.gif\">"));
+    QCOMPARE(doc->Encoding, orvex::encodings::Utf8);
+    QVERIFY(!doc->ByteOrderMark);
+
+    f.form->PreviewInBrowser1Click();
+    QCOMPARE(m_browser.opened.size(), 1);
+    const QByteArray copy = readFileBytes(m_browser.opened.first().toLocalFile());
+
+    // The BASE goes in after <HEAD>, naming the document's folder.
+    static const QRegularExpression base(QStringLiteral("<BASE HREF=\"([^\"]*)\">"));
+    const QRegularExpressionMatch match = base.match(QString::fromUtf8(copy));
+    QVERIFY2(match.hasMatch(), copy.constData());
+    QVERIFY(copy.startsWith("<HTML>\r\n<HEAD><BASE HREF=\"file:"));
+    QCOMPARE(QUrl(match.captured(1)).resolved(QUrl(QStringLiteral("pic.gif"))).toLocalFile(),
+             m_pages.filePath(QStringLiteral("pic.gif")));
+
+    // Without it, the copy holds the very bytes a save writes: UTF-8, the
+    // accented letters as entities, the rest as themselves.
+    const QByteArray baseTag = match.captured(0).toUtf8();
+    QCOMPARE(copy.count(baseTag), 1);
+    QByteArray withoutBase = copy;
+    withoutBase.remove(copy.indexOf(baseTag), baseTag.size());
+    QVERIFY(withoutBase.contains("<TITLE>\xe2\x98\x83 \xe2\x82\xac</TITLE>"));
+    QVERIFY(
+        withoutBase.endsWith("<P>caf&eacute; \xe2\x98\x83 \xe2\x82\xac <IMG SRC=\"pic.gif\">\r\n"));
+    const QString second = m_pages.filePath(QStringLiteral("snow-saved.htm"));
+    f.dialogs->fileAnswers << second;
+    QVERIFY(doc->SaveDocument(true));
+    QCOMPARE(withoutBase, readFileBytes(second));
 }
 
 void TestPreview::savedUnchangedDocumentOpensItsFile()

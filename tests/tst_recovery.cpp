@@ -6,8 +6,12 @@
 #include "app/recoveryoffer.h"
 #include "files.h"
 #include "formfixture.h"
+#include "platform/helpviewer.h"
+#include "platform/notificationbar.h"
 
 #include <QDir>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTreeWidget>
 
 using namespace orvex;
@@ -70,12 +74,14 @@ private Q_SLOTS:
     void removedOnCloseAndOnNo();
     void writtenWhileTypingGoesOn();
     void cleanExitLeavesNone();
+    void failedWritesAreToldOncePerRun();
     void editsWhileTheTextIsTakenAreKept_data();
     void editsWhileTheTextIsTakenAreKept();
 
     void offerRecoversPageAndUntitled();
     void offerDiscardDeletes();
     void offerClosedKeepsFiles();
+    void offerAtStartOpensItsHelp();
     void runningProgramsFilesAreNotOffered();
     void badFilesAreSkippedAndKept_data();
     void badFilesAreSkippedAndKept();
@@ -291,6 +297,58 @@ void TestRecovery::editsWhileTheTextIsTakenAreKept()
     QVERIFY(written == memo.text());
 }
 
+void TestRecovery::failedWritesAreToldOncePerRun()
+{
+    FormFixture fixture;
+    RecoveryStore &store = fixture.form->recoveryStore();
+    const QString folder = recoveryFolder(fixture);
+    auto *bar = fixture.form->findChild<NotificationBar *>(u"RecoveryNotificationBar"_s);
+    QVERIFY(bar);
+    QSignalSpy failed(&store, &RecoveryStore::writeFailed);
+    QSignalSpy written(&store, &RecoveryStore::fileWritten);
+    fixture.addDocument(QString());
+    TMemo *memo = fixture.memo();
+    // The folder gives way to a plain file: no file can be made in it.
+    const auto breakFolder = [&] {
+        QVERIFY(QDir(folder).removeRecursively());
+        writeFileBytes(folder, "not a folder");
+    };
+    const auto typeAndWait = [&](QSignalSpy &spy) {
+        const qsizetype before = spy.size();
+        typeInto(memo, u"x"_s);
+        QTRY_VERIFY(spy.size() > before);
+    };
+
+    breakFolder();
+    typeAndWait(failed);
+    QVERIFY(!bar->isHidden());
+    QVERIFY2(bar->text().contains(folder), qPrintable(bar->text()));
+    QVERIFY(bar->text().contains(u"not safe from a crash"_s));
+    QCOMPARE(bar->actions(), QStringList{u"OK"_s});
+    QVERIFY(fixture.dialogs->messages.isEmpty());               // no modal box
+    QVERIFY(fixture.form->notificationBar()->text().isEmpty()); // the other bar is free
+
+    // Put away, it stays away while the writes go on failing.
+    QVERIFY(bar->trigger(u"OK"_s));
+    typeAndWait(failed);
+    QVERIFY(bar->isHidden());
+
+    // A write that works ends the run; the next failure is told again.
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(QDir().mkpath(folder));
+    typeAndWait(written);
+    QVERIFY(bar->isHidden());
+    breakFolder();
+    typeAndWait(failed);
+    QVERIFY(!bar->isHidden());
+
+    // Writes working again take the bar down by themselves.
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(QDir().mkpath(folder));
+    typeAndWait(written);
+    QVERIFY(bar->isHidden());
+}
+
 void TestRecovery::offerRecoversPageAndUntitled()
 {
     const QString page = m_dir.filePath(u"offered.htm"_s);
@@ -374,6 +432,35 @@ void TestRecovery::offerClosedKeepsFiles()
     offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(), fixture.form.get());
     QCOMPARE(fixture.form->documents().DocList.size(), size_t(1));
     QCOMPARE(fixture.memo()->text(), u"later"_s);
+}
+
+void TestRecovery::offerAtStartOpensItsHelp()
+{
+    FormFixture fixture;
+    leaveFile(recoveryFolder(fixture), u"999999-dead-1.orvexrecovery"_s,
+              recovery::serialize(record(QString(), u"help me"_s)));
+    HelpViewer &help = fixture.form->helpViewer();
+    QStringList topics;
+    fixture.dialogs->dialogAnswers << [](QDialog &) { return int(QDialog::Accepted); }; // about
+    fixture.dialogs->dialogAnswers << [&](QDialog &dialog) {
+        auto *button = dialog.findChild<QPushButton *>(u"HelpButton"_s);
+        if (!button)
+            return int(QDialog::Rejected);
+        QTest::mouseClick(button, Qt::LeftButton);
+        topics << (help.isVisible() ? help.currentTopic() : QString());
+        help.hide();
+        // F1 from the list, where the focus starts.
+        QTest::keyClick(dialog.findChild<QTreeWidget *>(u"RecoveryList"_s), Qt::Key_F1);
+        topics << (help.isVisible() ? help.currentTopic() : QString());
+        return int(QDialog::Rejected);
+    };
+    fixture.form->FirstTick = true;
+    fixture.form->Timer1Timer();
+    QCOMPARE(fixture.dialogs->dialogsShown, (QStringList{u"splash"_s, u"RecoveryDlg"_s}));
+    QCOMPARE(topics, (QStringList{u"RecoveringWork"_s, u"RecoveringWork"_s}));
+    // Help closes nothing: the window ends as closed, and the file is kept.
+    QVERIFY(fixture.form->documents().DocList.empty());
+    QCOMPARE(recoveryFiles(recoveryFolder(fixture)).size(), 1);
 }
 
 void TestRecovery::runningProgramsFilesAreNotOffered()
