@@ -204,9 +204,11 @@ void BlockIndex::attach(QTextDocument *document)
     m_stale = true;
     if (!document)
         return;
-    m_connection =
-        connect(document, &QTextDocument::contentsChange, this,
-                [this](int position, int, int charsAdded) { update(position, charsAdded); });
+    m_connection = connect(document, &QTextDocument::contentsChange, this,
+                           [this](int position, int, int charsAdded) {
+                               ++m_reportedChanges;
+                               update(position, charsAdded);
+                           });
     rebuild();
 }
 
@@ -218,13 +220,29 @@ void BlockIndex::rebuild()
         lengths.push_back(contractLength(block));
     m_tree.assign(lengths);
     m_stale = false;
+    ++m_rebuilds;
+}
+
+void BlockIndex::follow(QTextDocument *document, int position, int charsAdded)
+{
+    if (document == m_document)
+        update(position, charsAdded);
+}
+
+// The Qt characters of the blocks held: each block's characters plus its
+// break, two counted for each but the last in the contract lengths.
+int BlockIndex::heldCharacters() const
+{
+    return m_tree.total() - m_tree.size() + 2;
 }
 
 // The blocks from the one holding the change's start to the one holding its
 // end are new; before and after them the blocks are those held already, so
 // the block counts tell how many held blocks the new ones replace. The
 // reported range may be wider than the edit (Qt joins the changes of an edit
-// block): that only costs more blocks re-read.
+// block), and at the end of an edit block whose edits were followed one by one
+// the index already holds them: both only cost more blocks re-read. Held
+// blocks that no longer add up to the document show a change missed.
 void BlockIndex::update(int position, int charsAdded)
 {
     if (m_stale || !m_document)
@@ -245,6 +263,9 @@ void BlockIndex::update(int position, int charsAdded)
     for (QTextBlock block = firstBlock; lengths.size() < size_t(newSpan); block = block.next())
         lengths.push_back(contractLength(block));
     m_tree.replace(first, oldSpan, lengths);
+    if (m_tree.size() != m_document->blockCount() ||
+        heldCharacters() != m_document->characterCount())
+        m_stale = true;
 }
 
 BlockIndex::Span BlockIndex::blockAt(QTextDocument *document, int position)

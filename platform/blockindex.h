@@ -82,6 +82,16 @@ public:
     };
     Span blockAt(QTextDocument *document, int position);
 
+    // Inside an unfinished edit block Qt reports no change: the editor that
+    // made one tells it here, just after making it (the Qt position of its
+    // start and the characters added), so the index stays in step for
+    // lookups before the block ends. Compare reportedChanges() before and
+    // after the edit to know whether Qt reported it already.
+    void follow(QTextDocument *document, int position, int charsAdded);
+    quint64 reportedChanges() const { return m_reportedChanges; }
+    // How many times the index was read whole from its document.
+    int rebuilds() const { return m_rebuilds; }
+
     // The lengths held, in block order.
     std::vector<int> lengths() const { return m_tree.lengths(); }
 
@@ -94,11 +104,14 @@ public:
 private:
     void rebuild();
     void update(int position, int charsAdded);
+    int heldCharacters() const;
 
     QPointer<QTextDocument> m_document;
     QMetaObject::Connection m_connection;
     LengthTree m_tree;
     bool m_stale = true;
+    quint64 m_reportedChanges = 0;
+    int m_rebuilds = 0;
 };
 
 } // namespace orvex

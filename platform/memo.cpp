@@ -123,7 +123,12 @@ QString TMemo::normalizedBreaks(const QString &text)
 void TMemo::setSelText(const QString &text)
 {
     QTextCursor cursor = textCursor();
-    cursor.insertText(normalizedBreaks(text));
+    const int position = cursor.selectionStart();
+    const QString inserted = normalizedBreaks(text);
+    const quint64 reported = m_blocks.reportedChanges();
+    cursor.insertText(inserted);
+    if (m_blocks.reportedChanges() == reported) // inside an unfinished edit block
+        m_blocks.follow(document(), position, int(inserted.size()));
     setTextCursor(cursor);
 }
 

@@ -65,6 +65,7 @@ class TestBlockIndex : public QObject
 private Q_SLOTS:
     void treeMatchesPlainList();
     void indexFollowsEdits();
+    void followedUndoStepsNeedNoRebuild();
     void mappingMatchesReference();
 };
 
@@ -151,6 +152,50 @@ void TestBlockIndex::indexFollowsEdits()
     }
 }
 
+// The editor tells the index each edit it makes inside an unfinished undo
+// step (Qt reports them only when the step ends, joined). Such an index holds
+// the document's lengths between the edits and after the step, and its
+// lookups never fall back to reading the document whole.
+void TestBlockIndex::followedUndoStepsNeedNoRebuild()
+{
+    QRandomGenerator random(31);
+    QPlainTextEdit editor;
+    QTextDocument *doc = editor.document();
+    editor.setPlainText(TMemo::normalizedBreaks(randomText(random, 400)));
+    BlockIndex index;
+    index.attach(doc);
+    const int rebuilds = index.rebuilds();
+    for (int step = 0; step < 600; ++step) {
+        QTextCursor undoStep(doc);
+        undoStep.beginEditBlock();
+        for (int i = random.bounded(1, 5); i > 0; --i) {
+            const int end = doc->characterCount() - 1;
+            QTextCursor cursor(doc);
+            cursor.setPosition(random.bounded(end + 1));
+            cursor.setPosition(qMin(end, cursor.position() + random.bounded(30)),
+                               QTextCursor::KeepAnchor);
+            const int position = cursor.selectionStart();
+            const QString text =
+                TMemo::normalizedBreaks(randomText(random, doc->characterCount() > 3000 ? 2 : 8));
+            const quint64 reported = index.reportedChanges();
+            cursor.insertText(text);
+            QCOMPARE(index.reportedChanges(), reported);
+            index.follow(doc, position, int(text.size()));
+            QCOMPARE(index.lengths(), blockLengths(doc));
+            const int contractLength = doc->characterCount() - 1 + doc->blockCount() - 1;
+            if (contractLength > 0)
+                index.blockAt(doc, random.bounded(contractLength));
+        }
+        undoStep.endEditBlock();
+        QCOMPARE(index.lengths(), blockLengths(doc));
+        if (random.bounded(4) == 0) {
+            doc->undo();
+            QCOMPARE(index.lengths(), blockLengths(doc));
+        }
+    }
+    QCOMPARE(index.rebuilds(), rebuilds);
+}
+
 void TestBlockIndex::mappingMatchesReference()
 {
     QRandomGenerator random(23);
@@ -180,12 +225,21 @@ void TestBlockIndex::mappingMatchesReference()
             break;
         case Edit::UndoStep: {
             // Lookups between the edits of an unfinished undo step, which Qt
-            // has not reported yet.
+            // has not reported yet: the editor's own edits (as the tag wrap
+            // and the builders make them) mixed with edits the index is not
+            // told of.
             orvex::EditBlock undoStep(&memo);
             for (int i = 0; i < 3; ++i) {
-                QTextCursor cursor(memo.document());
-                cursor.setPosition(memo.toQtPosition(random.bounded(length + 1)));
-                cursor.insertText(TMemo::normalizedBreaks(randomText(random, 4)));
+                const int position = random.bounded(memo.textLength() + 1);
+                if (random.bounded(3) == 0) {
+                    QTextCursor cursor(memo.document());
+                    cursor.setPosition(memo.toQtPosition(position));
+                    cursor.insertText(TMemo::normalizedBreaks(randomText(random, 4)));
+                } else {
+                    memo.setSelStart(position);
+                    memo.setSelLength(random.bounded(6));
+                    memo.setSelText(randomText(random, 6));
+                }
                 QVERIFY2(checkAllPositions(), qPrintable(QString::number(step)));
             }
             break;
