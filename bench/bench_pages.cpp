@@ -11,6 +11,7 @@
 #include "platform/memo.h"
 #include "platform/pagecodec.h"
 #include "platform/pagefile.h"
+#include "scripteddialogs.h"
 #include "tools/findreplace.h"
 
 #include <QApplication>
@@ -214,7 +215,9 @@ void benchWindow(const QTemporaryDir &dir)
     const QByteArray page = bench::generatePage(bench::Page10M);
     writeAll(path, page + "<P>zyzzyva</P>\r\n");
     initResources();
-    TForm1 form;
+    auto scripted = std::make_unique<ScriptedDialogs>();
+    ScriptedDialogs *dialogs = scripted.get();
+    TForm1 form(std::move(scripted));
     form.FirstTick = false;
     form.showMaximized();
     waitExposed(form);
@@ -295,6 +298,36 @@ void benchWindow(const QTemporaryDir &dir)
         memo->viewport()->repaint();
     });
     std::printf("  Tag wrap            %9.3f ms   (the typed key above for scale)\n", wrap);
+
+    // The builders that search the text, each undone between runs: Title
+    // replaces the page's title, Text Color adds TEXT= after "<BODY".
+    const auto builder = [&](const std::function<void()> &answer,
+                             const std::function<void()> &command) {
+        std::vector<double> times;
+        for (int i = 0; i < 11; ++i) {
+            answer();
+            QElapsedTimer timer;
+            timer.start();
+            command();
+            memo->viewport()->repaint();
+            times.push_back(double(timer.nsecsElapsed()) / 1e6);
+            memo->undo();
+        }
+        return median(times);
+    };
+    const QString beforeBuilders = memo->text();
+    const double title =
+        builder([&] { dialogs->inputAnswers.append(QStringLiteral("A benchmarked title")); },
+                [&] { form.Title1Click(); });
+    const bool titleUndone = memo->text() == beforeBuilders;
+    const double textColor =
+        builder([&] { dialogs->colorAnswers.append(QColor(0x12, 0x34, 0x56)); },
+                [&] { form.TextColor1Click(); });
+    const bool colorUndone = memo->text() == beforeBuilders;
+    std::printf("  Title               %9.3f ms   (the typed key above for scale; undone: %s)\n",
+                title, titleUndone ? "yes" : "NO");
+    std::printf("  Text Color          %9.3f ms   (the typed key above for scale; undone: %s)\n",
+                textColor, colorUndone ? "yes" : "NO");
     memo->setModified(false);
     QElapsedTimer timer;
     timer.start();
