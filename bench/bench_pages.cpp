@@ -300,7 +300,8 @@ void benchWindow(const QTemporaryDir &dir)
     std::printf("  Tag wrap            %9.3f ms   (the typed key above for scale)\n", wrap);
 
     // The builders that search the text, each undone between runs: Title
-    // replaces the page's title, Text Color adds TEXT= after "<BODY".
+    // replaces the page's title; Text Color looks for TEXT= in the whole page
+    // and, finding none, adds it after "<BODY".
     const auto builder = [&](const std::function<void()> &answer,
                              const std::function<void()> &command) {
         std::vector<double> times;
@@ -324,10 +325,18 @@ void benchWindow(const QTemporaryDir &dir)
         builder([&] { dialogs->colorAnswers.append(QColor(0x12, 0x34, 0x56)); },
                 [&] { form.TextColor1Click(); });
     const bool colorUndone = memo->text() == beforeBuilders;
+    // Again, with the TEXT= the first one put in.
+    dialogs->colorAnswers.append(QColor(0x65, 0x43, 0x21));
+    form.TextColor1Click();
+    const double textColorAgain =
+        builder([&] { dialogs->colorAnswers.append(QColor(0x12, 0x34, 0x56)); },
+                [&] { form.TextColor1Click(); });
+    memo->undo();
     std::printf("  Title               %9.3f ms   (the typed key above for scale; undone: %s)\n",
                 title, titleUndone ? "yes" : "NO");
     std::printf("  Text Color          %9.3f ms   (the typed key above for scale; undone: %s)\n",
                 textColor, colorUndone ? "yes" : "NO");
+    std::printf("  Text Color again    %9.3f ms   (TEXT= in the page already)\n", textColorAgain);
     memo->setModified(false);
     QElapsedTimer timer;
     timer.start();

@@ -6,6 +6,7 @@
 #include "tags/textops.h"
 
 #include <QAction>
+#include <QTextDocument>
 
 namespace orvex::builders {
 
@@ -40,6 +41,39 @@ std::optional<TextEdit> afterBodyOpen(const QString &text, const QString &attrib
     if (body < 0)
         return std::nullopt;
     return TextEdit{body + int(BodyOpen.size()), 0, attribute};
+}
+
+// Whether the text holds all of the value that starts at start: its closing
+// quote, or the character that ends an unquoted one.
+bool valueEndsWithin(const QString &text, int start)
+{
+    if (start >= text.size())
+        return false;
+    if (text.at(start) == Quote)
+        return text.indexOf(Quote, start + 1) >= 0;
+    return valueEnd(text, start) < text.size();
+}
+
+// attributeEdit on the editor's text, reading no more of it than the edit
+// needs: the name near the start is found in a leading part, and so is the
+// end of its value.
+std::optional<TextEdit> attributeEditIn(const TMemo &editor, const QString &name,
+                                        const QString &value)
+{
+    const int found = findFirstInEditor(editor, name);
+    if (found < 0) {
+        const int body = findFirstInEditor(editor, BodyOpen);
+        if (body < 0)
+            return std::nullopt;
+        return TextEdit{body + int(BodyOpen.size()), 0, name + value};
+    }
+    const int start = found + int(name.size());
+    const int characters = editor.document()->characterCount() - 1;
+    for (qint64 count = qint64(start) + 1024;; count *= 8) {
+        const QString text = editor.leadingText(int(qMin<qint64>(count, characters)));
+        if (count >= characters || valueEndsWithin(text, start))
+            return TextEdit{start, valueEnd(text, start) - start, value};
+    }
 }
 
 void applyIfAny(TMemo &editor, const std::optional<TextEdit> &edit)
@@ -100,7 +134,7 @@ void insertAttribute(const BuilderContext &context, const QString &name, const Q
     TMemo *editor = context.editor;
     if (!editor)
         return;
-    const std::optional<TextEdit> edit = attributeEdit(editor->text(), name, value);
+    const std::optional<TextEdit> edit = attributeEditIn(*editor, name, value);
     if (!edit)
         return;
     editor->setFocus();

@@ -206,12 +206,12 @@ void radioGroup(const BuilderContext &context)
 
 // --- title -----------------------------------------------------------------
 
-TextEdit titleEdit(const QString &text, const QString &title, int caret)
+TextEdit titleEdit(const TMemo &editor, const QString &title, int caret)
 {
     const QString open = QString::fromLatin1(TitleOpen);
     const QString close = QString::fromLatin1(TitleClose);
-    const int p = findOccurrence(text, open, 0);
-    const int q = findOccurrence(text, close, 0);
+    const int p = findFirstInEditor(editor, open);
+    const int q = findFirstInEditor(editor, close);
     if (p >= 0 && q > p) {
         const int contentStart = p + int(open.size());
         return {contentStart, q - contentStart, title};
@@ -228,7 +228,7 @@ void title(const BuilderContext &context)
     if (!value)
         return;
     editor->setFocus();
-    applyEdit(*editor, titleEdit(editor->text(), *value, editor->selStart()));
+    applyEdit(*editor, titleEdit(*editor, *value, editor->selStart()));
 }
 
 // --- background sound --------------------------------------------------------

@@ -83,7 +83,7 @@ void radioGroup(const BuilderContext &context);
 // With a title element ("<TITLE>" followed later by "</TITLE>"), its
 // content gives way to the title; without one, a whole title element goes in
 // at the caret. No text of the document is ever removed otherwise.
-TextEdit titleEdit(const QString &text, const QString &title, int caret);
+TextEdit titleEdit(const TMemo &editor, const QString &title, int caret);
 
 void title(const BuilderContext &context);
 

@@ -56,6 +56,23 @@ int findInEditor(const TMemo &editor, const QString &findText, int from)
     return found < 0 ? -1 : editor.fromQtPosition(int(found));
 }
 
+// Two leading parts are searched before the whole text (the raw copy is
+// cheaper than a leading part as long); the first occurrence in a leading
+// part is the first in the whole text, since every earlier one would end
+// sooner.
+int findFirstInEditor(const TMemo &editor, const QString &findText)
+{
+    constexpr int FirstPart = 64 * 1024;
+    constexpr int LastPart = 8 * FirstPart;
+    const int characters = editor.document()->characterCount() - 1;
+    for (int count = FirstPart; count <= LastPart && count < characters; count *= 8) {
+        const int found = findOccurrence(editor.leadingText(count), findText, 0);
+        if (found >= 0)
+            return found;
+    }
+    return findInEditor(editor, findText, 0);
+}
+
 int searchText(TMemo &editor, const QString &findText, int start, bool keepFocus)
 {
     const int formerStart = editor.selStart();

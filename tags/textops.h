@@ -26,6 +26,11 @@ int findOccurrence(const QString &text, const QString &findText, int start);
 // text, without selecting it; -1 when none.
 int findInEditor(const TMemo &editor, const QString &findText, int from);
 
+// Position of the first occurrence in the editor's text, as findOccurrence
+// finds it in the whole text, reading only as much of the text as it needs:
+// an occurrence near the start of a large page is found at once.
+int findFirstInEditor(const TMemo &editor, const QString &findText);
+
 // Puts open before the selection and close after it, as one undo step; the
 // caret ends right after the selected text, before close.
 void wrapWith(TMemo &editor, const QString &open, const QString &close);

@@ -90,6 +90,14 @@ void TestBodyAttributes::attributeCommandChangesTheText_data()
     QTest::newRow("empty value") << "TextColor1Click" << "<BODY TEXT=>" << "<BODY TEXT=0000FF>";
     QTest::newRow("value at line end") << "TextColor1Click" << "<BODY TEXT=red\r\nLINK=1>" << "<BODY TEXT=0000FF\r\nLINK=1>";
     QTest::newRow("first occurrence anywhere") << "TextColor1Click" << "<FONT TEXT=1><BODY>" << "<FONT TEXT=0000FF><BODY>";
+    // On a large page the text is read in leading parts: what decides the
+    // edit lies past the first of them.
+    const QString lines = QStringLiteral("<P>some text</P>\r\n").repeated(40000);
+    QTest::newRow("first occurrence far from the body") << "TextColor1Click" << "<BODY>" + lines + "<FONT TEXT=1>" << "<BODY>" + lines + "<FONT TEXT=0000FF>";
+    QTest::newRow("name across a part's end") << "TextColor1Click" << "<BODY" + QString(65536 - 8, 'x') + " TEXT=red>" << "<BODY" + QString(65536 - 8, 'x') + " TEXT=0000FF>";
+    QTest::newRow("long quoted value with a space") << "TextColor1Click" << "<BODY TEXT=\"" + QString(100, 'y') + " " + QString(5000, 'y') + "\" LINK=1>" << "<BODY TEXT=0000FF LINK=1>";
+    QTest::newRow("unquoted value to the end") << "TextColor1Click" << "<BODY TEXT=" + QString(3000, 'y') << "<BODY TEXT=0000FF";
+    QTest::newRow("quote never closed") << "TextColor1Click" << "<BODY TEXT=\"" + QString(100, 'y') + " " + QString(3000, 'y') << "<BODY TEXT=0000FF " + QString(3000, 'y');
     // clang-format on
 }
 

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void search();
     void searchNothingFoundLeavesCaretAtSelectionStart();
     void searchFindsPast32767();
+    void firstOccurrenceInLargeText_data();
+    void firstOccurrenceInLargeText();
     void wrap_data();
     void wrap();
     void wrapIsOneUndoStep();
@@ -173,6 +175,36 @@ void TestMemo::searchFindsPast32767()
     TMemo memo;
     memo.setText(QString(40000, QLatin1Char('x')) + QStringLiteral("<B>"));
     QCOMPARE(orvex::searchText(memo, QStringLiteral("<B>"), 0, true), 40000);
+}
+
+// The first occurrence is looked for in leading parts of the text first; the
+// rows put it across their ends (64 Ki and 512 Ki characters), beyond them,
+// after breaks (two positions each), and nowhere.
+void TestMemo::firstOccurrenceInLargeText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("find");
+    const QString find = QStringLiteral("<TITLE>");
+    const auto filler = [](int count) { return QString(count, QLatin1Char('x')); };
+    const auto lines = [](int count) { return QStringLiteral("abcdefg\r\n").repeated(count / 9); };
+    QTest::newRow("near the start") << "<HTML>" + find + filler(600000) + find << find;
+    QTest::newRow("across the first part's end") << filler(65536 - 3) + find + find << find;
+    QTest::newRow("across the second part's end") << filler(524288 - 3) + find << find;
+    QTest::newRow("after many breaks") << lines(700000) + find + lines(900) + find << find;
+    QTest::newRow("across a break at a part's end")
+        << filler(65535) + "a\r\nb" + filler(10) << QStringLiteral("a\r\nb");
+    QTest::newRow("nowhere") << lines(700000) << find;
+}
+
+void TestMemo::firstOccurrenceInLargeText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, find);
+    TMemo memo;
+    memo.setText(text);
+    const int expected = int(text.indexOf(find));
+    QCOMPARE(orvex::findFirstInEditor(memo, find), expected);
+    QCOMPARE(orvex::findOccurrence(memo.text(), find, 0), expected);
 }
 
 void TestMemo::wrap_data()
