@@ -1,8 +1,9 @@
 // Large pages: opening (bytes to document text) against a plain read, and on
 // a 10 MB page in the main window: Save, Find of a word at the end, Replace
-// All, a typed key, and open-to-painted with peak memory against a bare
-// QPlainTextEdit given the same text. Every figure is a median, each with
-// its reference measured in the same run. Run it under a display, e.g.
+// All, a typed key, the tag wrap, Title and Text Color, and open-to-painted
+// with peak memory against a bare QPlainTextEdit given the same text. Every
+// figure is a median, each with its reference measured in the same run. Run
+// it under a display, e.g.
 //   xvfb-run -a build/bench/bench_pages      (or QT_QPA_PLATFORM=offscreen)
 #include "app/docinfo.h"
 #include "app/resources.h"

@@ -138,24 +138,23 @@ int TMemo::textLength() const
     return doc->characterCount() - 1 + doc->blockCount() - 1;
 }
 
-// One pass over the raw text, into a string of the final size.
+// One pass over the raw text, into a string reserved at its final size.
 QString TMemo::text() const
 {
     const QString raw = document()->toRawText();
-    QString text(raw.size() + document()->blockCount() - 1, Qt::Uninitialized);
-    QChar *out = text.data();
+    QString text;
+    text.reserve(raw.size() + document()->blockCount() - 1);
+    const QStringView rawView(raw);
     for (qsizetype from = 0;;) {
         const qsizetype separator = raw.indexOf(ParagraphSeparator, from);
-        const qsizetype end = separator < 0 ? raw.size() : separator;
-        out = std::copy(raw.constData() + from, raw.constData() + end, out);
-        if (separator < 0)
-            break;
-        *out++ = QLatin1Char('\r');
-        *out++ = QLatin1Char('\n');
+        if (separator < 0) {
+            text += rawView.mid(from);
+            return text;
+        }
+        text += rawView.mid(from, separator - from);
+        text += CrLf;
         from = separator + 1;
     }
-    text.truncate(out - text.constData());
-    return text;
 }
 
 QString TMemo::leadingText(int count) const
