@@ -305,8 +305,12 @@ void RecoveryStore::startWrite(QTextDocument *document, Tracked &tracked)
 void RecoveryStore::writeDone(const QString &file, bool ok)
 {
     for (Tracked &tracked : m_tracked) {
-        if (tracked.file == file)
-            tracked.writing = false;
+        if (tracked.file != file)
+            continue;
+        tracked.writing = false;
+        if (ok && !tracked.leftover.isEmpty())
+            m_writer.start(
+                [leftover = std::exchange(tracked.leftover, {})] { QFile::remove(leftover); });
     }
     if (ok)
         Q_EMIT fileWritten(file);
@@ -319,14 +323,14 @@ void RecoveryStore::takeOver(QTextDocument *document, const QString &leftoverFil
     const auto it = m_tracked.find(document);
     if (it == m_tracked.end())
         return;
-    // Taken in one go: the new file is queued before the leftover's removal.
+    // The leftover goes only when the new file has been written whole.
+    if (leftoverFile != it->file)
+        it->leftover = leftoverFile;
     stopTimers(*it);
     it->inOneGo = true;
     it->nextPosition = 0;
     it->blockCount = document->blockCount();
     takeSlice(document);
-    if (fileOf(document) != leftoverFile)
-        m_writer.start([leftoverFile] { QFile::remove(leftoverFile); });
 }
 
 void RecoveryStore::remove(QTextDocument *document)
@@ -335,6 +339,9 @@ void RecoveryStore::remove(QTextDocument *document)
     if (it == m_tracked.end())
         return;
     stopTimers(*it);
+    // Saved, or closed without saving: the leftover is not needed either.
+    if (!it->leftover.isEmpty())
+        m_writer.start([leftover = std::exchange(it->leftover, {})] { QFile::remove(leftover); });
     if (!it->written)
         return;
     it->written = false;
@@ -358,6 +365,7 @@ void RecoveryStore::waitForWrites()
 {
     m_writer.waitForDone();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall); // their completions
+    m_writer.waitForDone(); // the removals of leftovers those completions start
 }
 
 QList<RecoveryStore::Leftover> RecoveryStore::leftovers()

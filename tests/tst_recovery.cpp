@@ -81,6 +81,7 @@ private Q_SLOTS:
     void offerRecoversPageAndUntitled();
     void offerDiscardDeletes();
     void offerClosedKeepsFiles();
+    void recoveredFileStaysUntilItsCopyIsWritten();
     void offerAtStartOpensItsHelp();
     void runningProgramsFilesAreNotOffered();
     void badFilesAreSkippedAndKept_data();
@@ -432,6 +433,35 @@ void TestRecovery::offerClosedKeepsFiles()
     offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(), fixture.form.get());
     QCOMPARE(fixture.form->documents().DocList.size(), size_t(1));
     QCOMPARE(fixture.memo()->text(), u"later"_s);
+}
+
+void TestRecovery::recoveredFileStaysUntilItsCopyIsWritten()
+{
+    FormFixture fixture;
+    const QString folder = recoveryFolder(fixture);
+    leaveFile(folder, u"999999-dead-1.orvexrecovery"_s,
+              recovery::serialize(record(QString(), u"only copy"_s)));
+    // This program's only lock names its session; the leftover becomes its
+    // file number 1 and the recovered document's own file is number 2. A
+    // folder in that place makes the document's write fail.
+    const QStringList locks = QDir(folder).entryList({u"*.lock"_s}, QDir::Files);
+    QCOMPARE(locks.size(), 1);
+    const QString session = locks.first().chopped(5);
+    QVERIFY(QDir(folder).mkdir(session + u"-2.orvexrecovery"_s));
+    QSignalSpy failed(&fixture.form->recoveryStore(), &RecoveryStore::writeFailed);
+
+    fixture.dialogs->dialogAnswers << [](QDialog &) { return int(TRecoveryDlg::Recover); };
+    offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(), fixture.form.get());
+    fixture.form->recoveryStore().waitForWrites();
+    QCOMPARE(failed.size(), 1);
+    const QString adopted = QDir(folder).filePath(session + u"-1.orvexrecovery"_s);
+    QVERIFY2(QFile::exists(adopted), "the only copy on disk went with a failed write");
+
+    // A write that works replaces it.
+    QVERIFY(QDir(folder).rmdir(session + u"-2.orvexrecovery"_s));
+    typeInto(fixture.memo(), u"x"_s);
+    QTRY_VERIFY(!QFile::exists(adopted));
+    QVERIFY(QFile::exists(QDir(folder).filePath(session + u"-2.orvexrecovery"_s)));
 }
 
 void TestRecovery::offerAtStartOpensItsHelp()
