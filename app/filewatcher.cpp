@@ -167,6 +167,11 @@ void ExternalChanges::reload(TDocInfo &doc)
             cursor.insertText(TMemo::normalizedBreaks(text));
         }
         doc.Editor->setSelStart(std::min(caret, doc.Editor->textLength()));
+        // The file may be in another encoding now: the next save writes it
+        // as it was read.
+        doc.Encoding = fresh.Encoding;
+        doc.ByteOrderMark = fresh.ByteOrderMark;
+        doc.Notice = fresh.Notice;
         doc.Editor->setModified(false);
         stamp(doc);
     });
