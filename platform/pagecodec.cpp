@@ -180,13 +180,18 @@ private:
             const qsizetype valueStart = ++m_pos;
             while (m_pos < m_head.size() && at(m_pos) != quote)
                 ++m_pos;
-            attribute.value =
-                m_head.sliced(valueStart, std::min(m_pos, m_head.size()) - valueStart);
+            // A value the window's edge cuts short may name another encoding
+            // ("iso-8859-15" read as "iso-8859-1"): it does not count.
+            if (m_pos >= m_head.size())
+                return std::nullopt;
+            attribute.value = m_head.sliced(valueStart, m_pos - valueStart);
             ++m_pos;
         } else {
             const qsizetype valueStart = m_pos;
             while (m_pos < m_head.size() && !isSpace(at(m_pos)) && at(m_pos) != '>')
                 ++m_pos;
+            if (m_pos >= m_head.size())
+                return std::nullopt;
             attribute.value = m_head.sliced(valueStart, m_pos - valueStart);
         }
         return attribute;

@@ -246,6 +246,20 @@ void TestEncodings::declarationForms_data()
         << QByteArray("<a title=\"<meta charset=utf-8>\">") << QString();
     QTest::newRow("beyond 1024 bytes")
         << QByteArray(1024, ' ') + "<meta charset=utf-8>" << QString();
+    // The window's edge may cut a label short ("iso-8859-15" to "iso-8859-1",
+    // "koi8-u" to "koi8"): only a value that ends inside it counts.
+    const auto atTheEdge = [](const QByteArray &declaration, qsizetype cut) {
+        return QByteArray(1024 - cut, ' ') + declaration;
+    };
+    QTest::newRow("quoted value cut at the edge")
+        << atTheEdge("<meta charset=\"iso-8859-15\">", 25) << QString();
+    QTest::newRow("unquoted value cut at the edge")
+        << atTheEdge("<meta charset=koi8-u>", 18) << QString();
+    QTest::newRow("content cut at the edge")
+        << atTheEdge(
+               "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-15\">", 70)
+        << QString();
+    QTest::newRow("whole at the edge") << atTheEdge("<meta charset=\"koi8-u\">", 23) << u"koi8-u"_s;
     QTest::newRow("xml double-quoted")
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") << u"UTF-8"_s;
 }
