@@ -375,6 +375,21 @@ void TestEncodings::badInput_data()
     QTest::newRow("Shift_JIS cut at the end")
         << QByteArray("<meta charset=sjis>\x82") << u"<meta charset=sjis>\u201a"_s
         << u"windows-1252"_s << u"Shift_JIS"_s;
+    // Valid bytes whose characters the encoding writes as other bytes (the
+    // duplicate rows of Shift_JIS, EUC-JP and Big5): reading them so would
+    // change the bytes at the next save.
+    QTest::newRow("Shift_JIS NEC row 13 duplicate")
+        << QByteArray("<meta charset=sjis>\x87\x90") << u"<meta charset=sjis>\u2021\u0090"_s
+        << u"windows-1252"_s << u"Shift_JIS"_s;
+    QTest::newRow("Shift_JIS NEC-selected IBM duplicate")
+        << QByteArray("<meta charset=sjis>\xED\x40") << u"<meta charset=sjis>\u00ed@"_s
+        << u"windows-1252"_s << u"Shift_JIS"_s;
+    QTest::newRow("EUC-JP duplicate")
+        << QByteArray("<meta charset=euc-jp>\xAD\xF0") << u"<meta charset=euc-jp>\u00ad\u00f0"_s
+        << u"windows-1252"_s << u"EUC-JP"_s;
+    QTest::newRow("Big5 duplicate")
+        << QByteArray("<meta charset=big5>\xA2\xCC") << u"<meta charset=big5>\u00a2\u00cc"_s
+        << u"windows-1252"_s << u"Big5"_s;
 }
 
 // Never a replacement character, never a lost byte: the fallback keeps every
