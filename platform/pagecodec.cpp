@@ -300,8 +300,15 @@ std::optional<QString> utf16WithoutMark(QByteArrayView bytes)
         candidate = &encodings::Utf16LE;
     else if (bytes[0] == 0 && bytes[2] == 0 && isMarkupStart(bytes[1]))
         candidate = &encodings::Utf16BE;
-    if (!candidate ||
-        !encodings::decode(bytes.first(std::min<qsizetype>(bytes.size(), 4096)), *candidate))
+    if (!candidate)
+        return std::nullopt;
+    qsizetype probe = std::min<qsizetype>(bytes.size(), 4096);
+    // The first units end after a whole pair of surrogates, never inside one.
+    const uchar lastHigh =
+        uchar(candidate == &encodings::Utf16BE ? bytes[probe - 2] : bytes[probe - 1]);
+    if (probe < bytes.size() && lastHigh >= 0xD8 && lastHigh <= 0xDB)
+        probe += 2;
+    if (!encodings::decode(bytes.first(probe), *candidate))
         return std::nullopt;
     return *candidate;
 }

@@ -370,6 +370,12 @@ void TestEncodings::badInput_data()
                       "a\0b\0\0\0c\0",
                       10)
         << u"ab"_s << u"UTF-16LE"_s << QString();
+    // Without a mark, UTF-16 is told by its first units; a pair of
+    // surrogates across the end of those units is still UTF-16.
+    const QString pairAcross = u'<' + QString(2046, u'a') + u"\U0001F600p>"_s;
+    QTest::newRow("UTF-16 without a mark, a pair across the first units")
+        << QByteArray(reinterpret_cast<const char *>(pairAcross.utf16()), pairAcross.size() * 2)
+        << pairAcross << u"UTF-16LE"_s << QString();
     QTest::newRow("NUL inside an entity ends the text")
         << QByteArray("a&shy\0\0;b", 10) << u"a&shy"_s << u"windows-1252"_s << QString();
     QTest::newRow("Shift_JIS cut at the end")
