@@ -113,8 +113,24 @@ QString RecoveryStore::newFileName()
 
 void RecoveryStore::track(QTextDocument *document, Describe describe)
 {
-    if (!isActive() || !document || m_tracked.contains(document))
+    if (!document || m_tracked.contains(document))
         return;
+    if (!isActive()) {
+        // Nothing can be kept: the first unsaved change says so, as a failed
+        // write would.
+        // Looked at once the change is complete: loading a text marks the
+        // document modified for a moment.
+        connect(
+            document, &QTextDocument::modificationChanged, this, [this, document](bool modified) {
+                if (!modified)
+                    return;
+                QTimer::singleShot(0, document, [this, document] {
+                    if (document->isModified())
+                        Q_EMIT writeFailed(QDir(m_folder).filePath(QLatin1Char('*') + FileSuffix));
+                });
+            });
+        return;
+    }
     Tracked tracked;
     tracked.describe = std::move(describe);
     tracked.file = newFileName();

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void writtenWhileTypingGoesOn();
     void cleanExitLeavesNone();
     void failedWritesAreToldOncePerRun();
+    void unusableFolderAtStartIsTold();
     void editsWhileTheTextIsTakenAreKept_data();
     void editsWhileTheTextIsTakenAreKept();
 
@@ -348,6 +349,24 @@ void TestRecovery::failedWritesAreToldOncePerRun()
     QVERIFY(QDir().mkpath(folder));
     typeAndWait(written);
     QVERIFY(bar->isHidden());
+}
+
+void TestRecovery::unusableFolderAtStartIsTold()
+{
+    FormFixture fixture;
+    const QString folder = recoveryFolder(fixture);
+    QVERIFY(QDir(folder).removeRecursively());
+    writeFileBytes(folder, "not a folder");
+    fixture.restart();
+    QVERIFY(!fixture.form->recoveryStore().isActive());
+    auto *bar = fixture.form->findChild<NotificationBar *>(u"RecoveryNotificationBar"_s);
+    QVERIFY(bar);
+    fixture.addDocument(QString());
+    QTest::qWait(10);
+    QVERIFY(bar->isHidden()); // nothing unsaved yet
+    typeInto(fixture.memo(), u"x"_s);
+    QTRY_VERIFY(!bar->isHidden());
+    QVERIFY2(bar->text().contains(folder), qPrintable(bar->text()));
 }
 
 void TestRecovery::offerRecoversPageAndUntitled()
