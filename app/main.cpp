@@ -29,10 +29,13 @@ bool displayAtHand(const QStringList &arguments)
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         if (!qEnvironmentVariableIsEmpty(name))
             return true;
-    for (const QString &argument : arguments)
+    for (const QString &argument : arguments) {
+        if (argument == QLatin1String("--"))
+            break; // files only from here on
         for (const char *option : {"-platform", "--platform", "-display", "--display"})
             if (argument == QLatin1String(option))
                 return true;
+    }
     return false;
 }
 
