@@ -72,6 +72,19 @@ bool ExternalChanges::mayOverwrite(TDocInfo &doc)
            MsgResult::Yes;
 }
 
+void ExternalChanges::recovered(TDocInfo &doc, const QDateTime &lastChange)
+{
+    const auto it = m_entries.find(&doc);
+    if (it == m_entries.end() || !it->stamp.exists || !lastChange.isValid())
+        return;
+    if (it->stamp.modifiedNs / 1000000 > lastChange.toMSecsSinceEpoch()) {
+        it->stamp = {}; // no version of the file is the document's
+        check(doc);
+        if (&doc == m_form.currentDoc())
+            showNotice();
+    }
+}
+
 void ExternalChanges::fileChanged(const QString &path)
 {
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {

@@ -51,6 +51,14 @@ recovery::Record record(const QString &path, const QString &text)
     return result;
 }
 
+// Gives the file a modification time, as if last written then.
+void setModified(const QString &path, const QDateTime &time)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
 void typeInto(TMemo *memo, const QString &text)
 {
     memo->setFocus();
@@ -82,6 +90,7 @@ private Q_SLOTS:
     void offerRecoversPageAndUntitled();
     void offerDiscardDeletes();
     void offerClosedKeepsFiles();
+    void pageWrittenAfterTheTypingIsNotOverwrittenUnasked();
     void recoveredFileStaysUntilItsCopyIsWritten();
     void offerAtStartOpensItsHelp();
     void runningProgramsFilesAreNotOffered();
@@ -373,6 +382,7 @@ void TestRecovery::offerRecoversPageAndUntitled()
 {
     const QString page = m_dir.filePath(u"offered.htm"_s);
     writeFileBytes(page, "<p>on disk</p>\r\n");
+    setModified(page, record(page, {}).changed.addSecs(-60)); // before the typing
     FormFixture fixture;
     const QString folder = recoveryFolder(fixture);
     leaveFile(folder, u"999999-dead-1.orvexrecovery"_s,
@@ -452,6 +462,29 @@ void TestRecovery::offerClosedKeepsFiles()
     offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(), fixture.form.get());
     QCOMPARE(fixture.form->documents().DocList.size(), size_t(1));
     QCOMPARE(fixture.memo()->text(), u"later"_s);
+}
+
+void TestRecovery::pageWrittenAfterTheTypingIsNotOverwrittenUnasked()
+{
+    // After the crash, another program wrote the page: a save of the
+    // recovered text would lose that work without a word.
+    const QString page = m_dir.filePath(u"later.htm"_s);
+    writeFileBytes(page, "<p>written after the crash</p>\r\n");
+    setModified(page, record(page, {}).changed.addSecs(60));
+    FormFixture fixture;
+    leaveFile(recoveryFolder(fixture), u"999999-dead-1.orvexrecovery"_s,
+              recovery::serialize(record(page, u"<p>typed</p>"_s)));
+    fixture.dialogs->dialogAnswers << [](QDialog &) { return int(TRecoveryDlg::Recover); };
+    offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(), fixture.form.get());
+    QCOMPARE(fixture.form->notificationBar()->text(),
+             u"later.htm was changed by another program."_s);
+
+    fixture.dialogs->messageAnswers << MsgResult::No;
+    fixture.form->Save1Click();
+    QCOMPARE(fixture.dialogs->messages.size(), 1);
+    QCOMPARE(fixture.dialogs->messages[0].text,
+             u"later.htm was changed by another program. Overwrite it?"_s);
+    QCOMPARE(readFileBytes(page), QByteArray("<p>written after the crash</p>\r\n"));
 }
 
 void TestRecovery::recoveredFileStaysUntilItsCopyIsWritten()
