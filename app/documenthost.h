@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QStringList>
 
 class QPoint;
@@ -43,6 +44,9 @@ public:
     virtual bool mayOverwrite(TDocInfo &) { return true; }
     // The document's file has just been written by the document itself.
     virtual void documentWritten(TDocInfo &) {}
+    // The document was given back from a recovery file whose text was last
+    // changed at lastChange, after documentOpened.
+    virtual void documentRecovered(TDocInfo &, const QDateTime &) {}
 
 protected:
     DocumentHost() = default;

@@ -72,6 +72,19 @@ bool ExternalChanges::mayOverwrite(TDocInfo &doc)
            MsgResult::Yes;
 }
 
+void ExternalChanges::recovered(TDocInfo &doc, const QDateTime &lastChange)
+{
+    const auto it = m_entries.find(&doc);
+    if (it == m_entries.end() || !it->stamp.exists || !lastChange.isValid())
+        return;
+    if (it->stamp.modifiedNs / 1000000 > lastChange.toMSecsSinceEpoch()) {
+        it->stamp = {}; // no version of the file is the document's
+        check(doc);
+        if (&doc == m_form.currentDoc())
+            showNotice();
+    }
+}
+
 void ExternalChanges::fileChanged(const QString &path)
 {
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
@@ -167,6 +180,11 @@ void ExternalChanges::reload(TDocInfo &doc)
             cursor.insertText(TMemo::normalizedBreaks(text));
         }
         doc.Editor->setSelStart(std::min(caret, doc.Editor->textLength()));
+        // The file may be in another encoding now: the next save writes it
+        // as it was read.
+        doc.Encoding = fresh.Encoding;
+        doc.ByteOrderMark = fresh.ByteOrderMark;
+        doc.Notice = fresh.Notice;
         doc.Editor->setModified(false);
         stamp(doc);
     });

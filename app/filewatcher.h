@@ -41,6 +41,10 @@ public:
     // Before a save onto the document's file: when the file changed since it
     // was loaded or saved, asks whether to overwrite it.
     bool mayOverwrite(TDocInfo &doc);
+    // A document given back from a recovery file, its text last changed at
+    // lastChange: a file written after that is not the one the text was
+    // typed on, and counts as changed by another program.
+    void recovered(TDocInfo &doc, const QDateTime &lastChange);
     // Looks at every document's file, then shows the current one's notice.
     void checkAll();
     // Shows the notice of the document made current, if any.

@@ -9,6 +9,8 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -27,10 +29,13 @@ bool displayAtHand(const QStringList &arguments)
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         if (!qEnvironmentVariableIsEmpty(name))
             return true;
-    for (const QString &argument : arguments)
+    for (const QString &argument : arguments) {
+        if (argument == QLatin1String("--"))
+            break; // files only from here on
         for (const char *option : {"-platform", "--platform", "-display", "--display"})
             if (argument == QLatin1String(option))
                 return true;
+    }
     return false;
 }
 
@@ -61,11 +66,24 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Orvex"));
     QApplication::setApplicationVersion(orvex::programVersion());
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orvex.Orvex"));
-    QApplication app(argc, argv);
+    // Qt takes its own options (-platform, -style, -reverse ...) from
+    // anywhere in the arguments; after "--" they are all files, so Qt is
+    // shown only what comes before it.
+    int qtArgc = argc;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) {
+            qtArgc = i;
+            break;
+        }
+    }
+    std::vector<char *> qtArgv(argv, argv + qtArgc);
+    qtArgv.push_back(nullptr);
+    const QStringList filesOnly = rawArguments.mid(qtArgc); // "--" and what follows
+    QApplication app(qtArgc, qtArgv.data());
     const orvex::CommandLine commandLine =
         early.outcome == orvex::CommandLine::Outcome::Run
             ? early
-            : orvex::parseCommandLine(app.arguments(), QDir::currentPath());
+            : orvex::parseCommandLine(app.arguments() + filesOnly, QDir::currentPath());
     if (commandLine.outcome != orvex::CommandLine::Outcome::Run)
         return finish(commandLine);
 

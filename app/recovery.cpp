@@ -113,8 +113,24 @@ QString RecoveryStore::newFileName()
 
 void RecoveryStore::track(QTextDocument *document, Describe describe)
 {
-    if (!isActive() || !document || m_tracked.contains(document))
+    if (!document || m_tracked.contains(document))
         return;
+    if (!isActive()) {
+        // Nothing can be kept: the first unsaved change says so, as a failed
+        // write would.
+        // Looked at once the change is complete: loading a text marks the
+        // document modified for a moment.
+        connect(
+            document, &QTextDocument::modificationChanged, this, [this, document](bool modified) {
+                if (!modified)
+                    return;
+                QTimer::singleShot(0, document, [this, document] {
+                    if (document->isModified())
+                        Q_EMIT writeFailed(QDir(m_folder).filePath(QLatin1Char('*') + FileSuffix));
+                });
+            });
+        return;
+    }
     Tracked tracked;
     tracked.describe = std::move(describe);
     tracked.file = newFileName();
@@ -305,8 +321,12 @@ void RecoveryStore::startWrite(QTextDocument *document, Tracked &tracked)
 void RecoveryStore::writeDone(const QString &file, bool ok)
 {
     for (Tracked &tracked : m_tracked) {
-        if (tracked.file == file)
-            tracked.writing = false;
+        if (tracked.file != file)
+            continue;
+        tracked.writing = false;
+        if (ok && !tracked.leftover.isEmpty())
+            m_writer.start(
+                [leftover = std::exchange(tracked.leftover, {})] { QFile::remove(leftover); });
     }
     if (ok)
         Q_EMIT fileWritten(file);
@@ -319,14 +339,14 @@ void RecoveryStore::takeOver(QTextDocument *document, const QString &leftoverFil
     const auto it = m_tracked.find(document);
     if (it == m_tracked.end())
         return;
-    // Taken in one go: the new file is queued before the leftover's removal.
+    // The leftover goes only when the new file has been written whole.
+    if (leftoverFile != it->file)
+        it->leftover = leftoverFile;
     stopTimers(*it);
     it->inOneGo = true;
     it->nextPosition = 0;
     it->blockCount = document->blockCount();
     takeSlice(document);
-    if (fileOf(document) != leftoverFile)
-        m_writer.start([leftoverFile] { QFile::remove(leftoverFile); });
 }
 
 void RecoveryStore::remove(QTextDocument *document)
@@ -335,6 +355,9 @@ void RecoveryStore::remove(QTextDocument *document)
     if (it == m_tracked.end())
         return;
     stopTimers(*it);
+    // Saved, or closed without saving: the leftover is not needed either.
+    if (!it->leftover.isEmpty())
+        m_writer.start([leftover = std::exchange(it->leftover, {})] { QFile::remove(leftover); });
     if (!it->written)
         return;
     it->written = false;
@@ -358,6 +381,7 @@ void RecoveryStore::waitForWrites()
 {
     m_writer.waitForDone();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall); // their completions
+    m_writer.waitForDone(); // the removals of leftovers those completions start
 }
 
 QList<RecoveryStore::Leftover> RecoveryStore::leftovers()

@@ -116,6 +116,9 @@ private:
         int nextPosition = -1; // where the next slice starts; -1: no snapshot under way
         int blockCount = 0;    // the document's, before the latest edit
         bool inOneGo = false;
+        // A leftover this document was recovered from: removed once the
+        // document's own file is written whole, or with the document's file.
+        QString leftover;
     };
 
     void changed(QTextDocument *document);

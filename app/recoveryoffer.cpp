@@ -52,6 +52,7 @@ void recoverDocument(DocumentList &documents, RecoveryStore &store,
     TDocInfo *opened = doc.get();
     documents.DocList.push_back(std::move(doc));
     documents.host().documentOpened(*opened);
+    documents.host().documentRecovered(*opened, record.changed);
     store.takeOver(opened->Editor->document(), leftover.file);
 }
 

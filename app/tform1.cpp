@@ -1243,6 +1243,11 @@ void TForm1::documentWritten(TDocInfo &doc)
     m_externalChanges->stamp(doc);
 }
 
+void TForm1::documentRecovered(TDocInfo &doc, const QDateTime &lastChange)
+{
+    m_externalChanges->recovered(doc, lastChange);
+}
+
 void TForm1::documentOpened(TDocInfo &doc)
 {
     m_recovery->track(doc.Editor->document(), [&doc] {

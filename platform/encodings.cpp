@@ -323,6 +323,13 @@ std::optional<QString> decode(QByteArrayView bytes, const QString &name)
     QString text = decoder(bytes);
     if (decoder.hasError())
         return std::nullopt;
+    // Some encodings read several byte sequences as one character (the
+    // duplicate rows of Shift_JIS, EUC-JP and Big5) and write it back as one
+    // of them: such a text would change its bytes at the next save.
+    QStringEncoder encoder(row->codec);
+    const QByteArray written = encoder(text);
+    if (encoder.hasError() || QByteArrayView(written) != bytes)
+        return std::nullopt;
     return text;
 }
 

@@ -180,13 +180,18 @@ private:
             const qsizetype valueStart = ++m_pos;
             while (m_pos < m_head.size() && at(m_pos) != quote)
                 ++m_pos;
-            attribute.value =
-                m_head.sliced(valueStart, std::min(m_pos, m_head.size()) - valueStart);
+            // A value the window's edge cuts short may name another encoding
+            // ("iso-8859-15" read as "iso-8859-1"): it does not count.
+            if (m_pos >= m_head.size())
+                return std::nullopt;
+            attribute.value = m_head.sliced(valueStart, m_pos - valueStart);
             ++m_pos;
         } else {
             const qsizetype valueStart = m_pos;
             while (m_pos < m_head.size() && !isSpace(at(m_pos)) && at(m_pos) != '>')
                 ++m_pos;
+            if (m_pos >= m_head.size())
+                return std::nullopt;
             attribute.value = m_head.sliced(valueStart, m_pos - valueStart);
         }
         return attribute;
@@ -295,8 +300,15 @@ std::optional<QString> utf16WithoutMark(QByteArrayView bytes)
         candidate = &encodings::Utf16LE;
     else if (bytes[0] == 0 && bytes[2] == 0 && isMarkupStart(bytes[1]))
         candidate = &encodings::Utf16BE;
-    if (!candidate ||
-        !encodings::decode(bytes.first(std::min<qsizetype>(bytes.size(), 4096)), *candidate))
+    if (!candidate)
+        return std::nullopt;
+    qsizetype probe = std::min<qsizetype>(bytes.size(), 4096);
+    // The first units end after a whole pair of surrogates, never inside one.
+    const uchar lastHigh =
+        uchar(candidate == &encodings::Utf16BE ? bytes[probe - 2] : bytes[probe - 1]);
+    if (probe < bytes.size() && lastHigh >= 0xD8 && lastHigh <= 0xDB)
+        probe += 2;
+    if (!encodings::decode(bytes.first(probe), *candidate))
         return std::nullopt;
     return *candidate;
 }

@@ -166,6 +166,14 @@ void TestCommandLine::program_data()
         << QStringLiteral("orvex: Unknown option 'frobnicate'.\nTry 'orvex --help'");
     QTest::newRow("unknown option") << QStringList{"--frobnicate", "a.htm"} << true << 2
                                     << QString() << QStringLiteral("Unknown option 'frobnicate'");
+    // After "--" every argument is a file, also one named like one of Qt's
+    // own options.
+    QTest::newRow("Qt's option names after --")
+        << QStringList{"--frobnicate", "--", "-platform", "nowhere.htm"} << true << 2 << QString()
+        << QStringLiteral("Unknown option 'frobnicate'");
+    QTest::newRow("Qt's option names after -- without a display")
+        << QStringList{"--frobnicate", "--", "-platform", "nowhere.htm"} << false << 2 << QString()
+        << QStringLiteral("Unknown option 'frobnicate'");
 }
 
 void TestCommandLine::program()

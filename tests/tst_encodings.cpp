@@ -246,6 +246,20 @@ void TestEncodings::declarationForms_data()
         << QByteArray("<a title=\"<meta charset=utf-8>\">") << QString();
     QTest::newRow("beyond 1024 bytes")
         << QByteArray(1024, ' ') + "<meta charset=utf-8>" << QString();
+    // The window's edge may cut a label short ("iso-8859-15" to "iso-8859-1",
+    // "koi8-u" to "koi8"): only a value that ends inside it counts.
+    const auto atTheEdge = [](const QByteArray &declaration, qsizetype cut) {
+        return QByteArray(1024 - cut, ' ') + declaration;
+    };
+    QTest::newRow("quoted value cut at the edge")
+        << atTheEdge("<meta charset=\"iso-8859-15\">", 25) << QString();
+    QTest::newRow("unquoted value cut at the edge")
+        << atTheEdge("<meta charset=koi8-u>", 18) << QString();
+    QTest::newRow("content cut at the edge")
+        << atTheEdge(
+               "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-15\">", 70)
+        << QString();
+    QTest::newRow("whole at the edge") << atTheEdge("<meta charset=\"koi8-u\">", 23) << u"koi8-u"_s;
     QTest::newRow("xml double-quoted")
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") << u"UTF-8"_s;
 }
@@ -356,11 +370,32 @@ void TestEncodings::badInput_data()
                       "a\0b\0\0\0c\0",
                       10)
         << u"ab"_s << u"UTF-16LE"_s << QString();
+    // Without a mark, UTF-16 is told by its first units; a pair of
+    // surrogates across the end of those units is still UTF-16.
+    const QString pairAcross = u'<' + QString(2046, u'a') + u"\U0001F600p>"_s;
+    QTest::newRow("UTF-16 without a mark, a pair across the first units")
+        << QByteArray(reinterpret_cast<const char *>(pairAcross.utf16()), pairAcross.size() * 2)
+        << pairAcross << u"UTF-16LE"_s << QString();
     QTest::newRow("NUL inside an entity ends the text")
         << QByteArray("a&shy\0\0;b", 10) << u"a&shy"_s << u"windows-1252"_s << QString();
     QTest::newRow("Shift_JIS cut at the end")
         << QByteArray("<meta charset=sjis>\x82") << u"<meta charset=sjis>\u201a"_s
         << u"windows-1252"_s << u"Shift_JIS"_s;
+    // Valid bytes whose characters the encoding writes as other bytes (the
+    // duplicate rows of Shift_JIS, EUC-JP and Big5): reading them so would
+    // change the bytes at the next save.
+    QTest::newRow("Shift_JIS NEC row 13 duplicate")
+        << QByteArray("<meta charset=sjis>\x87\x90") << u"<meta charset=sjis>\u2021\u0090"_s
+        << u"windows-1252"_s << u"Shift_JIS"_s;
+    QTest::newRow("Shift_JIS NEC-selected IBM duplicate")
+        << QByteArray("<meta charset=sjis>\xED\x40") << u"<meta charset=sjis>\u00ed@"_s
+        << u"windows-1252"_s << u"Shift_JIS"_s;
+    QTest::newRow("EUC-JP duplicate")
+        << QByteArray("<meta charset=euc-jp>\xAD\xF0") << u"<meta charset=euc-jp>\u00ad\u00f0"_s
+        << u"windows-1252"_s << u"EUC-JP"_s;
+    QTest::newRow("Big5 duplicate")
+        << QByteArray("<meta charset=big5>\xA2\xCC") << u"<meta charset=big5>\u00a2\u00cc"_s
+        << u"windows-1252"_s << u"Big5"_s;
 }
 
 // Never a replacement character, never a lost byte: the fallback keeps every

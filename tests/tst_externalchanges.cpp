@@ -47,6 +47,7 @@ private Q_SLOTS:
     void changedFileRaisesTheBar_data();
     void changedFileRaisesTheBar();
     void reloadAsksFirstWithUnsavedChanges();
+    void reloadReadsTheEncodingAsOpenDoes();
     void keepMineMarksModified();
     void deletedFileMarksModified();
     void ownSavesRaiseNothing();
@@ -136,6 +137,24 @@ void TestExternalChanges::reloadAsksFirstWithUnsavedChanges()
     // One undo step gives the typing back.
     m_fixture->memo()->undo();
     QCOMPARE(m_fixture->memo()->text(), u"typed old\r\n"_s);
+}
+
+void TestExternalChanges::reloadReadsTheEncodingAsOpenDoes()
+{
+    const QString path = open(u"page.htm"_s, "<p>plain</p>\r\n");
+    QCOMPARE(m_fixture->form->currentDoc()->Encoding, encodings::Windows1252);
+    // Another program writes the page again in UTF-8, with a mark, in the
+    // editor's own form.
+    const QByteArray theirs = "\xEF\xBB\xBF<p>Caf&eacute; \xE2\x98\x83</p>\r\n";
+    writeElsewhere(path, theirs, Write::Replace);
+    changes().checkAll();
+    QVERIFY(bar().trigger(u"Reload"_s));
+    QCOMPARE(m_fixture->memo()->text(), u"<p>Caf\u00e9 \u2603</p>\r\n"_s);
+    QCOMPARE(m_fixture->form->currentDoc()->Encoding, encodings::Utf8);
+    QVERIFY(m_fixture->form->currentDoc()->ByteOrderMark);
+    // Saved unchanged, the file keeps its bytes.
+    m_fixture->form->Save1Click();
+    QCOMPARE(readFileBytes(path), theirs);
 }
 
 void TestExternalChanges::keepMineMarksModified()

@@ -51,6 +51,14 @@ recovery::Record record(const QString &path, const QString &text)
     return result;
 }
 
+// Gives the file a modification time, as if last written then.
+void setModified(const QString &path, const QDateTime &time)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
 void typeInto(TMemo *memo, const QString &text)
 {
     memo->setFocus();
@@ -75,12 +83,15 @@ private Q_SLOTS:
     void writtenWhileTypingGoesOn();
     void cleanExitLeavesNone();
     void failedWritesAreToldOncePerRun();
+    void unusableFolderAtStartIsTold();
     void editsWhileTheTextIsTakenAreKept_data();
     void editsWhileTheTextIsTakenAreKept();
 
     void offerRecoversPageAndUntitled();
     void offerDiscardDeletes();
     void offerClosedKeepsFiles();
+    void pageWrittenAfterTheTypingIsNotOverwrittenUnasked();
+    void recoveredFileStaysUntilItsCopyIsWritten();
     void offerAtStartOpensItsHelp();
     void runningProgramsFilesAreNotOffered();
     void badFilesAreSkippedAndKept_data();
@@ -349,10 +360,29 @@ void TestRecovery::failedWritesAreToldOncePerRun()
     QVERIFY(bar->isHidden());
 }
 
+void TestRecovery::unusableFolderAtStartIsTold()
+{
+    FormFixture fixture;
+    const QString folder = recoveryFolder(fixture);
+    QVERIFY(QDir(folder).removeRecursively());
+    writeFileBytes(folder, "not a folder");
+    fixture.restart();
+    QVERIFY(!fixture.form->recoveryStore().isActive());
+    auto *bar = fixture.form->findChild<NotificationBar *>(u"RecoveryNotificationBar"_s);
+    QVERIFY(bar);
+    fixture.addDocument(QString());
+    QTest::qWait(10);
+    QVERIFY(bar->isHidden()); // nothing unsaved yet
+    typeInto(fixture.memo(), u"x"_s);
+    QTRY_VERIFY(!bar->isHidden());
+    QVERIFY2(bar->text().contains(folder), qPrintable(bar->text()));
+}
+
 void TestRecovery::offerRecoversPageAndUntitled()
 {
     const QString page = m_dir.filePath(u"offered.htm"_s);
     writeFileBytes(page, "<p>on disk</p>\r\n");
+    setModified(page, record(page, {}).changed.addSecs(-60)); // before the typing
     FormFixture fixture;
     const QString folder = recoveryFolder(fixture);
     leaveFile(folder, u"999999-dead-1.orvexrecovery"_s,
@@ -432,6 +462,58 @@ void TestRecovery::offerClosedKeepsFiles()
     offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(), fixture.form.get());
     QCOMPARE(fixture.form->documents().DocList.size(), size_t(1));
     QCOMPARE(fixture.memo()->text(), u"later"_s);
+}
+
+void TestRecovery::pageWrittenAfterTheTypingIsNotOverwrittenUnasked()
+{
+    // After the crash, another program wrote the page: a save of the
+    // recovered text would lose that work without a word.
+    const QString page = m_dir.filePath(u"later.htm"_s);
+    writeFileBytes(page, "<p>written after the crash</p>\r\n");
+    setModified(page, record(page, {}).changed.addSecs(60));
+    FormFixture fixture;
+    leaveFile(recoveryFolder(fixture), u"999999-dead-1.orvexrecovery"_s,
+              recovery::serialize(record(page, u"<p>typed</p>"_s)));
+    fixture.dialogs->dialogAnswers << [](QDialog &) { return int(TRecoveryDlg::Recover); };
+    offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(), fixture.form.get());
+    QCOMPARE(fixture.form->notificationBar()->text(),
+             u"later.htm was changed by another program."_s);
+
+    fixture.dialogs->messageAnswers << MsgResult::No;
+    fixture.form->Save1Click();
+    QCOMPARE(fixture.dialogs->messages.size(), 1);
+    QCOMPARE(fixture.dialogs->messages[0].text,
+             u"later.htm was changed by another program. Overwrite it?"_s);
+    QCOMPARE(readFileBytes(page), QByteArray("<p>written after the crash</p>\r\n"));
+}
+
+void TestRecovery::recoveredFileStaysUntilItsCopyIsWritten()
+{
+    FormFixture fixture;
+    const QString folder = recoveryFolder(fixture);
+    leaveFile(folder, u"999999-dead-1.orvexrecovery"_s,
+              recovery::serialize(record(QString(), u"only copy"_s)));
+    // This program's only lock names its session; the leftover becomes its
+    // file number 1 and the recovered document's own file is number 2. A
+    // folder in that place makes the document's write fail.
+    const QStringList locks = QDir(folder).entryList({u"*.lock"_s}, QDir::Files);
+    QCOMPARE(locks.size(), 1);
+    const QString session = locks.first().chopped(5);
+    QVERIFY(QDir(folder).mkdir(session + u"-2.orvexrecovery"_s));
+    QSignalSpy failed(&fixture.form->recoveryStore(), &RecoveryStore::writeFailed);
+
+    fixture.dialogs->dialogAnswers << [](QDialog &) { return int(TRecoveryDlg::Recover); };
+    offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(), fixture.form.get());
+    fixture.form->recoveryStore().waitForWrites();
+    QCOMPARE(failed.size(), 1);
+    const QString adopted = QDir(folder).filePath(session + u"-1.orvexrecovery"_s);
+    QVERIFY2(QFile::exists(adopted), "the only copy on disk went with a failed write");
+
+    // A write that works replaces it.
+    QVERIFY(QDir(folder).rmdir(session + u"-2.orvexrecovery"_s));
+    typeInto(fixture.memo(), u"x"_s);
+    QTRY_VERIFY(!QFile::exists(adopted));
+    QVERIFY(QFile::exists(QDir(folder).filePath(session + u"-2.orvexrecovery"_s)));
 }
 
 void TestRecovery::offerAtStartOpensItsHelp()
