@@ -7,13 +7,12 @@
 #include "platform/errors.h"
 #include "platform/memo.h"
 #include "platform/pagecodec.h"
+#include "platform/wholefile.h"
 #include "tags/catalogue.h"
 #include "tags/entities.h"
 #include "tags/textops.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStackedWidget>
 
 namespace orvex {
@@ -43,15 +42,14 @@ void replaceText(TMemo &editor, const entities::Conversion &conversion)
 // whole write succeeded, so a failed save leaves the old content whole.
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    if (QFileInfo(path).isDir())
+    switch (writeWholeFile(path, bytes)) {
+    case WholeFileWrite::Written:
+        return;
+    case WholeFileWrite::CannotCreate:
         throw PlatformError(QStringLiteral("Cannot create file %1").arg(path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw PlatformError(QStringLiteral("Cannot create file %1").arg(path));
-    // commit() does not notice a failed write of the buffered bytes: it would
-    // put a truncated file in place of the old one. flush() does.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
+    case WholeFileWrite::WriteFailed:
         throw PlatformError(QStringLiteral("Stream write error"));
+    }
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 #include "app/recovery.h"
 
+#include "platform/wholefile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -39,12 +40,9 @@ std::unique_ptr<QLockFile> lockOf(const QString &folder, const QString &session)
 
 bool writeRecord(const QString &file, const recovery::Record &record)
 {
-    const QByteArray bytes = recovery::serialize(record);
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return out.write(bytes) == bytes.size() && out.flush() && out.commit();
+    return writeWholeFile(file, recovery::serialize(record),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner) ==
+           WholeFileWrite::Written;
 }
 
 // The lines taken in slices hold as many lines and characters as the

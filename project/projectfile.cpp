@@ -1,10 +1,10 @@
 #include "project/projectfile.h"
 
 #include "platform/errors.h"
+#include "platform/wholefile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace orvex {
 
@@ -59,18 +59,14 @@ QStringList readProjectFile(const QString &path)
 
 void writeProjectFile(const QString &path, const QStringList &entries)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    switch (writeWholeFile(path, projectText(entries))) {
+    case WholeFileWrite::Written:
+        return;
+    case WholeFileWrite::CannotCreate:
         throw PlatformError(QStringLiteral("Cannot create file %1").arg(path));
-    const QByteArray bytes = projectText(entries);
-    // commit() does not notice a failed write of the buffered bytes: it would
-    // put a truncated file in place of the old one. flush() does.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
+    case WholeFileWrite::WriteFailed:
         throw PlatformError(QStringLiteral("Stream write error"));
     }
-    if (!file.commit())
-        throw PlatformError(QStringLiteral("Stream write error"));
 }
 
 } // namespace orvex

@@ -1,12 +1,12 @@
 #include "tools/preview.h"
 
 #include "platform/errors.h"
+#include "platform/wholefile.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace orvex::tools {
 
@@ -83,9 +83,7 @@ QString Preview::writeCopy(const PreviewSource &source, const PageEncoder &encod
                              ? source.text
                              : withBaseAddress(source.text, folderAddress(source.path));
     const QString path = m_folder.filePath(copyName(source.path, ++m_copies));
-    QSaveFile file(path);
-    const QByteArray bytes = encode(text);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (writeWholeFile(path, encode(text)) != WholeFileWrite::Written)
         throw PlatformError(QStringLiteral("Cannot create file %1").arg(path));
     return path;
 }
