@@ -205,14 +205,19 @@ private:
         m_i = nameEnd;
     }
 
+    // Moves past blanks; false at the end of the line.
+    bool skipSpaces()
+    {
+        while (m_i < m_n && isSpace(m_line[m_i]))
+            ++m_i;
+        return m_i < m_n;
+    }
+
     void scanInTag()
     {
-        int i = m_i;
-        while (i < m_n && isSpace(m_line[i]))
-            ++i;
-        m_i = i;
-        if (i >= m_n)
+        if (!skipSpaces())
             return;
+        const int i = m_i;
         const QChar c = m_line[i];
         if (c == QLatin1Char('>')) {
             add(i, i + 1, HtmlRole::Tag);
@@ -257,12 +262,9 @@ private:
 
     void scanAfterEquals()
     {
-        int i = m_i;
-        while (i < m_n && isSpace(m_line[i]))
-            ++i;
-        m_i = i;
-        if (i >= m_n)
+        if (!skipSpaces())
             return;
+        const int i = m_i;
         const QChar c = m_line[i];
         if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             startQuoted(i);

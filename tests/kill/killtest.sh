@@ -47,15 +47,7 @@ if now.replace(b"Q", b"") != initial or typed < before:
 print(typed)
 PY
 }
-# The id of the visible window with this title, while the editor lives.
-window() {
-    for _ in $(seq 1 200); do
-        kill -0 "$pid" 2>/dev/null || return 1
-        xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 | grep . && return 0
-        sleep 0.1
-    done
-    return 1
-}
+. "$(dirname "$0")/window.sh"
 saves=0; failures=0; leftovers=0
 use_strace=0
 strace -o /dev/null true 2>/dev/null && use_strace=1

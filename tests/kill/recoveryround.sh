@@ -17,14 +17,7 @@ cp "$PAGE" "$WORK/recover.orig"
 rm -rf "$STATE"
 
 fail() { echo "recovery round: $*"; [ -n "${pid:-}" ] && kill -KILL "$pid" 2>/dev/null; exit 1; }
-window() {
-    for _ in $(seq 1 200); do
-        kill -0 "$pid" 2>/dev/null || return 1
-        xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 | grep . && return 0
-        sleep 0.1
-    done
-    return 1
-}
+. "$(dirname "$0")/window.sh"
 # The records of the recovery files now in the folder, one line each:
 # path|text, the text's line breaks as "/".
 records() {
