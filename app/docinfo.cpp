@@ -14,6 +14,9 @@
 
 #include <QFile>
 #include <QStackedWidget>
+#include <QTextCursor>
+
+#include <algorithm>
 
 namespace orvex {
 
@@ -92,25 +95,49 @@ void TDocInfo::createEditor()
 
 void TDocInfo::load(Loading loading)
 {
-    pagecodec::Page page;
-    {
-        // The bytes go as soon as they are decoded: the text is decoded in
-        // the editor's own form, so the editor takes it without a copy.
-        const QByteArray bytes = readPageFile(Path, MaxFileBytes);
-        page = pagecodec::readPage(bytes, pagecodec::Breaks::Lf,
-                                   loading == Loading::AsPage ? pagecodec::Entities::ToCharacters
-                                                              : pagecodec::Entities::AsWritten);
-    }
+    pagecodec::Page page = readFile(loading);
     Editor->setText(page.decoded.text);
     page.decoded.text.clear();
     if (page.decoded.caret >= 0)
         Editor->setSelStart(page.decoded.caret);
+    takeEncodingOf(page);
+}
+
+pagecodec::Page TDocInfo::readFile(Loading loading) const
+{
+    // The bytes go as soon as they are decoded: the text is decoded in the
+    // editor's own form, so the editor takes it without a copy.
+    const QByteArray bytes = readPageFile(Path, MaxFileBytes);
+    return pagecodec::readPage(bytes, pagecodec::Breaks::Lf,
+                               loading == Loading::AsPage ? pagecodec::Entities::ToCharacters
+                                                          : pagecodec::Entities::AsWritten);
+}
+
+void TDocInfo::takeEncodingOf(const pagecodec::Page &page)
+{
     Encoding = page.encoding;
     ByteOrderMark = page.byteOrderMark;
     Notice = pagecodec::noticeOf(page);
     if (Notice.isEmpty())
         Notice = pagecodec::declarationConflict(Editor->leadingText(pagecodec::DeclarationWindow),
                                                 Encoding);
+}
+
+void TDocInfo::reload()
+{
+    const pagecodec::Page page = readFile(Loading::AsPage);
+    const int caret = Editor->selStart();
+    {
+        EditBlock step(Editor);
+        QTextCursor cursor = Editor->textCursor();
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(page.decoded.text);
+    }
+    Editor->setSelStart(std::min(caret, Editor->textLength()));
+    // The file may be in another encoding now: the next save writes it as
+    // it was read.
+    takeEncodingOf(page);
+    Editor->setModified(false);
 }
 
 void TDocInfo::Activate()

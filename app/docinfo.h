@@ -2,6 +2,7 @@
 
 #include "platform/encodings.h"
 #include "platform/filenames.h"
+#include "platform/pagecodec.h"
 #include "platform/pagefile.h"
 
 #include <QString>
@@ -57,9 +58,15 @@ public:
     // Changes the encoding of the next save; marks the document modified.
     void setEncoding(const QString &encoding);
 
+    // Reads the file again as Open reads it, as one undo step; the caret
+    // stays where it was. Throws PlatformError when the file cannot be read.
+    void reload();
+
 private:
     void createEditor();
     void load(Loading loading);
+    pagecodec::Page readFile(Loading loading) const;
+    void takeEncodingOf(const pagecodec::Page &page);
 
     DocumentHost &m_host;
 };

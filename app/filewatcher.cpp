@@ -168,24 +168,7 @@ void ExternalChanges::reload(TDocInfo &doc)
         }
     }
     m_form.guarded([&] {
-        // Read as Open reads it, so that the text is the one Open would show.
-        TDocInfo fresh(m_form, doc.Path);
-        fresh.EntitiesToChars();
-        const QString text = fresh.Editor->text();
-        const int caret = doc.Editor->selStart();
-        {
-            EditBlock step(doc.Editor);
-            QTextCursor cursor = doc.Editor->textCursor();
-            cursor.select(QTextCursor::Document);
-            cursor.insertText(TMemo::normalizedBreaks(text));
-        }
-        doc.Editor->setSelStart(std::min(caret, doc.Editor->textLength()));
-        // The file may be in another encoding now: the next save writes it
-        // as it was read.
-        doc.Encoding = fresh.Encoding;
-        doc.ByteOrderMark = fresh.ByteOrderMark;
-        doc.Notice = fresh.Notice;
-        doc.Editor->setModified(false);
+        doc.reload();
         stamp(doc);
     });
     showNotice();
