@@ -54,9 +54,13 @@ bool valueEndsWithin(const QString &text, int start)
     return valueEnd(text, start) < text.size();
 }
 
-// attributeEdit on the editor's text, reading no more of it than the edit
-// needs: the name near the start is found in a leading part, and so is the
-// end of its value.
+// The attribute (name as " TEXT=") on the BODY tag: the first occurrence of
+// the name anywhere in the text gets the value in place of its whole old
+// value (a quoted value with its quotes, or an unquoted one up to the next
+// blank, line break or ">"); without one, name and value go in right after
+// "<BODY". Nothing to do without either. No more of the editor's text is
+// read than the edit needs: a name near the start is found in a leading
+// part, and so is the end of its value.
 std::optional<TextEdit> attributeEditIn(const TMemo &editor, const QString &name,
                                         const QString &value)
 {
@@ -92,17 +96,6 @@ QString colorText(const QColor &color)
         .arg(rgb.green(), 2, 16, QLatin1Char('0'))
         .arg(rgb.blue(), 2, 16, QLatin1Char('0'))
         .toUpper();
-}
-
-std::optional<TextEdit> attributeEdit(const QString &text, const QString &name,
-                                      const QString &value)
-{
-    const int found = findOccurrence(text, name, 0);
-    if (found >= 0) {
-        const int start = found + int(name.size());
-        return TextEdit{start, valueEnd(text, start) - start, value};
-    }
-    return afterBodyOpen(text, name + value);
 }
 
 std::optional<TextEdit> backgroundEdit(const QString &text, const QString &path)

@@ -19,14 +19,6 @@ namespace builders {
 // Six upper-case hexadecimal digits, RRGGBB.
 QString colorText(const QColor &color);
 
-// Sets the attribute (name as " TEXT=") on the BODY tag: the first
-// occurrence of the name anywhere in the text gets the value in place of its
-// whole old value (a quoted value with its quotes, or an unquoted one up to
-// the next blank, line break or ">"); without one, name and value go in
-// right after "<BODY". Nothing to do without either.
-std::optional<TextEdit> attributeEdit(const QString &text, const QString &name,
-                                      const QString &value);
-
 // The whole BACKGROUND attribute for the file, old one replaced.
 std::optional<TextEdit> backgroundEdit(const QString &text, const QString &path);
 
@@ -35,7 +27,9 @@ std::optional<TextEdit> watermarkEdit(const QString &text, bool checked);
 
 inline constexpr const char *WatermarkAttribute = " BGPROPERTIES=FIXED";
 
-// `InsertAttribute` on the current document.
+// `InsertAttribute` on the current document: the first occurrence of the
+// name (as " TEXT=") anywhere in the text gets the value in place of its
+// whole old value; without one, name and value go in right after "<BODY".
 void insertAttribute(const BuilderContext &context, const QString &name, const QString &value);
 
 // The colour commands: choose in the command's colour dialog, then set the

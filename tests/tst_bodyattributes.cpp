@@ -5,7 +5,6 @@
 
 #include <QToolButton>
 
-using orvex::builders::attributeEdit;
 
 class TestBodyAttributes : public QObject
 {
