@@ -16,7 +16,9 @@ mkdir -p "$WORK/config" "$WORK/runtime" "$WORK/state"
 chmod 700 "$WORK/runtime"
 # The editor's recovery files and its socket stay in the test's folders.
 export XDG_RUNTIME_DIR="$WORK/runtime" XDG_STATE_HOME="$WORK/state"
-export WORK ORVEX ROUNDS
+# The folder of these scripts, for the shared helpers.
+KILLDIR=$(cd "$(dirname "$0")" && pwd)
+export WORK ORVEX ROUNDS KILLDIR
 
 # The page as the editor saves it (CR LF, entities), close to the largest
 # file an editor takes (32,758 bytes), without the letter that is typed.
@@ -47,7 +49,7 @@ if now.replace(b"Q", b"") != initial or typed < before:
 print(typed)
 PY
 }
-. "$(dirname "$0")/window.sh"
+. "$KILLDIR/window.sh" || exit 1
 saves=0; failures=0; leftovers=0
 use_strace=0
 strace -o /dev/null true 2>/dev/null && use_strace=1
@@ -105,6 +107,6 @@ echo "kill test: $ROUNDS kills (strace: $use_strace), $failures damaged files, $
 '
 status=$?
 XDG_CONFIG_HOME="$WORK/config" QT_QPA_PLATFORM=xcb timeout 300 \
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$(dirname "$0")/recoveryround.sh" "$ORVEX" "$WORK" ||
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$KILLDIR/recoveryround.sh" "$ORVEX" "$WORK" ||
     status=1
 exit $status

@@ -17,7 +17,7 @@ cp "$PAGE" "$WORK/recover.orig"
 rm -rf "$STATE"
 
 fail() { echo "recovery round: $*"; [ -n "${pid:-}" ] && kill -KILL "$pid" 2>/dev/null; exit 1; }
-. "$(dirname "$0")/window.sh"
+. "$(dirname "$0")/window.sh" || exit 1
 # The records of the recovery files now in the folder, one line each:
 # path|text, the text's line breaks as "/".
 records() {
