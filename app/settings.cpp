@@ -1,6 +1,6 @@
 #include "app/settings.h"
 
-#include "app/docinfo.h"
+#include "documents/docinfo.h"
 #include "app/editorcomforts.h"
 #include "app/tform1.h"
 #include "platform/dialogs.h"

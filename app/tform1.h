@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/documenthost.h"
-#include "app/documents.h"
+#include "documents/documenthost.h"
+#include "documents/documents.h"
 #include "app/settings.h"
 #include "builders/buildercontext.h"
 #include "builders/builderstate.h"

@@ -5,7 +5,7 @@
 // figure is a median, each with its reference measured in the same run. Run
 // it under a display, e.g.
 //   xvfb-run -a build/bench/bench_pages      (or QT_QPA_PLATFORM=offscreen)
-#include "app/docinfo.h"
+#include "documents/docinfo.h"
 #include "app/resources.h"
 #include "app/tform1.h"
 #include "pagegen.h"

@@ -3,7 +3,7 @@
 #include "platform/asciiwords.h"
 #include "platform/cp1252.h"
 #include "platform/encodings.h"
-#include "tags/entities.h"
+#include "platform/entities.h"
 
 #include <algorithm>
 #include <array>

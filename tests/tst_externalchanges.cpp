@@ -1,7 +1,7 @@
 // Files changed, replaced or deleted by another program while they are open:
 // the bar above the editor, Reload and Keep Mine, the question before a save
 // overwrites such a file, and the editor's own saves, which raise nothing.
-#include "app/filewatcher.h"
+#include "app/externalchanges.h"
 #include "files.h"
 #include "formfixture.h"
 #include "platform/notificationbar.h"

@@ -2,9 +2,9 @@
 
 #include "pagelimit.h"
 
-#include "app/docinfo.h"
-#include "app/documenthost.h"
-#include "app/documents.h"
+#include "documents/docinfo.h"
+#include "documents/documenthost.h"
+#include "documents/documents.h"
 #include "app/resources.h"
 #include "platform/editorappearance.h"
 #include "platform/memo.h"

@@ -2,7 +2,7 @@
 
 #include "pagelimit.h"
 
-#include "app/docinfo.h"
+#include "documents/docinfo.h"
 #include "app/resources.h"
 #include "app/tform1.h"
 #include "platform/memo.h"

@@ -1,6 +1,6 @@
-#include "app/filewatcher.h"
+#include "app/externalchanges.h"
 
-#include "app/docinfo.h"
+#include "documents/docinfo.h"
 #include "app/tform1.h"
 #include "platform/dialogs.h"
 #include "platform/memo.h"
