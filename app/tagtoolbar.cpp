@@ -93,8 +93,8 @@ void TagToolBar::buildPage(int pageIndex)
         giveFace(button, *row);
         if (m_eventFilter)
             button->installEventFilter(m_eventFilter);
-        const QByteArray command = row->command;
-        if (command == GenericTagCommand) {
+        const Command command = row->command;
+        if (command == Command::TagBtnClick) {
             connect(button, &QToolButton::clicked, this,
                     [this, number] { Q_EMIT tagClicked(number); });
         } else {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "tags/commands.h"
+
 #include <QObject>
 
 #include <vector>
@@ -14,7 +15,7 @@ class TabSet;
 
 // The tag tool bar: a page of buttons for each tab of the catalogue, the
 // buttons of a page made when the page is first needed. A button reports
-// its tag number (a generic tag) or the name of its command when clicked.
+// its tag number (a generic tag) or its command when clicked.
 class TagToolBar : public QObject
 {
     Q_OBJECT
@@ -35,7 +36,7 @@ public:
 
 Q_SIGNALS:
     void tagClicked(int number);
-    void commandClicked(const QByteArray &handler);
+    void commandClicked(Command command);
 
 private:
     QStackedWidget &m_pages;

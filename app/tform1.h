@@ -1,14 +1,14 @@
 #pragma once
 
+#include "app/settings.h"
+#include "builders/builderstate.h"
 #include "documents/documenthost.h"
 #include "documents/documents.h"
-#include "app/settings.h"
-#include "builders/buildercontext.h"
-#include "builders/builderstate.h"
 #include "platform/dialogs.h"
 #include "platform/editorappearance.h"
 #include "project/project.h"
 #include "tags/catalogue.h"
+#include "tags/commands.h"
 #include "tags/edits.h"
 #include "tools/templates.h"
 
@@ -57,8 +57,9 @@ class Preview;
 } // namespace tools
 
 // The main window. It owns one instance of each subsystem, builds the
-// windows and connects them; its slots are the program's commands, each a
-// thin call into the subsystem that carries it out.
+// windows and connects them; its slots are the program's own commands, each
+// a thin call into the subsystem that carries it out. The tool-bar commands
+// are registered by the folders that carry them out (runCommand).
 class TForm1 : public QMainWindow, public DocumentHost
 {
     Q_OBJECT
@@ -158,6 +159,10 @@ public:
     // tab and the window comes to the front.
     void openHandedOverFiles(const QStringList &paths);
 
+    // Runs a tool-bar or menu command registered by the folder that carries it out.
+    void runCommand(Command command);
+    const CommandTable &commands() const { return m_commands; }
+
     void FormCreate();
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift);
     void BtnHelpClick(int tagNumber, Qt::MouseButton button, Qt::MouseButtons buttons,
@@ -182,7 +187,6 @@ public Q_SLOTS:
     void Close1Click();
     void CloseAll1Click();
     void Exit1Click();
-    void Print1Click();
     void RecentDocClick(int tag);
 
     // Projects.
@@ -199,74 +203,19 @@ public Q_SLOTS:
     void ClearAll1Click();
     void SelectAll1Click();
 
-    // Search menu.
-    void Find1Click();
-    void Replace1Click();
-
     // View menu.
     void SpecialCharacters1Click();
 
-    // Document menu: title, BODY attributes and colours, options.
-    void Title1Click();
-    void Background1Click();
-    void BackgroundGif1Click();
-    void Watermark1Click();
-    void TextColor1Click();
-    void LinkColor1Click();
-    void ALinkColor1Click();
-    void VLinkColor1Click();
+    // Document menu: options.
     void Options1Click();
 
     // Help menu.
     void Contents1Click();
     void About1Click();
 
-    // Fixed-text insertions.
-    void ListBtnClick();
-    void NumListBtnClick();
-    void DirBtnClick();
-    void MenuBtnClick();
-    void DLBtnClick();
-    void LIBtnClick();
-    void DTBtnClick();
-    void DDBtnClick();
-    void BaseFontBtnClick();
-    void DateBtnClick();
-    void TimeBtnClick();
-    void BaseBtnClick();
-    void IndexBtnClick();
-    void MetaBtnClick();
-    void NextIDBtnClick();
-    void RangeBtnClick();
-    void LFLBtnClick();
-
-    // Prompted elements, links, images, map areas, colours.
-    void StyleBtnClick();
-    void NameBtnClick();
-    void SpotBtnClick();
-    void MapBtnClick();
-    void FormBtnClick();
-    void InputBtnClick();
-    void PasswordBtnClick();
-    void CheckBtnClick();
-    void RadioBtnClick();
-    void SelectBtnClick();
-    void SelectOptBtnClick();
-    void TextAreaBtnClick();
-    void SubmitBtnClick();
-    void ResetBtnClick();
-    void FrameBtnClick();
-    void BGSoundBtnClick();
-    void LinkBtnClick();
-    void GIFBtnClick();
-    void AreaBtnClick();
-    void HexColorBtnClick();
-
-    // Browser preview, page check and the HTML5 page's prompted elements.
+    // Browser preview and page check.
     void PreviewInBrowser1Click();
     void CheckPage1Click();
-    void VideoBtnClick();
-    void AudioBtnClick();
     // Editing aids: Search > Go to Line, Search > Matching Tag, View > Line Numbers.
     void GoToLine1Click();
     void MatchingTag1Click();
@@ -290,7 +239,6 @@ private:
     void documentWritten(TDocInfo &doc) override;
     void documentRecovered(TDocInfo &doc, const QDateTime &lastChange) override;
     void connectDocuments();
-    builders::BuilderContext builderContext();
     CurrentEditor currentEditor() const;
     void connectProject();
     void showProjectWindow();
@@ -299,13 +247,14 @@ private:
     void FormCloseQuery();
     void closeAllDocuments();
     void connectMenu();
-    void runCommand(const char *handler);
+    void registerCommands();
     bool showMenuItemHelp(QMenu *menu);
     void returnFocusAfter(QWidget *window);
     void setUpWorkGuards();
     void openCommandLineFiles();
 
     Ui::TForm1 *ui;
+    CommandTable m_commands;
     DialogsSwitch m_dialogs;
     DocumentList m_documents{*this};
     project::Project m_project{m_documents};

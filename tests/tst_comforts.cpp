@@ -427,7 +427,7 @@ void TestComforts::focusBackInTheEditor()
     };
     if (modal)
         QTimer::singleShot(100, pressEsc);
-    QMetaObject::invokeMethod(fixture.form.get(), command.constData(), Qt::DirectConnection);
+    QVERIFY2(runHandler(*fixture.form, command), command.constData());
     if (!modal) {
         QTRY_VERIFY(QApplication::activeWindow() &&
                     QApplication::activeWindow() != fixture.form.get());

@@ -215,7 +215,7 @@ void TestFindReplace::withoutDocumentNothingHappens()
     DoFindNext(editor(), QStringLiteral("a"));
     DoReplace(editor(), QStringLiteral("a"), QStringLiteral("b"));
     DoReplaceAll(editor(), QStringLiteral("a"), QStringLiteral("b"));
-    form().Replace1Click();
+    form().runCommand(orvex::Command::Replace1Click);
     TReplaceDialog &window = *form().replaceDialog();
     window.form()->Find->setText(QStringLiteral("a"));
     window.form()->ReplaceAllBtn->click();
@@ -260,16 +260,16 @@ void TestFindReplace::fieldsKeepTextsAndButtonsActOnCurrentDocument()
     m_fixture->addDocument(QStringLiteral("second a a"), QStringLiteral("two.htm"));
     TReplaceDialog &window = *form().replaceDialog();
     auto *ui = window.form();
-    form().Replace1Click();
+    form().runCommand(orvex::Command::Replace1Click);
     ui->Find->setText(QStringLiteral("a"));
     ui->Replace->setText(QStringLiteral("[b]"));
     ui->CloseBtn->click();
     QVERIFY(!window.isVisible());
-    form().Find1Click();
+    form().runCommand(orvex::Command::Find1Click);
     QCOMPARE(ui->Find->text(), QStringLiteral("a"));
     QCOMPARE(ui->Replace->text(), QStringLiteral("[b]"));
 
-    form().Replace1Click();
+    form().runCommand(orvex::Command::Replace1Click);
     ui->ReplaceAllBtn->click();
     QCOMPARE(form().documents().DocList[1]->Editor->text(), QStringLiteral("second [b] [b]"));
     QCOMPARE(form().documents().DocList[0]->Editor->text(), QStringLiteral("first a"));

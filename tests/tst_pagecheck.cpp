@@ -169,20 +169,20 @@ void TestPageCheck::toolBarMarkupRaisesNothing()
     form.TagBtnClick(1);
     form.TagBtnClick(2);
     d.inputAnswers << QStringLiteral("Tool bar");
-    form.Title1Click();
-    for (auto command : {&orvex::TForm1::RangeBtnClick, &orvex::TForm1::NextIDBtnClick,
-                         &orvex::TForm1::IndexBtnClick}) {
+    form.runCommand(orvex::Command::Title1Click);
+    for (auto command : {orvex::Command::RangeBtnClick, orvex::Command::NextIDBtnClick,
+                         orvex::Command::IndexBtnClick}) {
         caretBefore(headEnd);
-        (form.*command)();
+        form.runCommand(command);
         caretBefore(headEnd);
         form.InsertTag(f.memo()->selStart(), QStringLiteral("\r\n"));
     }
     caretBefore(headEnd);
     d.inputAnswers << QStringLiteral("css");
-    form.StyleBtnClick();
+    form.runCommand(orvex::Command::StyleBtnClick);
     f.memo()->setSelStart(int(f.memo()->text().indexOf(headEnd)) + headEnd.size());
     form.TagBtnClick(4);
-    form.Watermark1Click();
+    form.runCommand(orvex::Command::Watermark1Click);
 
     // Each element on a line of its own before the end of the body, the
     // text-level ones in a paragraph.
@@ -209,34 +209,34 @@ void TestPageCheck::toolBarMarkupRaisesNothing()
         wrapWord(number, false);
     for (int number : {52, 99, 100, 101, 102, 104, 105, 106})
         addLine([&] { form.TagBtnClick(number); });
-    addLine([&] { form.BaseFontBtnClick(); });
+    addLine([&] { form.runCommand(orvex::Command::BaseFontBtnClick); });
     // The lists with an item each.
-    auto list = [&](void (orvex::TForm1::*command)(), void (orvex::TForm1::*item)()) {
+    auto list = [&](orvex::Command command, orvex::Command item) {
         addLine(
             [&] {
-                (form.*command)();
-                (form.*item)();
+                form.runCommand(command);
+                form.runCommand(item);
                 form.InsertTag(f.memo()->selStart(), QStringLiteral("item"));
             },
             false);
     };
-    list(&orvex::TForm1::ListBtnClick, &orvex::TForm1::LIBtnClick);
-    list(&orvex::TForm1::NumListBtnClick, &orvex::TForm1::LIBtnClick);
-    list(&orvex::TForm1::DirBtnClick, &orvex::TForm1::LIBtnClick);
-    list(&orvex::TForm1::MenuBtnClick, &orvex::TForm1::LIBtnClick);
-    list(&orvex::TForm1::DLBtnClick, &orvex::TForm1::DDBtnClick);
+    list(orvex::Command::ListBtnClick, orvex::Command::LIBtnClick);
+    list(orvex::Command::NumListBtnClick, orvex::Command::LIBtnClick);
+    list(orvex::Command::DirBtnClick, orvex::Command::LIBtnClick);
+    list(orvex::Command::MenuBtnClick, orvex::Command::LIBtnClick);
+    list(orvex::Command::DLBtnClick, orvex::Command::DDBtnClick);
     d.inputAnswers << QStringLiteral("s1");
-    addLine([&] { form.SpotBtnClick(); });
+    addLine([&] { form.runCommand(orvex::Command::SpotBtnClick); });
     d.fileAnswers << QStringLiteral("/sounds/Tada.WAV");
-    addLine([&] { form.BGSoundBtnClick(); }, false);
+    addLine([&] { form.runCommand(orvex::Command::BGSoundBtnClick); }, false);
     d.inputAnswers << QStringLiteral("/cgi-bin/mail");
-    addLine([&] { form.FormBtnClick(); }, false);
+    addLine([&] { form.runCommand(orvex::Command::FormBtnClick); }, false);
     d.inputAnswers << QStringLiteral("name") << QStringLiteral("secret") << QStringLiteral("msg");
-    form.InputBtnClick();
-    form.PasswordBtnClick();
-    form.TextAreaBtnClick();
+    form.runCommand(orvex::Command::InputBtnClick);
+    form.runCommand(orvex::Command::PasswordBtnClick);
+    form.runCommand(orvex::Command::TextAreaBtnClick);
     d.inputAnswers << QStringLiteral("right.htm");
-    addLine([&] { form.FrameBtnClick(); }, false);
+    addLine([&] { form.runCommand(orvex::Command::FrameBtnClick); }, false);
 
     const QString text = f.memo()->text();
     for (const char *own : {"<BANNER>", "<ABBREV>", "<PERSON>", "<LIT>", "<BYLINE>",
@@ -406,7 +406,7 @@ void TestPageCheck::html5PageFromItsButtonsPasses()
     const QString body = wrapped(f, 4, header + nl + main + nl + aside + nl + footer);
     f.memo()->setText(insert(120) + nl + wrapped(f, 1, head + nl + body));
     f.dialogs->inputAnswers << QStringLiteral("HTML5 page");
-    f.form->Title1Click();
+    f.form->runCommand(orvex::Command::Title1Click);
     const QString page = f.memo()->text();
     QVERIFY2(page.startsWith(QLatin1String("<!DOCTYPE html>\r\n<HTML>\r\n<HEAD>")),
              qPrintable(page));

@@ -112,7 +112,7 @@ void TestReferences::linkWrapsSelection()
     // No selection: back to back, caret between; the fields are kept.
     f().memo()->setSelStart(0);
     f().dialogs->dialogAnswers << [](QDialog &) { return int(QDialog::Accepted); };
-    f().form->LinkBtnClick();
+    f().form->runCommand(orvex::Command::LinkBtnClick);
     QVERIFY(f().memo()->text().startsWith(open + QStringLiteral("</A>Go ")));
     QCOMPARE(f().memo()->selStart(), int(open.size()));
 }
@@ -135,7 +135,7 @@ void TestReferences::referenceDialogEndToEnd()
         });
         return dialog.exec();
     };
-    f().form->LinkBtnClick();
+    f().form->runCommand(orvex::Command::LinkBtnClick);
     QVERIFY(answered);
     QCOMPARE(f().memo()->text(), QStringLiteral("<A HREF=\"#top\">x</A>"));
 
@@ -150,7 +150,7 @@ void TestReferences::referenceDialogEndToEnd()
         });
         return dialog.exec();
     };
-    f().form->LinkBtnClick();
+    f().form->runCommand(orvex::Command::LinkBtnClick);
     QCOMPARE(f().memo()->text(), QStringLiteral("<A HREF=\"#top\">x</A>"));
 }
 
