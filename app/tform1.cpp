@@ -972,7 +972,7 @@ void TForm1::setUpWorkGuards()
         layout->insertWidget(layout->indexOf(ui->DocArea), m_notificationBar);
         layout->insertWidget(layout->indexOf(ui->DocArea), recoveryBar);
     }
-    m_externalChanges = new ExternalChanges(*this, *m_notificationBar);
+    m_externalChanges = new ExternalChanges(m_documents, dialogs(), *m_notificationBar, this);
     new RecoveryFailureNotice(*m_recovery, *recoveryBar);
 }
 
