@@ -114,7 +114,6 @@ public:
     QMenu *keywordPopup();
     QToolButton *tagButton(int number);
     QAction *action(const char *objectName) const;
-    Ui::TForm1 *form() const { return ui; }
     // The secondary windows: each is made when first needed and then kept
     // for the whole run, so its fields keep their contents.
     Tsplash *splash();

@@ -1,7 +1,7 @@
 // The BODY attribute commands, the colour texts and the watermark.
 #include "builders/bodyattributes.h"
 #include "formfixture.h"
-#include "ui_tform1.h"
+#include "widgets.h"
 
 #include <QToolButton>
 
@@ -60,7 +60,7 @@ void TestBodyAttributes::colourCommandsBuildTheTag()
     f().form->tagButton(8)->click(); // text colour
     QCOMPARE(f().memo()->text(), QStringLiteral("<HTML>\r\n<BODY TEXT=FF0000>\r\nHi\r\n</BODY>"));
     QCOMPARE(f().memo()->selStart(), 8 + 5 + 12);
-    f().form->form()->LinkColor1->trigger();
+    child<QAction>(*f().form, "LinkColor1")->trigger();
     QCOMPARE(f().memo()->text(),
              QStringLiteral("<HTML>\r\n<BODY LINK=0000FF TEXT=FF0000>\r\nHi\r\n</BODY>"));
     f().form->runCommand(orvex::Command::TextColor1Click);
@@ -177,7 +177,7 @@ void TestBodyAttributes::backgroundGraphicUsesImageChooser()
 
 void TestBodyAttributes::watermarkTogglesAttributeAndCheckMark()
 {
-    QAction *item = f().form->form()->Watermark1;
+    QAction *item = child<QAction>(*f().form, "Watermark1");
     f().addDocument(QStringLiteral("<BODY>"));
     QVERIFY(!item->isChecked());
     f().form->tagButton(6)->click();
@@ -195,7 +195,7 @@ void TestBodyAttributes::watermarkTogglesAttributeAndCheckMark()
 
 void TestBodyAttributes::watermarkCheckMarkIsGlobal()
 {
-    QAction *item = f().form->form()->Watermark1;
+    QAction *item = child<QAction>(*f().form, "Watermark1");
     item->trigger(); // no document: nothing, not even the check mark
     f().form->runCommand(orvex::Command::Watermark1Click);
     QVERIFY(!item->isChecked());

@@ -3,7 +3,7 @@
 #include "formfixture.h"
 #include "platform/helpviewer.h"
 #include "tags/catalogue.h"
-#include "ui_tform1.h"
+#include "widgets.h"
 
 #include <QStackedWidget>
 #include <QToolButton>
@@ -188,7 +188,7 @@ void TestCatalogue::entries()
     QCOMPARE(b->objectName(), button);
     QCOMPARE(b->toolTip(), hint);
     QCOMPARE(b->accessibleName(), hint.isEmpty() ? QStringLiteral("Registered") : hint);
-    QCOMPARE(b->parentWidget(), form.form()->Notebook1->widget(page));
+    QCOMPARE(b->parentWidget(), child<QStackedWidget>(form, "Notebook1")->widget(page));
     QCOMPARE(b->size(), QSize(25, 25));
     QVERIFY(!b->icon().isNull() || !b->text().isEmpty());
 

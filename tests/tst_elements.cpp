@@ -2,7 +2,7 @@
 // title and the background sound.
 #include "builders/elements.h"
 #include "formfixture.h"
-#include "ui_tform1.h"
+#include "widgets.h"
 
 #include <QToolButton>
 
@@ -280,7 +280,7 @@ void TestElements::title()
     f().addDocument(text);
     f().memo()->setSelStart(caret);
     f().dialogs->inputAnswers << value;
-    f().form->form()->Title1->trigger();
+    child<QAction>(*f().form, "Title1")->trigger();
     QCOMPARE(f().dialogs->inputs.value(0).caption, QStringLiteral("Document Title"));
     QCOMPARE(f().dialogs->inputs.value(0).prompt, QStringLiteral("Enter Title"));
     QCOMPARE(f().memo()->text(), expected);

@@ -4,7 +4,7 @@
 #include "formfixture.h"
 #include "platform/beep.h"
 #include "platform/tabset.h"
-#include "ui_tform1.h"
+#include "widgets.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -97,7 +97,7 @@ void TestFileCommands::saveOfAFileWritesAtOnceAndBeeps()
     QCOMPARE(form().documents().currmemo->text(), QStringLiteral("\u00E9x"));
     QCOMPARE(form().documents().currmemo->selStart(), 1);
     // No "Saving File..." without a dialog.
-    QVERIFY(form().form()->Label2->text() != QStringLiteral("Saving File..."));
+    QVERIFY(child<QLabel>(form(), "Label2")->text() != QStringLiteral("Saving File..."));
 }
 
 void TestFileCommands::saveOfANewDocumentAsksForAName()
@@ -117,10 +117,10 @@ void TestFileCommands::saveOfANewDocumentAsksForAName()
     QCOMPARE(form().currentDoc()->Path, chosen);
     QCOMPARE(form().currentDoc()->DisplayName, QStringLiteral("page.htm"));
     QVERIFY(form().currentDoc()->Saved);
-    QCOMPARE(form().form()->FileTabs->captions(), QStringList{"page.htm"});
-    QCOMPARE(form().form()->Label2->text(), QStringLiteral("Saving File..."));
+    QCOMPARE(child<orvex::TabSet>(form(), "FileTabs")->captions(), QStringList{"page.htm"});
+    QCOMPARE(child<QLabel>(form(), "Label2")->text(), QStringLiteral("Saving File..."));
     form().Timer1Timer();
-    QVERIFY(form().form()->Label2->text().isEmpty());
+    QVERIFY(child<QLabel>(form(), "Label2")->text().isEmpty());
 }
 
 void TestFileCommands::saveAsCancelledKeepsNameAndPath()
@@ -164,7 +164,7 @@ void TestFileCommands::saveErrorsKeepTheDocumentModified()
     QVERIFY(form().documents().currmemo->modified());
     QVERIFY(!form().currentDoc()->Saved);
     QCOMPARE(form().currentDoc()->Path, target); // the chosen name stays
-    QCOMPARE(form().form()->Label2->text(), QStringLiteral("Saving File..."));
+    QCOMPARE(child<QLabel>(form(), "Label2")->text(), QStringLiteral("Saving File..."));
 
     // Inside the close prompt a failed save stops the close.
     dialogs().messageAnswers << MsgResult::Yes;

@@ -2,7 +2,7 @@
 #include "formfixture.h"
 #include "tags/textops.h"
 #include "tools/findreplace.h"
-#include "ui_treplacedialog.h"
+#include "widgets.h"
 
 #include <QLineEdit>
 #include <QToolButton>
@@ -217,8 +217,8 @@ void TestFindReplace::withoutDocumentNothingHappens()
     DoReplaceAll(editor(), QStringLiteral("a"), QStringLiteral("b"));
     form().runCommand(orvex::Command::Replace1Click);
     TReplaceDialog &window = *form().replaceDialog();
-    window.form()->Find->setText(QStringLiteral("a"));
-    window.form()->ReplaceAllBtn->click();
+    child<QLineEdit>(window, "Find")->setText(QStringLiteral("a"));
+    child<QToolButton>(window, "ReplaceAllBtn")->click();
     QVERIFY(m_fixture->dialogs->messages.isEmpty());
 }
 
@@ -226,31 +226,33 @@ void TestFindReplace::enterPressesDefaultButtonOfArrangement()
 {
     m_fixture->addDocument(QStringLiteral("xaya"));
     TReplaceDialog &window = *form().replaceDialog();
-    auto *ui = window.form();
     QVERIFY(!window.isVisible());
 
     form().action("Find1")->trigger();
     QVERIFY(window.isVisible());
-    QVERIFY(ui->ReplaceBtn->isHidden() && ui->ReplaceAllBtn->isHidden());
-    QVERIFY(ui->Replace->isHidden() && ui->ReplaceLabel->isHidden());
-    QCOMPARE(window.defaultButton(), ui->FindBtn);
+    QVERIFY(child<QToolButton>(window, "ReplaceBtn")->isHidden() &&
+            child<QToolButton>(window, "ReplaceAllBtn")->isHidden());
+    QVERIFY(child<QLineEdit>(window, "Replace")->isHidden() &&
+            child<QLabel>(window, "ReplaceLabel")->isHidden());
+    QCOMPARE(window.defaultButton(), child<QToolButton>(window, "FindBtn"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Find/Replace"));
     QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(!window.isModal());
-    ui->Find->setText(QStringLiteral("a"));
-    ui->Replace->setText(QStringLiteral("b"));
-    QTest::keyClick(ui->Find, Qt::Key_Return);
+    child<QLineEdit>(window, "Find")->setText(QStringLiteral("a"));
+    child<QLineEdit>(window, "Replace")->setText(QStringLiteral("b"));
+    QTest::keyClick(child<QLineEdit>(window, "Find"), Qt::Key_Return);
     QCOMPARE(memo().text(), QStringLiteral("xaya"));
     QCOMPARE(memo().selStart(), 1);
     QCOMPARE(memo().selLength(), 1);
 
     form().action("Replace1")->trigger();
-    QVERIFY(!ui->ReplaceBtn->isHidden() && !ui->ReplaceAllBtn->isHidden());
-    QCOMPARE(window.defaultButton(), ui->ReplaceBtn);
-    QTest::keyClick(ui->Find, Qt::Key_Return);
+    QVERIFY(!child<QToolButton>(window, "ReplaceBtn")->isHidden() &&
+            !child<QToolButton>(window, "ReplaceAllBtn")->isHidden());
+    QCOMPARE(window.defaultButton(), child<QToolButton>(window, "ReplaceBtn"));
+    QTest::keyClick(child<QLineEdit>(window, "Find"), Qt::Key_Return);
     QCOMPARE(memo().text(), QStringLiteral("xbya"));
 
-    QTest::keyClick(ui->Find, Qt::Key_Escape);
+    QTest::keyClick(child<QLineEdit>(window, "Find"), Qt::Key_Escape);
     QVERIFY(!window.isVisible());
 }
 
@@ -259,28 +261,27 @@ void TestFindReplace::fieldsKeepTextsAndButtonsActOnCurrentDocument()
     m_fixture->addDocument(QStringLiteral("first a"), QStringLiteral("one.htm"));
     m_fixture->addDocument(QStringLiteral("second a a"), QStringLiteral("two.htm"));
     TReplaceDialog &window = *form().replaceDialog();
-    auto *ui = window.form();
     form().runCommand(orvex::Command::Replace1Click);
-    ui->Find->setText(QStringLiteral("a"));
-    ui->Replace->setText(QStringLiteral("[b]"));
-    ui->CloseBtn->click();
+    child<QLineEdit>(window, "Find")->setText(QStringLiteral("a"));
+    child<QLineEdit>(window, "Replace")->setText(QStringLiteral("[b]"));
+    child<QToolButton>(window, "CloseBtn")->click();
     QVERIFY(!window.isVisible());
     form().runCommand(orvex::Command::Find1Click);
-    QCOMPARE(ui->Find->text(), QStringLiteral("a"));
-    QCOMPARE(ui->Replace->text(), QStringLiteral("[b]"));
+    QCOMPARE(child<QLineEdit>(window, "Find")->text(), QStringLiteral("a"));
+    QCOMPARE(child<QLineEdit>(window, "Replace")->text(), QStringLiteral("[b]"));
 
     form().runCommand(orvex::Command::Replace1Click);
-    ui->ReplaceAllBtn->click();
+    child<QToolButton>(window, "ReplaceAllBtn")->click();
     QCOMPARE(form().documents().DocList[1]->Editor->text(), QStringLiteral("second [b] [b]"));
     QCOMPARE(form().documents().DocList[0]->Editor->text(), QStringLiteral("first a"));
 
     form().documents().selectFileTab(0);
-    ui->FindBtn->click();
+    child<QToolButton>(window, "FindBtn")->click();
     QCOMPARE(memo().selStart(), 6);
-    ui->FindAgainBtn->click();
+    child<QToolButton>(window, "FindAgainBtn")->click();
     QCOMPARE(memo().selStart(), 6);
     QCOMPARE(memo().selLength(), 0);
-    ui->ReplaceBtn->click();
+    child<QToolButton>(window, "ReplaceBtn")->click();
     QCOMPARE(memo().text(), QStringLiteral("first [b]"));
 }
 

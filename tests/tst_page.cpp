@@ -1,6 +1,5 @@
 // A page built from the tool bar's elements is well-formed enough for tidy.
 #include "formfixture.h"
-#include "ui_tform1.h"
 
 #include <QFile>
 #include <QProcess>

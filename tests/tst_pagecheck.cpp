@@ -4,7 +4,7 @@
 #include "platform/beep.h"
 #include "tools/pagecheck.h"
 #include "tools/pagecheckpanel.h"
-#include "ui_tform1.h"
+#include "widgets.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -268,7 +268,7 @@ void TestPageCheck::panelListsAndActivatingMovesTheCaret()
     f.memo()->setSelStart(3);
     const bool undo = f.memo()->document()->isUndoAvailable();
 
-    f.form->form()->CheckPage1->trigger();
+    child<QAction>(*f.form, "CheckPage1")->trigger();
     orvex::tools::PageCheckPanel *panel = f.form->pageCheckPanel();
     QSignalSpy done(panel, &orvex::tools::PageCheckPanel::checked);
     QVERIFY(panel->isVisible());

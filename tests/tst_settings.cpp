@@ -3,7 +3,7 @@
 #include "files.h"
 #include "formfixture.h"
 #include "platform/inifile.h"
-#include "ui_tform1.h"
+#include "widgets.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -52,7 +52,7 @@ void TestSettings::firstRunDefaultsAndTheFileWrittenAtExit()
     QCOMPARE(f.form->templates().TemplateNames, QStringList{"Blank Document"});
     QCOMPARE(f.form->templates().TemplateFiles, QStringList{"(none)"});
     QVERIFY(f.form->RecentDocs.isEmpty());
-    QVERIFY(!f.form->form()->recentdoc11->isVisible());
+    QVERIFY(!child<QAction>(*f.form, "recentdoc11")->isVisible());
     // The blank template reaches the file at start-up already.
     QVERIFY(readFileBytes(f.settingsPath()).contains("Blank Document=(none)"));
 
@@ -202,10 +202,10 @@ void TestSettings::recentListRules()
     f.form->Close1Click();
     f.form->documents().openfile(b);
     f.form->Close1Click();
-    const Ui::TForm1 *ui = f.form->form();
-    QCOMPARE(ui->recentdoc11->text(), QStringLiteral("&1 b.htm"));
-    QCOMPARE(ui->recentdoc21->text(), QStringLiteral("&2 a.htm"));
-    QVERIFY(ui->recentdoc21->isVisible() && !ui->recentdoc31->isVisible());
+    QCOMPARE(child<QAction>(*f.form, "recentdoc11")->text(), QStringLiteral("&1 b.htm"));
+    QCOMPARE(child<QAction>(*f.form, "recentdoc21")->text(), QStringLiteral("&2 a.htm"));
+    QVERIFY(child<QAction>(*f.form, "recentdoc21")->isVisible() &&
+            !child<QAction>(*f.form, "recentdoc31")->isVisible());
 
     f.form->AddRecentDoc(a);
     QCOMPARE(f.form->RecentDocs, QStringList({a, b}));
@@ -215,7 +215,7 @@ void TestSettings::recentListRules()
     for (const char *name : {"c.htm", "d.htm", "e.htm"})
         f.form->AddRecentDoc(file(QString::fromLatin1(name)));
     QCOMPARE(f.form->RecentDocs.size(), 5);
-    QVERIFY(ui->recentdoc41->isVisible());
+    QVERIFY(child<QAction>(*f.form, "recentdoc41")->isVisible());
     f.restart();
     QCOMPARE(f.form->RecentDocs.size(), 4);
     QCOMPARE(f.form->RecentDocs.first(), m_dir->filePath(QStringLiteral("e.htm")));

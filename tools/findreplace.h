@@ -42,7 +42,6 @@ public:
     void arrange(Arrangement arrangement);
     // The button that Enter presses.
     QToolButton *defaultButton() const { return m_defaultButton; }
-    Ui::TReplaceDialog *form() const { return ui; }
 
 public Q_SLOTS:
     void FindBtnClick();
