@@ -1,9 +1,11 @@
 // A page built from the tool bar's elements is well-formed enough for tidy.
-#include "formfixture.h"
+#include "commandsfixture.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
 
 class TestPage : public QObject
 {
@@ -13,10 +15,10 @@ private Q_SLOTS:
     void pageFromToolBarParses();
 
 private:
-    void caretBefore(FormFixture &f, const QString &text);
+    void caretBefore(CommandsFixture &f, const QString &text);
 };
 
-void TestPage::caretBefore(FormFixture &f, const QString &text)
+void TestPage::caretBefore(CommandsFixture &f, const QString &text)
 {
     const qsizetype at = f.memo()->text().indexOf(text);
     QVERIFY(at >= 0);
@@ -28,10 +30,10 @@ void TestPage::pageFromToolBarParses()
     const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
     if (tidy.isEmpty())
         QSKIP("tidy is not installed");
-    FormFixture f;
+    CommandsFixture f;
     f.addDocument(QString());
     ScriptedDialogs &d = *f.dialogs;
-    orvex::TForm1 &form = *f.form;
+    CommandsFixture &form = f; // the tool bar, without its window
 
     form.TagBtnClick(1); // HTML
     form.TagBtnClick(2); // HEAD with its title

@@ -1,5 +1,6 @@
 // The page check: libtidy's errors and warnings in a dock panel, the tool
 // bar's own markup taken as it is, and the HTML5 page's buttons.
+#include "commandsfixture.h"
 #include "formfixture.h"
 #include "platform/beep.h"
 #include "tools/pagecheck.h"
@@ -156,10 +157,10 @@ void TestPageCheck::agreesWithTidysOwnReport()
 
 void TestPageCheck::toolBarMarkupRaisesNothing()
 {
-    FormFixture f;
+    CommandsFixture f;
     f.addDocument(QString());
     ScriptedDialogs &d = *f.dialogs;
-    orvex::TForm1 &form = *f.form;
+    CommandsFixture &form = f; // the tool bar, without its window
     auto caretBefore = [&f](const QString &marker) {
         f.memo()->setSelStart(int(f.memo()->text().indexOf(marker)));
     };
