@@ -44,17 +44,6 @@ public:
     orvex::builders::BuilderState builders;
     orvex::CommandTable commands;
 
-    // A new document holding the text, made current.
-    orvex::TDocInfo *addDocument(const QString &text, const QString &name = QStringLiteral("doc1"))
-    {
-        auto doc = std::make_unique<orvex::TDocInfo>(*this, QString());
-        doc->DisplayName = name;
-        doc->Editor->setText(text);
-        doc->Editor->setModified(false);
-        return documents.addDocument(std::move(doc));
-    }
-    orvex::TMemo *memo() const { return documents.currmemo; }
-
     // What the tool bar's buttons do.
     void TagBtnClick(int tagNumber)
     {

@@ -47,6 +47,17 @@ public:
         recentDocs.prepend(path);
     }
 
+    // A new document holding the text, made current.
+    orvex::TDocInfo *addDocument(const QString &text, const QString &name = QStringLiteral("doc1"))
+    {
+        auto doc = std::make_unique<orvex::TDocInfo>(*this, QString());
+        doc->DisplayName = name;
+        doc->Editor->setText(text);
+        doc->Editor->setModified(false);
+        return documents.addDocument(std::move(doc));
+    }
+    orvex::TMemo *memo() const { return documents.currmemo; }
+
     orvex::Dialogs &dialogs() override { return scripted; }
     QWidget *holdingPanel() const override { return const_cast<QWidget *>(&m_holding); }
     QWidget *documentArea() const override { return const_cast<QStackedWidget *>(&m_area); }
