@@ -27,6 +27,7 @@ private Q_SLOTS:
     void saveErrorsKeepTheDocumentModified_data();
     void saveErrorsKeepTheDocumentModified();
     void saveKeepsPermissions();
+    void saveOntoAFileChangedElsewhereAsks();
     void clearAll();
     void selectAllSelectsTheWholeCurrentText();
     void clipboard();
@@ -183,6 +184,24 @@ void TestFileCommands::saveKeepsPermissions()
     form().Save1Click();
     QCOMPARE(readFileBytes(file), QByteArray("new old\r\n"));
     QCOMPARE(QFile::permissions(file), before);
+}
+
+// The window hands its documents' loads and saves to the watch on their
+// files: a save onto a file another program wrote asks first.
+void TestFileCommands::saveOntoAFileChangedElsewhereAsks()
+{
+    const QString file = path(QStringLiteral("page.htm"));
+    writeFileBytes(file, "mine\r\n");
+    form().documents().openfile(file);
+    form().currentDoc()->Editor->setSelText(QStringLiteral("more "));
+    QTest::qWait(15); // file times may be coarse
+    writeFileBytes(file, "theirs\r\n");
+    dialogs().messageAnswers << MsgResult::No;
+    form().Save1Click();
+    QCOMPARE(dialogs().messageTexts(),
+             QStringList{QStringLiteral("page.htm was changed by another program. Overwrite it?")});
+    QCOMPARE(readFileBytes(file), QByteArray("theirs\r\n"));
+    QVERIFY(form().currentDoc()->Editor->modified());
 }
 
 void TestFileCommands::clearAll()
