@@ -150,7 +150,6 @@ public:
 
     // --- never losing work: recovery files, files changed elsewhere --------
     RecoveryStore &recoveryStore() { return *m_recovery; }
-    ExternalChanges &externalChanges() { return *m_externalChanges; }
     NotificationBar *notificationBar() const { return m_notificationBar; }
     // Every document calls this once it holds its path and text.
     void documentOpened(TDocInfo &doc) override;
