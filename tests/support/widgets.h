@@ -1,5 +1,8 @@
 #pragma once
 
+#include "builders/tspinedit.h"
+#include "platform/tabset.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
