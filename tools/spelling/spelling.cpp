@@ -18,12 +18,19 @@ const QString LanguageKey = QStringLiteral("Language");
 // The first characters of a page, where its <html> tag stands.
 constexpr qsizetype LeadingReach = 4096;
 
+// The user's locale; the C locale is the POSIX one, in English.
+QString userLocale()
+{
+    const QString name = QLocale::system().name();
+    return name == u"C" || name == u"POSIX" ? QStringLiteral("en_US") : name;
+}
+
 } // namespace
 
 Spelling::Spelling(const QStringList &dictionaryFolders, const QString &personalList,
                    const QString &locale, QObject *parent)
     : QObject(parent), m_dictionaries(findDictionaries(dictionaryFolders)),
-      m_personalList(personalList), m_locale(locale.isEmpty() ? QLocale::system().name() : locale),
+      m_personalList(personalList), m_locale(locale.isEmpty() ? userLocale() : locale),
       m_personalWords(readPersonalWords(personalList))
 {
 }

@@ -174,7 +174,8 @@ bool SpellingUnderline::extendStates(int untilBlock, const QElapsedTimer &clock)
 bool SpellingUnderline::walkShownLines(const QElapsedTimer &clock)
 {
     Checker *checker = m_spelling.checkerWhenReady(m_language);
-    const int last = m_editor.lastShownBlock().blockNumber();
+    // One line more: the one below may be half in view once laid out.
+    const int last = m_editor.lastShownBlock().blockNumber() + 1;
     if (m_walkBlock < 0) {
         m_walkBlock = m_editor.firstShownBlock().blockNumber();
         m_walkState = m_states[size_t(m_walkBlock)];
