@@ -358,7 +358,7 @@ void TestSpelling::windowSteps()
 
     QCOMPARE(window.current()->word, u"wrold"_s);
     QCOMPARE(editor.textCursor().selectedText(), u"wrold"_s);
-    QVERIFY(window.findChild<QListWidget *>(u"Suggestions"_s)->count() > 0);
+    QTRY_VERIFY(window.findChild<QListWidget *>(u"Suggestions"_s)->count() > 0);
     QCOMPARE(window.findChild<QLineEdit *>(u"ChangeTo"_s)->text(), u"world"_s);
     button(window, "ChangeBtn")->click();
     QVERIFY(editor.toPlainText().contains(u"two world"_s));

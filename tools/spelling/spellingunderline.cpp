@@ -18,6 +18,7 @@ namespace {
 constexpr qint64 SliceNs = 4'000'000;
 // The <html lang> is read from this many first characters.
 constexpr int LeadingReach = 4096;
+constexpr qsizetype LinesRemembered = 2000;
 
 const char *const ObjectName = "SpellingUnderline";
 
@@ -44,10 +45,10 @@ SpellingUnderline::SpellingUnderline(TMemo &editor, Spelling &spelling)
             &SpellingUnderline::restart);
     connect(&spelling, &Spelling::settingsChanged, this, [this] {
         m_languageKnown = false;
-        restart();
+        forgetAndRestart();
     });
-    connect(&spelling, &Spelling::checkerReady, this, &SpellingUnderline::restart);
-    connect(&spelling, &Spelling::wordsAccepted, this, &SpellingUnderline::restart);
+    connect(&spelling, &Spelling::checkerReady, this, &SpellingUnderline::forgetAndRestart);
+    connect(&spelling, &Spelling::wordsAccepted, this, &SpellingUnderline::forgetAndRestart);
     editor.viewport()->installEventFilter(this);
     restart();
 }
@@ -63,6 +64,12 @@ void SpellingUnderline::restart()
     m_walkBlock = -1;
     m_found.clear();
     m_timer->start();
+}
+
+void SpellingUnderline::forgetAndRestart()
+{
+    m_lines.clear();
+    restart();
 }
 
 void SpellingUnderline::onContentsChange(int position, int, int)
@@ -117,9 +124,19 @@ bool SpellingUnderline::timeIsUp(const QElapsedTimer &clock) const
     return !m_noDeadline && clock.nsecsElapsed() > SliceNs;
 }
 
+// The marks shown follow the edits by themselves, so after most keys the new
+// ones are the same and the editor is not repainted for them.
 void SpellingUnderline::show(const QList<QTextEdit::ExtraSelection> &marks)
 {
-    m_editor.setSelectionLayer(LayerName, marks);
+    const QList<QTextEdit::ExtraSelection> shown = m_editor.selectionLayer(LayerName);
+    const bool same = std::equal(marks.cbegin(), marks.cend(), shown.cbegin(), shown.cend(),
+                                 [](const QTextEdit::ExtraSelection &a,
+                                    const QTextEdit::ExtraSelection &b) {
+                                     return a.cursor.anchor() == b.cursor.anchor() &&
+                                            a.cursor.position() == b.cursor.position();
+                                 });
+    if (!same)
+        m_editor.setSelectionLayer(LayerName, marks);
 }
 
 void SpellingUnderline::runSlice()
@@ -132,7 +149,10 @@ void SpellingUnderline::runSlice()
         return;
     }
     if (!m_languageKnown) {
-        m_language = m_spelling.languageFor(m_editor.leadingText(LeadingReach));
+        const QString language = m_spelling.languageFor(m_editor.leadingText(LeadingReach));
+        if (language != m_language)
+            m_lines.clear();
+        m_language = language;
         m_languageKnown = true;
     }
     if (!m_spelling.checkerWhenReady(m_language)) {
@@ -143,10 +163,12 @@ void SpellingUnderline::runSlice()
     }
     const int first = m_editor.firstShownBlock().blockNumber();
     if (first < 0 || !extendStates(first, clock) || !walkShownLines(clock)) {
+        m_longestSliceNs = std::max(m_longestSliceNs, clock.nsecsElapsed());
         m_timer->start();
         return;
     }
     show(m_found);
+    m_longestSliceNs = std::max(m_longestSliceNs, clock.nsecsElapsed());
 }
 
 // Learns the lexer's state at the start of each block up to untilBlock;
@@ -169,6 +191,27 @@ bool SpellingUnderline::extendStates(int untilBlock, const QElapsedTimer &clock)
     return true;
 }
 
+// A line's misspelled words, remembered for the lines lately shown: after a
+// key only the line typed in is read again.
+const SpellingUnderline::LineMarks &SpellingUnderline::lineMarks(const QString &text, int state,
+                                                                 Checker &checker)
+{
+    const auto key = std::pair{state, text};
+    if (const auto found = m_lines.constFind(key); found != m_lines.cend())
+        return found.value();
+    if (m_lines.size() >= LinesRemembered)
+        m_lines.clear();
+    thread_local std::vector<TextWord> words;
+    words.clear();
+    LineMarks line;
+    line.endState = scanTextWords(text, state, words);
+    for (const TextWord &word : words) {
+        if (checker.isMisspelled(word.word))
+            line.misspelled.push_back({word.start, word.length});
+    }
+    return m_lines.insert(key, line).value();
+}
+
 // Checks the words of the shown lines, from where the last slice stopped;
 // false when the slice's time ran out first.
 bool SpellingUnderline::walkShownLines(const QElapsedTimer &clock)
@@ -182,20 +225,18 @@ bool SpellingUnderline::walkShownLines(const QElapsedTimer &clock)
         m_found.clear();
     }
     QTextBlock block = m_editor.document()->findBlockByNumber(m_walkBlock);
-    std::vector<TextWord> words;
+    QTextCharFormat format;
+    format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    format.setUnderlineColor(Qt::red);
     while (block.isValid() && block.blockNumber() <= last) {
-        words.clear();
-        const int endState = scanTextWords(block.text(), m_walkState, words);
-        for (const TextWord &word : words) {
-            if (!checker->isMisspelled(word.word))
-                continue;
+        const LineMarks &line = lineMarks(block.text(), m_walkState, *checker);
+        const int endState = line.endState;
+        for (const auto &[start, length] : line.misspelled) {
             QTextEdit::ExtraSelection mark;
             mark.cursor = QTextCursor(block);
-            mark.cursor.setPosition(block.position() + word.start);
-            mark.cursor.setPosition(block.position() + word.start + word.length,
-                                    QTextCursor::KeepAnchor);
-            mark.format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
-            mark.format.setUnderlineColor(Qt::red);
+            mark.cursor.setPosition(block.position() + start);
+            mark.cursor.setPosition(block.position() + start + length, QTextCursor::KeepAnchor);
+            mark.format = format;
             m_found << mark;
         }
         if (size_t(block.blockNumber()) + 1 == m_states.size())

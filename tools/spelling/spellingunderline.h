@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QTextEdit>
 
+#include <utility>
 #include <vector>
 
 class QTimer;
@@ -16,6 +18,7 @@ class TMemo;
 
 namespace orvex::spelling {
 
+class Checker;
 class Spelling;
 
 // Underlines the misspelled words of an editor's shown lines with a wavy
@@ -39,10 +42,20 @@ public:
     // The underlined stretches, in the editor's (Qt's) positions.
     QList<QTextEdit::ExtraSelection> marks() const;
 
+    // The longest time one slice took since the last call (benchmarks).
+    qint64 takeLongestSliceNanoseconds() { return std::exchange(m_longestSliceNs, 0); }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct LineMarks
+    {
+        int endState = -1;
+        std::vector<std::pair<int, int>> misspelled; // start and length in the line
+    };
+    const LineMarks &lineMarks(const QString &text, int state, Checker &checker);
+    void forgetAndRestart();
     void restart();
     void onContentsChange(int position, int removed, int added);
     void runSlice();
@@ -65,6 +78,8 @@ private:
     int m_walkState = -1;
     QList<QTextEdit::ExtraSelection> m_found;
     bool m_noDeadline = false;
+    QHash<std::pair<int, QString>, LineMarks> m_lines;
+    qint64 m_longestSliceNs = 0;
 };
 
 } // namespace orvex::spelling

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orvex::spelling {
@@ -42,6 +43,10 @@ SpellingWindow::SpellingWindow(Spelling &spelling, std::function<void()> showHel
     setWindowTitle(QStringLiteral("Spelling"));
     setAccessibleName(QStringLiteral("Spelling"));
     setModal(false);
+    m_suggestionTimer = new QTimer(this);
+    m_suggestionTimer->setSingleShot(true);
+    m_suggestionTimer->setInterval(0);
+    connect(m_suggestionTimer, &QTimer::timeout, this, &SpellingWindow::showSuggestions);
     buildLayout();
     enableButtons(false);
 }
@@ -175,6 +180,7 @@ void SpellingWindow::start(TMemo &editor)
 
 void SpellingWindow::showMessage(const QString &message)
 {
+    m_suggestionTimer->stop();
     m_current.reset();
     m_context->clear();
     m_changeTo->clear();
@@ -189,6 +195,7 @@ void SpellingWindow::findFrom(int position)
         showMessage(QStringLiteral("The document was closed."));
         return;
     }
+    m_suggestionTimer->stop();
     QElapsedTimer clock;
     clock.start();
     std::optional<Misspelling> found =
@@ -229,23 +236,37 @@ void SpellingWindow::showCurrent()
                                 line.mid(at, word.length).toHtmlEscaped(),
                                 line.mid(at + word.length, to - at - word.length).toHtmlEscaped()));
 
+    m_suggestions->clear();
+    m_changeTo->setText(word.word);
+    enableButtons(true);
+    m_status->setText(QStringLiteral("\"%1\" is not in the %2 dictionary.")
+                          .arg(word.word, m_checker->language()));
+    m_changeTo->setFocus();
+    m_changeTo->selectAll();
+    // Suggestions take Hunspell a while: the word shows first, and a button
+    // pressed before they come moves on without them.
+    m_suggestionTimer->start();
+}
+
+void SpellingWindow::showSuggestions()
+{
+    if (!m_current || !m_checker)
+        return;
     QElapsedTimer clock;
     clock.start();
-    const QStringList suggestions = m_checker->suggestions(word.word);
+    const QStringList suggestions = m_checker->suggestions(m_current->word);
     m_suggestingNs += clock.nsecsElapsed();
-    m_suggestions->clear();
     m_suggestions->addItems(suggestions);
-    enableButtons(true);
     if (suggestions.isEmpty()) {
-        m_changeTo->setText(word.word);
         m_status->setText(QStringLiteral("\"%1\" is not in the %2 dictionary; no suggestions.")
-                              .arg(word.word, m_checker->language()));
-    } else {
-        m_suggestions->setCurrentRow(0);
-        m_status->setText(QStringLiteral("\"%1\" is not in the %2 dictionary.")
-                              .arg(word.word, m_checker->language()));
+                              .arg(m_current->word, m_checker->language()));
+        return;
     }
-    m_changeTo->setFocus();
+    const bool edited = m_changeTo->text() != m_current->word;
+    const QString typed = m_changeTo->text();
+    m_suggestions->setCurrentRow(0);
+    if (edited)
+        m_changeTo->setText(typed);
     m_changeTo->selectAll();
 }
 

@@ -14,6 +14,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTextEdit;
+class QTimer;
 
 namespace orvex {
 class TMemo;
@@ -57,6 +58,7 @@ private:
     void buildLayout();
     void findFrom(int position);
     void showCurrent();
+    void showSuggestions();
     void showMessage(const QString &message);
     void enableButtons(bool enabled);
     bool currentStillThere();
@@ -79,6 +81,7 @@ private:
     QLineEdit *m_changeTo = nullptr;
     QListWidget *m_suggestions = nullptr;
     QLabel *m_status = nullptr;
+    QTimer *m_suggestionTimer = nullptr;
     QPushButton *m_changeButton = nullptr;
     QPushButton *m_changeAllButton = nullptr;
     QPushButton *m_ignoreButton = nullptr;
