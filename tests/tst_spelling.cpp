@@ -4,6 +4,7 @@
 // window, the underline and what bad input does.
 
 #include "formfixture.h"
+#include "platform/helpviewer.h"
 #include "platform/memo.h"
 #include "tools/optionsdlg.h"
 #include "tools/spelling/misspellings.h"
@@ -616,6 +617,9 @@ void TestSpelling::spellingFromTheMainWindow()
     auto *window = fixture.form->findChild<SpellingWindow *>(u"SpellingWindow"_s);
     QVERIFY(window && window->isVisible() && !window->isModal());
     QCOMPARE(window->current()->word, u"teh"_s);
+    QCOMPARE(HelpViewer::contextTopic(fixture.form->form()->Spelling1->property("helpContext").toInt()),
+             u"Spelling"_s);
+    QVERIFY(HelpViewer::hasTopic(u"Spelling"_s));
     window->close();
 
     // The options' Spelling page, kept in the settings file.
