@@ -3,10 +3,10 @@
 #include "app/docinfo.h"
 #include "app/editorcomforts.h"
 #include "app/tform1.h"
-#include "tools/spelling/spelling.h"
 #include "platform/dialogs.h"
 #include "platform/filenames.h"
 #include "platform/inifile.h"
+#include "tools/spelling/spelling.h"
 
 #include <QDir>
 #include <QSet>

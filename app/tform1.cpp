@@ -39,11 +39,11 @@
 #include "tools/pagecheckpanel.h"
 #include "tools/preview.h"
 #include "tools/printing.h"
-#include "tools/templates.h"
-#include "tools/ttemplatesdlg.h"
 #include "tools/spelling/spelling.h"
 #include "tools/spelling/spellingunderline.h"
 #include "tools/spelling/spellingwindow.h"
+#include "tools/templates.h"
+#include "tools/ttemplatesdlg.h"
 #include "ui_tform1.h"
 
 #include <QApplication>

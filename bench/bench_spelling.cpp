@@ -218,10 +218,12 @@ int main(int argc, char **argv)
     const KeyTimes off = typedKeys(page10, nullptr, 300);
     const KeyTimes on = typedKeys(page10, &spelling, 300);
     std::printf("10 MB page, 300 keys typed in its middle, each with the events after it:\n");
-    std::printf("  reference, as I type off: median %.2f ms, 99th percentile %.2f ms, longest %.2f ms\n",
-                off.medianMs, off.p99Ms, off.maxMs);
-    std::printf("  as I type on:             median %.2f ms, 99th percentile %.2f ms, longest %.2f ms\n",
-                on.medianMs, on.p99Ms, on.maxMs);
+    std::printf(
+        "  reference, as I type off: median %.2f ms, 99th percentile %.2f ms, longest %.2f ms\n",
+        off.medianMs, off.p99Ms, off.maxMs);
+    std::printf(
+        "  as I type on:             median %.2f ms, 99th percentile %.2f ms, longest %.2f ms\n",
+        on.medianMs, on.p99Ms, on.maxMs);
     std::printf("  the checker's longest slice after a key: median %.2f ms, longest %.2f ms"
                 " (goal <= 16 ms)\n",
                 on.checkerMedianMs, on.checkerMaxMs);

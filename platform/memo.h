@@ -81,8 +81,7 @@ public:
     // Extra selections in named layers (the matching tags, the spelling
     // marks ...): the editor shows all layers together, in the order of
     // their names, so that one aid setting its own leaves the others'.
-    void setSelectionLayer(const QString &name,
-                           const QList<QTextEdit::ExtraSelection> &selections);
+    void setSelectionLayer(const QString &name, const QList<QTextEdit::ExtraSelection> &selections);
     QList<QTextEdit::ExtraSelection> selectionLayer(const QString &name) const;
 
     // The first and the last line block shown in the editor, whole or in part.

@@ -201,14 +201,16 @@ void TestSpelling::textWords_data()
     row("entity names are no words", u"&amp; &nbsp;&unknown;x&copy;y", u"x|y");
     row("a tag ends a word", u"wo<b>r</b>ld", u"wo|r|ld");
     row("digits, underscores, capitals", u"abc1 HTML X Html my_name", u"Html");
-    row("apostrophes inside only", u"don't 'quoted' rock’n’roll it''s", u"don't|quoted|rock’n’roll|it|s");
+    row("apostrophes inside only", u"don't 'quoted' rock’n’roll it''s",
+        u"don't|quoted|rock’n’roll|it|s");
     row("soft hyphens", u"hy&shy;phen hy\u00ADphen", u"hyphen|hyphen");
     row("comments and declarations", u"a<!-- bad -->b <!DOCTYPE html> c<?xml bad?>d", u"a|b|c|d");
     row("script and style", u"<script>bad</script>ok<style>worse</style>fine", u"ok|fine");
     row("attributes", u"<a title=\"bad words\" alt='worse' href=x>ok</a>", u"ok");
     row("a lone less-than", u"a < b", u"a|b");
     row("letters beyond the BMP", u"x\U0001D49Cy", u"x\U0001D49Cy");
-    row("tags and comments over lines", u"<p\ntitle=\"bad\nworse\">ok<!--\nbad\n-->fine", u"ok|fine");
+    row("tags and comments over lines", u"<p\ntitle=\"bad\nworse\">ok<!--\nbad\n-->fine",
+        u"ok|fine");
     row("any line break", u"one\r\ntwo\rthree\nfour\u2029five", u"one|two|three|four|five");
 }
 
@@ -281,8 +283,7 @@ void TestSpelling::langAttributePicksTheDictionary()
 
     SpellingFixture fixture;
     const QString text = u"<p>bonjour le monde, hello world</p>"_s;
-    for (const auto &[lang, misspelled] :
-         {std::pair{u"fr"_s, false}, std::pair{u"en"_s, true}}) {
+    for (const auto &[lang, misspelled] : {std::pair{u"fr"_s, false}, std::pair{u"en"_s, true}}) {
         const QString page = u"<html lang=\""_s + lang + u"\">"_s + text;
         const QString language = fixture.spelling->languageFor(page);
         Checker *checker = fixture.spelling->checker(language);
@@ -302,8 +303,10 @@ void TestSpelling::personalWordList_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("words");
-    QTest::newRow("lines") << QByteArray("orvexish\r\nnaïve\n\n  spaced  \nlast") << QStringList{u"orvexish"_s, u"naïve"_s, u"spaced"_s, u"last"_s};
-    QTest::newRow("mark and duplicates") << QByteArray("\xEF\xBB\xBFone\none\ntwo\n") << QStringList{u"one"_s, u"two"_s};
+    QTest::newRow("lines") << QByteArray("orvexish\r\nnaïve\n\n  spaced  \nlast")
+                           << QStringList{u"orvexish"_s, u"naïve"_s, u"spaced"_s, u"last"_s};
+    QTest::newRow("mark and duplicates")
+        << QByteArray("\xEF\xBB\xBFone\none\ntwo\n") << QStringList{u"one"_s, u"two"_s};
     QTest::newRow("invalid UTF-8 lines passed over")
         << QByteArray("good\n\xFF\xFEwide\nover\xC0\xAFlong\nhalf\xED\xA0\x80\ncut\xE2\x82\nfine\n")
         << QStringList{u"good"_s, u"fine"_s};
@@ -382,7 +385,8 @@ void TestSpelling::changeAllIsOneUndoStep()
 {
     SpellingFixture fixture;
     TMemo editor;
-    const QString before = u"<p>teh cat, <b title=\"teh\">teh</b> dog</p>\n<!-- teh -->teh end teh"_s;
+    const QString before =
+        u"<p>teh cat, <b title=\"teh\">teh</b> dog</p>\n<!-- teh -->teh end teh"_s;
     editor.setText(before);
     editor.document()->setUndoRedoEnabled(true);
     SpellingWindow window(*fixture.spelling, {});
@@ -466,7 +470,8 @@ void TestSpelling::wordsNoDictionaryCanCheck()
 void TestSpelling::dictionaryInAnIsoEncoding()
 {
     QTemporaryDir folder;
-    writeFile(folder.filePath(u"xx_LATIN.aff"_s), "SET ISO8859-1\nTRY esianrtolcdugmphbyfvkw\xE9\xEF\n");
+    writeFile(folder.filePath(u"xx_LATIN.aff"_s),
+              "SET ISO8859-1\nTRY esianrtolcdugmphbyfvkw\xE9\xEF\n");
     writeFile(folder.filePath(u"xx_LATIN.dic"_s), "3\ncaf\xE9\nna\xEFve\nword\n");
     SpellingFixture fixture({folder.path()});
     Checker *checker = fixture.spelling->checker(u"xx_LATIN"_s);
@@ -617,8 +622,9 @@ void TestSpelling::spellingFromTheMainWindow()
     auto *window = fixture.form->findChild<SpellingWindow *>(u"SpellingWindow"_s);
     QVERIFY(window && window->isVisible() && !window->isModal());
     QCOMPARE(window->current()->word, u"teh"_s);
-    QCOMPARE(HelpViewer::contextTopic(fixture.form->form()->Spelling1->property("helpContext").toInt()),
-             u"Spelling"_s);
+    QCOMPARE(
+        HelpViewer::contextTopic(fixture.form->form()->Spelling1->property("helpContext").toInt()),
+        u"Spelling"_s);
     QVERIFY(HelpViewer::hasTopic(u"Spelling"_s));
     window->close();
 

@@ -7,8 +7,8 @@
 
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QScreen>
 #include <QTextBlock>
 

@@ -160,7 +160,9 @@ QString pickLanguage(const QStringList &installed, const QString &pageLanguage,
 QString pageLanguage(QStringView leadingText)
 {
     static const QRegularExpression htmlTag(
-        QStringLiteral("<html(?=[\\s>/])[^>]*?\\slang\\s*=\\s*[\"']?\\s*([A-Za-z]{1,8}(?:[-_][A-Za-z0-9]{1,8})*)"),
+        QStringLiteral(
+            "<html(?=[\\s>/"
+            "])[^>]*?\\slang\\s*=\\s*[\"']?\\s*([A-Za-z]{1,8}(?:[-_][A-Za-z0-9]{1,8})*)"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = htmlTag.match(leadingText);
     return match.hasMatch() ? match.captured(1) : QString();
@@ -180,8 +182,9 @@ std::unique_ptr<Checker> Checker::load(const Dictionary &dictionary, QString *pr
 
     std::unique_ptr<Checker> checker(new Checker);
     checker->m_language = dictionary.language;
-    checker->m_hunspell = std::make_unique<Hunspell>(QFile::encodeName(dictionary.affPath).constData(),
-                                                     QFile::encodeName(dictionary.dicPath).constData());
+    checker->m_hunspell =
+        std::make_unique<Hunspell>(QFile::encodeName(dictionary.affPath).constData(),
+                                   QFile::encodeName(dictionary.dicPath).constData());
     const QString set = QString::fromStdString(checker->m_hunspell->get_dict_encoding());
     checker->m_utf8 = set.compare(QStringLiteral("UTF-8"), Qt::CaseInsensitive) == 0;
     if (!checker->m_utf8) {

@@ -82,14 +82,15 @@ QStringList Spelling::languages() const
 
 QString Spelling::languageFor(QStringView leadingText) const
 {
-    return pickLanguage(languages(), pageLanguage(leadingText.first(
-                                         std::min(leadingText.size(), LeadingReach))),
+    return pickLanguage(languages(),
+                        pageLanguage(leadingText.first(std::min(leadingText.size(), LeadingReach))),
                         m_settings.language, m_locale);
 }
 
 QString Spelling::wantedLanguage(QStringView leadingText) const
 {
-    const QString page = pageLanguage(leadingText.first(std::min(leadingText.size(), LeadingReach)));
+    const QString page =
+        pageLanguage(leadingText.first(std::min(leadingText.size(), LeadingReach)));
     if (!page.isEmpty())
         return page;
     return m_settings.language.isEmpty() ? m_locale : m_settings.language;
@@ -106,9 +107,9 @@ Spelling::Entry *Spelling::startLoading(const QString &language)
             dictionary = installed;
     }
     if (dictionary.language.isEmpty()) {
-        entry->loaded.problem = language.isEmpty()
-                                    ? QStringLiteral("No dictionary is installed.")
-                                    : QStringLiteral("No dictionary is installed for %1.").arg(language);
+        entry->loaded.problem =
+            language.isEmpty() ? QStringLiteral("No dictionary is installed.")
+                               : QStringLiteral("No dictionary is installed for %1.").arg(language);
         entry->done = true;
     } else {
         entry->loading = QtConcurrent::run([dictionary] {

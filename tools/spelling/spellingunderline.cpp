@@ -129,12 +129,12 @@ bool SpellingUnderline::timeIsUp(const QElapsedTimer &clock) const
 void SpellingUnderline::show(const QList<QTextEdit::ExtraSelection> &marks)
 {
     const QList<QTextEdit::ExtraSelection> shown = m_editor.selectionLayer(LayerName);
-    const bool same = std::equal(marks.cbegin(), marks.cend(), shown.cbegin(), shown.cend(),
-                                 [](const QTextEdit::ExtraSelection &a,
-                                    const QTextEdit::ExtraSelection &b) {
-                                     return a.cursor.anchor() == b.cursor.anchor() &&
-                                            a.cursor.position() == b.cursor.position();
-                                 });
+    const bool same =
+        std::equal(marks.cbegin(), marks.cend(), shown.cbegin(), shown.cend(),
+                   [](const QTextEdit::ExtraSelection &a, const QTextEdit::ExtraSelection &b) {
+                       return a.cursor.anchor() == b.cursor.anchor() &&
+                              a.cursor.position() == b.cursor.position();
+                   });
     if (!same)
         m_editor.setSelectionLayer(LayerName, marks);
 }

@@ -36,8 +36,7 @@ QPushButton *makeButton(const QString &text, const QString &name, QWidget *paren
 
 } // namespace
 
-SpellingWindow::SpellingWindow(Spelling &spelling, std::function<void()> showHelp,
-                               QWidget *parent)
+SpellingWindow::SpellingWindow(Spelling &spelling, std::function<void()> showHelp, QWidget *parent)
     : QDialog(parent), m_spelling(spelling), m_showHelp(std::move(showHelp))
 {
     setWindowTitle(QStringLiteral("Spelling"));
@@ -97,12 +96,12 @@ void SpellingWindow::buildLayout()
     m_ignoreButton = makeButton(QStringLiteral("&Ignore"), QStringLiteral("IgnoreBtn"), this);
     m_ignoreAllButton =
         makeButton(QStringLiteral("I&gnore All"), QStringLiteral("IgnoreAllBtn"), this);
-    m_addButton =
-        makeButton(QStringLiteral("&Add to Dictionary"), QStringLiteral("AddBtn"), this);
+    m_addButton = makeButton(QStringLiteral("&Add to Dictionary"), QStringLiteral("AddBtn"), this);
     QPushButton *helpButton = makeButton(QStringLiteral("&Help"), QStringLiteral("HelpBtn"), this);
-    QPushButton *closeButton = makeButton(QStringLiteral("Close"), QStringLiteral("CloseBtn"), this);
-    for (QPushButton *button : {m_changeButton, m_changeAllButton, m_ignoreButton,
-                                m_ignoreAllButton, m_addButton})
+    QPushButton *closeButton =
+        makeButton(QStringLiteral("Close"), QStringLiteral("CloseBtn"), this);
+    for (QPushButton *button :
+         {m_changeButton, m_changeAllButton, m_ignoreButton, m_ignoreAllButton, m_addButton})
         buttons->addWidget(button);
     buttons->addStretch(1);
     buttons->addWidget(helpButton);
@@ -145,10 +144,11 @@ QString SpellingWindow::status() const
 
 void SpellingWindow::enableButtons(bool enabled)
 {
-    for (QWidget *control : {static_cast<QWidget *>(m_changeButton), static_cast<QWidget *>(m_changeAllButton),
-                             static_cast<QWidget *>(m_ignoreButton), static_cast<QWidget *>(m_ignoreAllButton),
-                             static_cast<QWidget *>(m_addButton), static_cast<QWidget *>(m_changeTo),
-                             static_cast<QWidget *>(m_suggestions)})
+    for (QWidget *control :
+         {static_cast<QWidget *>(m_changeButton), static_cast<QWidget *>(m_changeAllButton),
+          static_cast<QWidget *>(m_ignoreButton), static_cast<QWidget *>(m_ignoreAllButton),
+          static_cast<QWidget *>(m_addButton), static_cast<QWidget *>(m_changeTo),
+          static_cast<QWidget *>(m_suggestions)})
         control->setEnabled(enabled);
 }
 

@@ -18,10 +18,10 @@ struct NamedCharacter
     char32_t character;
 };
 constexpr NamedCharacter OtherNames[] = {
-    {u"apos", U'\''},    {u"rsquo", U'\u2019'}, {u"lsquo", U'\u2018'}, {u"OElig", U'\u0152'},
+    {u"apos", U'\''},      {u"rsquo", U'\u2019'},  {u"lsquo", U'\u2018'},  {u"OElig", U'\u0152'},
     {u"oelig", U'\u0153'}, {u"Scaron", U'\u0160'}, {u"scaron", U'\u0161'}, {u"Yuml", U'\u0178'},
-    {u"shy", U'\u00AD'}, {u"zwnj", U'\u200C'},  {u"zwj", U'\u200D'},   {u"amp", U'&'},
-    {u"lt", U'<'},       {u"gt", U'>'},         {u"quot", U'"'},       {u"nbsp", U'\u00A0'},
+    {u"shy", U'\u00AD'},   {u"zwnj", U'\u200C'},   {u"zwj", U'\u200D'},    {u"amp", U'&'},
+    {u"lt", U'<'},         {u"gt", U'>'},          {u"quot", U'"'},        {u"nbsp", U'\u00A0'},
 };
 
 bool isApostrophe(char32_t c)
@@ -199,8 +199,7 @@ int scanLine(QStringView line, int state, int offset, std::vector<TextWord> &wor
 
 bool isLineBreak(QChar c)
 {
-    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator ||
-           c == QChar::LineSeparator;
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
 }
 
 } // namespace
