@@ -144,11 +144,10 @@ QString SpellingWindow::status() const
 
 void SpellingWindow::enableButtons(bool enabled)
 {
-    for (QWidget *control :
-         {static_cast<QWidget *>(m_changeButton), static_cast<QWidget *>(m_changeAllButton),
-          static_cast<QWidget *>(m_ignoreButton), static_cast<QWidget *>(m_ignoreAllButton),
-          static_cast<QWidget *>(m_addButton), static_cast<QWidget *>(m_changeTo),
-          static_cast<QWidget *>(m_suggestions)})
+    const QList<QWidget *> controls{m_changeButton,    m_changeAllButton, m_ignoreButton,
+                                    m_ignoreAllButton, m_addButton,       m_changeTo,
+                                    m_suggestions};
+    for (QWidget *control : controls)
         control->setEnabled(enabled);
 }
 
