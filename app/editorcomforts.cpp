@@ -170,7 +170,7 @@ void TagMatchMarker::markNow()
                                 colour);
         }
     }
-    m_editor.setExtraSelections(marks);
+    m_editor.setSelectionLayer(QStringLiteral("tag match"), marks);
 }
 
 } // namespace orvex

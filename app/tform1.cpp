@@ -39,6 +39,9 @@
 #include "tools/pagecheckpanel.h"
 #include "tools/preview.h"
 #include "tools/printing.h"
+#include "tools/spelling/spelling.h"
+#include "tools/spelling/spellingunderline.h"
+#include "tools/spelling/spellingwindow.h"
 #include "tools/templates.h"
 #include "tools/ttemplatesdlg.h"
 #include "ui_tform1.h"
@@ -263,6 +266,7 @@ void TForm1::connectMenu()
         {ui->Replace1, &TForm1::Replace1Click},
         {ui->GoToLine1, &TForm1::GoToLine1Click},
         {ui->MatchingTag1, &TForm1::MatchingTag1Click},
+        {ui->Spelling1, &TForm1::Spelling1Click},
         {ui->LineNumbers1, &TForm1::LineNumbers1Click},
         {ui->ProjectManager1, &TForm1::ShowProjectInfo1Click},
         {ui->SpecialCharacters1, &TForm1::SpecialCharacters1Click},
@@ -550,8 +554,11 @@ void TForm1::connectDocuments()
     connect(&m_documents, &DocumentList::tabSelectionRequested, this, &TForm1::selectFileTab);
     connect(&m_documents, &DocumentList::closing, this, &TForm1::AddRecentDoc);
     connect(&m_documents, &DocumentList::currentChanged, this, [this] {
-        if (TMemo *editor = m_documents.currentEditor())
+        if (TMemo *editor = m_documents.currentEditor()) {
             comforts().attach(*editor);
+            if (!spelling::SpellingUnderline::of(*editor))
+                new spelling::SpellingUnderline(*editor, spelling());
+        }
     });
 }
 
@@ -1101,8 +1108,11 @@ void TForm1::Options1Click()
 {
     TOptionsDlg *dialog = optionsDlg();
     dialog->setColouring(comforts().settings().colouring);
+    dialog->setSpelling(spelling().settings().checkAsYouType, spelling().languages(),
+                        spelling().settings().language);
     if (!showOptions(dialogs(), *dialog))
         return;
+    spelling().setSettings({dialog->checkSpellingAsYouType(), dialog->spellingLanguage()});
     // The colouring check box takes effect on OK, in every open document.
     EditorComforts::Settings settings = comforts().settings();
     if (settings.colouring != dialog->colouring()) {
@@ -1202,6 +1212,27 @@ void TForm1::MatchingTag1Click()
 {
     if (TMemo *editor = m_documents.currentEditor())
         EditorComforts::jumpToMatchingTag(*editor);
+}
+
+spelling::Spelling &TForm1::spelling()
+{
+    if (!m_spelling)
+        m_spelling = std::make_unique<spelling::Spelling>();
+    return *m_spelling;
+}
+
+spelling::SpellingWindow *TForm1::spellingWindow()
+{
+    const auto showHelp = [this] { helpViewer().showContext(HelpViewer::SpellingContext); };
+    return ensureWindow(m_spellingWindow, "SpellingWindow", spelling(), showHelp, this);
+}
+
+void TForm1::Spelling1Click()
+{
+    if (TMemo *editor = m_documents.currentEditor())
+        spellingWindow()->start(*editor);
+    else
+        messageBeep(BeepKind::Default);
 }
 
 void TForm1::LineNumbers1Click()

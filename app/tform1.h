@@ -51,6 +51,10 @@ class TReferenceDlg;
 class TTemplatesDlg;
 class TagToolBar;
 class Tsplash;
+namespace spelling {
+class Spelling;
+class SpellingWindow;
+} // namespace spelling
 namespace tools {
 class PageCheckPanel;
 class Preview;
@@ -87,6 +91,8 @@ public:
 
     // Colouring, line numbers and the other editing aids, with their settings.
     EditorComforts &comforts();
+    // The dictionaries, the personal word list and the spelling options.
+    spelling::Spelling &spelling();
 
     // Editor appearance, applied to an editor at each activation.
     EditorAppearance Appearance;
@@ -126,6 +132,7 @@ public:
     // The browser preview and the page-check panel, made when first used.
     tools::Preview &preview();
     tools::PageCheckPanel *pageCheckPanel();
+    spelling::SpellingWindow *spellingWindow();
 
     // --- text primitives on the current document ------------------------
     void InsertTag(int position, const QString &text);
@@ -270,6 +277,7 @@ public Q_SLOTS:
     // Editing aids: Search > Go to Line, Search > Matching Tag, View > Line Numbers.
     void GoToLine1Click();
     void MatchingTag1Click();
+    void Spelling1Click();
     void LineNumbers1Click();
 
 protected:
@@ -336,6 +344,9 @@ private:
     void connectWorkflowMenu();
     std::unique_ptr<tools::Preview> m_preview;
     tools::PageCheckPanel *m_pageCheckPanel = nullptr;
+    // Spelling: the underline of each editor and the Spelling window.
+    std::unique_ptr<spelling::Spelling> m_spelling;
+    spelling::SpellingWindow *m_spellingWindow = nullptr;
     // The Document menu's Encoding submenu and its status-line fields.
     EncodingMenu *m_encodingMenu = nullptr;
 };

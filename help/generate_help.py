@@ -1006,6 +1006,53 @@ CONTEXT_TOPICS = [
             "settings file is read again and the recent files and templates of both "
             "programs are merged, so neither loses the other's."]),
     ], ["FileCommands"]),
+    ("Spelling", 90, "Spelling", [
+        ("", ["Orvex checks the spelling of a page's text: the words a reader of the page "
+              "sees. Tag names, attributes and their values, comments, the document type and "
+              "the contents of SCRIPT and STYLE are never checked, nor the names of entities. "
+              "An entity inside a word counts as its character, so caf&eacute; is checked as "
+              "caf\u00e9. Words with a digit in them (HTML5, 2nd) and words in capitals only "
+              "(HTML, NASA) are passed over."]),
+        ("Check spelling as I type", [
+            "Misspelled words in the lines on the screen get a wavy red underline, a moment "
+            "after you type or scroll. Only the lines shown are checked, so a large page "
+            "opens and scrolls as fast as without it.",
+            "To switch the underline off, clear \"Check spelling as I type\" on the Spelling "
+            "page of Document, Options."]),
+        ("The language", [
+            "A page is checked with the dictionary of its own language, from the lang "
+            "attribute of its <HTML> tag (<HTML LANG=\"fr\">), when that dictionary is "
+            "installed. Otherwise the language chosen on the Spelling page of Document, "
+            "Options is used, and without a choice the language of your locale.",
+            "Every Hunspell dictionary installed on the system (in /usr/share/hunspell) is "
+            "offered; Debian's packages such as hunspell-en-us, hunspell-fr or hunspell-de-de "
+            "add more. When no dictionary fits, the Spelling window says so and nothing is "
+            "underlined."]),
+        ("Search, Spelling... (F7)", [
+            "Opens the Spelling window beside the editor and steps through the misspelled "
+            "words from the caret to the end of the page, then from its start back to the "
+            "caret. Each word is selected in the editor and shown in its line, with "
+            "Hunspell's suggestions; the first suggestion is put in \"Change to\". You can go "
+            "on editing the page while the window is open.", [
+                ("Change", "Replaces this word with the text in \"Change to\" (Return does "
+                 "the same, as does double-clicking a suggestion)."),
+                ("Change All", "Replaces this word everywhere in the page's text, as one step "
+                 "that Undo takes back at once. Attributes and comments that hold the word "
+                 "are left alone."),
+                ("Ignore", "Leaves this word as it is and goes on to the next."),
+                ("Ignore All", "Leaves this word alone everywhere until the program ends."),
+                ("Add to Dictionary", "Adds the word to your personal word list, so it is "
+                 "never reported again, in any language."),
+                ("Close or Esc", "Closes the window."),
+                ("Help or F1", "Opens this page."),
+            ]]),
+        ("The personal word list", [
+            "Your own words live in a plain text file, one word a line, in UTF-8: "
+            "$XDG_DATA_HOME/orvex/words.txt, or ~/.local/share/orvex/words.txt. It is read "
+            "when the program starts and written, whole or not at all, when you add a word. "
+            "You can edit it with any text editor; lines that are not a word, or not valid "
+            "UTF-8, are passed over and kept as they are."]),
+    ], ["EditingAids"]),
 ]
 
 STYLE = ("body { font-family: sans-serif; }\n"

@@ -5,8 +5,10 @@
 #include "platform/svgicon.h"
 #include "ui_toptionsdlg.h"
 
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QScreen>
 #include <QTextBlock>
 
@@ -118,6 +120,41 @@ void TOptionsDlg::setColouring(bool colouring)
 bool TOptionsDlg::colouring() const
 {
     return ui->ColouringBox->isChecked();
+}
+
+void TOptionsDlg::setSpelling(bool checkAsYouType, const QStringList &languages,
+                              const QString &language)
+{
+    ui->SpellAsYouTypeBox->setChecked(checkAsYouType);
+    QComboBox *box = ui->SpellLanguageBox;
+    box->clear();
+    box->addItem(QStringLiteral("The language of my locale (%1)").arg(QLocale::system().name()),
+                 QString());
+    for (const QString &name : languages) {
+        const QLocale locale(name);
+        const QString described =
+            locale.language() == QLocale::C
+                ? name
+                : QStringLiteral("%1 (%2)").arg(name, QLocale::languageToString(locale.language()));
+        box->addItem(described, name);
+    }
+    int index = box->findData(language);
+    if (index < 0) {
+        // A choice whose dictionary is gone stays chosen.
+        box->addItem(QStringLiteral("%1 (not installed)").arg(language), language);
+        index = box->count() - 1;
+    }
+    box->setCurrentIndex(index);
+}
+
+bool TOptionsDlg::checkSpellingAsYouType() const
+{
+    return ui->SpellAsYouTypeBox->isChecked();
+}
+
+QString TOptionsDlg::spellingLanguage() const
+{
+    return ui->SpellLanguageBox->currentData().toString();
 }
 
 bool showOptions(Dialogs &dialogs, TOptionsDlg &dialog)

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QFont>
+#include <QStringList>
 
 namespace Ui {
 class TOptionsDlg;
@@ -32,6 +33,12 @@ public:
     // The "Colour the HTML source" check box.
     void setColouring(bool colouring);
     bool colouring() const;
+
+    // The Spelling page: "Check spelling as I type" and the language of
+    // pages that name none (an empty language: the user's locale).
+    void setSpelling(bool checkAsYouType, const QStringList &languages, const QString &language);
+    bool checkSpellingAsYouType() const;
+    QString spellingLanguage() const;
 
 public Q_SLOTS:
     void BitBtn1Click();
