@@ -32,6 +32,11 @@ public:
     // The "Colour the HTML source" check box.
     void setColouring(bool colouring);
     bool colouring() const;
+    // The check boxes of the "Start-up" page.
+    void setReopenLastSession(bool reopen);
+    bool reopenLastSession() const;
+    void setShowAboutWindow(bool show);
+    bool showAboutWindow() const;
 
 public Q_SLOTS:
     void BitBtn1Click();
