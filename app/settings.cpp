@@ -450,8 +450,11 @@ bool Settings::write(const LastSession *session)
     m_recent.setEntries(merged.recentDocs);
     m_busy = false;
     m_toldLists = currentLists();
-    const SettingsLists inFile = readSettingsLists(ini);
-    m_listsAtSync = {inFile.templateNames, inFile.templateFiles, merged.recentDocs};
+    // The merge looks at the templates' descriptions only.
+    QStringList namesInFile;
+    for (const QString &name : ini.sectionKeys(Templates))
+        namesInFile << name.left(ShortStringLength);
+    m_listsAtSync = {namesInFile, {}, merged.recentDocs};
     return true;
 }
 
