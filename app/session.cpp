@@ -4,7 +4,6 @@
 #include "app/documents.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
-#include "platform/inifile.h"
 #include "platform/memo.h"
 
 #include <QFileInfo>
@@ -14,22 +13,6 @@
 namespace orvex {
 
 namespace {
-
-const QString Section = QStringLiteral("Last Session");
-const QString CurrentKey = QStringLiteral("Current");
-// A damaged file cannot make the start-up open thousands of tabs.
-constexpr int MostDocuments = 1000;
-constexpr qsizetype LongestPath = 4096;
-
-QString pathKey(int number)
-{
-    return QString::number(number);
-}
-
-QString caretKey(int number)
-{
-    return QStringLiteral("Caret%1").arg(number);
-}
 
 // The message of a failed open, naming the file when the message does not.
 QString failureText(const QString &path, const QString &message)
@@ -51,37 +34,6 @@ LastSession sessionOf(const DocumentList &documents)
         session.documents.append({doc.Path, doc.Editor->selStart()});
     }
     return session;
-}
-
-LastSession readLastSession(const IniFile &ini)
-{
-    LastSession session;
-    for (int number = 1; number <= MostDocuments; ++number) {
-        const QString path = ini.readString(Section, pathKey(number));
-        if (path.isEmpty())
-            break;
-        if (path.size() > LongestPath)
-            continue;
-        session.documents.append(
-            {path, std::max(0, ini.readInteger(Section, caretKey(number), 0))});
-    }
-    const int current = ini.readInteger(Section, CurrentKey, 0) - 1;
-    if (current >= 0 && current < session.documents.size())
-        session.current = current;
-    return session;
-}
-
-void writeLastSession(IniFile &ini, const LastSession &session)
-{
-    ini.eraseSection(Section);
-    if (session.documents.isEmpty())
-        return;
-    if (session.current >= 0)
-        ini.writeInteger(Section, CurrentKey, session.current + 1);
-    for (int i = 0; i < session.documents.size(); ++i) {
-        ini.writeString(Section, pathKey(i + 1), session.documents[i].path);
-        ini.writeInteger(Section, caretKey(i + 1), session.documents[i].caret);
-    }
 }
 
 void reopenSession(DocumentList &documents, Dialogs &dialogs, const LastSession &session,
