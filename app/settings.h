@@ -15,7 +15,7 @@ namespace tools {
 class Templates;
 }
 
-// The settings kept between runs: the keys of the table in settings.cpp,
+// The settings kept between runs: the keys of the table in settingsfile.cpp,
 // read into the fields they are bound to, the templates and the recent list.
 // Whoever changes one of them calls commit(): the object tells which aspects
 // changed and writes the file at once, merged with what another program

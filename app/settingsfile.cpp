@@ -104,18 +104,22 @@ constexpr auto StartUp = &SettingsFields::startUp;
 
 // The keys of the settings file, one row each, in the order they are written.
 // The lists ("Templates", "Recent Docs", "Last Session") have code of their
-// own below; everything else is a row here, read by load() and written by
-// every write with one loop each.
+// own; every other key is a row here, read by Settings::load() and written by
+// every write of the file, one loop each.
 //
-// To add a key: give its value a field in a struct of SettingsFields (add
-// the struct there, and an aspect to SettingsAspect, when it is a new one),
-// then add a row: section, key, kind (how its text is read), default,
-// aspect (who follows a change), and the field: field<group, &Struct::member>()
-// for a plain bool, int or QString member. Put it after the rows of
-// its section. A new section is written only once one of its values
-// differs from its default, so an old file keeps its bytes. Then bind the
-// struct in TForm1's SettingsFields, and make its owner follow
-// Settings::changed for the aspect.
+// To add a key:
+// 1. Give its value a field: a plain bool, int or QString member of a struct
+//    that SettingsFields points to (settingsfile.h). For a new struct, add
+//    a pointer to SettingsFields and an aspect to SettingsAspect, and bind
+//    it where TForm1 makes its Settings.
+// 2. Add a row after the rows of its section: section, key, kind (how the
+//    text is read), default, aspect, field<group, &Struct::member>(), e.g.
+//      {"Editor Extras", "CloseTags", K::Boolean, false, A::Comforts,
+//       field<Comforts, &ComfortSettings::closeTags>()},
+//    A new section is written only once one of its values differs from its
+//    default, so the file of a user who never touches it keeps its bytes.
+// 3. Where the value changes, call Settings::commit(); whoever follows it
+//    reacts to Settings::changed with the row's aspect.
 const SettingKey Keys[] = {
     {"Editor", "BackgroundColor", K::Colour, 0xFFFFFF, A::Appearance,
      colour<&EditorAppearance::EditorBackgroundColor>(), Always},
