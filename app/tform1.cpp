@@ -666,6 +666,7 @@ void TForm1::RecentDocClick(int tag)
     if (tag < 0 || tag >= RecentDocs.size())
         return;
     const QString path = RecentDocs[tag];
+    Settings::WriteHold hold(*m_settings);
     guarded([&] {
         if (ExtractExtension(path) == QLatin1String("oxp"))
             openproject(path);
@@ -1094,6 +1095,7 @@ void TForm1::openproject(const QString &path)
 
 void TForm1::OpenProject1Click()
 {
+    Settings::WriteHold hold(*m_settings); // one write for the recent entries it moves
     guarded([this] { m_project.openProjectFromDialog(); });
 }
 
@@ -1109,6 +1111,7 @@ void TForm1::SaveProjectAs1Click()
 
 void TForm1::CloseProject1Click()
 {
+    Settings::WriteHold hold(*m_settings);
     guarded([this] { m_project.closeProject(); });
 }
 
