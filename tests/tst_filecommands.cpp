@@ -36,6 +36,8 @@ private Q_SLOTS:
     void closeAllAsksForEachInTabOrder();
     void cancelEndsTheWholeClosing_data();
     void cancelEndsTheWholeClosing();
+    void cancelInTheProjectEndsTheExit_data();
+    void cancelInTheProjectEndsTheExit();
     void exitClosesEverythingAndWritesSettings();
 
 private:
@@ -324,6 +326,44 @@ void TestFileCommands::cancelEndsTheWholeClosing()
     QVERIFY(!form().isVisible());
     QVERIFY(readFileBytes(settings).contains("[Recent Docs]\n1=" +
                                              path(QStringLiteral("c.htm")).toUtf8()));
+}
+
+void TestFileCommands::cancelInTheProjectEndsTheExit_data()
+{
+    QTest::addColumn<bool>("projectChanged");
+    QTest::newRow("the project's own prompt") << true;
+    QTest::newRow("a project document's prompt") << false;
+}
+
+void TestFileCommands::cancelInTheProjectEndsTheExit()
+{
+    QFETCH(bool, projectChanged);
+    const QString a = path(QStringLiteral("a.htm"));
+    const QString b = path(QStringLiteral("b.htm"));
+    const QString outside = path(QStringLiteral("outside.htm"));
+    for (const QString &file : {a, b, outside})
+        writeFileBytes(file, "x");
+    const QString project = path(QStringLiteral("site.oxp"));
+    writeFileBytes(project, (a + "\r\n" + b + "\r\n").toUtf8());
+    form().documents().openfile(outside);
+    form().openproject(project);
+    for (const auto &doc : form().documents().DocList)
+        doc->Editor->setModified(true);
+    form().project().ProjectModified = projectChanged;
+    form().show();
+
+    if (projectChanged)
+        dialogs().messageAnswers << MsgResult::Cancel;
+    else
+        dialogs().messageAnswers << MsgResult::No << MsgResult::Cancel;
+    form().Exit1Click();
+    QVERIFY(form().isVisible());
+    QVERIFY(form().project().ProjectLoaded);
+    QCOMPARE(form().project().ProjectFiles, QStringList({a, b}));
+    const QStringList expected = projectChanged ? QStringList({"outside.htm", "a.htm", "b.htm"})
+                                                : QStringList({"outside.htm", "b.htm"});
+    QCOMPARE(form().documents().captions(), expected);
+    QCOMPARE(dialogs().messages.size(), projectChanged ? 1 : 2);
 }
 
 void TestFileCommands::exitClosesEverythingAndWritesSettings()
