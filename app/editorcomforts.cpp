@@ -2,7 +2,6 @@
 
 #include "platform/beep.h"
 #include "platform/dialogs.h"
-#include "platform/inifile.h"
 #include "platform/memo.h"
 #include "tags/tagmatch.h"
 
@@ -12,10 +11,6 @@
 namespace orvex {
 
 namespace {
-
-const QString Section = QStringLiteral("Editor Extras");
-const QString ColouringKey = QStringLiteral("Colouring");
-const QString LineNumbersKey = QStringLiteral("LineNumbers");
 
 // How far around the caret a matching tag is looked for, in characters.
 constexpr int MatchReach = 100000;
@@ -61,22 +56,6 @@ QColor markColour(const TMemo &editor)
 }
 
 } // namespace
-
-void EditorComforts::load(const IniFile &ini)
-{
-    m_settings.colouring = ini.readBool(Section, ColouringKey, true);
-    m_settings.lineNumbers = ini.readBool(Section, LineNumbersKey, false);
-}
-
-// A file that never had the section keeps its old contents while the aids
-// stay as they start.
-void EditorComforts::save(IniFile &ini) const
-{
-    if (!ini.hasSection(Section) && m_settings == Settings())
-        return;
-    ini.writeBool(Section, ColouringKey, m_settings.colouring);
-    ini.writeBool(Section, LineNumbersKey, m_settings.lineNumbers);
-}
 
 void EditorComforts::attach(TMemo &editor) const
 {

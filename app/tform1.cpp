@@ -8,6 +8,7 @@
 #include "app/recovery.h"
 #include "app/recoverynotice.h"
 #include "app/recoveryoffer.h"
+#include "app/session.h"
 #include "app/settings.h"
 #include "app/tagtoolbar.h"
 #include "app/tsplash.h"
@@ -99,6 +100,13 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
         QApplication::setStyle(new HintDelayStyle);
     ui->setupUi(this);
     setAcceptDrops(true);
+    m_recentMenu = new RecentDocsMenu(
+        {ui->recentdoc11, ui->recentdoc21, ui->recentdoc31, ui->recentdoc41}, Recent, this);
+    connect(m_recentMenu, &RecentDocsMenu::chosen, this, &TForm1::RecentDocClick);
+    m_settings =
+        std::make_unique<Settings>(SettingsFields{&Appearance, &comforts().settings(), &m_startUp, &m_spellingOptions},
+                                   m_templates, Recent, m_dialogs);
+    connect(m_settings.get(), &Settings::changed, this, &TForm1::followSettings);
     FormCreate();
 
     m_holdingPanel = new QWidget(ui->Panel1);
@@ -290,11 +298,6 @@ void TForm1::connectMenu()
             shortcuts << binding.action->shortcut();
     }
     TMemo::setMenuShortcuts(shortcuts);
-    QAction *const recent[] = {ui->recentdoc11, ui->recentdoc21, ui->recentdoc31, ui->recentdoc41};
-    for (int tag = 0; tag < 4; ++tag) {
-        recent[tag]->setProperty(TagProperty, tag);
-        connect(recent[tag], &QAction::triggered, this, [this, tag] { RecentDocClick(tag); });
-    }
 
     const struct
     {
@@ -440,8 +443,10 @@ void TForm1::FormActivate()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    FormCloseQuery();
-    event->accept();
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TForm1::ToolBarTabsClick()
@@ -454,7 +459,10 @@ void TForm1::Timer1Timer()
 {
     if (FirstTick) {
         FirstTick = false;
-        dialogs().execDialog(*splash());
+        if (m_startUp.showAboutWindow)
+            dialogs().execDialog(*splash());
+        if (m_startUp.reopenLastSession)
+            reopenSession(m_documents, dialogs(), m_settings->lastSession(), m_arguments);
         openCommandLineFiles();
         offerRecovery(m_documents, *m_recovery, this,
                       [this] { helpViewer().showContext(HelpViewer::RecoveryContext); });
@@ -623,45 +631,44 @@ void TForm1::dropEvent(QDropEvent *event)
 
 void TForm1::LoadConfig()
 {
-    loadSettings(*this);
+    m_settings->load();
+    spelling().setSettings(m_spellingOptions);
 }
 
 void TForm1::SaveConfig()
 {
-    saveSettings(*this);
+    m_settings->saveAtExit(sessionOf(m_documents));
 }
 
-// Recent entries keep the letter case of their paths and are compared
-// exactly: Linux file names are case-sensitive.
 void TForm1::AddRecentDoc(const QString &path)
 {
-    if (path.isEmpty())
-        return;
-    RemoveRecentDoc(path);
-    RecentDocs.prepend(path);
-    SetRecentDocsMenu();
+    Recent.AddRecentDoc(path);
 }
 
 void TForm1::RemoveRecentDoc(const QString &path)
 {
-    RecentDocs.removeAll(path);
-    SetRecentDocsMenu();
+    Recent.RemoveRecentDoc(path);
 }
 
 void TForm1::SetRecentDocsMenu()
 {
-    QAction *const items[] = {ui->recentdoc11, ui->recentdoc21, ui->recentdoc31, ui->recentdoc41};
-    for (int k = 0; k < 4; ++k) {
-        if (k < RecentDocs.size()) {
-            QString name = fileNamePart(RecentDocs[k]);
-            name.replace(QLatin1Char('&'), QStringLiteral("&&"));
-            items[k]->setText(QStringLiteral("&%1 %2").arg(k + 1).arg(name));
-            items[k]->setToolTip(RecentDocs[k]);
-            items[k]->setVisible(true);
-        } else {
-            items[k]->setVisible(false);
-        }
+    m_recentMenu->SetRecentDocsMenu();
+}
+
+// The editors follow the appearance and the editing aids: the current one
+// at once, the others when they are next shown.
+void TForm1::followSettings(SettingsAspects aspects)
+{
+    if (aspects & SettingsAspect::Comforts) {
+        ui->LineNumbers1->setChecked(comforts().settings().lineNumbers);
+        attachComfortsToEveryEditor();
     }
+    if (aspects & SettingsAspect::Appearance) {
+        if (TDocInfo *doc = currentDoc())
+            doc->Activate();
+    }
+    if (aspects & SettingsAspect::Spelling)
+        spelling().setSettings(m_spellingOptions);
 }
 
 void TForm1::RecentDocClick(int tag)
@@ -669,6 +676,7 @@ void TForm1::RecentDocClick(int tag)
     if (tag < 0 || tag >= RecentDocs.size())
         return;
     const QString path = RecentDocs[tag];
+    Settings::WriteHold hold(*m_settings);
     guarded([&] {
         if (ExtractExtension(path) == QLatin1String("oxp"))
             openproject(path);
@@ -712,20 +720,40 @@ void TForm1::Close1Click()
     selectFileTab(m_documents.CurrIndex);
 }
 
-// Closes every document from the first tab on; Cancel (or a save that did
-// not happen) asks about the same document again.
-void TForm1::closeAllDocuments()
+// Closes every document from the first tab on. A Cancel in the close prompt
+// (or a save that failed) ends the closing there: that document, shown, and
+// those after it stay open.
+bool TForm1::closeAllDocuments()
 {
     while (!m_documents.DocList.empty()) {
+        const size_t before = m_documents.DocList.size();
         guarded([this] { m_documents.RemoveDocument(0); });
+        if (m_documents.DocList.size() == before) {
+            selectFileTab(0);
+            return false;
+        }
         selectFileTab(m_documents.CurrIndex);
     }
+    return true;
+}
+
+// The project first, then the other documents; a Cancel in any of their
+// prompts ends the closing.
+bool TForm1::closeProjectAndDocuments()
+{
+    bool closed = false;
+    guarded([this, &closed] {
+        closed = m_project.closeProject(project::Project::OnDocumentCancel::Stop);
+    });
+    return closed && closeAllDocuments();
 }
 
 void TForm1::CloseAll1Click()
 {
-    CloseProject1Click();
-    closeAllDocuments();
+    // The recent list changes with every document: one write at the end.
+    Settings::WriteHold hold(*m_settings);
+    if (!closeProjectAndDocuments())
+        hold.keepWaiting();
 }
 
 void TForm1::Exit1Click()
@@ -733,11 +761,17 @@ void TForm1::Exit1Click()
     close();
 }
 
-void TForm1::FormCloseQuery()
+bool TForm1::FormCloseQuery()
 {
-    CloseProject1Click();
-    closeAllDocuments();
-    SaveConfig();
+    Settings::WriteHold hold(*m_settings);
+    const LastSession session = sessionOf(m_documents);
+    if (!closeProjectAndDocuments()) {
+        // The program goes on; the settings are written when they next change.
+        hold.keepWaiting();
+        return false;
+    }
+    m_settings->saveAtExit(session);
+    return true;
 }
 
 void TForm1::CutBtnClick()
@@ -1071,6 +1105,7 @@ void TForm1::openproject(const QString &path)
 
 void TForm1::OpenProject1Click()
 {
+    Settings::WriteHold hold(*m_settings); // one write for the recent entries it moves
     guarded([this] { m_project.openProjectFromDialog(); });
 }
 
@@ -1086,6 +1121,7 @@ void TForm1::SaveProjectAs1Click()
 
 void TForm1::CloseProject1Click()
 {
+    Settings::WriteHold hold(*m_settings);
     guarded([this] { m_project.closeProject(); });
 }
 
@@ -1108,20 +1144,19 @@ void TForm1::Options1Click()
 {
     TOptionsDlg *dialog = optionsDlg();
     dialog->setColouring(comforts().settings().colouring);
-    dialog->setSpelling(spelling().settings().checkAsYouType, spelling().languages(),
-                        spelling().settings().language);
-    if (!showOptions(dialogs(), *dialog))
-        return;
-    spelling().setSettings({dialog->checkSpellingAsYouType(), dialog->spellingLanguage()});
-    // The colouring check box takes effect on OK, in every open document.
-    EditorComforts::Settings settings = comforts().settings();
-    if (settings.colouring != dialog->colouring()) {
-        settings.colouring = dialog->colouring();
-        comforts().setSettings(settings);
-        attachComfortsToEveryEditor();
+    dialog->setSpelling(m_spellingOptions.checkAsYouType, spelling().languages(),
+                        m_spellingOptions.language);
+    dialog->setReopenLastSession(m_startUp.reopenLastSession);
+    dialog->setShowAboutWindow(m_startUp.showAboutWindow);
+    // The check boxes take effect on OK; the colour and the font are chosen
+    // at once, and Cancel has put them back.
+    if (showOptions(dialogs(), *dialog)) {
+        comforts().settings().colouring = dialog->colouring();
+        m_startUp.reopenLastSession = dialog->reopenLastSession();
+        m_startUp.showAboutWindow = dialog->showAboutWindow();
+        m_spellingOptions = {dialog->checkSpellingAsYouType(), dialog->spellingLanguage()};
     }
-    if (TDocInfo *doc = currentDoc())
-        doc->Activate();
+    m_settings->commit();
 }
 
 void TForm1::Print1Click()
@@ -1237,10 +1272,8 @@ void TForm1::Spelling1Click()
 
 void TForm1::LineNumbers1Click()
 {
-    EditorComforts::Settings settings = comforts().settings();
-    settings.lineNumbers = ui->LineNumbers1->isChecked();
-    comforts().setSettings(settings);
-    attachComfortsToEveryEditor();
+    comforts().settings().lineNumbers = ui->LineNumbers1->isChecked();
+    m_settings->commit();
 }
 
 void TForm1::attachComfortsToEveryEditor()

@@ -2,6 +2,7 @@
 
 #include "app/documenthost.h"
 #include "app/documents.h"
+#include "app/recentdocs.h"
 #include "app/settings.h"
 #include "builders/buildercontext.h"
 #include "builders/builderstate.h"
@@ -103,8 +104,10 @@ public:
 
     // Settings kept between runs.
     tools::Templates &templates() { return m_templates; }
-    QStringList RecentDocs;
-    SettingsLists SettingsAtStart; // as read, to merge with another program's at exit
+    RecentDocuments Recent;
+    QStringList &RecentDocs = Recent.RecentDocs;
+    Settings &settings() { return *m_settings; }
+    StartUpOptions &startUp() { return m_startUp; }
     void CreateTemplateDoc();
 
     project::Project &project() { return m_project; }
@@ -304,8 +307,11 @@ private:
     void showProjectWindow();
     void selectFileTab(int index);
 
-    void FormCloseQuery();
-    void closeAllDocuments();
+    // False when a Cancel ended the closing.
+    bool FormCloseQuery();
+    bool closeProjectAndDocuments();
+    bool closeAllDocuments();
+    void followSettings(SettingsAspects aspects);
     void connectMenu();
     void runCommand(const char *handler);
     bool showMenuItemHelp(QMenu *menu);
@@ -346,9 +352,16 @@ private:
     tools::PageCheckPanel *m_pageCheckPanel = nullptr;
     // Spelling: the underline of each editor and the Spelling window.
     std::unique_ptr<spelling::Spelling> m_spelling;
+    spelling::SpellingOptions m_spellingOptions;
     spelling::SpellingWindow *m_spellingWindow = nullptr;
     // The Document menu's Encoding submenu and its status-line fields.
     EncodingMenu *m_encodingMenu = nullptr;
+
+    // The settings file's keys and lists; made after, and gone before, the
+    // fields and lists it is bound to.
+    StartUpOptions m_startUp;
+    RecentDocsMenu *m_recentMenu = nullptr;
+    std::unique_ptr<Settings> m_settings;
 };
 
 } // namespace orvex

@@ -797,15 +797,21 @@ CONTEXT_TOPICS = [
             ("Print (Ctrl+P)", "Prints the text of the document at once on the default "
              "printer."),
             ("Close All (Ctrl+A)", "Closes the project, then every document, each with its "
-             "own question when it has changes."),
+             "own question when it has changes. Cancel in one of the questions stops there: "
+             "that document, shown, and the ones after it stay open."),
             ("Exit", "Closes the project and all documents in the same way, then stores the "
-             "settings and ends the program."),
+             "settings and ends the program. Cancel in one of the questions, here or when "
+             "you close the window, stops the exit and Orvex goes on."),
         ]]),
         ("Recent files", ["The last items of the File menu list the four files or projects "
                           "closed most recently, newest first. Choosing one opens it again "
                           "(a project file, with the extension oxp, opens as a project) and "
                           "takes it off the list until it is closed once more. The list is "
                           "kept between runs."]),
+        ("Reopening the last session", ["With \"Reopen the documents of the last "
+                                        "session\" ticked in Document, Options, the next "
+                                        "start opens the documents that were open at exit "
+                                        "again. See Options and start-up."]),
     ], ["ProjectCommands", "ChooseTemplate"]),
     ("ProjectCommands", 20, "Project commands", [
         ("", ["A project is a list of HTML files that are opened, saved and closed together. "
@@ -852,7 +858,7 @@ CONTEXT_TOPICS = [
             ("Cancel", "Closes the chooser without a new document. Templates added or "
              "removed stay added or removed."),
         ]]),
-        ("Good to know", ["The list is stored when the program ends. Two templates with the "
+        ("Good to know", ["The list is stored as soon as it changes. Two templates with the "
                           "same description are kept as one after a restart, and removing "
                           "\"Blank Document\" lasts only until the next start. A new "
                           "document is saved like any other: its first save asks for a "
@@ -1002,9 +1008,10 @@ CONTEXT_TOPICS = [
             "Opening a page from the file manager or a terminal while Orvex is running hands "
             "the page to the running program, which opens it in a tab and comes to the "
             "front. Several files on the command line open in tabs of their own.",
-            "orvex --new-window starts a separate program all the same. When it ends, the "
-            "settings file is read again and the recent files and templates of both "
-            "programs are merged, so neither loses the other's."]),
+            "orvex --new-window starts a separate program all the same. Whenever either "
+            "writes the settings file, it reads the file again first: the recent files and "
+            "templates of both programs are merged, and an option the other program changed "
+            "is left as it set it, so neither loses the other's."]),
     ], ["FileCommands"]),
     ("Spelling", 90, "Spelling", [
         ("", ["Orvex checks the spelling of a page's text: the words a reader of the page "
@@ -1053,6 +1060,39 @@ CONTEXT_TOPICS = [
             "You can edit it with any text editor; lines that are not a word, or not valid "
             "UTF-8, are passed over and kept as they are."]),
     ], ["EditingAids"]),
+    ("OptionsAndStartUp", 80, "Options and start-up", [
+        ("", ["Document, Options... sets how the editor looks and what happens at start. "
+              "OK keeps the choices, Cancel (or Esc) puts the colour and the font back."]),
+        ("Editor", [[
+            ("Background", "Chooses the editor's background colour."),
+            ("Font", "Chooses the editor's font, its size, style and colour. The sample "
+             "shows both at once; the current document takes them on OK, the others when "
+             "you next select them."),
+            ("Colour the HTML source", "Shows tags, attributes, entities and comments in "
+             "colours of their own. See Editing aids."),
+        ]]),
+        ("Start-up", [[
+            ("Reopen the documents of the last session", "Off at first. When ticked, "
+             "each start opens the documents that were open when Orvex last ended, in "
+             "their order, each with the caret where it was, and selects the one that was "
+             "current; files named on the command line open after them. Documents that "
+             "were never saved are not kept. Files that no longer exist are named together "
+             "in one message; a file that cannot be opened, such as a folder or a file "
+             "grown too large, is named in a message of its own, and the others open."),
+            ("Show the about window at start", "Ticked at first. Clear it to start "
+             "without the about window; Help, About still shows it."),
+        ]]),
+        ("Where the settings are kept", [
+            "The settings live in orvex16.ini in your configuration folder "
+            "($XDG_CONFIG_HOME, or ~/.config). They are written as soon as they change: "
+            "the options, Line Numbers, a template added or removed, a file or project "
+            "going on the recent list. A crash or a power cut loses none of them. The "
+            "file is replaced only by a whole new one, so it is never left half written.",
+            "When the file cannot be written, for example on a full disk or in a folder "
+            "you may not write to, a message says \"Unable to write to\" and the file's "
+            "name, once; your settings stay as you set them, and the next write that "
+            "works stores them all. At exit a failed write is told again."]),
+    ], ["FileCommands", "EditingAids"]),
 ]
 
 STYLE = ("body { font-family: sans-serif; }\n"

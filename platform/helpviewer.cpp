@@ -37,6 +37,7 @@ constexpr ContextPage kContextPages[] = {
     {HelpViewer::PreviewAndCheckContext, "PreviewAndCheck"},
     {HelpViewer::RecoveryContext, "RecoveringWork"},
     {HelpViewer::SpellingContext, "Spelling"},
+    {HelpViewer::OptionsContext, "OptionsAndStartUp"},
 };
 
 // Topic names are plain words; anything else (a path, a suffix) is no topic.

@@ -31,6 +31,7 @@ public:
         PreviewAndCheckContext = 60,
         RecoveryContext = 70,
         SpellingContext = 90,
+        OptionsContext = 80,
     };
 
     explicit HelpViewer(QWidget *parent = nullptr);

@@ -91,13 +91,13 @@ void Project::openProjectFromDialog()
         openproject(*path);
 }
 
-void Project::closeProject()
+bool Project::closeProject(OnDocumentCancel onCancel)
 {
     if (ProjectModified) {
         const QString question = QStringLiteral("Save changes to %1?").arg(ProjectName);
         switch (dialogs().messageBox(MsgType::Confirmation, question, MsgButtons::YesNoCancel)) {
         case MsgResult::Cancel:
-            return;
+            return false;
         case MsgResult::Yes:
             saveProject();
             break;
@@ -112,7 +112,12 @@ void Project::closeProject()
         const int index = documentOfEntry(entry);
         if (index < 0)
             continue;
+        const size_t before = m_documents.DocList.size();
         m_documents.RemoveDocument(index);
+        if (m_documents.DocList.size() == before && onCancel == OnDocumentCancel::Stop) {
+            m_documents.selectFileTab(index);
+            return false;
+        }
         // The project file stands on the recent list for its documents.
         Q_EMIT recentEntryRemoved(entry);
     }
@@ -122,6 +127,7 @@ void Project::closeProject()
     ProjectLoaded = false;
     ProjectModified = false;
     m_documents.selectFileTab(m_documents.CurrIndex);
+    return true;
 }
 
 void Project::saveProject()

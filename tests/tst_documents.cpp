@@ -246,9 +246,13 @@ void TestDocuments::yesThenCancelledSaveDialogKeepsTheDocument()
     QCOMPARE(form().documents().currmemo->text(), QStringLiteral("unsaved work"));
     QVERIFY(form().documents().currmemo->modified());
 
-    // In Close All the question comes again; No then closes it.
-    m_fixture->dialogs->messageAnswers << MsgResult::Yes << MsgResult::No;
+    // In Close All a cancelled save dialog ends the closing as Cancel does;
+    // the next Close All asks again and No closes it.
+    m_fixture->dialogs->messageAnswers << MsgResult::Yes;
     m_fixture->dialogs->fileAnswers << std::nullopt;
+    form().CloseAll1Click();
+    QCOMPARE(form().documents().DocList.size(), size_t(1));
+    m_fixture->dialogs->messageAnswers << MsgResult::No;
     form().CloseAll1Click();
     QVERIFY(form().documents().DocList.empty());
     QCOMPARE(m_fixture->dialogs->messages.size(), 3);

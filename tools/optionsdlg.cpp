@@ -157,6 +157,26 @@ QString TOptionsDlg::spellingLanguage() const
     return ui->SpellLanguageBox->currentData().toString();
 }
 
+void TOptionsDlg::setReopenLastSession(bool reopen)
+{
+    ui->ReopenSessionBox->setChecked(reopen);
+}
+
+bool TOptionsDlg::reopenLastSession() const
+{
+    return ui->ReopenSessionBox->isChecked();
+}
+
+void TOptionsDlg::setShowAboutWindow(bool show)
+{
+    ui->ShowAboutBox->setChecked(show);
+}
+
+bool TOptionsDlg::showAboutWindow() const
+{
+    return ui->ShowAboutBox->isChecked();
+}
+
 bool showOptions(Dialogs &dialogs, TOptionsDlg &dialog)
 {
     dialog.FormActivate();

@@ -33,6 +33,11 @@ public:
     // The "Colour the HTML source" check box.
     void setColouring(bool colouring);
     bool colouring() const;
+    // The check boxes of the "Start-up" page.
+    void setReopenLastSession(bool reopen);
+    bool reopenLastSession() const;
+    void setShowAboutWindow(bool show);
+    bool showAboutWindow() const;
 
     // The Spelling page: "Check spelling as I type" and the language of
     // pages that name none (an empty language: the user's locale).

@@ -1,6 +1,5 @@
 #include "tools/spelling/spelling.h"
 
-#include "platform/inifile.h"
 #include "tools/spelling/personalwords.h"
 
 #include <QFutureWatcher>
@@ -10,10 +9,6 @@
 namespace orvex::spelling {
 
 namespace {
-
-const QString Section = QStringLiteral("Spelling");
-const QString CheckAsYouTypeKey = QStringLiteral("CheckAsYouType");
-const QString LanguageKey = QStringLiteral("Language");
 
 // The first characters of a page, where its <html> tag stands.
 constexpr qsizetype LeadingReach = 4096;
@@ -52,24 +47,6 @@ void Spelling::setSettings(const Settings &settings)
         return;
     m_settings = settings;
     Q_EMIT settingsChanged();
-}
-
-void Spelling::load(const IniFile &ini)
-{
-    Settings settings;
-    settings.checkAsYouType = ini.readBool(Section, CheckAsYouTypeKey, true);
-    settings.language = ini.readString(Section, LanguageKey).left(64);
-    setSettings(settings);
-}
-
-// A file that never had the section keeps its old contents while the
-// options stay as they start.
-void Spelling::save(IniFile &ini) const
-{
-    if (!ini.hasSection(Section) && m_settings == Settings())
-        return;
-    ini.writeBool(Section, CheckAsYouTypeKey, m_settings.checkAsYouType);
-    ini.writeString(Section, LanguageKey, m_settings.language);
 }
 
 QStringList Spelling::languages() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/spelling/spellchecker.h"
+#include "tools/spelling/spellingoptions.h"
 
 #include <QFuture>
 #include <QHash>
@@ -11,7 +12,6 @@
 #include <memory>
 
 namespace orvex {
-class IniFile;
 }
 
 namespace orvex::spelling {
@@ -23,12 +23,7 @@ class Spelling : public QObject
     Q_OBJECT
 
 public:
-    struct Settings
-    {
-        bool checkAsYouType = true;
-        QString language; // the options' choice; empty: the user's locale
-        friend bool operator==(const Settings &, const Settings &) = default;
-    };
+    using Settings = SpellingOptions;
 
     explicit Spelling(const QStringList &dictionaryFolders = systemDictionaryFolders(),
                       const QString &personalList = personalListPath(),
@@ -39,8 +34,6 @@ public:
 
     const Settings &settings() const { return m_settings; }
     void setSettings(const Settings &settings);
-    void load(const IniFile &ini);
-    void save(IniFile &ini) const;
 
     const QList<Dictionary> &dictionaries() const { return m_dictionaries; }
     QStringList languages() const;
