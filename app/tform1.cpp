@@ -1243,6 +1243,11 @@ void TForm1::documentWritten(TDocInfo &doc)
     m_externalChanges->stamp(doc);
 }
 
+SafetyCopies *TForm1::safetyCopies()
+{
+    return m_recovery;
+}
+
 void TForm1::documentRecovered(TDocInfo &doc, const QDateTime &lastChange)
 {
     m_externalChanges->recovered(doc, lastChange);

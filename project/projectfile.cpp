@@ -1,7 +1,7 @@
 #include "project/projectfile.h"
 
 #include "platform/errors.h"
-#include "platform/wholefile.h"
+#include "platform/filesave.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -59,14 +59,7 @@ QStringList readProjectFile(const QString &path)
 
 void writeProjectFile(const QString &path, const QStringList &entries)
 {
-    switch (writeWholeFile(path, projectText(entries))) {
-    case WholeFileWrite::Written:
-        return;
-    case WholeFileWrite::CannotCreate:
-        throw PlatformError(QStringLiteral("Cannot create file %1").arg(path));
-    case WholeFileWrite::WriteFailed:
-        throw PlatformError(QStringLiteral("Stream write error"));
-    }
+    throwIfFailed(saveFile(path, projectText(entries)), path);
 }
 
 } // namespace orvex

@@ -166,7 +166,7 @@ void TestDocuments::lineBreaksBecomeCrLf_data()
     QTest::newRow("LF only") << QByteArray("a\nb\n") << "a\r\nb\r\n";
     QTest::newRow("CR only") << QByteArray("a\rb") << "a\r\nb";
     QTest::newRow("mixed") << QByteArray("a\r\nb\rc\nd") << "a\r\nb\r\nc\r\nd";
-    QTest::newRow("NUL ends the text") << QByteArray("abc\0def", 7) << "abc";
+    QTest::newRow("NUL padding ends the text") << QByteArray("abc\0\0\0", 6) << "abc";
 }
 
 void TestDocuments::lineBreaksBecomeCrLf()

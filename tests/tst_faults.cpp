@@ -152,7 +152,8 @@ void TestFaults::documentSaveAtFileSizeLimitKeepsOldFile()
     }
     QCOMPARE(fixture.dialogs->messages.size(), 1);
     QCOMPARE(fixture.dialogs->messages.last().type, MsgType::Error);
-    QCOMPARE(fixture.dialogs->messages.last().text, u"Stream write error"_s);
+    QCOMPARE(fixture.dialogs->messages.last().text,
+             u"Stream write error\nCannot write %1: File too large."_s.arg(path));
     QCOMPARE(contentOf(path), old);
     QVERIFY(doc->Editor->modified());
     QCOMPARE(doc->Editor->text(), text);
@@ -323,7 +324,8 @@ void TestFaults::projectFileAtFileSizeLimit()
         fixture.form->SaveProject1Click();
     }
     QCOMPARE(fixture.dialogs->messages.size(), 1);
-    QCOMPARE(fixture.dialogs->messages.last().text, u"Stream write error"_s);
+    QCOMPARE(fixture.dialogs->messages.last().text,
+             u"Stream write error\nCannot write %1: File too large."_s.arg(path));
     QCOMPARE(contentOf(path), old);
     QVERIFY(fixture.form->project().ProjectModified);
     QCOMPARE(QDir(m_dir.path()).entryList({u"limit.oxp*"_s}, QDir::Files),
