@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/filesave.h"
+#include "platform/pagefile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,13 +49,9 @@ QByteArray projectText(const QStringList &entries)
 
 QStringList readProjectFile(const QString &path)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-        throw PlatformError(QStringLiteral("Cannot open file %1").arg(path));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw PlatformError(QStringLiteral("Cannot open file %1").arg(path));
-    return parseProjectText(bytes);
+    // Read as pages are: a FIFO, a device or a folder is refused without
+    // waiting on it.
+    return parseProjectText(readPageFile(path));
 }
 
 void writeProjectFile(const QString &path, const QStringList &entries)

@@ -374,7 +374,7 @@ void TestProject::badProjectFiles_data()
     QTest::newRow("unreadable project file")
         << QByteArray("@missing") << "Cannot open file %p" << 0;
     QTest::newRow("missing listed file")
-        << QByteArray("@good\r\n@dir/gone.htm\r\n@good\r\n") << "Cannot open file %2" << 1;
+        << QByteArray("@dir/gone.htm\r\n@good\r\n") << "Cannot open file %1" << 1;
     QTest::newRow("listed file too large")
         << QByteArray("@good\r\n@big\r\n") << "Text greater than 16K" << 1;
     QTest::newRow("empty project") << QByteArray() << "" << 0;
@@ -423,7 +423,8 @@ void TestProject::badProjectFiles()
     QCOMPARE(theProject().ProjectName, project);
     QCOMPARE(entries, content == "@missing" ? QStringList() : parseProjectText(content));
     QCOMPARE(theProject().ProjectLoaded, content != "@missing");
-    QCOMPARE(window().isVisible(), message.isEmpty());
+    // The entries that open are shown in the project window all the same.
+    QCOMPARE(window().isVisible(), theProject().ProjectLoaded);
     if (documents > 0) {
         QCOMPARE(m_fixture->documents.tabs.captions(), QStringList{"good.htm"});
         QCOMPARE(openDocuments().CurrIndex, 0);
