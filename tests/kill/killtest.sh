@@ -109,4 +109,7 @@ status=$?
 XDG_CONFIG_HOME="$WORK/config" QT_QPA_PLATFORM=xcb timeout 300 \
     xvfb-run -a -s "-screen 0 1280x1024x24" "$KILLDIR/recoveryround.sh" "$ORVEX" "$WORK" ||
     status=1
+XDG_CONFIG_HOME="$WORK/config" QT_QPA_PLATFORM=xcb timeout 600 \
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$KILLDIR/inplaceround.sh" "$ORVEX" "$WORK" \
+    "$(( (ROUNDS + 3) / 4 ))" || status=1
 exit $status
