@@ -593,8 +593,7 @@ void TForm1::documentSaved()
 
 void TForm1::openDroppedFiles(const QStringList &paths)
 {
-    for (const QString &path : paths)
-        guarded([this, &path] { m_documents.openfile(path); });
+    guarded([this, &paths] { m_documents.openFiles(paths); });
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent *event)
@@ -1265,8 +1264,7 @@ void TForm1::documentOpened(TDocInfo &doc)
 // Every file named on the command line opens in a tab of its own.
 void TForm1::openCommandLineFiles()
 {
-    for (const QString &path : std::as_const(m_arguments))
-        guarded([&] { m_documents.openfile(path); });
+    guarded([this] { m_documents.openFiles(m_arguments); });
 }
 
 void TForm1::openHandedOverFiles(const QStringList &paths)
