@@ -22,6 +22,7 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <cstdio>
 #include <grp.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -173,6 +174,7 @@ private Q_SLOTS:
     void nulBytes_data();
     void nulBytes();
     void reloadRefusesNulBytes();
+    void nameThatIsNotUtf8();
 
     void projectsAreReadLikePages_data();
     void projectsAreReadLikePages();
@@ -421,6 +423,27 @@ void TestFileSystem::reloadRefusesNulBytes()
         QCOMPARE(error.message(), path + u" is not a text file: it holds NUL bytes"_s);
     }
     QCOMPARE(doc.Editor->text(), u"<P>old text</P>\r\n"_s);
+}
+
+// Qt holds file names as UTF-8 text: a name of other bytes cannot be
+// reached, and the message says why.
+void TestFileSystem::nameThatIsNotUtf8()
+{
+    QTemporaryDir dir;
+    const QByteArray name = QFile::encodeName(dir.path()) + "/caf\xe9.htm"; // Latin-1
+    FILE *file = std::fopen(name.constData(), "wb");
+    QVERIFY(file);
+    std::fputs("<P>Latin-1 name</P>", file);
+    std::fclose(file);
+    const QString path = QFile::decodeName(name);
+    if (QFile::encodeName(path) == name)
+        QSKIP("file names are not read as UTF-8 here");
+    DocumentsFixture fixture;
+    orvex::guarded(fixture.scripted, [&] { fixture.documents.openfile(path); });
+    QCOMPARE(fixture.scripted.messageTexts(),
+             QStringList{u"Cannot open file %1: its name is not valid UTF-8, and Orvex can open "
+                         u"files only by UTF-8 names"_s.arg(path)});
+    QVERIFY(fixture.documents.DocList.empty());
 }
 
 void TestFileSystem::projectsAreReadLikePages_data()
