@@ -165,8 +165,8 @@ int createTemporary(const QByteArray &target, QByteArray &name)
     return -1;
 }
 
-// Why a new file in place of the old one would lose something of it; the
-// result says whether the new file now carries all of the old one's.
+// Gives the new file the old one's owner, group, mode and attributes; false
+// when one of them cannot be given (a new file would lose it).
 bool takeIdentity(int old, const struct stat &oldStatus, int fresh)
 {
     struct stat freshStatus
@@ -233,6 +233,8 @@ FileSave overwriteInPlace(int fd, QByteArrayView old, QByteArrayView bytes, Safe
     if (bytes.size() > old.size()) {
         const int error = ::posix_fallocate(fd, 0, off_t(bytes.size()));
         if (error != 0 && error != EOPNOTSUPP && error != EINVAL) {
+            // Where the room is made by writing zeros, some may have been.
+            ::ftruncate(fd, off_t(old.size()));
             release();
             return failed(Status::WriteFailed, error, method);
         }
