@@ -24,9 +24,9 @@ constexpr qint64 MiB = 1024 * KiB;
 // A name whose bytes are not UTF-8 reaches the editor with replacement
 // characters in place of those bytes, so it names no file; the message says
 // why instead of only that it cannot be opened.
-[[noreturn]] void cannotOpenByName(const QString &path)
+[[noreturn]] void cannotOpenByName(const QString &path, int error)
 {
-    if (errno == ENOENT && path.contains(QChar::ReplacementCharacter))
+    if (error == ENOENT && path.contains(QChar::ReplacementCharacter))
         throw PlatformError(
             QStringLiteral("Cannot open file %1: its name is not valid UTF-8, and Orvex can open "
                            "files only by UTF-8 names")
@@ -70,10 +70,11 @@ QByteArray readPageFile(const QString &path, qint64 limit)
     // between the check and the read.
     const QByteArray name = QFile::encodeName(path);
     Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const int openError = errno;
     if (path.isEmpty())
         cannotOpen(path);
     if (file.get() < 0)
-        cannotOpenByName(path);
+        cannotOpenByName(path, openError);
     struct stat status
     {
     };

@@ -202,6 +202,11 @@ void TestOneProgram::runningProgramIsNotTakenOver()
 // there is room again; the program goes on listening on its socket.
 void TestOneProgram::listeningSurvivesRunningOutOfDescriptors()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // Their checks of memory open pipes, which fail here and then report
+    // good objects as bad ones.
+    QSKIP("the sanitizers need descriptors of their own, and this test uses all of them up");
+#endif
     RuntimeFolder runtime;
     SingleInstance running(runtime.socket());
     QVERIFY(running.listen());

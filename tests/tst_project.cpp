@@ -383,7 +383,11 @@ void TestProject::badProjectFiles_data()
         if (c != '\r' && c != '\n' && c != 26)
             binary += char(c);
     }
-    QTest::newRow("binary data") << binary << "Cannot open file %1" << 0;
+    // Its bytes above 127 are no UTF-8: the entry names no file Qt can reach.
+    QTest::newRow("binary data") << binary
+                                 << "Cannot open file %1: its name is not valid UTF-8, and Orvex "
+                                    "can open files only by UTF-8 names"
+                                 << 0;
     QTest::newRow("100,000-character line")
         << QByteArray(100000, 'x') << "Cannot open file %1" << 0;
 }
