@@ -5,9 +5,10 @@
 #include "platform/dialogs.h"
 #include "platform/editorappearance.h"
 #include "platform/errors.h"
+#include "platform/filesave.h"
 #include "platform/memo.h"
+#include "platform/nulbytes.h"
 #include "platform/pagecodec.h"
-#include "platform/wholefile.h"
 #include "tags/catalogue.h"
 #include "tags/entities.h"
 #include "tags/textops.h"
@@ -39,20 +40,6 @@ void replaceText(TMemo &editor, const entities::Conversion &conversion)
     cursor.endEditBlock();
     editor.setTextCursor(cursor);
     editor.setSelStart(conversion.caret);
-}
-
-// Writes the bytes to a new file that replaces the old one only when the
-// whole write succeeded, so a failed save leaves the old content whole.
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    switch (writeWholeFile(path, bytes)) {
-    case WholeFileWrite::Written:
-        return;
-    case WholeFileWrite::CannotCreate:
-        throw PlatformError(QStringLiteral("Cannot create file %1").arg(path));
-    case WholeFileWrite::WriteFailed:
-        throw PlatformError(QStringLiteral("Stream write error"));
-    }
 }
 
 } // namespace
@@ -103,14 +90,21 @@ void TDocInfo::load(Loading loading)
     takeEncodingOf(page);
 }
 
-pagecodec::Page TDocInfo::readFile(Loading loading) const
+pagecodec::Page TDocInfo::readFile(Loading loading)
 {
     // The bytes go as soon as they are decoded: the text is decoded in the
     // editor's own form, so the editor takes it without a copy.
     const QByteArray bytes = readPageFile(Path, MaxFileBytes);
-    return pagecodec::readPage(bytes, pagecodec::Breaks::Lf,
-                               loading == Loading::AsPage ? pagecodec::Entities::ToCharacters
-                                                          : pagecodec::Entities::AsWritten);
+    pagecodec::Page page =
+        pagecodec::readPage(bytes, pagecodec::Breaks::Lf,
+                            loading == Loading::AsPage ? pagecodec::Entities::ToCharacters
+                                                       : pagecodec::Entities::AsWritten);
+    // The text ends at the first NUL: only padding may be left out.
+    const NulBytes nul = findNulBytes(bytes, page.encoding, page.byteOrderMark);
+    if (nul == NulBytes::Inside)
+        throw PlatformError(nulBytesMessage(Path));
+    m_paddingDropped = nul == NulBytes::Padding;
+    return page;
 }
 
 void TDocInfo::takeEncodingOf(const pagecodec::Page &page)
@@ -121,6 +115,8 @@ void TDocInfo::takeEncodingOf(const pagecodec::Page &page)
     if (Notice.isEmpty())
         Notice = pagecodec::declarationConflict(Editor->leadingText(pagecodec::DeclarationWindow),
                                                 Encoding);
+    if (m_paddingDropped)
+        Notice = Notice.isEmpty() ? nulPaddingNotice() : nulPaddingNotice() + u' ' + Notice;
 }
 
 void TDocInfo::reload()
@@ -191,7 +187,10 @@ bool TDocInfo::SaveDocument(bool saveAs)
     }
     if (!m_host.mayOverwrite(*this))
         return false;
-    writeFile(Path, pagecodec::encodePage(Editor->text(), Encoding, ByteOrderMark));
+    // A failed save leaves the old content whole.
+    throwIfFailed(saveFile(Path, pagecodec::encodePage(Editor->text(), Encoding, ByteOrderMark),
+                           m_host.safetyCopies()),
+                  Path);
     Editor->setModified(false);
     Notice.clear();
     Saved = true;

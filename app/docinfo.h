@@ -65,10 +65,11 @@ public:
 private:
     void createEditor();
     void load(Loading loading);
-    pagecodec::Page readFile(Loading loading) const;
+    pagecodec::Page readFile(Loading loading);
     void takeEncodingOf(const pagecodec::Page &page);
 
     DocumentHost &m_host;
+    bool m_paddingDropped = false; // by the last read of the file
 };
 
 } // namespace orvex

@@ -9,6 +9,7 @@ class QWidget;
 namespace orvex {
 
 class Dialogs;
+class SafetyCopies;
 struct EditorAppearance;
 class TagCatalogue;
 class TDocInfo;
@@ -42,6 +43,8 @@ public:
     virtual void documentOpened(TDocInfo &) {}
     // Asked before a save onto the document's file; false keeps the file.
     virtual bool mayOverwrite(TDocInfo &) { return true; }
+    // Where the old bytes of a file overwritten in place are kept meanwhile.
+    virtual SafetyCopies *safetyCopies() { return nullptr; }
     // The document's file has just been written by the document itself.
     virtual void documentWritten(TDocInfo &) {}
     // The document was given back from a recovery file whose text was last

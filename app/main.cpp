@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -37,6 +38,21 @@ bool displayAtHand(const QStringList &arguments)
                 return true;
     }
     return false;
+}
+
+// Qt ends the program with a fatal message (and SIGABRT) when no display can
+// be opened; while the application object is made, such a message ends it
+// with a plain word and status 1 instead.
+QtMessageHandler previousHandler = nullptr;
+
+void startUpMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        std::fputs("orvex: cannot connect to a display\n", stderr);
+        std::_Exit(1);
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
 }
 
 int finish(const orvex::CommandLine &commandLine)
@@ -79,7 +95,9 @@ int main(int argc, char *argv[])
     std::vector<char *> qtArgv(argv, argv + qtArgc);
     qtArgv.push_back(nullptr);
     const QStringList filesOnly = rawArguments.mid(qtArgc); // "--" and what follows
+    previousHandler = qInstallMessageHandler(startUpMessage);
     QApplication app(qtArgc, qtArgv.data());
+    qInstallMessageHandler(previousHandler);
     const orvex::CommandLine commandLine =
         early.outcome == orvex::CommandLine::Outcome::Run
             ? early
@@ -96,6 +114,10 @@ int main(int argc, char *argv[])
     if (!commandLine.newWindow) {
         if (instance.handOver(commandLine.files))
             return 0;
+        if (instance.wasUnanswered())
+            std::fputs("orvex: the running Orvex does not answer; this start opens a window of "
+                       "its own\n",
+                       stderr);
         instance.listen();
     }
 

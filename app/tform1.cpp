@@ -608,8 +608,7 @@ void TForm1::documentSaved()
 
 void TForm1::openDroppedFiles(const QStringList &paths)
 {
-    for (const QString &path : paths)
-        guarded([this, &path] { m_documents.openfile(path); });
+    guarded([this, &paths] { m_documents.openFiles(paths); });
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent *event)
@@ -1307,6 +1306,11 @@ void TForm1::documentWritten(TDocInfo &doc)
     m_externalChanges->stamp(doc);
 }
 
+SafetyCopies *TForm1::safetyCopies()
+{
+    return m_recovery;
+}
+
 void TForm1::documentRecovered(TDocInfo &doc, const QDateTime &lastChange)
 {
     m_externalChanges->recovered(doc, lastChange);
@@ -1324,8 +1328,7 @@ void TForm1::documentOpened(TDocInfo &doc)
 // Every file named on the command line opens in a tab of its own.
 void TForm1::openCommandLineFiles()
 {
-    for (const QString &path : std::as_const(m_arguments))
-        guarded([&] { m_documents.openfile(path); });
+    guarded([this] { m_documents.openFiles(m_arguments); });
 }
 
 void TForm1::openHandedOverFiles(const QStringList &paths)

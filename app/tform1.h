@@ -299,6 +299,7 @@ private:
     void documentSaved() override;
     bool mayOverwrite(TDocInfo &doc) override;
     void documentWritten(TDocInfo &doc) override;
+    SafetyCopies *safetyCopies() override;
     void documentRecovered(TDocInfo &doc, const QDateTime &lastChange) override;
     void connectDocuments();
     builders::BuilderContext builderContext();

@@ -64,7 +64,8 @@ Q_SIGNALS:
 private:
     void setName(const QString &name);
     int documentOfEntry(const QString &entry) const;
-    void openEntries();
+    // The message for the entries that could not be opened; empty when all opened.
+    QString openEntries();
     void showFirstEntry();
 
     DocumentList &m_documents;

@@ -9,6 +9,7 @@ fonts-dejavu-core
 xvfb xauth xdotool x11-utils
 libtidy-dev tidy poppler-utils python3 strace
 libhunspell-dev hunspell-en-us hunspell hunspell-fr
+acl attr e2fsprogs
 desktop-file-utils appstream
 clang libclang-rt-14-dev
 dpkg-dev file lintian man-db gzip"
