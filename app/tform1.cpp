@@ -552,6 +552,8 @@ void TForm1::connectDocuments()
     connect(&m_documents, &DocumentList::currentChanged, this, [this] {
         if (TMemo *editor = m_documents.currentEditor())
             comforts().attach(*editor);
+        if (m_pageCheckPanel)
+            m_pageCheckPanel->showDocument(m_documents.currentEditor());
     });
 }
 
