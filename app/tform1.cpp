@@ -679,7 +679,8 @@ void TForm1::Open1Click()
 {
     const FileDialogOptions options{
         QStringLiteral("Open File"),
-        QStringLiteral("HTML Files (*.html, *.htm)|*.html;*.htm|All Files (*.*)|*.*"),
+        QStringLiteral("HTML Files (*.html, *.htm)|*.html;*.htm|XHTML Files (*.xhtml)|*.xhtml|"
+                       "All Files (*.*)|*.*"),
         {},
         {},
         false};
