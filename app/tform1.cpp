@@ -5,6 +5,7 @@
 #include "app/editorcomforts.h"
 #include "app/encodingmenu.h"
 #include "app/filewatcher.h"
+#include "app/focuscycle.h"
 #include "app/recovery.h"
 #include "app/recoverynotice.h"
 #include "app/recoveryoffer.h"
@@ -108,6 +109,7 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     connect(m_toolBar, &TagToolBar::commandClicked, this,
             [this](const QByteArray &handler) { runCommand(handler.constData()); });
     m_toolBar->build();
+    new FocusCycle(*this, *m_toolBar, *ui->FileTabs, currentEditor());
     ui->FileTabs->setCaptionColor(QColor(0x80, 0, 0)); // maroon captions
     connectMenu();
     connectDocuments();
@@ -533,7 +535,7 @@ void TForm1::FileTabsClick()
     if (index < 0 || index >= int(m_documents.DocList.size()))
         return;
     m_documents.activate(index);
-    if (!SkipFocus)
+    if (!SkipFocus && !ui->FileTabs->hasFocus()) // arrow keys on the tabs keep it there
         m_documents.currmemo->setFocus();
     SkipFocus = false;
     m_externalChanges->documentActivated();
