@@ -1,5 +1,6 @@
 #include "app/editorcomforts.h"
 
+#include "app/tagcloser.h"
 #include "platform/beep.h"
 #include "platform/dialogs.h"
 #include "platform/inifile.h"
@@ -16,6 +17,7 @@ namespace {
 const QString Section = QStringLiteral("Editor Extras");
 const QString ColouringKey = QStringLiteral("Colouring");
 const QString LineNumbersKey = QStringLiteral("LineNumbers");
+const QString CloseTagsKey = QStringLiteral("CloseTags");
 
 // How far around the caret a matching tag is looked for, in characters.
 constexpr int MatchReach = 100000;
@@ -66,6 +68,7 @@ void EditorComforts::load(const IniFile &ini)
 {
     m_settings.colouring = ini.readBool(Section, ColouringKey, true);
     m_settings.lineNumbers = ini.readBool(Section, LineNumbersKey, false);
+    m_settings.closeTags = ini.readBool(Section, CloseTagsKey, false);
 }
 
 // A file that never had the section keeps its old contents while the aids
@@ -76,6 +79,9 @@ void EditorComforts::save(IniFile &ini) const
         return;
     ini.writeBool(Section, ColouringKey, m_settings.colouring);
     ini.writeBool(Section, LineNumbersKey, m_settings.lineNumbers);
+    // A later key: written once it has been switched on.
+    if (m_settings.closeTags || ini.sectionKeys(Section).contains(CloseTagsKey))
+        ini.writeBool(Section, CloseTagsKey, m_settings.closeTags);
 }
 
 void EditorComforts::attach(TMemo &editor) const
@@ -85,6 +91,10 @@ void EditorComforts::attach(TMemo &editor) const
     editor.setLineNumbersShown(m_settings.lineNumbers);
     if (!TagMatchMarker::of(editor))
         new TagMatchMarker(editor);
+    if (TagCloser *closer = TagCloser::of(editor); closer && !m_settings.closeTags)
+        delete closer;
+    else if (!closer && m_settings.closeTags)
+        new TagCloser(editor);
 }
 
 QString EditorComforts::caretText(const TMemo *editor)

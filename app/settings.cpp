@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/filenames.h"
 #include "platform/inifile.h"
+#include "tools/preview.h"
 
 #include <QDir>
 #include <QSet>
@@ -155,6 +156,7 @@ void loadSettings(TForm1 &form)
     const int points = ini.readInteger(Editor, QStringLiteral("FontSize"), 10);
     form.Appearance.EditorFont.setPointSize(points > 0 ? points : 10);
     form.comforts().load(ini);
+    form.preview().loadSettings(ini); // the browser command
 
     // The blank template is always there; the file gets it at once.
     ini.writeString(Templates, BlankDocument, NoFile);
@@ -218,6 +220,7 @@ void saveSettings(TForm1 &form)
     for (int k = 0; k < RecentEntriesKept && k < lists.recentDocs.size(); ++k)
         ini.writeString(RecentDocs, QString::number(k + 1), lists.recentDocs[k]);
     form.comforts().save(ini);
+    form.preview().saveSettings(ini); // the browser command
 
     if (!ini.save(path))
         reportUnwritable(form, path);

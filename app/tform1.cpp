@@ -35,6 +35,7 @@
 #include "tags/keywordmenu.h"
 #include "tags/tchardlg.h"
 #include "tags/textops.h"
+#include "tools/browser.h"
 #include "tools/findreplace.h"
 #include "tools/optionsdlg.h"
 #include "tools/pagecheckpanel.h"
@@ -1106,12 +1107,16 @@ void TForm1::Options1Click()
 {
     TOptionsDlg *dialog = optionsDlg();
     dialog->setColouring(comforts().settings().colouring);
+    dialog->setCloseTags(comforts().settings().closeTags);
+    dialog->setBrowserCommand(preview().browser().browserCommand());
     if (!showOptions(dialogs(), *dialog))
         return;
     // The colouring check box takes effect on OK, in every open document.
+    preview().browser().setBrowserCommand(dialog->browserCommand());
     EditorComforts::Settings settings = comforts().settings();
-    if (settings.colouring != dialog->colouring()) {
+    if (settings.colouring != dialog->colouring() || settings.closeTags != dialog->closeTags()) {
         settings.colouring = dialog->colouring();
+        settings.closeTags = dialog->closeTags();
         comforts().setSettings(settings);
         attachComfortsToEveryEditor();
     }
@@ -1134,8 +1139,12 @@ void TForm1::connectWorkflowMenu()
 
 tools::Preview &TForm1::preview()
 {
-    if (!m_preview)
+    if (!m_preview) {
         m_preview = std::make_unique<tools::Preview>();
+        m_preview->browser().setFailureReport([this](const QString &message) {
+            dialogs().messageBox(MsgType::Error, message, MsgButtons::Ok);
+        });
+    }
     return *m_preview;
 }
 

@@ -32,6 +32,12 @@ public:
     // The "Colour the HTML source" check box.
     void setColouring(bool colouring);
     bool colouring() const;
+    // The "Close tags as I type" check box.
+    void setCloseTags(bool closeTags);
+    bool closeTags() const;
+    // The "Browser command" of the Previewers page.
+    void setBrowserCommand(const QString &command);
+    QString browserCommand() const;
 
 public Q_SLOTS:
     void BitBtn1Click();

@@ -1,9 +1,10 @@
 #include "tools/preview.h"
 
 #include "platform/errors.h"
+#include "platform/inifile.h"
 #include "platform/wholefile.h"
+#include "tools/browser.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -12,10 +13,8 @@ namespace orvex::tools {
 
 namespace {
 
-bool openInDesktop(const QUrl &url)
-{
-    return QDesktopServices::openUrl(url);
-}
+const QString PreviewersSection = QStringLiteral("Previewers");
+const QString BrowserCommandKey = QStringLiteral("BrowserCommand");
 
 // The folder a saved page's relative links start from, as an address
 // ending in "/".
@@ -55,13 +54,36 @@ QString withBaseAddress(const QString &text, const QString &folderUrl)
     return result;
 }
 
-Preview::Preview(UrlOpener opener) : m_opener(opener ? std::move(opener) : UrlOpener(openInDesktop))
+Preview::Preview(UrlOpener opener) : m_browser(std::make_unique<BrowserLauncher>())
 {
+    setOpener(std::move(opener));
 }
+
+Preview::~Preview() = default;
 
 void Preview::setOpener(UrlOpener opener)
 {
-    m_opener = opener ? std::move(opener) : UrlOpener(openInDesktop);
+    if (opener) {
+        m_opener = std::move(opener);
+        return;
+    }
+    m_opener = [browser = m_browser.get()](const QUrl &url) {
+        browser->open(url);
+        return true;
+    };
+}
+
+void Preview::loadSettings(const IniFile &ini)
+{
+    m_browser->setBrowserCommand(ini.readString(PreviewersSection, BrowserCommandKey));
+}
+
+// Written only once a command has been set, so older files stay as they are.
+void Preview::saveSettings(IniFile &ini) const
+{
+    const QString command = m_browser->browserCommand();
+    if (!command.isEmpty() || ini.sectionKeys(PreviewersSection).contains(BrowserCommandKey))
+        ini.writeString(PreviewersSection, BrowserCommandKey, command);
 }
 
 QUrl Preview::show(const PreviewSource &source, const PageEncoder &encode)
