@@ -67,7 +67,11 @@ void TagCloser::completeEndTag()
     const QString name = innermostOpenElement(window.selectedText());
     if (name.isEmpty())
         return;
-    cursor.insertText(name + QLatin1Char('>'));
+    {
+        // A step of its own, apart from the typing before it.
+        const EditBlock step(&m_editor);
+        cursor.insertText(name + QLatin1Char('>'));
+    }
     m_editor.setTextCursor(cursor);
 }
 

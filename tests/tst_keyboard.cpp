@@ -13,7 +13,6 @@ class TestKeyboard : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void f6GoesRoundTheWindow();
     void toolBarKeys();
 };

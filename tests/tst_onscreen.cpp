@@ -27,7 +27,6 @@ private:
 
 void TestOnScreen::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
     qApp->installEventFilter(&m_keeper);
     QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().width() < 600);
 }
