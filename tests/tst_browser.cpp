@@ -166,6 +166,8 @@ void TestBrowser::fieldCodes_data()
     QTest::newRow("icon, name, entry")
         << QStringList{"b", "%i", "%c", "%k", "%u"}
         << QStringList{"b", "--icon", "web", "Web Browser", "/e.desktop", url};
+    QTest::newRow("a list code inside a word goes, with its page")
+        << QStringList{"b", "x%u%U"} << QStringList{"b", url};
     QTest::newRow("nothing") << QStringList{} << QStringList{};
 }
 

@@ -138,6 +138,7 @@ QStringList commandForPage(const QStringList &words, const QString &file, const 
         }
         QString expanded;
         bool dropped = false;
+        bool givesPage = false;
         for (qsizetype i = 0; i < word.size(); ++i) {
             if (word[i] != QLatin1Char('%') || i + 1 == word.size()) {
                 expanded += word[i];
@@ -149,11 +150,11 @@ QStringList commandForPage(const QStringList &words, const QString &file, const 
                 break;
             case 'f':
                 expanded += file;
-                pageGiven = true;
+                givesPage = true;
                 break;
             case 'u':
                 expanded += url;
-                pageGiven = true;
+                givesPage = true;
                 break;
             case 'c':
                 expanded += entry.name;
@@ -170,8 +171,10 @@ QStringList commandForPage(const QStringList &words, const QString &file, const 
                 break; // the codes no longer in use stand for nothing
             }
         }
-        if (!dropped && !(expanded.isEmpty() && !word.isEmpty()))
-            command << expanded;
+        if (dropped || (expanded.isEmpty() && !word.isEmpty()))
+            continue;
+        command << expanded;
+        pageGiven = pageGiven || givesPage;
     }
     if (command.isEmpty())
         return {};
