@@ -146,7 +146,7 @@ void TagToolBar::focusButtonAt(int pageIndex, qsizetype position)
     if (buttons.isEmpty())
         return;
     buttons.at(std::clamp<qsizetype>(position, 0, buttons.size() - 1))
-        ->setFocus(Qt::ShortcutFocusReason);
+        ->setFocus(Qt::TabFocusReason);
 }
 
 void TagToolBar::focusFirstButton()
@@ -162,9 +162,22 @@ bool TagToolBar::hasFocus() const
 
 bool TagToolBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        if (auto *button = qobject_cast<QToolButton *>(watched))
-            return handleKey(button, *static_cast<QKeyEvent *>(event));
+    auto *button = qobject_cast<QToolButton *>(watched);
+    if (!button)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return handleKey(button, *static_cast<QKeyEvent *>(event));
+    // The flat buttons show a frame only under the mouse; the one with the
+    // keyboard shows it too.
+    case QEvent::FocusIn:
+        button->setAutoRaise(false);
+        break;
+    case QEvent::FocusOut:
+        button->setAutoRaise(true);
+        break;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -4,6 +4,7 @@
 #include "ui_tform1.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -77,6 +78,11 @@ void TestKeyboard::toolBarKeys()
 
     press(Qt::Key_F6);
     QVERIFY(focusIsOn(1));
+    // The button with the keyboard looks it.
+    const QImage focused = f.form->tagButton(1)->grab().toImage();
+    press(Qt::Key_Right);
+    QVERIFY(f.form->tagButton(1)->grab().toImage() != focused);
+    press(Qt::Key_Left);
     press(Qt::Key_Left); // the first button stays
     QVERIFY(focusIsOn(1));
     press(Qt::Key_Right);
