@@ -24,7 +24,7 @@ namespace orvex {
 namespace {
 
 const QString SaveDialogTitle = QStringLiteral("Save File As");
-const QString SaveDialogFilter = QStringLiteral("HTML Files|*.html, *.htm");
+const QString SaveDialogFilter = QStringLiteral("HTML Files|*.html, *.htm|XHTML Files|*.xhtml");
 const QString SaveDialogExtension = QStringLiteral("htm");
 
 // Puts a whole converted text into the editor as one undo step, with the

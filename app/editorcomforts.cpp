@@ -1,5 +1,6 @@
 #include "app/editorcomforts.h"
 
+#include "app/tagcloser.h"
 #include "platform/beep.h"
 #include "platform/dialogs.h"
 #include "platform/memo.h"
@@ -64,6 +65,10 @@ void EditorComforts::attach(TMemo &editor) const
     editor.setLineNumbersShown(m_settings.lineNumbers);
     if (!TagMatchMarker::of(editor))
         new TagMatchMarker(editor);
+    if (TagCloser *closer = TagCloser::of(editor); closer && !m_settings.closeTags)
+        delete closer;
+    else if (!closer && m_settings.closeTags)
+        new TagCloser(editor);
 }
 
 QString EditorComforts::caretText(const TMemo *editor)

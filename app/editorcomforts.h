@@ -20,6 +20,7 @@ public:
     {
         bool colouring = true;
         bool lineNumbers = false;
+        bool closeTags = false; // "Close tags as I type"
         friend bool operator==(const Settings &, const Settings &) = default;
     };
 

@@ -2,6 +2,7 @@
 #include "app/resources.h"
 #include "app/singleinstance.h"
 #include "app/tform1.h"
+#include "platform/onscreen.h"
 #include "platform/svgicon.h"
 
 #include <QApplication>
@@ -107,6 +108,8 @@ int main(int argc, char *argv[])
 
     orvex::initResources();
     QApplication::setWindowIcon(orvex::svgIcon(QStringLiteral(":/icons/orvex.svg")));
+    orvex::OnScreenKeeper onScreen;
+    app.installEventFilter(&onScreen);
 
     // A second start hands its files to the program already running, unless
     // a window of its own was asked for.

@@ -143,6 +143,9 @@ bool Settings::write(const LastSession *session)
             if (writtenBeforeTheLists(key) != beforeTheLists ||
                 unusedSections.contains(QLatin1String(key.section)))
                 continue;
+            if (key.presence == SettingPresence::WhenSet && mine[i] == key.defaultValue &&
+                !ini.sectionKeys(QString::fromLatin1(key.section)).contains(QString::fromLatin1(key.key)))
+                continue;
             const SettingValue onDisk = readSetting(ini, key);
             const bool changedHere = mine[i] != m_memoryAtSync[i];
             const bool fileIsOurs =

@@ -95,6 +95,16 @@ void setFontSize(SettingsFields &fields, const SettingValue &value)
     fields.appearance->EditorFont.setPointSize(std::get<int>(value));
 }
 
+SettingValue browserCommand(const SettingsFields &fields)
+{
+    return *fields.browserCommand;
+}
+
+void setBrowserCommand(SettingsFields &fields, const SettingValue &value)
+{
+    *fields.browserCommand = std::get<QString>(value);
+}
+
 using K = SettingKind;
 using A = SettingsAspect;
 constexpr auto Always = SettingPresence::Always;
@@ -154,6 +164,11 @@ const SettingKey Keys[] = {
      field<Comforts, &ComfortSettings::colouring>()},
     {"Editor Extras", "LineNumbers", K::Boolean, false, A::Comforts,
      field<Comforts, &ComfortSettings::lineNumbers>()},
+    {"Editor Extras", "CloseTags", K::Boolean, false, A::Comforts,
+     field<Comforts, &ComfortSettings::closeTags>(), SettingPresence::WhenSet},
+
+    {"Previewers", "BrowserCommand", K::CommandText, QString(), A::Preview,
+     {&browserCommand, &setBrowserCommand}, SettingPresence::WhenSet},
 
     {"Start-up", "ReopenLastSession", K::Boolean, false, A::StartUp,
      field<StartUp, &StartUpOptions::reopenLastSession>()},
@@ -205,6 +220,8 @@ SettingValue readSetting(const IniFile &ini, const SettingKey &key)
     case SettingKind::ShortText:
         return ini.readString(section, name, std::get<QString>(key.defaultValue))
             .left(ShortStringLength);
+    case SettingKind::CommandText:
+        return ini.readString(section, name, std::get<QString>(key.defaultValue)).left(LongestPath);
     }
     return key.defaultValue;
 }

@@ -36,6 +36,7 @@ struct SettingsFields
     EditorComforts::Settings *comforts = nullptr;
     StartUpOptions *startUp = nullptr;
     spelling::SpellingOptions *spelling = nullptr;
+    QString *browserCommand = nullptr;
 };
 
 // What a change is about; each part of the program follows its own.
@@ -46,6 +47,7 @@ enum class SettingsAspect {
     Templates = 0x08,
     RecentDocs = 0x10,
     Spelling = 0x20,
+    Preview = 0x40,
 };
 Q_DECLARE_FLAGS(SettingsAspects, SettingsAspect)
 Q_DECLARE_OPERATORS_FOR_FLAGS(SettingsAspects)
@@ -60,12 +62,14 @@ enum class SettingKind {
     PositiveInteger, // as Integer; 0 or less reads as the default
     Colour,          // red + 256 green + 65536 blue
     ShortText,       // read cut to 255 characters
+    CommandText,     // read cut to 4,096 characters, the longest path
 };
 
 // Whether a key is written when the file does not have its section yet.
 enum class SettingPresence {
     Always,  // the first version's keys: every write has them
-    WhenUsed // a section of its own appears once one of its values is not the default
+    WhenUsed, // a section of its own appears once one of its values is not the default
+    WhenSet   // a later key of its section: written once it is not the default, or the file has it
 };
 
 // How a key reaches the field that holds its value.

@@ -5,6 +5,7 @@
 #include "app/editorcomforts.h"
 #include "app/encodingmenu.h"
 #include "app/filewatcher.h"
+#include "app/focuscycle.h"
 #include "app/recovery.h"
 #include "app/recoverynotice.h"
 #include "app/recoveryoffer.h"
@@ -35,6 +36,7 @@
 #include "tags/keywordmenu.h"
 #include "tags/tchardlg.h"
 #include "tags/textops.h"
+#include "tools/browser.h"
 #include "tools/findreplace.h"
 #include "tools/optionsdlg.h"
 #include "tools/pagecheckpanel.h"
@@ -104,7 +106,8 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
         {ui->recentdoc11, ui->recentdoc21, ui->recentdoc31, ui->recentdoc41}, Recent, this);
     connect(m_recentMenu, &RecentDocsMenu::chosen, this, &TForm1::RecentDocClick);
     m_settings =
-        std::make_unique<Settings>(SettingsFields{&Appearance, &comforts().settings(), &m_startUp, &m_spellingOptions},
+        std::make_unique<Settings>(SettingsFields{&Appearance, &comforts().settings(), &m_startUp, &m_spellingOptions,
+                                                  &m_browserCommand},
                                    m_templates, Recent, m_dialogs);
     connect(m_settings.get(), &Settings::changed, this, &TForm1::followSettings);
     FormCreate();
@@ -119,6 +122,7 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     connect(m_toolBar, &TagToolBar::commandClicked, this,
             [this](const QByteArray &handler) { runCommand(handler.constData()); });
     m_toolBar->build();
+    new FocusCycle(*this, *m_toolBar, *ui->FileTabs, currentEditor());
     ui->FileTabs->setCaptionColor(QColor(0x80, 0, 0)); // maroon captions
     connectMenu();
     connectDocuments();
@@ -545,7 +549,7 @@ void TForm1::FileTabsClick()
     if (index < 0 || index >= int(m_documents.DocList.size()))
         return;
     m_documents.activate(index);
-    if (!SkipFocus)
+    if (!SkipFocus && !ui->FileTabs->hasFocus()) // arrow keys on the tabs keep it there
         m_documents.currmemo->setFocus();
     SkipFocus = false;
     m_externalChanges->documentActivated();
@@ -567,6 +571,8 @@ void TForm1::connectDocuments()
             if (!spelling::SpellingUnderline::of(*editor))
                 new spelling::SpellingUnderline(*editor, spelling());
         }
+        if (m_pageCheckPanel)
+            m_pageCheckPanel->showDocument(m_documents.currentEditor());
     });
 }
 
@@ -632,6 +638,7 @@ void TForm1::LoadConfig()
 {
     m_settings->load();
     spelling().setSettings(m_spellingOptions);
+    preview().browser().setBrowserCommand(m_browserCommand);
 }
 
 void TForm1::SaveConfig()
@@ -668,6 +675,8 @@ void TForm1::followSettings(SettingsAspects aspects)
     }
     if (aspects & SettingsAspect::Spelling)
         spelling().setSettings(m_spellingOptions);
+    if (aspects & SettingsAspect::Preview)
+        preview().browser().setBrowserCommand(m_browserCommand);
 }
 
 void TForm1::RecentDocClick(int tag)
@@ -691,7 +700,8 @@ void TForm1::Open1Click()
 {
     const FileDialogOptions options{
         QStringLiteral("Open File"),
-        QStringLiteral("HTML Files (*.html, *.htm)|*.html;*.htm|All Files (*.*)|*.*"),
+        QStringLiteral("HTML Files (*.html, *.htm)|*.html;*.htm|XHTML Files (*.xhtml)|*.xhtml|"
+                       "All Files (*.*)|*.*"),
         {},
         {},
         false};
@@ -1145,12 +1155,16 @@ void TForm1::Options1Click()
     dialog->setColouring(comforts().settings().colouring);
     dialog->setSpelling(m_spellingOptions.checkAsYouType, spelling().languages(),
                         m_spellingOptions.language);
+    dialog->setCloseTags(comforts().settings().closeTags);
+    dialog->setBrowserCommand(m_browserCommand);
     dialog->setReopenLastSession(m_startUp.reopenLastSession);
     dialog->setShowAboutWindow(m_startUp.showAboutWindow);
     // The check boxes take effect on OK; the colour and the font are chosen
     // at once, and Cancel has put them back.
     if (showOptions(dialogs(), *dialog)) {
         comforts().settings().colouring = dialog->colouring();
+        comforts().settings().closeTags = dialog->closeTags();
+        m_browserCommand = dialog->browserCommand();
         m_startUp.reopenLastSession = dialog->reopenLastSession();
         m_startUp.showAboutWindow = dialog->showAboutWindow();
         m_spellingOptions = {dialog->checkSpellingAsYouType(), dialog->spellingLanguage()};
@@ -1173,8 +1187,12 @@ void TForm1::connectWorkflowMenu()
 
 tools::Preview &TForm1::preview()
 {
-    if (!m_preview)
+    if (!m_preview) {
         m_preview = std::make_unique<tools::Preview>();
+        m_preview->browser().setFailureReport([this](const QString &message) {
+            dialogs().messageBox(MsgType::Error, message, MsgButtons::Ok);
+        });
+    }
     return *m_preview;
 }
 

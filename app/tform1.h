@@ -354,6 +354,7 @@ private:
     // Spelling: the underline of each editor and the Spelling window.
     std::unique_ptr<spelling::Spelling> m_spelling;
     spelling::SpellingOptions m_spellingOptions;
+    QString m_browserCommand; // the Options window's "Browser command"
     spelling::SpellingWindow *m_spellingWindow = nullptr;
     // The Document menu's Encoding submenu and its status-line fields.
     EncodingMenu *m_encodingMenu = nullptr;

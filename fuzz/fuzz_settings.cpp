@@ -17,6 +17,7 @@ struct Read
     EditorComforts::Settings comforts;
     StartUpOptions startUp;
     spelling::SpellingOptions spelling;
+    QString browserCommand;
     std::vector<SettingValue> values;
     SettingsLists lists;
     LastSession session;
@@ -25,7 +26,8 @@ struct Read
 Read readAll(const IniFile &ini)
 {
     Read read;
-    SettingsFields fields{&read.appearance, &read.comforts, &read.startUp, &read.spelling};
+    SettingsFields fields{&read.appearance, &read.comforts, &read.startUp, &read.spelling,
+                          &read.browserCommand};
     for (const SettingKey &key : settingKeys()) {
         key.field.set(fields, readSetting(ini, key));
         read.values.push_back(key.field.get(fields));

@@ -609,7 +609,7 @@ TOPICS.update({
         ["A link (A with HREF) turns its text into a hypertext reference to another document, "
          "to a place in a document, to a mail address or to a file.",
          "Insert Link opens the Reference dialog: choose a protocol (#, ftp://, gopher://, "
-         "http://, mailto:, news:, wais:// or none), type the remote address and, if "
+         "http://, https://, mailto:, news:, wais:// or none), type the remote address and, if "
          "needed, a local file (the ... button picks one). The three parts are joined "
          "without separators into the address, and the selection becomes the link's text.",
          "Anchor asks for a name and inserts a named anchor (A with NAME) that links can "
@@ -634,7 +634,8 @@ TOPICS.update({
     "InLineImages": ("Inline images (IMG)",
         ["IMG shows a picture in the text. SRC gives its file, ALT a text shown where the "
          "picture cannot be.",
-         "Insert Graphic asks for a GIF or JPEG file and inserts <IMG SRC=\"file\" "
+         "Insert Graphic asks for an image file (GIF or JPEG; PNG, SVG and WebP under Web "
+         "Images) and inserts <IMG SRC=\"file\" "
          "ALT=\"[IMAGE]\"> at the caret, with the bare file name in lower case. Replace "
          "[IMAGE] with a short description, and add ALIGN, WIDTH and HEIGHT from the "
          "keyword menu."],
@@ -928,6 +929,29 @@ CONTEXT_TOPICS = [
             ("Search, Matching Tag (Ctrl+])", "Moves the caret to the start of the matching "
              "tag; pressed again, it goes back. Without a matching tag it beeps."),
         ]]),
+        ("Close tags as I type", [
+            "With \"Close tags as I type\" ticked in Document, Options (Editor page; off at "
+            "first), typing </ completes the end tag of the innermost element still open "
+            "before the caret: after <UL><LI>one, typing </ gives </LI>. Elements that "
+            "never have an end tag, such as BR, IMG and HR, are passed over, and so are "
+            "comments and the contents of SCRIPT and STYLE. The end tag is spelt as its "
+            "start tag is. Undo takes the completion away and leaves the </ you typed; "
+            "where no element is open, nothing is added."]),
+        ("The keyboard in the main window", [[
+            ("F6", "Moves the keyboard from the editor to the tool bar (the first button of "
+             "the page on view), then to the file tabs, then back to the editor. Shift+F6 "
+             "goes the other way."),
+            ("Left, Right, Home, End", "In the tool bar, move between the buttons of the "
+             "page."),
+            ("Ctrl+Page Up, Ctrl+Page Down", "In the tool bar, show the page before or "
+             "after and go to its first button."),
+            ("Return or Space", "Runs the button on the editor's selection, as a click "
+             "does, and puts the keyboard back in the editor."),
+            ("Esc", "Leaves the tool bar or the file tabs for the editor. In the help "
+             "window, Esc closes it."),
+            ("Left and Right on the file tabs", "Show the document before or after; the "
+             "keyboard stays on the tabs until F6, Return or Esc."),
+        ]]),
         ("The keyword menu from the keyboard", [[
             ("Menu key or Shift+F10", "Opens the keyword menu of attribute names and values "
              "at the caret, as a right click does at the mouse."),
@@ -941,8 +965,18 @@ CONTEXT_TOPICS = [
         ("", ["Orvex shows the source of a page, never the page itself. Two commands show "
               "how the page will look and whether its markup is sound."]),
         ("View, Preview in Browser (F9)", [
-            "Opens the current document in your default browser. A document saved without "
+            "Opens the current document in your web browser. A document saved without "
             "changes since opens as its own file.",
+            "The browser is the one set as the desktop's default web browser (as "
+            "xdg-settings reports it), or else the program the desktop opens https "
+            "addresses with, never merely the program that opens HTML files, which is "
+            "often an editor. To choose another, type a \"Browser command\" on the "
+            "Previewers page of Document, Options: the program and its arguments, written "
+            "as in a launcher's Exec line (double quotes around an argument with blanks); "
+            "%f stands for the page's file and %u for its address, and without either the "
+            "address comes last. No shell reads the command.",
+            "A browser that cannot be started, or that ends with an error at once, is "
+            "reported with its reason and what it said.",
             "A new document, or one with unsaved changes, opens as a temporary copy of the "
             "text as it is now, written in the document's encoding, the bytes a save would "
             "write. The copy gets a <BASE HREF> naming the document's folder, so that "
@@ -957,6 +991,8 @@ CONTEXT_TOPICS = [
             "beside the editor, so you can go on typing, and it never changes the text.",
             "Double-click a finding, or select it with the arrow keys and press Return, to "
             "put the caret at its line and column in the document.",
+            "The findings belong to the document that was checked: another tab shows that "
+            "document's own findings, or none if it has not been checked.",
             "The elements and attributes of the tool bar's older pages that Tidy does not "
             "know or approve of, such as SPOT, RANGE, NEXTID, BANNER, BGSOUND, MARQUEE and "
             "BGPROPERTIES=FIXED, are taken as they are and not reported.",

@@ -119,7 +119,8 @@ void TestFileCommands::saveOfANewDocumentAsksForAName()
     QCOMPARE(options.fileName, QStringLiteral("doc1"));
     QCOMPARE(options.defaultExt, QStringLiteral("htm"));
     QVERIFY(options.overwritePrompt);
-    QCOMPARE(qtFileFilters(options.filter), QStringList{"HTML Files (*.html *.htm)"});
+    QCOMPARE(qtFileFilters(options.filter),
+             (QStringList{"HTML Files (*.html *.htm)", "XHTML Files (*.xhtml)"}));
     QCOMPARE(form().currentDoc()->Path, chosen);
     QCOMPARE(form().currentDoc()->DisplayName, QStringLiteral("page.htm"));
     QVERIFY(form().currentDoc()->Saved);

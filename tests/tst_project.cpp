@@ -484,7 +484,8 @@ void TestProject::addRejectsDuplicateAndKeepsLetterCase()
     dialogs().fileAnswers = {upper};
     window().form()->SpeedButton1->click();
     QCOMPARE(dialogs().fileDialogs.first().title, QStringLiteral("Add File to Project"));
-    QCOMPARE(dialogs().fileDialogs.first().filter, QStringLiteral("HTML Files|*.htm;*.html"));
+    QCOMPARE(dialogs().fileDialogs.first().filter,
+             QStringLiteral("HTML Files|*.htm;*.html|XHTML Files|*.xhtml"));
     QCOMPARE(theProject().ProjectFiles, QStringList{upper});
     QCOMPARE(tabPaths(), QStringList{upper});
 

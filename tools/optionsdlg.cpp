@@ -177,6 +177,26 @@ bool TOptionsDlg::showAboutWindow() const
     return ui->ShowAboutBox->isChecked();
 }
 
+void TOptionsDlg::setCloseTags(bool closeTags)
+{
+    ui->CloseTagsBox->setChecked(closeTags);
+}
+
+bool TOptionsDlg::closeTags() const
+{
+    return ui->CloseTagsBox->isChecked();
+}
+
+void TOptionsDlg::setBrowserCommand(const QString &command)
+{
+    ui->BrowserCommandEdit->setText(command);
+}
+
+QString TOptionsDlg::browserCommand() const
+{
+    return ui->BrowserCommandEdit->text().trimmed();
+}
+
 bool showOptions(Dialogs &dialogs, TOptionsDlg &dialog)
 {
     dialog.FormActivate();

@@ -45,6 +45,13 @@ public:
     bool checkSpellingAsYouType() const;
     QString spellingLanguage() const;
 
+    // The "Close tags as I type" check box.
+    void setCloseTags(bool closeTags);
+    bool closeTags() const;
+    // The "Browser command" of the Previewers page.
+    void setBrowserCommand(const QString &command);
+    QString browserCommand() const;
+
 public Q_SLOTS:
     void BitBtn1Click();
     void BitBtn2Click();

@@ -9,7 +9,8 @@ namespace orvex {
 
 namespace {
 constexpr const char *TemplateFilter =
-    "HTML Files (*.html, *.htm)|*.html;*.htm|All Files (*.*)|*.*";
+    "HTML Files (*.html, *.htm)|*.html;*.htm|XHTML Files (*.xhtml)|*.xhtml|"
+    "All Files (*.*)|*.*";
 } // namespace
 
 TTemplatesDlg::TTemplatesDlg(tools::Templates &templates, std::function<void()> showHelp,
