@@ -32,15 +32,16 @@ struct Window
     QString text;
 };
 
+// Read character by character: a text cursor would place itself on the
+// line's layout, which in a long line costs a walk over the whole line.
 Window textAround(const QTextDocument *doc, int caret, int reach)
 {
     Window window;
     window.start = std::max(0, caret - reach);
     window.end = std::min(doc->characterCount() - 1, caret + reach);
-    QTextCursor cursor(const_cast<QTextDocument *>(doc));
-    cursor.setPosition(window.start);
-    cursor.setPosition(window.end, QTextCursor::KeepAnchor);
-    window.text = cursor.selectedText();
+    window.text.resize(window.end - window.start);
+    for (int i = window.start; i < window.end; ++i)
+        window.text[i - window.start] = doc->characterAt(i);
     return window;
 }
 

@@ -419,7 +419,6 @@ void benchCtrlEnd(const Page &page, int rounds)
     const QString text = pageText(page.bytes);
     int wholePassState = -1;
     {
-        std::vector<RoleSpan> spans;
         for (QStringView line : QStringView(text).split(u'\n'))
             wholePassState = lineEndState(line, wholePassState);
     }
@@ -457,6 +456,10 @@ void benchCtrlEnd(const Page &page, int rounds)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // A blinking caret in a long line costs the editor a walk over the line
+    // at every blink (QTextLine::cursorToX), in both editors alike: without
+    // it the process can fall idle.
+    QApplication::setCursorFlashTime(0);
     if (argc == 3 && qstrcmp(argv[1], "--open-bare") == 0)
         return openBare(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && qstrcmp(argv[1], "--open-orvex") == 0)
