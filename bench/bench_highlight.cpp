@@ -325,7 +325,8 @@ Editor orvexEditor(const QString &text, QString *status)
                      [raw, status] { *status = EditorComforts::caretText(raw); });
     editor.pending = [raw] {
         const QTimer *marks = raw->findChild<TagMatchMarker *>()->findChild<QTimer *>();
-        return raw->highlighter()->hasPendingLines() || (marks && marks->isActive());
+        return (raw->highlighter() && raw->highlighter()->hasPendingLines()) ||
+               (marks && marks->isActive());
     };
     editor.memo = raw;
     editor.widget = std::move(memo);
@@ -464,6 +465,12 @@ int main(int argc, char **argv)
         return openBare(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && qstrcmp(argv[1], "--open-orvex") == 0)
         return openOrvex(QString::fromLocal8Bit(argv[2]));
+    if (argc == 2 && qstrcmp(argv[1], "--keys") == 0) { // the typed key and Ctrl+End alone
+        const Page page{"10 MB", bench::generatePage(bench::Page10M)};
+        benchKeys({page}, {30});
+        benchCtrlEnd(page, 3);
+        return 0;
+    }
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     const bool quick = argc > 2 && qstrcmp(argv[2], "--quick") == 0;
 
