@@ -173,6 +173,12 @@ private:
     void scanText()
     {
         int i = m_i;
+        if (!m_spans) {
+            // Entities change no state: following the state alone, only a
+            // "<" matters.
+            const qsizetype open = m_line.indexOf(QLatin1Char('<'), i);
+            i = open < 0 ? m_n : int(open);
+        }
         while (i < m_n && m_line[i] != QLatin1Char('<') && m_line[i] != QLatin1Char('&'))
             ++i;
         m_i = i;
