@@ -165,7 +165,7 @@ std::optional<TagPair> findMatchingTag(QStringView text, int position)
     const std::optional<Tag> tag = tagUnderCaret(text, position);
     if (!tag)
         return std::nullopt;
-    TagPair pair{spanOf(*tag), std::nullopt};
+    TagPair pair{spanOf(*tag), std::nullopt, tag->empty};
     if (tag->empty)
         return pair;
     const std::optional<Tag> match =
