@@ -108,15 +108,20 @@ pagecodec::Page TDocInfo::readFile(Loading loading) const
     // The bytes go as soon as they are decoded: the text is decoded in the
     // editor's own form, so the editor takes it without a copy.
     const QByteArray bytes = readPageFile(Path, MaxFileBytes);
+    const bool convert = loading == Loading::AsPage && m_host.pageFileOptions().convertEntities;
     return pagecodec::readPage(bytes, pagecodec::Breaks::Lf,
-                               loading == Loading::AsPage ? pagecodec::Entities::ToCharacters
-                                                          : pagecodec::Entities::AsWritten);
+                               convert ? pagecodec::Entities::ToCharacters
+                                       : pagecodec::Entities::AsWritten);
 }
 
 void TDocInfo::takeEncodingOf(const pagecodec::Page &page)
 {
     Encoding = page.encoding;
     ByteOrderMark = page.byteOrderMark;
+    DeclaredEncoding =
+        pagecodec::declaredEncodingOfText(Editor->leadingText(pagecodec::DeclarationWindow));
+    LineEnds =
+        m_host.pageFileOptions().keepLineEnds ? page.decoded.lineEnds : pagecodec::LineEnds::CrLf;
     Notice = pagecodec::noticeOf(page);
     if (Notice.isEmpty())
         Notice = pagecodec::declarationConflict(Editor->leadingText(pagecodec::DeclarationWindow),
@@ -191,9 +196,14 @@ bool TDocInfo::SaveDocument(bool saveAs)
     }
     if (!m_host.mayOverwrite(*this))
         return false;
-    writeFile(Path, pagecodec::encodePage(Editor->text(), Encoding, ByteOrderMark));
+    const pagecodec::SavedPage page = pagecodec::savePage(
+        Editor->text(), {Encoding, ByteOrderMark, DeclaredEncoding, saveForm()});
+    writeFile(Path, page.bytes);
+    Encoding = page.encoding;
+    ByteOrderMark = page.byteOrderMark;
+    DeclaredEncoding = page.declared;
     Editor->setModified(false);
-    Notice.clear();
+    Notice = page.notice;
     Saved = true;
     m_host.documentWritten(*this);
     messageBeep(BeepKind::Asterisk);
@@ -231,13 +241,25 @@ void TDocInfo::setEncoding(const QString &encoding)
 {
     if (encoding == Encoding)
         return;
-    // UTF-16 without a mark is hard to tell from other text, so it gets one.
-    ByteOrderMark = encodings::isUtf16(encoding) ||
-                    (ByteOrderMark && !encodings::byteOrderMark(encoding).isEmpty());
+    ByteOrderMark = pagecodec::byteOrderMarkAfterChange(encoding, ByteOrderMark);
     Encoding = encoding;
     Editor->setModified(true);
     Notice =
         pagecodec::declarationConflict(Editor->leadingText(pagecodec::DeclarationWindow), encoding);
+}
+
+void TDocInfo::setLineEnds(pagecodec::LineEnds lineEnds)
+{
+    if (lineEnds == LineEnds)
+        return;
+    LineEnds = lineEnds;
+    Editor->setModified(true);
+}
+
+pagecodec::SaveForm TDocInfo::saveForm() const
+{
+    return {LineEnds, m_host.pageFileOptions().convertEntities ? pagecodec::Entities::ToCharacters
+                                                               : pagecodec::Entities::AsWritten};
 }
 
 } // namespace orvex

@@ -3,6 +3,7 @@
 #include "platform/encodings.h"
 #include "platform/pagecodec.h"
 #include "platform/pagedetection_p.h"
+#include "platform/rawtext_p.h"
 #include "platform/utf8.h"
 #include "tags/entities.h"
 
@@ -25,6 +26,7 @@ using namespace Qt::StringLiterals;
 constexpr char16_t Cr = u'\r';
 constexpr char16_t Lf = u'\n';
 constexpr char16_t Ampersand = u'&';
+constexpr char16_t LessThan = u'<';
 
 // --- decoding --------------------------------------------------------------
 
@@ -172,6 +174,7 @@ public:
     // it, or says the bytes are not valid.
     template <typename Unit, typename High> bool read(const Unit *p, const Unit *end, High high)
     {
+        const Unit *begin = p;
         while (p < end) {
             p = copyPlainRun(p, end);
             if (p == end)
@@ -180,10 +183,15 @@ public:
             if (unit == 0)
                 break;
             if (unit == Cr || unit == Lf) {
-                putBreak();
+                putBreak(unit);
                 p += (unit == Cr && p + 1 < end && char16_t(p[1]) == Lf) ? 2 : 1;
             } else if (unit == Ampersand) {
-                p += reference(p, end);
+                p += reference(p, end, inRawText(p - begin));
+            } else if (unit == LessThan) {
+                if (p - begin >= m_rawEnd)
+                    noteRawText(begin, p - begin, end - begin);
+                m_out.put(LessThan);
+                ++p;
             } else if (!high(p, end, m_out)) {
                 return false;
             }
@@ -191,12 +199,18 @@ public:
         return true;
     }
 
-    Decoded take() { return {m_out.take(), m_caret.caret()}; }
+    Decoded take()
+    {
+        const LineEnds lineEnds =
+            m_breakCount > 0 && m_crBreaks == 0 ? LineEnds::Lf : LineEnds::CrLf;
+        return {m_out.take(), m_caret.caret(), lineEnds};
+    }
 
 private:
     static bool isSpecial(char16_t unit)
     {
-        return unit == Cr || unit == Lf || unit == Ampersand || unit == 0 || unit >= 0x80;
+        return unit == Cr || unit == Lf || unit == Ampersand || unit == LessThan || unit == 0 ||
+               unit >= 0x80;
     }
 
     // Copies the units up to the first special one and returns where it is.
@@ -209,15 +223,25 @@ private:
             const __m128i cr = _mm_set1_epi8('\r');
             const __m128i lf = _mm_set1_epi8('\n');
             const __m128i amp = _mm_set1_epi8('&');
+            const __m128i lt = _mm_set1_epi8('<');
+            const __m128i s = _mm_set1_epi8('s');
+            const __m128i caseBit = _mm_set1_epi8(0x20);
             const __m128i zero = _mm_setzero_si128();
             // The block stores may alias anything, so the write position is
             // kept in a local.
             char16_t *out = m_out.next();
-            for (; end - p >= 16; p += 16, out += 16) {
+            // A "<" matters only before an "s" (script, style): the bytes
+            // one further on tell.
+            for (; end - p >= 17; p += 16, out += 16) {
                 const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+                const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 1));
+                const __m128i rawStart = _mm_and_si128(
+                    _mm_cmpeq_epi8(bytes, lt), _mm_cmpeq_epi8(_mm_or_si128(next, caseBit), s));
                 const __m128i special = _mm_or_si128(
-                    _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
-                    _mm_or_si128(_mm_cmpeq_epi8(bytes, amp), _mm_cmpeq_epi8(bytes, zero)));
+                    _mm_or_si128(
+                        _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                        _mm_or_si128(_mm_cmpeq_epi8(bytes, amp), _mm_cmpeq_epi8(bytes, zero))),
+                    rawStart);
                 const int mask = _mm_movemask_epi8(_mm_or_si128(special, bytes));
                 _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(bytes, zero));
                 _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8),
@@ -240,7 +264,7 @@ private:
                 std::memcpy(&word, p, sizeof word);
                 const quint64 special = (word & Highs) | bytesEqualTo(word, '\r') |
                                         bytesEqualTo(word, '\n') | bytesEqualTo(word, '&') |
-                                        bytesEqualTo(word, 0);
+                                        bytesEqualTo(word, '<') | bytesEqualTo(word, 0);
                 if (special) {
                     const int plain = std::countr_zero(special) / 8;
                     m_out.putAsciiOfWord(word, plain);
@@ -261,22 +285,42 @@ private:
         return m_out.size() + (m_breaks == Breaks::Lf ? m_breakCount : 0);
     }
 
-    void putBreak()
+    void putBreak(char16_t first)
     {
         if (m_breaks == Breaks::CrLf)
             m_out.put(Cr);
         m_out.put(Lf);
         ++m_breakCount;
+        if (first == Cr)
+            ++m_crBreaks;
+    }
+
+    // At a "<" outside raw text: when a script or style starts there, its
+    // raw text is where references stay as written.
+    template <typename Unit> void noteRawText(const Unit *text, qsizetype at, qsizetype size)
+    {
+        if (m_entities == Entities::AsWritten)
+            return;
+        const detail::RawText raw = detail::rawTextAt(text, at, size);
+        if (raw.begin <= size) {
+            m_rawBegin = raw.begin;
+            m_rawEnd = raw.end;
+        }
+    }
+    bool inRawText(qsizetype at) const
+    {
+        return at >= m_rawBegin && at < m_rawEnd;
     }
 
     // At an "&": writes the character of an entity or reference, or the
     // "&" itself; returns the units used.
-    template <typename Unit> qsizetype reference(const Unit *p, const Unit *end)
+    template <typename Unit> qsizetype reference(const Unit *p, const Unit *end, bool rawText)
     {
+        const bool asWritten = rawText || m_entities == Entities::AsWritten;
         if (end - p >= 4 && char16_t(p[1]) == u'#') {
-            if (const qsizetype used = numericReference(p, end))
+            if (const qsizetype used = numericReference(p, end, asWritten))
                 return used;
-        } else if (m_entities == Entities::ToCharacters) {
+        } else if (!asWritten) {
             if (const qsizetype used = namedEntity(p, end))
                 return used;
         }
@@ -284,7 +328,8 @@ private:
         return 1;
     }
 
-    template <typename Unit> qsizetype numericReference(const Unit *p, const Unit *end)
+    template <typename Unit>
+    qsizetype numericReference(const Unit *p, const Unit *end, bool asWritten)
     {
         char32_t value = 0;
         const Unit *q = p + 2;
@@ -300,7 +345,7 @@ private:
             return 0;
         const bool entityCode =
             value >= char32_t(entities::FirstCode) && value <= char32_t(entities::LastCode);
-        if (entityCode && m_entities == Entities::AsWritten) {
+        if (entityCode && asWritten) {
             return 0;
         } else if (entityCode) {
             m_out.put(char16_t(value));
@@ -367,6 +412,10 @@ private:
     Breaks m_breaks;
     Entities m_entities;
     qsizetype m_breakCount = 0;
+    qsizetype m_crBreaks = 0;
+    // The raw text of the last script or style met, as unit offsets.
+    qsizetype m_rawBegin = -1;
+    qsizetype m_rawEnd = -1;
 };
 
 bool putWindows1252(const uchar *&p, const uchar *, TextSink &out)
@@ -463,14 +512,46 @@ Page readPage(QByteArrayView bytes, Breaks breaks, Entities entities)
         page.decoded = std::move(*decoded);
         return page;
     }
-    // Every byte is a character in Windows-1252, the mark's bytes included.
     page.rejected = detection.encoding;
     page.rejectedBy = detection.reason;
-    page.encoding = encodings::Windows1252;
     page.byteOrderMark = false;
     page.reason = Reason::InvalidBytes;
+    // A declaration may name another encoding than the one the page was
+    // written in, most often UTF-8.
+    if (detection.reason == Reason::Declaration && detection.encoding != encodings::Utf8) {
+        if (auto decoded = decodePage(bytes, encodings::Utf8, breaks, entities)) {
+            page.encoding = encodings::Utf8;
+            page.decoded = std::move(*decoded);
+            return page;
+        }
+    }
+    // Every byte is a character in Windows-1252, the mark's bytes included.
+    page.encoding = encodings::Windows1252;
     page.decoded = *decodePage(bytes, encodings::Windows1252, breaks, entities);
     return page;
+}
+
+Detection readingEncoding(QByteArrayView bytes)
+{
+    Detection detection = detectEncoding(bytes);
+    const QByteArrayView body =
+        detection.byteOrderMark ? bytes.sliced(encodings::byteOrderMark(detection.encoding).size())
+                                : bytes;
+    const auto valid = [](QByteArrayView bytes, const QString &encoding) {
+        if (encoding == encodings::Windows1252)
+            return true;
+        if (encoding == encodings::Utf8)
+            return detail::checkUtf8(bytes) != detail::Utf8::Invalid;
+        return encodings::decode(bytes, encoding).has_value();
+    };
+    if (valid(body, detection.encoding))
+        return detection;
+    const bool declared = detection.reason == Reason::Declaration;
+    detection.encoding =
+        declared && valid(bytes, encodings::Utf8) ? encodings::Utf8 : encodings::Windows1252;
+    detection.byteOrderMark = false;
+    detection.reason = Reason::InvalidBytes;
+    return detection;
 }
 
 } // namespace orvex::pagecodec

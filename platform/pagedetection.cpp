@@ -6,6 +6,7 @@
 #include "platform/utf8.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -19,42 +20,56 @@ namespace {
 
 // --- the declaration ---------------------------------------------------------
 
+Declaration declarationOf(const QString &label)
+{
+    return {label, declaredEncodingOf(label)};
+}
+
 // The declaration is looked for as browsers look for it: a walk over the
-// first bytes that skips comments and other tags and reads the attributes of
-// each <meta> tag. The bytes are ASCII-compatible here, so the walk works on
-// Latin-1 characters.
+// head that skips comments and other tags and reads the attributes of each
+// <meta> tag, up to the first <body> tag or the edge of the window. A meta
+// whose label names no encoding the editor offers is passed over. The bytes
+// are ASCII-compatible here, so the walk works on Latin-1 characters.
 class DeclarationScanner
 {
 public:
     explicit DeclarationScanner(QByteArrayView head) : m_head(head) {}
 
-    std::optional<QString> label()
+    std::optional<Declaration> declaration()
     {
         if (auto xml = xmlDeclaration())
-            return xml;
+            return declarationOf(*xml);
         if (!mayHoldMeta())
             return std::nullopt;
+        std::optional<Declaration> unknown;
         for (m_pos = 0; m_pos < m_head.size(); ++m_pos) {
             if (startsWith("<!--")) {
                 const qsizetype end = m_head.indexOf("-->", m_pos + 2);
                 if (end < 0)
-                    return std::nullopt;
+                    break;
                 m_pos = end + 2;
             } else if (startsWithNoCase("<meta") && isSpaceOrSlash(at(m_pos + 5))) {
                 m_pos += 5;
-                if (auto found = metaLabel())
-                    return found;
+                if (auto found = metaLabel()) {
+                    Declaration declaration = declarationOf(*found);
+                    if (!declaration.encoding.isEmpty())
+                        return declaration;
+                    if (!unknown)
+                        unknown = declaration;
+                }
             } else if (at(m_pos) == '<' && (isLetter(at(m_pos + 1)) ||
                                             (at(m_pos + 1) == '/' && isLetter(at(m_pos + 2))))) {
+                if (startsWithNoCase("<body") && endsTagName(at(m_pos + 5)))
+                    break;
                 skipTag();
             } else if (startsWith("<!") || startsWith("</") || startsWith("<?")) {
                 const qsizetype end = m_head.indexOf('>', m_pos);
                 if (end < 0)
-                    return std::nullopt;
+                    break;
                 m_pos = end;
             }
         }
-        return std::nullopt;
+        return unknown;
     }
 
 private:
@@ -67,6 +82,8 @@ private:
     char at(qsizetype i) const { return i < m_head.size() ? m_head[i] : '\0'; }
     static bool isSpace(char c) { return htmlchars::isSpace(c); }
     static bool isSpaceOrSlash(char c) { return isSpace(c) || c == '/'; }
+    // A tag name ends at white space, "/" or ">" (or where the bytes do).
+    static bool endsTagName(char c) { return isSpaceOrSlash(c) || c == '>' || c == '\0'; }
     static bool isLetter(char c) { return htmlchars::isAsciiLetter(c); }
     static char lower(char c) { return char(htmlchars::asciiLower(c)); }
     static bool sameNoCase(QByteArrayView text, const char *lowered)
@@ -99,12 +116,36 @@ private:
     // "<meta" in any letter case is not walked at all.
     bool mayHoldMeta() const
     {
-        for (qsizetype i = 0; (i = m_head.indexOf('<', i)) >= 0 && i + 5 <= m_head.size(); ++i) {
-            if (lower(m_head[i + 1]) == 'm' && lower(m_head[i + 2]) == 'e' &&
-                lower(m_head[i + 3]) == 't' && lower(m_head[i + 4]) == 'a')
+        const auto *bytes = reinterpret_cast<const uchar *>(m_head.data());
+        const qsizetype size = m_head.size();
+        qsizetype i = 0;
+#if defined(__SSE2__)
+        // Sixteen places at a time: a "<" before an "m" or "M".
+        const __m128i lt = _mm_set1_epi8('<');
+        const __m128i m = _mm_set1_epi8('m');
+        const __m128i caseBit = _mm_set1_epi8(0x20);
+        for (; i + 17 <= size; i += 16) {
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i + 1));
+            const int candidates = _mm_movemask_epi8(_mm_and_si128(
+                _mm_cmpeq_epi8(here, lt), _mm_cmpeq_epi8(_mm_or_si128(next, caseBit), m)));
+            for (int bits = candidates; bits; bits &= bits - 1) {
+                if (isMetaAt(i + std::countr_zero(unsigned(bits))))
+                    return true;
+            }
+        }
+#endif
+        for (; i < size; ++i) {
+            if (bytes[i] == '<' && isMetaAt(i))
                 return true;
         }
         return false;
+    }
+    bool isMetaAt(qsizetype i) const
+    {
+        return i + 5 <= m_head.size() && lower(m_head[i + 1]) == 'm' &&
+               lower(m_head[i + 2]) == 'e' && lower(m_head[i + 3]) == 't' &&
+               lower(m_head[i + 4]) == 'a';
     }
 
     std::optional<QString> xmlDeclaration() const
@@ -306,7 +347,7 @@ std::optional<QString> utf16WithoutMark(QByteArrayView bytes)
 
 namespace detail {
 
-bool isValidUtf8WithHighByte(QByteArrayView bytes)
+Utf8 checkUtf8(QByteArrayView bytes)
 {
     bool high = false;
     const uchar *p = reinterpret_cast<const uchar *>(bytes.data());
@@ -331,10 +372,10 @@ bool isValidUtf8WithHighByte(QByteArrayView bytes)
         high = true;
         const int length = utf8::sequenceAt(p, end).length;
         if (length == 0)
-            return false;
+            return Utf8::Invalid;
         p += length;
     }
-    return high;
+    return high ? Utf8::ValidWithHighByte : Utf8::Ascii;
 }
 
 LeadingRules applyLeadingRules(QByteArrayView bytes)
@@ -344,11 +385,10 @@ LeadingRules applyLeadingRules(QByteArrayView bytes)
     if (const auto utf16 = utf16WithoutMark(bytes))
         return {{*utf16, false, Reason::Utf16WithoutMark, {}}, true};
     LeadingRules rules;
-    if (const auto label = declaredLabel(bytes)) {
-        rules.detection.label = *label;
-        if (auto encoding = encodings::encodingOfLabel(*label)) {
-            // A declaration readable as ASCII is not in UTF-16, whatever it says.
-            rules.detection.encoding = encodings::isUtf16(*encoding) ? encodings::Utf8 : *encoding;
+    if (const auto declaration = findDeclaration(bytes)) {
+        rules.detection.label = declaration->label;
+        if (!declaration->encoding.isEmpty()) {
+            rules.detection.encoding = declaration->encoding;
             rules.detection.reason = Reason::Declaration;
             rules.decided = true;
             return rules;
@@ -376,15 +416,41 @@ Detection detectEncoding(QByteArrayView bytes)
     return rules.detection;
 }
 
+std::optional<Declaration> findDeclaration(QByteArrayView bytes)
+{
+    return DeclarationScanner(bytes.first(std::min(bytes.size(), DeclarationWindow))).declaration();
+}
+
+std::optional<Declaration> findDeclaration(QStringView text)
+{
+    const QByteArray head = text.first(std::min(text.size(), DeclarationWindow)).toLatin1();
+    return findDeclaration(QByteArrayView(head));
+}
+
 std::optional<QString> declaredLabel(QByteArrayView bytes)
 {
-    return DeclarationScanner(bytes.first(std::min(bytes.size(), DeclarationWindow))).label();
+    if (auto declaration = findDeclaration(bytes))
+        return declaration->label;
+    return std::nullopt;
 }
 
 std::optional<QString> declaredLabel(QStringView text)
 {
-    const QByteArray head = text.first(std::min(text.size(), DeclarationWindow)).toLatin1();
-    return declaredLabel(QByteArrayView(head));
+    if (auto declaration = findDeclaration(text))
+        return declaration->label;
+    return std::nullopt;
+}
+
+QString declaredEncodingOf(QStringView label)
+{
+    // As browsers read a declaration: one readable as ASCII is not in UTF-16,
+    // whatever it says, and the user-defined encoding stands for Windows-1252.
+    if (label.trimmed().compare(u"x-user-defined", Qt::CaseInsensitive) == 0)
+        return encodings::Windows1252;
+    const std::optional<QString> encoding = encodings::encodingOfLabel(label);
+    if (!encoding)
+        return {};
+    return encodings::isUtf16(*encoding) ? encodings::Utf8 : *encoding;
 }
 
 } // namespace orvex::pagecodec

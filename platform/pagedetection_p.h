@@ -19,8 +19,13 @@ LeadingRules applyLeadingRules(QByteArrayView bytes);
 // The last two rules, on a detection the leading rules left open.
 void applyUtf8Rule(Detection &detection, bool validUtf8WithHighByte);
 
-// Whether the bytes (up to the first NUL) are valid UTF-8 with at least one
-// byte above ASCII.
-bool isValidUtf8WithHighByte(QByteArrayView bytes);
+// What the bytes up to the first NUL are as UTF-8.
+enum class Utf8 { Invalid, Ascii, ValidWithHighByte };
+Utf8 checkUtf8(QByteArrayView bytes);
+
+inline bool isValidUtf8WithHighByte(QByteArrayView bytes)
+{
+    return checkUtf8(bytes) == Utf8::ValidWithHighByte;
+}
 
 } // namespace orvex::pagecodec::detail

@@ -1,6 +1,7 @@
 #include "platform/cp1252.h"
 #include "platform/encodings.h"
 #include "platform/pagecodec.h"
+#include "platform/rawtext_p.h"
 #include "tags/entities.h"
 
 namespace orvex::pagecodec {
@@ -11,17 +12,29 @@ using namespace Qt::StringLiterals;
 
 constexpr char16_t Cr = u'\r';
 constexpr char16_t Lf = u'\n';
+constexpr char16_t LessThan = u'<';
 
-// The text saving writes before it is encoded: breaks CR LF, entities for
-// 161..255, references for what the encoding cannot hold.
-QString savedText(QStringView text, const QString &encoding)
+struct SavedText
+{
+    QString text;
+    bool rawTextLacked = false;
+};
+
+// The text saving writes before it is encoded: the breaks of the form,
+// entities for 161..255 outside raw text (when the form converts them),
+// references for what the encoding cannot hold.
+SavedText savedText(QStringView text, const QString &encoding, SaveForm form)
 {
     encodings::Repertoire repertoire(encoding);
-    QString out;
+    SavedText saved;
+    QString &out = saved.text;
     out.reserve(text.size() + text.size() / 8 + 2);
+    const QStringView lineEnd = form.lineEnds == LineEnds::Lf ? u"\n" : u"\r\n";
+    const bool toEntities = form.entities == Entities::ToCharacters;
     bool lineOpen = false;
     const char16_t *chars = text.utf16();
     const qsizetype size = text.size();
+    detail::RawText raw{-1, -1};
     const auto putReference = [&out](char32_t codePoint) {
         out += u"&#"_s;
         out += QString::number(uint(codePoint));
@@ -30,7 +43,7 @@ QString savedText(QStringView text, const QString &encoding)
     for (qsizetype i = 0; i < size;) {
         const char16_t ch = chars[i];
         if (ch == Cr || ch == Lf) {
-            out += u"\r\n"_s;
+            out += lineEnd;
             i += (ch == Cr && i + 1 < size && chars[i + 1] == Lf) ? 2 : 1;
             lineOpen = false;
             continue;
@@ -38,12 +51,22 @@ QString savedText(QStringView text, const QString &encoding)
         lineOpen = true;
         if (ch != 0 && ch < 0x80) {
             const qsizetype start = i;
-            while (i < size && chars[i] != 0 && chars[i] < 0x80 && chars[i] != Cr && chars[i] != Lf)
+            while (i < size && chars[i] != 0 && chars[i] < 0x80 && chars[i] != Cr &&
+                   chars[i] != Lf && chars[i] != LessThan)
                 ++i;
+            if (i < size && chars[i] == LessThan) {
+                if (i >= raw.end) {
+                    const detail::RawText found = detail::rawTextAt(chars, i, size);
+                    if (found.begin <= size)
+                        raw = found;
+                }
+                ++i;
+            }
             out.append(QStringView(chars + start, i - start));
             continue;
         }
-        if (ch >= entities::FirstCode && ch <= entities::LastCode) {
+        const bool inRawText = i >= raw.begin && i < raw.end;
+        if (toEntities && !inRawText && ch >= entities::FirstCode && ch <= entities::LastCode) {
             out += entities::Entities[ch - entities::FirstCode];
             ++i;
             continue;
@@ -54,15 +77,30 @@ QString savedText(QStringView text, const QString &encoding)
             codePoint = QChar::surrogateToUcs4(ch, chars[i + 1]);
             units = 2;
         }
-        if (repertoire.holds(codePoint))
+        if (repertoire.holds(codePoint)) {
             out.append(QStringView(chars + i, units));
-        else
+        } else {
             putReference(codePoint);
+            saved.rawTextLacked = saved.rawTextLacked || inRawText;
+        }
         i += units;
     }
     if (lineOpen)
-        out += u"\r\n"_s;
-    return out;
+        out += lineEnd;
+    return saved;
+}
+
+// Whether a script or style starts anywhere in the text.
+bool holdsRawText(QStringView text)
+{
+    const char16_t *chars = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; (i = text.indexOf(QChar(LessThan), i)) >= 0; ++i) {
+        if (i + 1 < size && (chars[i + 1] | 0x20) == u's' &&
+            detail::rawTextElementAt(chars, i, size))
+            return true;
+    }
+    return false;
 }
 
 QString whatChose(Reason reason)
@@ -81,19 +119,35 @@ QString whatChose(Reason reason)
 
 } // namespace
 
-QByteArray encodePage(QStringView text, const QString &encoding, bool byteOrderMark)
+Encoded encodePageReporting(QStringView text, const QString &encoding, bool byteOrderMark,
+                            SaveForm form)
 {
-    if (encoding == encodings::Windows1252)
-        return cp1252::saveBytes(entities::charsToEntities(text).text);
-    QByteArray bytes = byteOrderMark ? encodings::byteOrderMark(encoding) : QByteArray();
-    bytes += encodings::encode(savedText(text, encoding), encoding);
-    return bytes;
+    Encoded encoded;
+    if (encoding == encodings::Windows1252 && form.lineEnds == LineEnds::CrLf &&
+        form.entities == Entities::ToCharacters && !holdsRawText(text)) {
+        encoded.bytes = cp1252::saveBytes(entities::charsToEntities(text).text);
+        return encoded;
+    }
+    if (byteOrderMark)
+        encoded.bytes = encodings::byteOrderMark(encoding);
+    const SavedText saved = savedText(text, encoding, form);
+    encoded.bytes += encodings::encode(saved.text, encoding);
+    encoded.rawTextLacked = saved.rawTextLacked;
+    return encoded;
+}
+
+QByteArray encodePage(QStringView text, const QString &encoding, bool byteOrderMark, SaveForm form)
+{
+    return encodePageReporting(text, encoding, byteOrderMark, form).bytes;
 }
 
 QString noticeOf(const Page &page)
 {
     switch (page.reason) {
     case Reason::InvalidBytes:
+        if (page.encoding == encodings::Utf8)
+            return u"Not valid %1 as %2: opened as UTF-8, in which its bytes are valid."_s.arg(
+                page.rejected, whatChose(page.rejectedBy));
         return u"Not valid %1 as %2: opened as %3, every byte kept as a character."_s.arg(
             page.rejected, whatChose(page.rejectedBy), page.encoding);
     case Reason::UnknownDeclaration:
@@ -109,9 +163,9 @@ QString declarationConflict(QStringView head, const QString &encoding)
     const std::optional<QString> label = declaredLabel(head);
     if (!label)
         return {};
-    const std::optional<QString> declared = encodings::encodingOfLabel(*label);
-    if (declared &&
-        (*declared == encoding || (encodings::isUtf16(*declared) && encodings::isUtf16(encoding))))
+    const std::optional<QString> named = encodings::encodingOfLabel(*label);
+    if (declaredEncodingOf(*label) == encoding ||
+        (named && encodings::isUtf16(*named) && encodings::isUtf16(encoding)))
         return {};
     return u"The declaration says \"%1\" but the page is saved as %2: correct the declaration "
            u"(Help, Encodings)."_s.arg(label->trimmed(), encoding);
