@@ -2,6 +2,7 @@
 
 #include "app/docinfo.h"
 #include "app/editorcomforts.h"
+#include "app/pagefilesettings.h"
 #include "app/tform1.h"
 #include "platform/dialogs.h"
 #include "platform/filenames.h"
@@ -155,6 +156,7 @@ void loadSettings(TForm1 &form)
     const int points = ini.readInteger(Editor, QStringLiteral("FontSize"), 10);
     form.Appearance.EditorFont.setPointSize(points > 0 ? points : 10);
     form.comforts().load(ini);
+    form.PageFiles = loadPageFileOptions(ini);
 
     // The blank template is always there; the file gets it at once.
     ini.writeString(Templates, BlankDocument, NoFile);
@@ -218,6 +220,7 @@ void saveSettings(TForm1 &form)
     for (int k = 0; k < RecentEntriesKept && k < lists.recentDocs.size(); ++k)
         ini.writeString(RecentDocs, QString::number(k + 1), lists.recentDocs[k]);
     form.comforts().save(ini);
+    savePageFileOptions(ini, form.PageFiles);
 
     if (!ini.save(path))
         reportUnwritable(form, path);

@@ -5,6 +5,7 @@
 #include "app/editorcomforts.h"
 #include "app/encodingmenu.h"
 #include "app/filewatcher.h"
+#include "app/lineendsmenu.h"
 #include "app/recovery.h"
 #include "app/recoverynotice.h"
 #include "app/recoveryoffer.h"
@@ -116,6 +117,9 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     ui->LineNumbers1->setChecked(comforts().settings().lineNumbers);
     m_encodingMenu =
         new EncodingMenu(ui->Attribute1, ui->panel2Layout, 1, [this] { return currentDoc(); });
+    m_lineEndsMenu = new LineEndsMenu(ui->Attribute1, ui->panel2Layout,
+                                      findChild<QLabel *>(QStringLiteral("EncodingLabel")),
+                                      [this] { return currentDoc(); });
     setUpWorkGuards();
 
     m_timer = new QTimer(this);
@@ -200,7 +204,12 @@ static Window *ensureWindow(Window *&window, const char *name, Args &&...args)
 
 TOptionsDlg *TForm1::optionsDlg()
 {
-    return ensureWindow(m_optionsDlg, "OptionsDlg", Appearance, dialogs(), this);
+    const bool made = m_optionsDlg;
+    TOptionsDlg *dialog = ensureWindow(m_optionsDlg, "OptionsDlg", Appearance, dialogs(), this);
+    if (!made)
+        connect(dialog, &TOptionsDlg::helpRequested, this,
+                [this](int context) { helpViewer().showContext(context); });
+    return dialog;
 }
 
 TTemplatesDlg *TForm1::templatesDlg()
@@ -457,6 +466,7 @@ void TForm1::Timer1Timer()
     }
     ui->CaretLabel->setText(EditorComforts::caretText(m_documents.currentEditor()));
     m_encodingMenu->refresh();
+    m_lineEndsMenu->refresh();
     if (m_documents.CurrIndex == -1 || !m_documents.currmemo) {
         ui->Label1->clear();
         ui->Label2->setText(QStringLiteral("No Document"));
@@ -1101,8 +1111,10 @@ void TForm1::Options1Click()
 {
     TOptionsDlg *dialog = optionsDlg();
     dialog->setColouring(comforts().settings().colouring);
+    dialog->setPageFileOptions(PageFiles);
     if (!showOptions(dialogs(), *dialog))
         return;
+    PageFiles = dialog->pageFileOptions(); // from the next open or save on
     // The colouring check box takes effect on OK, in every open document.
     EditorComforts::Settings settings = comforts().settings();
     if (settings.colouring != dialog->colouring()) {

@@ -41,6 +41,7 @@ class NotificationBar;
 class RecoveryStore;
 class TDocInfo;
 class EncodingMenu;
+class LineEndsMenu;
 class TInputDlg;
 class TMemo;
 class TCharDlg;
@@ -90,6 +91,9 @@ public:
 
     // Editor appearance, applied to an editor at each activation.
     EditorAppearance Appearance;
+
+    // How page files are read and written (Options, Saving).
+    pagecodec::PageFileOptions PageFiles;
 
     // Status line and start-up.
     bool FirstTick = true;
@@ -283,6 +287,7 @@ private:
     // What the documents need from their window.
     const TagCatalogue &tagCatalogue() const override { return Tags; }
     const EditorAppearance &editorAppearance() const override { return Appearance; }
+    pagecodec::PageFileOptions pageFileOptions() const override { return PageFiles; }
     void showDocumentState(const QString &text) override;
     void showKeywordMenu(const QPoint &position) override;
     void documentSaved() override;
@@ -338,6 +343,8 @@ private:
     tools::PageCheckPanel *m_pageCheckPanel = nullptr;
     // The Document menu's Encoding submenu and its status-line fields.
     EncodingMenu *m_encodingMenu = nullptr;
+    // The Document menu's Line Ends submenu and its status-line field.
+    LineEndsMenu *m_lineEndsMenu = nullptr;
 };
 
 } // namespace orvex

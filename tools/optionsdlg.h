@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QFont>
 
+#include "platform/pagesave.h"
+
 namespace Ui {
 class TOptionsDlg;
 }
@@ -32,6 +34,14 @@ public:
     // The "Colour the HTML source" check box.
     void setColouring(bool colouring);
     bool colouring() const;
+
+    // The check boxes of the Saving page.
+    void setPageFileOptions(const pagecodec::PageFileOptions &options);
+    pagecodec::PageFileOptions pageFileOptions() const;
+
+Q_SIGNALS:
+    // F1 on a control that has a help page.
+    void helpRequested(int context);
 
 public Q_SLOTS:
     void BitBtn1Click();
