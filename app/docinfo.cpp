@@ -120,6 +120,7 @@ void TDocInfo::takeEncodingOf(const pagecodec::Page &page)
     ByteOrderMark = page.byteOrderMark;
     DeclaredEncoding =
         pagecodec::declaredEncodingOfText(Editor->leadingText(pagecodec::DeclarationWindow));
+    m_encodingChosen = false;
     LineEnds =
         m_host.pageFileOptions().keepLineEnds ? page.decoded.lineEnds : pagecodec::LineEnds::CrLf;
     Notice = pagecodec::noticeOf(page);
@@ -197,11 +198,12 @@ bool TDocInfo::SaveDocument(bool saveAs)
     if (!m_host.mayOverwrite(*this))
         return false;
     const pagecodec::SavedPage page = pagecodec::savePage(
-        Editor->text(), {Encoding, ByteOrderMark, DeclaredEncoding, saveForm()});
+        Editor->text(), {Encoding, ByteOrderMark, DeclaredEncoding, saveForm(), m_encodingChosen});
     writeFile(Path, page.bytes);
     Encoding = page.encoding;
     ByteOrderMark = page.byteOrderMark;
     DeclaredEncoding = page.declared;
+    m_encodingChosen = false;
     Editor->setModified(false);
     Notice = page.notice;
     Saved = true;
@@ -243,6 +245,7 @@ void TDocInfo::setEncoding(const QString &encoding)
         return;
     ByteOrderMark = pagecodec::byteOrderMarkAfterChange(encoding, ByteOrderMark);
     Encoding = encoding;
+    m_encodingChosen = true;
     Editor->setModified(true);
     Notice =
         pagecodec::declarationConflict(Editor->leadingText(pagecodec::DeclarationWindow), encoding);

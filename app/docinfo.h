@@ -79,6 +79,9 @@ private:
     pagecodec::SaveForm saveForm() const;
 
     DocumentHost &m_host;
+    // The encoding was chosen in the Encoding menu since the last read or
+    // write of the file.
+    bool m_encodingChosen = false;
 };
 
 } // namespace orvex

@@ -345,9 +345,7 @@ private:
             return 0;
         const bool entityCode =
             value >= char32_t(entities::FirstCode) && value <= char32_t(entities::LastCode);
-        if (entityCode && asWritten) {
-            return 0;
-        } else if (entityCode) {
+        if (entityCode && !asWritten) {
             m_out.put(char16_t(value));
             m_caret.replaced(int(value), false, documentPosition());
         } else if (!m_repertoire.holds(value)) {

@@ -62,20 +62,26 @@ SavedPage savePage(QStringView text, const SaveRequest &request)
         addNotice(page, u"Saved as %1, as the page's declaration says."_s.arg(page.encoding));
     }
     Encoded encoded = encodePageReporting(text, page.encoding, page.byteOrderMark, request.form);
-    if (!page.byteOrderMark) {
-        // What reading will make of the bytes; a page it would read in
-        // another encoding is written in that one (UTF-16 gets its mark).
+    // What reading will make of the bytes: a page it would read in another
+    // encoding is written in that one (UTF-16 gets its mark). Each change
+    // leads to an encoding reading keeps, UTF-8 at the latest.
+    for (int change = 0; change < 3 && !page.byteOrderMark; ++change) {
         const Detection reading = readingEncoding(encoded.bytes);
-        if (!readsAlike(reading, page.encoding)) {
-            if (encodings::isUtf16(page.encoding))
-                page.byteOrderMark = true;
-            else
-                takeEncoding(page, reading.encoding);
-            encoded = encodePageReporting(text, page.encoding, page.byteOrderMark, request.form);
-            addNotice(page, u"Saved as %1, the encoding the page is read in."_s.arg(
-                                page.byteOrderMark ? u"%1 with mark"_s.arg(page.encoding)
-                                                   : page.encoding));
+        if (readsAlike(reading, page.encoding))
+            break;
+        if (request.encodingChosen) {
+            addNotice(page, u"Without a declaration of %1 the page is read as %2: add <meta "
+                            u"charset=\"%1\">."_s.arg(page.encoding, reading.encoding));
+            break;
         }
+        if (encodings::isUtf16(page.encoding))
+            page.byteOrderMark = true;
+        else
+            takeEncoding(page, reading.encoding);
+        encoded = encodePageReporting(text, page.encoding, page.byteOrderMark, request.form);
+        addNotice(page,
+                  u"Saved as %1, the encoding the page is read in."_s.arg(
+                      page.byteOrderMark ? u"%1 with mark"_s.arg(page.encoding) : page.encoding));
     }
     if (encoded.rawTextLacked)
         addNotice(page, u"A script or style held characters that %1 cannot hold: they were "

@@ -29,6 +29,9 @@ struct SaveRequest
     // opened or last saved; empty for none.
     QString declared;
     SaveForm form;
+    // The encoding was chosen in the Encoding menu since: it is kept even
+    // where reading would take another one, and the notice says so.
+    bool encodingChosen = false;
 };
 
 struct SavedPage
