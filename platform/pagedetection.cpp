@@ -423,7 +423,13 @@ std::optional<Declaration> findDeclaration(QByteArrayView bytes)
 
 std::optional<Declaration> findDeclaration(QStringView text)
 {
-    const QByteArray head = text.first(std::min(text.size(), DeclarationWindow)).toLatin1();
+    // A character beyond Latin-1 is written as bytes above ASCII or as a
+    // reference, which the search passes over as it passes over 0xFF (not
+    // as "?", which could start a "<?" and hide what follows).
+    const QStringView window = text.first(std::min(text.size(), DeclarationWindow));
+    QByteArray head(window.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < window.size(); ++i)
+        head[i] = char(window[i].unicode() > 0xFF ? 0xFF : window[i].unicode());
     return findDeclaration(QByteArrayView(head));
 }
 
