@@ -4,6 +4,12 @@
 #include "platform/rawtext_p.h"
 #include "tags/entities.h"
 
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orvex::pagecodec {
 
 namespace {
@@ -95,9 +101,26 @@ bool holdsRawText(QStringView text)
 {
     const char16_t *chars = text.utf16();
     const qsizetype size = text.size();
-    for (qsizetype i = 0; (i = text.indexOf(QChar(LessThan), i)) >= 0; ++i) {
-        if (i + 1 < size && (chars[i + 1] | 0x20) == u's' &&
-            detail::rawTextElementAt(chars, i, size))
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight places at a time: a "<" before an "s" or "S".
+    const __m128i lt = _mm_set1_epi16('<');
+    const __m128i s = _mm_set1_epi16('s');
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    for (; i + 9 <= size; i += 8) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i + 1));
+        const int candidates = _mm_movemask_epi8(_mm_and_si128(
+            _mm_cmpeq_epi16(here, lt), _mm_cmpeq_epi16(_mm_or_si128(next, caseBit), s)));
+        for (int bits = candidates; bits; bits &= bits - 1) {
+            if (detail::rawTextElementAt(chars, i + std::countr_zero(unsigned(bits)) / 2, size))
+                return true;
+            bits &= bits - 1; // each unit has two mask bits
+        }
+    }
+#endif
+    for (; i < size; ++i) {
+        if (chars[i] == LessThan && detail::rawTextElementAt(chars, i, size))
             return true;
     }
     return false;
