@@ -197,8 +197,11 @@ bool TDocInfo::SaveDocument(bool saveAs)
     }
     if (!m_host.mayOverwrite(*this))
         return false;
+    // The text lives until the file is written, as the bytes do: freed in
+    // between, the next save's copies of a large page cost page faults.
+    const QString text = Editor->text();
     const pagecodec::SavedPage page = pagecodec::savePage(
-        Editor->text(), {Encoding, ByteOrderMark, DeclaredEncoding, saveForm(), m_encodingChosen});
+        text, {Encoding, ByteOrderMark, DeclaredEncoding, saveForm(), m_encodingChosen});
     writeFile(Path, page.bytes);
     Encoding = page.encoding;
     ByteOrderMark = page.byteOrderMark;
