@@ -55,9 +55,14 @@ SavedPage savePage(QStringView text, const SaveRequest &request)
     SavedPage page;
     page.encoding = request.encoding;
     page.byteOrderMark = request.byteOrderMark;
-    page.declared = declaredEncodingOfText(text);
+    const std::optional<Declaration> declaration = findDeclaration(text);
+    page.declared = declaration ? declaration->encoding : QString();
+    // A page in UTF-16 may say so: read by its mark, it means no change.
+    const std::optional<QString> named =
+        declaration ? encodings::encodingOfLabel(declaration->label) : std::nullopt;
+    const bool sayUtf16 = named && encodings::isUtf16(*named) && encodings::isUtf16(page.encoding);
     if (!page.declared.isEmpty() && page.declared != request.declared &&
-        page.declared != page.encoding) {
+        page.declared != page.encoding && !sayUtf16) {
         takeEncoding(page, page.declared);
         addNotice(page, u"Saved as %1, as the page's declaration says."_s.arg(page.encoding));
     }

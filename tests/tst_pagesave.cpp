@@ -152,6 +152,9 @@ void TestPageSave::savedByTheRules_data()
     QTest::newRow("declaration edited to UTF-16 means UTF-8")
         << u"<meta charset=\"windows-1252\">\n<p>\u00e9 \u4e2d</p>\n"_s << u"cp1252"_s
         << u"windows-1252"_s << u"utf-16"_s << u"UTF-8"_s << u"utf-8"_s << u"Saved as UTF-8"_s;
+    QTest::newRow("UTF-16 page that says UTF-16")
+        << u"<p>\u4e2d\u6587</p>\n"_s << u"utf-16-le"_s << u"<p>"_s
+        << u"<meta charset=\"utf-16\"><p>"_s << u"UTF-16LE"_s << u"utf-16-le"_s << QString();
     QTest::newRow("declaration unchanged keeps the encoding")
         << u"<meta charset=\"koi8-r\">\n<p>\u041c\u0438\u0440 \u00e9</p>\n"_s << u"koi8_r"_s
         << u"<p>"_s << u"<p>x"_s << u"KOI8-R"_s << u"koi8_r"_s << QString();
