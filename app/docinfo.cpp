@@ -95,9 +95,9 @@ pagecodec::Page TDocInfo::readFile(Loading loading)
     // The bytes go as soon as they are decoded: the text is decoded in the
     // editor's own form, so the editor takes it without a copy.
     const QByteArray bytes = readPageFile(Path, MaxFileBytes);
-    pagecodec::Page page =
-        pagecodec::readPage(bytes, pagecodec::Breaks::Lf,
-                            loading == Loading::AsPage ? pagecodec::Entities::ToCharacters
+    const bool convert = loading == Loading::AsPage && m_host.pageFileOptions().convertEntities;
+    pagecodec::Page page = pagecodec::readPage(bytes, pagecodec::Breaks::Lf,
+                                               convert ? pagecodec::Entities::ToCharacters
                                                        : pagecodec::Entities::AsWritten);
     // The text ends at the first NUL: only padding may be left out.
     const NulBytes nul = findNulBytes(bytes, page.encoding, page.byteOrderMark);
@@ -111,6 +111,11 @@ void TDocInfo::takeEncodingOf(const pagecodec::Page &page)
 {
     Encoding = page.encoding;
     ByteOrderMark = page.byteOrderMark;
+    DeclaredEncoding =
+        pagecodec::declaredEncodingOfText(Editor->leadingText(pagecodec::DeclarationWindow));
+    m_encodingChosen = false;
+    LineEnds =
+        m_host.pageFileOptions().keepLineEnds ? page.decoded.lineEnds : pagecodec::LineEnds::CrLf;
     Notice = pagecodec::noticeOf(page);
     if (Notice.isEmpty())
         Notice = pagecodec::declarationConflict(Editor->leadingText(pagecodec::DeclarationWindow),
@@ -187,12 +192,19 @@ bool TDocInfo::SaveDocument(bool saveAs)
     }
     if (!m_host.mayOverwrite(*this))
         return false;
+    // The text lives until the file is written, as the bytes do: freed in
+    // between, the next save's copies of a large page cost page faults.
+    const QString text = Editor->text();
+    const pagecodec::SavedPage page = pagecodec::savePage(
+        text, {Encoding, ByteOrderMark, DeclaredEncoding, saveForm(), m_encodingChosen});
     // A failed save leaves the old content whole.
-    throwIfFailed(saveFile(Path, pagecodec::encodePage(Editor->text(), Encoding, ByteOrderMark),
-                           m_host.safetyCopies()),
-                  Path);
+    throwIfFailed(saveFile(Path, page.bytes, m_host.safetyCopies()), Path);
+    Encoding = page.encoding;
+    ByteOrderMark = page.byteOrderMark;
+    DeclaredEncoding = page.declared;
+    m_encodingChosen = false;
     Editor->setModified(false);
-    Notice.clear();
+    Notice = page.notice;
     Saved = true;
     m_host.documentWritten(*this);
     messageBeep(BeepKind::Asterisk);
@@ -230,13 +242,26 @@ void TDocInfo::setEncoding(const QString &encoding)
 {
     if (encoding == Encoding)
         return;
-    // UTF-16 without a mark is hard to tell from other text, so it gets one.
-    ByteOrderMark = encodings::isUtf16(encoding) ||
-                    (ByteOrderMark && !encodings::byteOrderMark(encoding).isEmpty());
+    ByteOrderMark = pagecodec::byteOrderMarkAfterChange(encoding, ByteOrderMark);
     Encoding = encoding;
+    m_encodingChosen = true;
     Editor->setModified(true);
     Notice =
         pagecodec::declarationConflict(Editor->leadingText(pagecodec::DeclarationWindow), encoding);
+}
+
+void TDocInfo::setLineEnds(pagecodec::LineEnds lineEnds)
+{
+    if (lineEnds == LineEnds)
+        return;
+    LineEnds = lineEnds;
+    Editor->setModified(true);
+}
+
+pagecodec::SaveForm TDocInfo::saveForm() const
+{
+    return {LineEnds, m_host.pageFileOptions().convertEntities ? pagecodec::Entities::ToCharacters
+                                                               : pagecodec::Entities::AsWritten};
 }
 
 } // namespace orvex

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/pagesave.h"
+
 #include <QDateTime>
 #include <QStringList>
 
@@ -37,6 +39,9 @@ public:
     virtual void openDroppedFiles(const QStringList &paths) = 0;
     // A document was written, possibly under a new name: the tabs follow.
     virtual void documentSaved() = 0;
+
+    // How page files are read and written (the Options window's choices).
+    virtual pagecodec::PageFileOptions pageFileOptions() const { return {}; }
 
     // A document holds its path and text: from now on it is followed for
     // recovery and for changes made to its file by other programs.

@@ -113,6 +113,8 @@ using ComfortSettings = EditorComforts::Settings;
 constexpr auto StartUp = &SettingsFields::startUp;
 constexpr auto Spelling = &SettingsFields::spelling;
 using SpellingSettings = spelling::SpellingOptions;
+constexpr auto PageFiles = &SettingsFields::pageFiles;
+using PageFileOptions = pagecodec::PageFileOptions;
 
 // The keys of the settings file, one row each, in the order they are written.
 // The lists ("Templates", "Recent Docs", "Last Session") have code of their
@@ -166,6 +168,10 @@ const SettingKey Keys[] = {
      field<Comforts, &ComfortSettings::lineNumbers>()},
     {"Editor Extras", "CloseTags", K::Boolean, false, A::Comforts,
      field<Comforts, &ComfortSettings::closeTags>(), SettingPresence::WhenSet},
+    {"Editor Extras", "KeepLineEnds", K::Boolean, false, A::PageFiles,
+     field<PageFiles, &PageFileOptions::keepLineEnds>(), SettingPresence::WhenSet},
+    {"Editor Extras", "ConvertEntities", K::Boolean, true, A::PageFiles,
+     field<PageFiles, &PageFileOptions::convertEntities>(), SettingPresence::WhenSet},
 
     {"Previewers", "BrowserCommand", K::CommandText, QString(), A::Preview,
      {&browserCommand, &setBrowserCommand}, SettingPresence::WhenSet},

@@ -4,6 +4,7 @@
 
 #include "app/editorcomforts.h"
 #include "platform/editorappearance.h"
+#include "platform/pagesave.h"
 #include "tools/spelling/spellingoptions.h"
 
 #include <QFlags>
@@ -37,6 +38,7 @@ struct SettingsFields
     StartUpOptions *startUp = nullptr;
     spelling::SpellingOptions *spelling = nullptr;
     QString *browserCommand = nullptr;
+    pagecodec::PageFileOptions *pageFiles = nullptr;
 };
 
 // What a change is about; each part of the program follows its own.
@@ -48,6 +50,7 @@ enum class SettingsAspect {
     RecentDocs = 0x10,
     Spelling = 0x20,
     Preview = 0x40,
+    PageFiles = 0x80,
 };
 Q_DECLARE_FLAGS(SettingsAspects, SettingsAspect)
 Q_DECLARE_OPERATORS_FOR_FLAGS(SettingsAspects)

@@ -6,6 +6,7 @@
 #include "app/encodingmenu.h"
 #include "app/filewatcher.h"
 #include "app/focuscycle.h"
+#include "app/lineendsmenu.h"
 #include "app/recovery.h"
 #include "app/recoverynotice.h"
 #include "app/recoveryoffer.h"
@@ -107,7 +108,7 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     connect(m_recentMenu, &RecentDocsMenu::chosen, this, &TForm1::RecentDocClick);
     m_settings =
         std::make_unique<Settings>(SettingsFields{&Appearance, &comforts().settings(), &m_startUp, &m_spellingOptions,
-                                                  &m_browserCommand},
+                                                  &m_browserCommand, &PageFiles},
                                    m_templates, Recent, m_dialogs);
     connect(m_settings.get(), &Settings::changed, this, &TForm1::followSettings);
     FormCreate();
@@ -131,6 +132,9 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     ui->LineNumbers1->setChecked(comforts().settings().lineNumbers);
     m_encodingMenu =
         new EncodingMenu(ui->Attribute1, ui->panel2Layout, 1, [this] { return currentDoc(); });
+    m_lineEndsMenu = new LineEndsMenu(ui->Attribute1, ui->panel2Layout,
+                                      findChild<QLabel *>(QStringLiteral("EncodingLabel")),
+                                      [this] { return currentDoc(); });
     setUpWorkGuards();
 
     m_timer = new QTimer(this);
@@ -215,7 +219,12 @@ static Window *ensureWindow(Window *&window, const char *name, Args &&...args)
 
 TOptionsDlg *TForm1::optionsDlg()
 {
-    return ensureWindow(m_optionsDlg, "OptionsDlg", Appearance, dialogs(), this);
+    const bool made = m_optionsDlg;
+    TOptionsDlg *dialog = ensureWindow(m_optionsDlg, "OptionsDlg", Appearance, dialogs(), this);
+    if (!made)
+        connect(dialog, &TOptionsDlg::helpRequested, this,
+                [this](int context) { helpViewer().showContext(context); });
+    return dialog;
 }
 
 TTemplatesDlg *TForm1::templatesDlg()
@@ -473,6 +482,7 @@ void TForm1::Timer1Timer()
     }
     ui->CaretLabel->setText(EditorComforts::caretText(m_documents.currentEditor()));
     m_encodingMenu->refresh();
+    m_lineEndsMenu->refresh();
     if (m_documents.CurrIndex == -1 || !m_documents.currmemo) {
         ui->Label1->clear();
         ui->Label2->setText(QStringLiteral("No Document"));
@@ -1157,6 +1167,7 @@ void TForm1::Options1Click()
                         m_spellingOptions.language);
     dialog->setCloseTags(comforts().settings().closeTags);
     dialog->setBrowserCommand(m_browserCommand);
+    dialog->setPageFileOptions(PageFiles);
     dialog->setReopenLastSession(m_startUp.reopenLastSession);
     dialog->setShowAboutWindow(m_startUp.showAboutWindow);
     // The check boxes take effect on OK; the colour and the font are chosen
@@ -1165,6 +1176,7 @@ void TForm1::Options1Click()
         comforts().settings().colouring = dialog->colouring();
         comforts().settings().closeTags = dialog->closeTags();
         m_browserCommand = dialog->browserCommand();
+        PageFiles = dialog->pageFileOptions(); // from the next open or save on
         m_startUp.reopenLastSession = dialog->reopenLastSession();
         m_startUp.showAboutWindow = dialog->showAboutWindow();
         m_spellingOptions = {dialog->checkSpellingAsYouType(), dialog->spellingLanguage()};

@@ -42,6 +42,7 @@ class NotificationBar;
 class RecoveryStore;
 class TDocInfo;
 class EncodingMenu;
+class LineEndsMenu;
 class TInputDlg;
 class TMemo;
 class TCharDlg;
@@ -97,6 +98,9 @@ public:
 
     // Editor appearance, applied to an editor at each activation.
     EditorAppearance Appearance;
+
+    // How page files are read and written (Options, Saving).
+    pagecodec::PageFileOptions PageFiles;
 
     // Status line and start-up.
     bool FirstTick = true;
@@ -294,6 +298,7 @@ private:
     // What the documents need from their window.
     const TagCatalogue &tagCatalogue() const override { return Tags; }
     const EditorAppearance &editorAppearance() const override { return Appearance; }
+    pagecodec::PageFileOptions pageFileOptions() const override { return PageFiles; }
     void showDocumentState(const QString &text) override;
     void showKeywordMenu(const QPoint &position) override;
     void documentSaved() override;
@@ -364,6 +369,9 @@ private:
     StartUpOptions m_startUp;
     RecentDocsMenu *m_recentMenu = nullptr;
     std::unique_ptr<Settings> m_settings;
+
+    // The Document menu's Line Ends submenu and its status-line field.
+    LineEndsMenu *m_lineEndsMenu = nullptr;
 };
 
 } // namespace orvex

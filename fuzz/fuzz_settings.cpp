@@ -18,6 +18,7 @@ struct Read
     StartUpOptions startUp;
     spelling::SpellingOptions spelling;
     QString browserCommand;
+    pagecodec::PageFileOptions pageFiles;
     std::vector<SettingValue> values;
     SettingsLists lists;
     LastSession session;
@@ -27,7 +28,7 @@ Read readAll(const IniFile &ini)
 {
     Read read;
     SettingsFields fields{&read.appearance, &read.comforts, &read.startUp, &read.spelling,
-                          &read.browserCommand};
+                          &read.browserCommand, &read.pageFiles};
     for (const SettingKey &key : settingKeys()) {
         key.field.set(fields, readSetting(ini, key));
         read.values.push_back(key.field.get(fields));

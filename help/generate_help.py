@@ -873,18 +873,24 @@ CONTEXT_TOPICS = [
         ("How a file's encoding is found", [[
             ("Byte-order mark", "A file that starts with the mark of UTF-8, UTF-16LE or "
              "UTF-16BE is read in that encoding."),
-            ("Declaration", "Otherwise the first 1,024 bytes are searched for "
-             "<meta charset=\"...\">, <meta http-equiv=\"Content-Type\" content=\"...; "
-             "charset=...\"> or <?xml ... encoding=\"...\"?>. The name is read as browsers "
-             "read it: iso-8859-1, latin1 and us-ascii mean Windows-1252, utf8 means UTF-8."),
+            ("Declaration", "Otherwise the head of the page, up to its <BODY> tag or its "
+             "first 64 KiB, is searched for <meta charset=\"...\">, <meta "
+             "http-equiv=\"Content-Type\" content=\"...; charset=...\"> or <?xml ... "
+             "encoding=\"...\"?>, as browsers search it: comments are skipped, and a "
+             "declaration naming an encoding the editor does not know is passed over. The "
+             "name is read as browsers read it: iso-8859-1, latin1 and us-ascii mean "
+             "Windows-1252, utf8 means UTF-8, a declared UTF-16 means UTF-8 and "
+             "x-user-defined Windows-1252."),
             ("UTF-8", "Otherwise a file whose bytes are valid UTF-8 and hold a byte above 127 "
              "is read as UTF-8."),
             ("Windows-1252", "Everything else is read as Windows-1252."),
         ]]),
         ("When the bytes do not fit", [
             "No byte is ever lost or replaced. A file whose bytes are not valid in the "
-            "encoding its mark or declaration names is opened as Windows-1252, where every "
-            "byte is a character, and the status line says which encoding was tried and why. "
+            "encoding its declaration names but are valid UTF-8 is opened as UTF-8. Any "
+            "other file whose bytes are not valid in the encoding its mark or declaration "
+            "names is opened as Windows-1252, where every byte is a character. The status "
+            "line says which encoding was tried and why. "
             "Saving it writes those characters (the accented ones as entities), not the "
             "bytes as they were: close it without saving to leave the file untouched, and "
             "correct the file's declaration or bytes with the tool that made it."]),
@@ -894,6 +900,14 @@ CONTEXT_TOPICS = [
             "Characters 161 to 255 are still written as named entities such as &eacute;, "
             "and a character the new encoding cannot hold is written as a numeric reference "
             "such as &#20013;; both are shown as characters again when the file is opened.",
+            "Inside SCRIPT and STYLE the characters are written as themselves and entities "
+            "stay as they are written, since browsers read no entities there; a character "
+            "there that the encoding cannot hold is still written as a numeric reference, "
+            "and the status line says so after the save.",
+            "When you insert or edit the page's declaration so that it names another "
+            "encoding, for example with the HTML5 page's button or by typing <meta "
+            "charset=\"utf-8\">, the next save writes the page in that encoding, as if you "
+            "had chosen it in this menu, and the status line says so.",
             "The page's own declaration is not changed for you. When it names another "
             "encoding than the one the document is saved in, the status line says so: edit "
             "the declaration to name the new encoding, for example change "
@@ -904,6 +918,31 @@ CONTEXT_TOPICS = [
                            "template has a byte-order mark or a declaration; otherwise it "
                            "is Windows-1252."]),
     ], ["FileCommands"]),
+    ("Saving", 100, "Saving page files", [
+        ("", ["A save writes the text as the editor shows it: opened again, the file gives "
+              "back the same text. Two choices on the Saving page of Document, Options say "
+              "how much of the file a save rewrites."]),
+        ("Options, Saving", [[
+            ("Keep each file's line ends", "Off (the first setting), every save ends lines "
+             "with CR LF. Ticked, a file whose lines all end with LF alone is saved with LF "
+             "again; files with CR LF or mixed line ends, and new documents, are saved with "
+             "CR LF. The choice applies to files opened after it."),
+            ("Convert characters to and from entities", "Ticked (the first setting), the "
+             "characters 161 to 255 are shown as characters and written as named entities "
+             "such as &eacute;, and such entities are shown as characters when a file is "
+             "opened. Cleared, the file's text is shown and written as it is: entities stay "
+             "entities and characters stay characters. A character the encoding cannot hold "
+             "is always written as a numeric reference such as &#20013;, so nothing is "
+             "lost."),
+        ],
+            "With both choices changed, a page that is opened, edited and saved differs "
+            "from the file it was only where you edited it."]),
+        ("Document, Line Ends", [
+            "The submenu's two items, CR LF and LF, show the line ends the next save of the "
+            "current document writes and change them; changing them marks the document "
+            "changed. The status line shows them beside the encoding. The editor counts "
+            "positions the same way whatever the file has."]),
+    ], ["Encoding", "FileCommands"]),
     ("EditingAids", 50, "Editing aids", [
         ("", ["Besides the tool bar, the editor helps you find your way through the source "
               "text of a page. None of these aids changes the text, the undo steps or the "

@@ -39,6 +39,7 @@ constexpr ContextPage kContextPages[] = {
     {HelpViewer::RecoveryContext, "RecoveringWork"},
     {HelpViewer::SpellingContext, "Spelling"},
     {HelpViewer::OptionsContext, "OptionsAndStartUp"},
+    {HelpViewer::SavingContext, "Saving"},
 };
 
 // Topic names are plain words; anything else (a path, a suffix) is no topic.

@@ -32,6 +32,7 @@ public:
         RecoveryContext = 70,
         SpellingContext = 90,
         OptionsContext = 80,
+        SavingContext = 100,
     };
 
     explicit HelpViewer(QWidget *parent = nullptr);

@@ -1,5 +1,7 @@
 #include "platform/htmllexer.h"
 
+#include "platform/htmlchars.h"
+
 #include <QLatin1StringView>
 #include <QString>
 
@@ -13,28 +15,10 @@ namespace {
 constexpr int RawShift = 4;
 constexpr int LexMask = 0xF;
 
-bool isAsciiLetter(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
-}
-
-bool isAsciiDigit(QChar c)
-{
-    return c.unicode() >= '0' && c.unicode() <= '9';
-}
-
-bool isHexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    return isAsciiDigit(c) || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
-}
-
-bool isSpace(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == ' ' || u == '\t' || u == '\f' || u == '\r' || u == '\n';
-}
+using htmlchars::isAsciiDigit;
+using htmlchars::isAsciiLetter;
+using htmlchars::isHexDigit;
+using htmlchars::isSpace;
 
 // Characters of tag and attribute names.
 bool isNameChar(QChar c)

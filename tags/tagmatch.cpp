@@ -1,5 +1,7 @@
 #include "tags/tagmatch.h"
 
+#include "platform/htmlchars.h"
+
 #include <QLatin1StringView>
 
 #include <vector>
@@ -22,11 +24,7 @@ constexpr const char *EmptyElements[] = {
     "input", "isindex", "link",     "meta", "nextid", "param", "source", "track", "wbr",
 };
 
-bool isAsciiLetter(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
-}
+using htmlchars::isAsciiLetter;
 
 bool endsName(QChar c)
 {

@@ -244,12 +244,12 @@ void TestEncodings::declarationForms_data()
         << u"euc-kr"_s;
     QTest::newRow("in an attribute value")
         << QByteArray("<a title=\"<meta charset=utf-8>\">") << QString();
-    QTest::newRow("beyond 1024 bytes")
-        << QByteArray(1024, ' ') + "<meta charset=utf-8>" << QString();
+    QTest::newRow("beyond the window")
+        << QByteArray(pagecodec::DeclarationWindow, ' ') + "<meta charset=utf-8>" << QString();
     // The window's edge may cut a label short ("iso-8859-15" to "iso-8859-1",
     // "koi8-u" to "koi8"): only a value that ends inside it counts.
     const auto atTheEdge = [](const QByteArray &declaration, qsizetype cut) {
-        return QByteArray(1024 - cut, ' ') + declaration;
+        return QByteArray(pagecodec::DeclarationWindow - cut, ' ') + declaration;
     };
     QTest::newRow("quoted value cut at the edge")
         << atTheEdge("<meta charset=\"iso-8859-15\">", 25) << QString();

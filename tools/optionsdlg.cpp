@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/editorappearance.h"
+#include "platform/helpviewer.h"
 #include "platform/svgicon.h"
 #include "ui_toptionsdlg.h"
 
@@ -44,7 +45,9 @@ TOptionsDlg::TOptionsDlg(EditorAppearance &appearance, Dialogs &dialogs, QWidget
         CancelBtnClick();
         reject();
     });
-    // No help context is attached anywhere in the dialog: Help does nothing.
+    // The Help button does nothing; F1 on a Saving check box opens its page.
+    ui->KeepLineEndsBox->setProperty("helpContext", HelpViewer::SavingContext);
+    ui->ConvertEntitiesBox->setProperty("helpContext", HelpViewer::SavingContext);
 }
 
 TOptionsDlg::~TOptionsDlg()
@@ -98,6 +101,13 @@ void TOptionsDlg::keyPressEvent(QKeyEvent *event)
         ui->CancelBtn->click();
         event->accept();
         return;
+    }
+    if (event->key() == Qt::Key_F1 && focusWidget()) {
+        if (const int context = focusWidget()->property("helpContext").toInt()) {
+            Q_EMIT helpRequested(context);
+            event->accept();
+            return;
+        }
     }
     QDialog::keyPressEvent(event);
 }
@@ -195,6 +205,17 @@ void TOptionsDlg::setBrowserCommand(const QString &command)
 QString TOptionsDlg::browserCommand() const
 {
     return ui->BrowserCommandEdit->text().trimmed();
+}
+
+void TOptionsDlg::setPageFileOptions(const pagecodec::PageFileOptions &options)
+{
+    ui->KeepLineEndsBox->setChecked(options.keepLineEnds);
+    ui->ConvertEntitiesBox->setChecked(options.convertEntities);
+}
+
+pagecodec::PageFileOptions TOptionsDlg::pageFileOptions() const
+{
+    return {ui->KeepLineEndsBox->isChecked(), ui->ConvertEntitiesBox->isChecked()};
 }
 
 bool showOptions(Dialogs &dialogs, TOptionsDlg &dialog)

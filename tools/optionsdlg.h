@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QStringList>
 
+#include "platform/pagesave.h"
+
 namespace Ui {
 class TOptionsDlg;
 }
@@ -51,6 +53,14 @@ public:
     // The "Browser command" of the Previewers page.
     void setBrowserCommand(const QString &command);
     QString browserCommand() const;
+
+    // The check boxes of the Saving page.
+    void setPageFileOptions(const pagecodec::PageFileOptions &options);
+    pagecodec::PageFileOptions pageFileOptions() const;
+
+Q_SIGNALS:
+    // F1 on a control that has a help page.
+    void helpRequested(int context);
 
 public Q_SLOTS:
     void BitBtn1Click();
