@@ -1,8 +1,8 @@
 #include "app/editorcomforts.h"
 
+#include "app/tagcloser.h"
 #include "platform/beep.h"
 #include "platform/dialogs.h"
-#include "platform/inifile.h"
 #include "platform/memo.h"
 #include "tags/tagmatch.h"
 
@@ -13,30 +13,77 @@ namespace orvex {
 
 namespace {
 
-const QString Section = QStringLiteral("Editor Extras");
-const QString ColouringKey = QStringLiteral("Colouring");
-const QString LineNumbersKey = QStringLiteral("LineNumbers");
-
 // How far around the caret a matching tag is looked for, in characters.
 constexpr int MatchReach = 100000;
+// The first look reads this far around the caret; each further one eight
+// times as far, up to MatchReach.
+constexpr int FirstReach = 2048;
 
+// A piece of the document's text around the caret, in Qt positions (breaks
+// as U+2029), read without copying the rest.
 struct Window
 {
     int start = 0;
+    int end = 0;
     QString text;
 };
 
-// The text around the caret, in Qt positions (breaks as U+2029).
-Window textAroundCaret(const TMemo &editor)
+// Read character by character: a text cursor would place itself on the
+// line's layout, which in a long line costs a walk over the whole line.
+Window textAround(const QTextDocument *doc, int caret, int reach)
+{
+    Window window;
+    window.start = std::max(0, caret - reach);
+    window.end = std::min(doc->characterCount() - 1, caret + reach);
+    window.text.resize(window.end - window.start);
+    for (int i = window.start; i < window.end; ++i)
+        window.text[i - window.start] = doc->characterAt(i);
+    return window;
+}
+
+// Whether "no tag under the caret" may be only the window's edge: the "<"
+// or ">" that decides lies beyond it.
+bool tagMayBeCut(const Window &window, int documentLength, int caret)
+{
+    const QString &text = window.text;
+    const bool cutBefore = window.start > 0;
+    const bool cutAfter = window.end < documentLength;
+    const qsizetype open = text.lastIndexOf(QLatin1Char('<'), caret);
+    const qsizetype close = caret > 0 ? text.lastIndexOf(QLatin1Char('>'), caret - 1) : -1;
+    if (open < 0 && close < 0)
+        return cutBefore;
+    if (open > close) // a "<" whose ">" may lie after the window
+        return cutAfter && text.indexOf(QLatin1Char('>'), open) < 0;
+    // Just after a ">": its "<" may lie before the window.
+    return close == caret - 1 && cutBefore && text.lastIndexOf(QLatin1Char('<'), close) < 0;
+}
+
+// The tag under the caret and its match, in Qt positions. The text is read
+// in growing windows: a caret outside any tag costs a few thousand
+// characters, and a match is looked for only as far as it lies.
+std::optional<TagPair> tagPairAtCaret(const TMemo &editor)
 {
     const QTextDocument *doc = editor.document();
+    const int length = doc->characterCount() - 1;
     const int caret = editor.textCursor().position();
-    const int start = std::max(0, caret - MatchReach);
-    const int end = std::min(doc->characterCount() - 1, caret + MatchReach);
-    QTextCursor cursor(const_cast<QTextDocument *>(doc));
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    return {start, cursor.selectedText()};
+    for (int reach = FirstReach;; reach = std::min(MatchReach, reach * 8)) {
+        const Window window = textAround(doc, caret, reach);
+        const int at = caret - window.start;
+        std::optional<TagPair> pair = findMatchingTag(window.text, at);
+        const bool whole = window.start == 0 && window.end == length;
+        const bool last = reach >= MatchReach || whole;
+        if (!pair) {
+            if (last || !tagMayBeCut(window, length, at))
+                return std::nullopt;
+            continue;
+        }
+        if (!pair->match && !pair->empty && !last)
+            continue;
+        pair->tag.start += window.start;
+        if (pair->match)
+            pair->match->start += window.start;
+        return pair;
+    }
 }
 
 QTextEdit::ExtraSelection markOf(TMemo &editor, int start, int length, const QColor &colour)
@@ -62,22 +109,6 @@ QColor markColour(const TMemo &editor)
 
 } // namespace
 
-void EditorComforts::load(const IniFile &ini)
-{
-    m_settings.colouring = ini.readBool(Section, ColouringKey, true);
-    m_settings.lineNumbers = ini.readBool(Section, LineNumbersKey, false);
-}
-
-// A file that never had the section keeps its old contents while the aids
-// stay as they start.
-void EditorComforts::save(IniFile &ini) const
-{
-    if (!ini.hasSection(Section) && m_settings == Settings())
-        return;
-    ini.writeBool(Section, ColouringKey, m_settings.colouring);
-    ini.writeBool(Section, LineNumbersKey, m_settings.lineNumbers);
-}
-
 void EditorComforts::attach(TMemo &editor) const
 {
     if (editor.colouring() != m_settings.colouring)
@@ -85,6 +116,10 @@ void EditorComforts::attach(TMemo &editor) const
     editor.setLineNumbersShown(m_settings.lineNumbers);
     if (!TagMatchMarker::of(editor))
         new TagMatchMarker(editor);
+    if (TagCloser *closer = TagCloser::of(editor); closer && !m_settings.closeTags)
+        delete closer;
+    else if (!closer && m_settings.closeTags)
+        new TagCloser(editor);
 }
 
 QString EditorComforts::caretText(const TMemo *editor)
@@ -121,15 +156,13 @@ bool EditorComforts::goToLine(Dialogs &dialogs, TMemo &editor)
 
 bool EditorComforts::jumpToMatchingTag(TMemo &editor)
 {
-    const Window window = textAroundCaret(editor);
-    const int caret = editor.textCursor().position() - window.start;
-    const std::optional<TagPair> pair = findMatchingTag(window.text, caret);
+    const std::optional<TagPair> pair = tagPairAtCaret(editor);
     if (!pair || !pair->match) {
         messageBeep(BeepKind::Default);
         return false;
     }
     QTextCursor cursor = editor.textCursor();
-    cursor.setPosition(window.start + pair->match->start);
+    cursor.setPosition(pair->match->start);
     editor.setTextCursor(cursor);
     editor.ensureCursorVisible();
     if (TagMatchMarker *marker = TagMatchMarker::of(editor))
@@ -160,17 +193,17 @@ void TagMatchMarker::markNow()
     m_timer->stop();
     QList<QTextEdit::ExtraSelection> marks;
     if (!m_editor.textCursor().hasSelection()) {
-        const Window window = textAroundCaret(m_editor);
-        const int caret = m_editor.textCursor().position() - window.start;
-        if (const std::optional<TagPair> pair = findMatchingTag(window.text, caret)) {
+        if (const std::optional<TagPair> pair = tagPairAtCaret(m_editor)) {
             const QColor colour = markColour(m_editor);
-            marks << markOf(m_editor, window.start + pair->tag.start, pair->tag.length, colour);
+            marks << markOf(m_editor, pair->tag.start, pair->tag.length, colour);
             if (pair->match)
-                marks << markOf(m_editor, window.start + pair->match->start, pair->match->length,
-                                colour);
+                marks << markOf(m_editor, pair->match->start, pair->match->length, colour);
         }
     }
-    m_editor.setExtraSelections(marks);
+    const QString layer = QStringLiteral("tag match");
+    if (marks.isEmpty() && m_editor.selectionLayer(layer).isEmpty())
+        return; // nothing to take away: no repaint
+    m_editor.setSelectionLayer(layer, marks);
 }
 
 } // namespace orvex

@@ -8,12 +8,11 @@ class QTimer;
 namespace orvex {
 
 class Dialogs;
-class IniFile;
 class TMemo;
 
 // The editing aids beside the editor's own behaviour: HTML colouring, line
 // numbers, the caret's line and column, Go to Line and the matching tag.
-// Their settings live in a section of their own in the settings file.
+// Their settings are keys of the settings file ("Editor Extras").
 class EditorComforts
 {
 public:
@@ -21,14 +20,14 @@ public:
     {
         bool colouring = true;
         bool lineNumbers = false;
+        bool closeTags = false; // "Close tags as I type"
         friend bool operator==(const Settings &, const Settings &) = default;
     };
 
     const Settings &settings() const { return m_settings; }
+    // The settings file's keys are bound to this.
+    Settings &settings() { return m_settings; }
     void setSettings(const Settings &settings) { m_settings = settings; }
-
-    void load(const IniFile &ini);
-    void save(IniFile &ini) const;
 
     // Gives an editor the aids as the settings say; safe to call again.
     void attach(TMemo &editor) const;

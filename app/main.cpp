@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -33,6 +34,21 @@ bool displayAtHand(const QStringList &arguments)
                 return true;
     }
     return false;
+}
+
+// Qt ends the program with a fatal message (and SIGABRT) when no display can
+// be opened; while the application object is made, such a message ends it
+// with a plain word and status 1 instead.
+QtMessageHandler previousHandler = nullptr;
+
+void startUpMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        std::fputs("orvex: cannot connect to a display\n", stderr);
+        std::_Exit(1);
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
 }
 
 int finish(const orvex::CommandLine &commandLine)
@@ -72,7 +88,9 @@ int main(int argc, char *argv[])
     std::vector<char *> qtArgv(argv, argv + qtArgc);
     qtArgv.push_back(nullptr);
     const QStringList filesOnly = rawArguments.mid(qtArgc); // "--" and what follows
+    previousHandler = qInstallMessageHandler(startUpMessage);
     QApplication app(qtArgc, qtArgv.data());
+    qInstallMessageHandler(previousHandler);
     const orvex::CommandLine commandLine =
         early.outcome == orvex::CommandLine::Outcome::Run
             ? early

@@ -1,6 +1,7 @@
 #include "app/recovery.h"
 
-#include "platform/wholefile.h"
+#include "platform/nulbytes.h"
+#include "platform/pagecodec.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +12,11 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvex {
 
@@ -38,11 +44,55 @@ std::unique_ptr<QLockFile> lockOf(const QString &folder, const QString &session)
     return lock;
 }
 
-bool writeRecord(const QString &file, const recovery::Record &record)
+QByteArray nameIn(const QString &file)
 {
-    return writeWholeFile(file, recovery::serialize(record),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner) ==
-           WholeFileWrite::Written;
+    return QFile::encodeName(QFileInfo(file).fileName());
+}
+
+// The folder is used only when it is the user's own and no one else can
+// write in it: otherwise another user could put files in it to be offered,
+// or links to the user's files in place of the recovery files. It is checked
+// on the open folder, which the files are then made and read through; -1
+// when it cannot be used, and problem says why.
+int openPrivateFolder(const QString &folder, QString *problem = nullptr)
+{
+    const QByteArray name = QFile::encodeName(folder);
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    QString why;
+    struct stat status
+    {
+    };
+    if (fd < 0)
+        why = errno == ELOOP || errno == ENOTDIR ? QStringLiteral("it is not a folder of its own")
+                                                 : QStringLiteral("it cannot be made or opened");
+    else if (::fstat(fd, &status) != 0)
+        why = QStringLiteral("it cannot be opened");
+    else if (status.st_uid != ::geteuid())
+        why = QStringLiteral("it belongs to another user");
+    else if ((status.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0)
+        why = QStringLiteral("others can write in it");
+    if (why.isEmpty())
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    if (problem)
+        *problem = why;
+    return -1;
+}
+
+// 0 when all was written, else errno.
+int writeAll(int fd, QByteArrayView bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            return errno;
+        done += put;
+    }
+    return 0;
 }
 
 // The lines taken in slices hold as many lines and characters as the
@@ -64,10 +114,11 @@ RecoveryStore::RecoveryStore(const QString &folder, Intervals intervals, QObject
 {
     m_writer.setMaxThreadCount(1);
     m_writer.setExpiryTimeout(-1);
-    if (!QDir().mkpath(m_folder))
+    QDir().mkpath(m_folder);
+    const int folderFd = openPrivateFolder(m_folder, &m_problem);
+    if (folderFd < 0)
         return;
-    QFile::setPermissions(m_folder,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ::close(folderFd);
     m_session = QStringLiteral("%1-%2")
                     .arg(QCoreApplication::applicationPid())
                     .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
@@ -81,6 +132,51 @@ RecoveryStore::~RecoveryStore()
     for (auto it = m_tracked.begin(); it != m_tracked.end(); ++it)
         stopTimers(it.value());
     m_writer.waitForDone();
+}
+
+// Written under a name of its own, made anew (never a link someone left),
+// then renamed over the file: the file's name is never followed either.
+bool RecoveryStore::writeRecord(const QString &file, const recovery::Record &record) const
+{
+    const int folder = openPrivateFolder(m_folder);
+    if (folder < 0)
+        return false;
+    const QByteArray name = nameIn(file);
+    const QByteArray temporary =
+        '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+    const int fd = ::openat(folder, temporary.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    bool ok = fd >= 0;
+    if (ok) {
+        ok = writeAll(fd, recovery::serialize(record)) == 0 && ::fsync(fd) == 0;
+        ok = ::close(fd) == 0 && ok;
+        ok = ok && ::renameat(folder, temporary.constData(), folder, name.constData()) == 0;
+        if (!ok)
+            ::unlinkat(folder, temporary.constData(), 0);
+    }
+    ::close(folder);
+    return ok;
+}
+
+QString RecoveryStore::keep(const QString &path, QByteArrayView oldBytes)
+{
+    if (!isActive())
+        return {};
+    const pagecodec::Page page = pagecodec::readPage(oldBytes);
+    recovery::Record record;
+    record.path = path;
+    record.displayName = QFileInfo(path).fileName();
+    record.encoding = page.encoding.toLatin1();
+    record.byteOrderMark = page.byteOrderMark;
+    record.changed = QFileInfo(path).lastModified().toUTC();
+    record.text = page.decoded.text;
+    const QString file = newFileName();
+    return writeRecord(file, record) ? file : QString();
+}
+
+void RecoveryStore::release(const QString &copy)
+{
+    QFile::remove(copy);
 }
 
 QString RecoveryStore::defaultFolder()
@@ -387,6 +483,9 @@ QList<RecoveryStore::Leftover> RecoveryStore::leftovers()
     QList<Leftover> found;
     if (!isActive())
         return found;
+    const int folder = openPrivateFolder(m_folder);
+    if (folder < 0)
+        return found;
     QDir dir(m_folder);
     const QFileInfoList entries = dir.entryInfoList(
         {QLatin1Char('*') + FileSuffix},
@@ -409,21 +508,7 @@ QList<RecoveryStore::Leftover> RecoveryStore::leftovers()
 
         Leftover leftover;
         leftover.file = entry.absoluteFilePath();
-        if (entry.isSymLink() || !entry.isFile()) {
-            leftover.problem = QStringLiteral("it is not a file");
-        } else if (entry.size() > recovery::MaxFileBytes) {
-            leftover.problem = recovery::describe(recovery::ReadError::TooLarge);
-        } else {
-            QFile file(leftover.file);
-            if (!file.open(QIODevice::ReadOnly)) {
-                leftover.problem = QStringLiteral("it cannot be read");
-            } else {
-                const recovery::ReadResult result =
-                    recovery::parse(file.read(recovery::MaxFileBytes + 1));
-                leftover.problem = recovery::describe(result.error);
-                leftover.record = result.record;
-            }
-        }
+        readLeftover(folder, leftover);
         if (leftover.record && !leftover.record->path.isEmpty()) {
             const QFileInfo target(leftover.record->path);
             if (!QDir::isAbsolutePath(leftover.record->path))
@@ -454,7 +539,55 @@ QList<RecoveryStore::Leftover> RecoveryStore::leftovers()
     }
     for (auto &lock : taken)
         lock->unlock();
+    ::close(folder);
     return found;
+}
+
+// Only a regular file of the user's own is read: the folder is checked, but a
+// file may still have been put there before it was.
+void RecoveryStore::readLeftover(int folder, Leftover &leftover) const
+{
+    const int fd = ::openat(folder, nameIn(leftover.file).constData(),
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat status
+    {
+    };
+    if (fd < 0 || ::fstat(fd, &status) != 0) {
+        leftover.problem = errno == ELOOP ? QStringLiteral("it is not a file")
+                                          : QStringLiteral("it cannot be read");
+    } else if (!S_ISREG(status.st_mode)) {
+        leftover.problem = QStringLiteral("it is not a file");
+    } else if (status.st_uid != ::geteuid()) {
+        leftover.problem = QStringLiteral("it belongs to another user");
+    } else if (status.st_size > recovery::MaxFileBytes) {
+        leftover.problem = recovery::describe(recovery::ReadError::TooLarge);
+    } else {
+        QFile file;
+        if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+            leftover.problem = QStringLiteral("it cannot be read");
+        } else {
+            const recovery::ReadResult result =
+                recovery::parse(file.read(recovery::MaxFileBytes + 1));
+            leftover.problem = recovery::describe(result.error);
+            leftover.record = result.record;
+        }
+    }
+    if (fd >= 0)
+        ::close(fd);
+    if (!leftover.record)
+        return;
+    // As in a page: the text ends at a NUL, so only padding may follow one.
+    QString &text = leftover.record->text;
+    switch (findNulBytes(text)) {
+    case NulBytes::None:
+        break;
+    case NulBytes::Padding:
+        text.truncate(text.indexOf(QChar(0)));
+        break;
+    case NulBytes::Inside:
+        leftover.problem = QStringLiteral("it is not a text file: it holds NUL bytes");
+        break;
+    }
 }
 
 bool RecoveryStore::discard(const QString &file)

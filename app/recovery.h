@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/recoveryfile.h"
+#include "platform/filesave.h"
 
 #include <QHash>
 #include <QLockFile>
@@ -37,7 +38,7 @@ struct RecoveryIntervals
 // Every running program holds a lock in the folder; the files named after
 // it are its own. A program finds the files of programs that ended without
 // a clean exit (their lock is free) with leftovers().
-class RecoveryStore : public QObject
+class RecoveryStore : public QObject, public SafetyCopies
 {
     Q_OBJECT
 
@@ -65,8 +66,17 @@ public:
     static Intervals intervalsFromEnvironment();
 
     QString folder() const { return m_folder; }
-    // False when the folder or the lock could not be made; nothing is kept then.
+    // False when the folder or the lock could not be made, or the folder is
+    // not the user's alone; nothing is kept then.
     bool isActive() const { return m_lock != nullptr; }
+    // Why nothing is kept ("it belongs to another user"); empty when active
+    // or when no reason is known.
+    QString problem() const { return m_problem; }
+
+    // Safety copies of files overwritten in place are recovery files of
+    // their old text: a crash during the save leaves one to offer.
+    QString keep(const QString &path, QByteArrayView oldBytes) override;
+    void release(const QString &copy) override;
 
     // Starts following a document; it is forgotten (and its file removed)
     // when the document object goes.
@@ -132,8 +142,11 @@ private:
     void writeDone(const QString &file, bool ok);
     void stopTimers(Tracked &tracked);
     QString newFileName();
+    bool writeRecord(const QString &file, const recovery::Record &record) const;
+    void readLeftover(int folder, Leftover &leftover) const;
 
     QString m_folder;
+    QString m_problem;
     QString m_session;
     Intervals m_intervals;
     std::unique_ptr<QLockFile> m_lock;

@@ -9,7 +9,7 @@
 namespace orvex {
 
 RecoveryFailureNotice::RecoveryFailureNotice(RecoveryStore &store, NotificationBar &bar)
-    : QObject(&bar), m_bar(bar)
+    : QObject(&bar), m_store(store), m_bar(bar)
 {
     bar.setObjectName(QStringLiteral("RecoveryNotificationBar"));
     bar.setAccessibleName(QStringLiteral("Recovery notification"));
@@ -23,10 +23,14 @@ void RecoveryFailureNotice::writeFailed(const QString &file)
         return;
     m_failing = true;
     const QString folder = QDir::toNativeSeparators(QFileInfo(file).absolutePath());
+    // Why, when the folder itself is the reason.
+    const QString where = m_store.problem().isEmpty()
+                              ? folder
+                              : QStringLiteral("%1 (%2)").arg(folder, m_store.problem());
     m_bar.showMessage(
         QStringLiteral("Cannot write recovery files in %1: unsaved changes are not safe from a "
                        "crash. Save your work.")
-            .arg(folder),
+            .arg(where),
         {{QStringLiteral("&OK"), {}}});
 }
 

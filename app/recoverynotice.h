@@ -22,6 +22,7 @@ private:
     void writeFailed(const QString &file);
     void fileWritten();
 
+    RecoveryStore &m_store;
     NotificationBar &m_bar;
     bool m_failing = false;
 };

@@ -46,6 +46,9 @@ void recoverDocument(DocumentList &documents, RecoveryStore &store,
     doc->Saved = !record.path.isEmpty();
     setDocumentEncoding(*doc, record.encoding, record.byteOrderMark);
     doc->Editor->setText(record.text);
+    // The declaration as recovered counts as the one it was read with.
+    doc->DeclaredEncoding =
+        pagecodec::declaredEncodingOfText(doc->Editor->leadingText(pagecodec::DeclarationWindow));
     doc->Editor->document()->clearUndoRedoStacks();
     doc->Editor->setSelStart(std::clamp(record.caret, 0, doc->Editor->textLength()));
     doc->Editor->setModified(true);

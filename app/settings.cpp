@@ -1,226 +1,217 @@
 #include "app/settings.h"
 
-#include "documents/docinfo.h"
-#include "app/editorcomforts.h"
-#include "app/tform1.h"
+#include "app/recentdocs.h"
 #include "platform/dialogs.h"
-#include "platform/filenames.h"
 #include "platform/inifile.h"
+#include "tools/templates.h"
 
-#include <QDir>
 #include <QSet>
-#include <QStandardPaths>
 
 namespace orvex {
 
 namespace {
 
-const QString Editor = QStringLiteral("Editor");
 const QString Templates = QStringLiteral("Templates");
-const QString RecentDocs = QStringLiteral("Recent Docs");
 const QString BlankDocument = QStringLiteral("Blank Document");
 const QString NoFile = QStringLiteral("(none)");
-constexpr int RecentEntriesKept = 4;
-// Longer values in the file are read cut, so that a damaged file cannot put
-// megabytes into a font name or a menu caption. Paths are never cut short of
-// the longest path the system opens: a cut path would open another file.
 constexpr qsizetype ShortStringLength = 255;
-constexpr qsizetype LongestPath = 4096;
 
-QString readShortString(const IniFile &ini, const QString &section, const QString &key,
-                        const QString &defaultValue = {})
-{
-    return ini.readString(section, key, defaultValue).left(ShortStringLength);
-}
-
-QString readPath(const IniFile &ini, const QString &section, const QString &key)
-{
-    return ini.readString(section, key).left(LongestPath);
-}
-
-// A colour as the settings file keeps it: red + 256 green + 65536 blue.
-int colorValue(const QColor &color)
-{
-    return color.red() + 256 * color.green() + 65536 * color.blue();
-}
-
-QColor colorFromValue(int value)
-{
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-void reportUnwritable(TForm1 &form, const QString &path)
-{
-    form.dialogs().messageBox(MsgType::Error, QStringLiteral("Unable to write to %1").arg(path),
-                              MsgButtons::Ok);
-}
-
-SettingsLists listsOf(TForm1 &form)
-{
-    return {form.templates().TemplateNames, form.templates().TemplateFiles, form.RecentDocs};
-}
-
-SettingsLists listsInFile(const IniFile &ini)
-{
-    SettingsLists lists;
-    for (const QString &name : ini.sectionKeys(Templates)) {
-        lists.templateNames << name.left(ShortStringLength);
-        lists.templateFiles << readPath(ini, Templates, name);
-    }
-    for (int k = 1; k <= RecentEntriesKept; ++k) {
-        const QString entry = readPath(ini, RecentDocs, QString::number(k));
-        if (!entry.isEmpty() && !lists.recentDocs.contains(entry))
-            lists.recentDocs << entry;
-    }
-    return lists;
-}
-
-// An entry this program put on its recent list during the run: new, or
-// moved up by being closed again.
-bool addedDuringRun(const QString &entry, qsizetype index, const QStringList &atStart)
-{
-    const qsizetype before = atStart.indexOf(entry);
-    return before < 0 || index < before;
-}
+// Every key of the file but the lists.
+const std::span<const SettingKey> Keys = settingKeys();
 
 } // namespace
 
-SettingsLists mergeSettings(const SettingsLists &mine, const SettingsLists &atStart,
-                            const SettingsLists &onDisk)
-{
-    // Sets, not list searches: a settings file may hold very many templates.
-    const QSet<QString> namesAtStart(atStart.templateNames.cbegin(), atStart.templateNames.cend());
-    const QSet<QString> namesOnDisk(onDisk.templateNames.cbegin(), onDisk.templateNames.cend());
-    SettingsLists merged;
-    QSet<QString> mergedNames;
-    for (qsizetype i = 0; i < mine.templateNames.size(); ++i) {
-        const QString &name = mine.templateNames[i];
-        const bool removedElsewhere = namesAtStart.contains(name) && !namesOnDisk.contains(name);
-        if (removedElsewhere)
-            continue;
-        merged.templateNames << name;
-        merged.templateFiles << mine.templateFiles.value(i);
-        mergedNames.insert(name);
-    }
-    for (qsizetype i = 0; i < onDisk.templateNames.size(); ++i) {
-        const QString &name = onDisk.templateNames[i];
-        if (namesAtStart.contains(name) || mergedNames.contains(name))
-            continue;
-        merged.templateNames << name;
-        merged.templateFiles << onDisk.templateFiles.value(i);
-        mergedNames.insert(name);
-    }
+// --- the settings object -------------------------------------------------------
 
-    // Newest first: what this program added, what the other added, then
-    // the rest of this program's list.
-    QStringList older;
-    for (qsizetype i = 0; i < mine.recentDocs.size(); ++i) {
-        const QString &entry = mine.recentDocs[i];
-        if (addedDuringRun(entry, i, atStart.recentDocs))
-            merged.recentDocs << entry;
-        else
-            older << entry;
-    }
-    for (const QString &entry : onDisk.recentDocs) {
-        if (!atStart.recentDocs.contains(entry) && !mine.recentDocs.contains(entry))
-            merged.recentDocs << entry;
-    }
-    merged.recentDocs << older;
-    return merged;
+Settings::Settings(const SettingsFields &fields, tools::Templates &templates,
+                   RecentDocuments &recent, Dialogs &dialogs, QObject *parent)
+    : QObject(parent), m_fields(fields), m_templates(templates), m_recent(recent),
+      m_dialogs(dialogs)
+{
+    m_toldValues = m_memoryAtSync = m_fileAtSync = currentValues();
+    connect(&m_templates, &tools::Templates::changed, this, &Settings::commit);
+    connect(&m_recent, &RecentDocuments::changed, this, &Settings::commit);
 }
 
-QString settingsFilePath()
+Settings::~Settings() = default;
+
+SettingsLists Settings::currentLists() const
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return QDir(folder).filePath(QStringLiteral("orvex16.ini"));
+    return {m_templates.TemplateNames, m_templates.TemplateFiles, m_recent.RecentDocs};
 }
 
-QString ExtractExtension(const QString &path)
+std::vector<SettingValue> Settings::currentValues() const
 {
-    return extensionOf(path);
+    std::vector<SettingValue> values;
+    values.reserve(Keys.size());
+    for (const SettingKey &key : Keys)
+        values.push_back(key.field.get(m_fields));
+    return values;
 }
 
-void loadSettings(TForm1 &form)
+void Settings::load()
 {
+    m_busy = true;
     const QString path = settingsFilePath();
     IniFile ini;
     ini.load(path);
-
-    form.Appearance.EditorBackgroundColor =
-        colorFromValue(ini.readInteger(Editor, QStringLiteral("BackgroundColor"), 0xFFFFFF));
-    form.Appearance.EditorFontColor =
-        colorFromValue(ini.readInteger(Editor, QStringLiteral("FontColor"), 0));
-    form.Appearance.EditorFont.setFamily(
-        readShortString(ini, Editor, QStringLiteral("FontName"), QStringLiteral("Courier New")));
-    const int points = ini.readInteger(Editor, QStringLiteral("FontSize"), 10);
-    form.Appearance.EditorFont.setPointSize(points > 0 ? points : 10);
-    form.comforts().load(ini);
+    for (const SettingKey &key : Keys)
+        key.field.set(m_fields, readSetting(ini, key));
+    m_fileAtSync = currentValues();
+    m_memoryAtSync = m_fileAtSync;
+    m_toldValues = m_fileAtSync;
+    m_lastSession = readLastSession(ini);
 
     // The blank template is always there; the file gets it at once.
     ini.writeString(Templates, BlankDocument, NoFile);
     if (!ini.save(path)) {
-        reportUnwritable(form, path);
+        tellFailure(path, true);
+        m_listsAtSync = m_toldLists = currentLists();
+        m_busy = false;
         return;
     }
 
-    form.Appearance.EditorFont.setBold(ini.readBool(Editor, QStringLiteral("FontBold"), false));
-    form.Appearance.EditorFont.setItalic(ini.readBool(Editor, QStringLiteral("FontItalic"), false));
-    form.Appearance.EditorFont.setUnderline(
-        ini.readBool(Editor, QStringLiteral("FontUnderline"), false));
-    form.Appearance.EditorFont.setStrikeOut(
-        ini.readBool(Editor, QStringLiteral("FontStrikeOut"), false));
-
-    form.templates().TemplateNames.clear();
-    form.templates().TemplateFiles.clear();
-    for (const QString &name : ini.sectionKeys(Templates)) {
-        form.templates().TemplateNames << name.left(ShortStringLength);
-        form.templates().TemplateFiles << readPath(ini, Templates, name);
+    const SettingsLists lists = readSettingsLists(ini);
+    m_templates.TemplateNames = lists.templateNames;
+    m_templates.TemplateFiles = lists.templateFiles;
+    QStringList recent;
+    for (const QString &entry : lists.recentDocs) {
+        if (!recent.contains(entry))
+            recent << entry;
     }
-
-    for (int k = RecentEntriesKept; k >= 1; --k) {
-        const QString entry = readPath(ini, RecentDocs, QString::number(k));
-        if (!entry.isEmpty())
-            form.AddRecentDoc(entry);
-    }
-    form.SettingsAtStart = listsOf(form);
+    m_recent.setEntries(recent); // the menu follows; m_busy keeps it from a write
+    m_listsAtSync = m_toldLists = currentLists();
+    m_busy = false;
 }
 
-void saveSettings(TForm1 &form)
+void Settings::commit()
+{
+    if (m_busy)
+        return;
+    const std::vector<SettingValue> values = currentValues();
+    const SettingsLists lists = currentLists();
+    SettingsAspects aspects;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i] != m_toldValues[i])
+            aspects |= Keys[i].aspect;
+    }
+    if (lists.templateNames != m_toldLists.templateNames ||
+        lists.templateFiles != m_toldLists.templateFiles)
+        aspects |= SettingsAspect::Templates;
+    if (lists.recentDocs != m_toldLists.recentDocs)
+        aspects |= SettingsAspect::RecentDocs;
+    if (!aspects)
+        return;
+    m_toldValues = values;
+    m_toldLists = lists;
+    m_waiting = true;
+    Q_EMIT changed(aspects);
+    if (m_holds == 0)
+        write(nullptr);
+}
+
+bool Settings::saveAtExit(const LastSession &session)
+{
+    return write(&session);
+}
+
+// Writes the keys this program changed since the last write, and those
+// nobody changed, but not one another program changed meanwhile while this
+// one did not; the lists are merged with the other program's and taken
+// back, so that both go on from the same lists.
+bool Settings::write(const LastSession *session)
 {
     const QString path = settingsFilePath();
     IniFile ini;
     ini.load(path);
 
-    ini.writeInteger(Editor, QStringLiteral("BackgroundColor"),
-                     colorValue(form.Appearance.EditorBackgroundColor));
-    ini.writeInteger(Editor, QStringLiteral("FontColor"),
-                     colorValue(form.Appearance.EditorFontColor));
-    ini.writeString(Editor, QStringLiteral("FontName"), form.Appearance.EditorFont.family());
-    ini.writeInteger(Editor, QStringLiteral("FontSize"), form.Appearance.EditorFont.pointSize());
-    ini.writeBool(Editor, QStringLiteral("FontBold"), form.Appearance.EditorFont.bold());
-    ini.writeBool(Editor, QStringLiteral("FontItalic"), form.Appearance.EditorFont.italic());
-    ini.writeBool(Editor, QStringLiteral("FontUnderline"), form.Appearance.EditorFont.underline());
-    ini.writeBool(Editor, QStringLiteral("FontStrikeOut"), form.Appearance.EditorFont.strikeOut());
-
-    // Another program may have written the file since it was read.
-    const SettingsLists lists =
-        mergeSettings(listsOf(form), form.SettingsAtStart, listsInFile(ini));
-
-    ini.eraseSection(Templates);
-    if (lists.templateNames.isEmpty()) {
-        ini.writeString(Templates, BlankDocument, NoFile);
-    } else {
-        for (qsizetype i = 0; i < lists.templateNames.size(); ++i)
-            ini.writeString(Templates, lists.templateNames[i], lists.templateFiles.value(i));
+    const std::vector<SettingValue> mine = currentValues();
+    std::vector<SettingValue> written = m_fileAtSync;
+    QSet<QString> unusedSections;
+    for (size_t i = 0; i < Keys.size(); ++i) {
+        const QString section = QLatin1String(Keys[i].section);
+        if (Keys[i].presence == SettingPresence::WhenUsed && !ini.hasSection(section))
+            unusedSections.insert(section);
     }
+    for (size_t i = 0; i < Keys.size(); ++i) {
+        if (mine[i] != Keys[i].defaultValue)
+            unusedSections.remove(QLatin1String(Keys[i].section));
+    }
+    const auto writeKeys = [&](bool beforeTheLists) {
+        for (size_t i = 0; i < Keys.size(); ++i) {
+            const SettingKey &key = Keys[i];
+            if (writtenBeforeTheLists(key) != beforeTheLists ||
+                unusedSections.contains(QLatin1String(key.section)))
+                continue;
+            if (key.presence == SettingPresence::WhenSet && mine[i] == key.defaultValue &&
+                !ini.sectionKeys(QString::fromLatin1(key.section)).contains(QString::fromLatin1(key.key)))
+                continue;
+            const SettingValue onDisk = readSetting(ini, key);
+            const bool changedHere = mine[i] != m_memoryAtSync[i];
+            const bool fileIsOurs =
+                onDisk == m_fileAtSync[i] && m_fileAtSync[i] == m_memoryAtSync[i];
+            if (changedHere || fileIsOurs) {
+                writeSetting(ini, key, mine[i]);
+                written[i] = mine[i];
+            } else {
+                written[i] = onDisk; // another program's choice stands
+            }
+        }
+    };
 
-    ini.eraseSection(RecentDocs);
-    for (int k = 0; k < RecentEntriesKept && k < lists.recentDocs.size(); ++k)
-        ini.writeString(RecentDocs, QString::number(k + 1), lists.recentDocs[k]);
-    form.comforts().save(ini);
+    writeKeys(true);
+    const SettingsLists merged =
+        mergeSettings(currentLists(), m_listsAtSync, readSettingsLists(ini));
+    writeSettingsLists(ini, merged);
+    writeKeys(false);
+    if (session)
+        writeLastSession(ini, m_fields.startUp->reopenLastSession ? *session : LastSession{});
 
-    if (!ini.save(path))
-        reportUnwritable(form, path);
+    if (!ini.save(path)) {
+        tellFailure(path, session != nullptr);
+        return false;
+    }
+    m_failureTold = false;
+    m_waiting = false;
+    m_fileAtSync = written;
+    m_memoryAtSync = mine;
+
+    // This program goes on from the merged lists. What another program
+    // added or removed shows against the templates as the file now holds
+    // them (a description it cannot keep, an empty one or a second copy,
+    // stays in memory all the same), and against the whole recent list (the
+    // file keeps four).
+    m_busy = true;
+    m_templates.setTemplates(merged.templateNames, merged.templateFiles);
+    m_recent.setEntries(merged.recentDocs);
+    m_busy = false;
+    m_toldLists = currentLists();
+    // The merge looks at the templates' descriptions only.
+    QStringList namesInFile;
+    for (const QString &name : ini.sectionKeys(Templates))
+        namesInFile << name.left(ShortStringLength);
+    m_listsAtSync = {namesInFile, {}, merged.recentDocs};
+    return true;
+}
+
+void Settings::tellFailure(const QString &path, bool always)
+{
+    if (m_failureTold && !always)
+        return;
+    m_failureTold = true;
+    m_dialogs.messageBox(MsgType::Error, QStringLiteral("Unable to write to %1").arg(path),
+                         MsgButtons::Ok);
+}
+
+Settings::WriteHold::WriteHold(Settings &settings) : m_settings(settings)
+{
+    ++m_settings.m_holds;
+}
+
+Settings::WriteHold::~WriteHold()
+{
+    if (--m_settings.m_holds == 0 && m_settings.m_waiting && !m_keepWaiting)
+        m_settings.write(nullptr);
 }
 
 } // namespace orvex

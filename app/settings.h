@@ -1,41 +1,93 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "app/session.h"
+#include "app/settingsfile.h"
+
+#include <QObject>
+
+#include <vector>
 
 namespace orvex {
 
-class TForm1;
+class Dialogs;
+class RecentDocuments;
+namespace tools {
+class Templates;
+}
 
-// The settings file "orvex16.ini" in the per-user configuration folder.
-QString settingsFilePath();
-
-// Reads the editor appearance, the templates and the recent list into the
-// main window; a file that cannot be written stops the reading with
-// "Unable to write to %s".
-void loadSettings(TForm1 &form);
-
-// Writes them back at shut-down.
-void saveSettings(TForm1 &form);
-
-// The lists of the settings file that two programs running at once may both
-// change: the templates (descriptions and files) and the recent list.
-struct SettingsLists
+// The settings kept between runs: the keys of the table in settingsfile.cpp,
+// read into the fields they are bound to, the templates and the recent list.
+// Whoever changes one of them calls commit(): the object tells which aspects
+// changed and writes the file at once, merged with what another program
+// wrote meanwhile, so that a crash or a kill loses nothing. A write that
+// fails is told once (and again at exit); the values in memory stay.
+class Settings : public QObject
 {
-    QStringList templateNames;
-    QStringList templateFiles;
-    QStringList recentDocs;
-    friend bool operator==(const SettingsLists &, const SettingsLists &) = default;
+    Q_OBJECT
+
+public:
+    Settings(const SettingsFields &fields, tools::Templates &templates, RecentDocuments &recent,
+             Dialogs &dialogs, QObject *parent = nullptr);
+    ~Settings() override;
+
+    // Reads the file into the fields and lists. The "Blank Document"
+    // template is written into the file at once; when that write fails,
+    // "Unable to write to" is told and the lists are not read.
+    void load();
+    // Tells what changed since the last commit and writes the file, unless
+    // a WriteHold is in force.
+    void commit();
+    // The write at exit, with the documents of the session when they are to
+    // be reopened; a failure is always told. False when the write failed.
+    bool saveAtExit(const LastSession &session);
+
+    // The documents open at the last exit, as read.
+    const LastSession &lastSession() const { return m_lastSession; }
+
+    // Keeps the writes of commit() back while a run of changes goes on (the
+    // closing of every document); the last hold to end writes them.
+    class WriteHold
+    {
+    public:
+        explicit WriteHold(Settings &settings);
+        ~WriteHold();
+        WriteHold(const WriteHold &) = delete;
+        WriteHold &operator=(const WriteHold &) = delete;
+        // What waited is written with the next write, not when this ends.
+        void keepWaiting() { m_keepWaiting = true; }
+
+    private:
+        Settings &m_settings;
+        bool m_keepWaiting = false;
+    };
+
+Q_SIGNALS:
+    void changed(orvex::SettingsAspects aspects);
+
+private:
+    SettingsLists currentLists() const;
+    std::vector<SettingValue> currentValues() const;
+    bool write(const LastSession *session);
+    void tellFailure(const QString &path, bool always);
+
+    SettingsFields m_fields;
+    tools::Templates &m_templates;
+    RecentDocuments &m_recent;
+    Dialogs &m_dialogs;
+
+    // As last told to the followers.
+    std::vector<SettingValue> m_toldValues;
+    SettingsLists m_toldLists;
+    // As last agreed with the file: this program's values and the file's.
+    std::vector<SettingValue> m_memoryAtSync;
+    std::vector<SettingValue> m_fileAtSync;
+    SettingsLists m_listsAtSync;
+
+    LastSession m_lastSession;
+    int m_holds = 0;
+    bool m_waiting = false;
+    bool m_busy = false; // reading or writing: the lists' own signals are ours
+    bool m_failureTold = false;
 };
-
-// What to write at exit when another program may have written the file
-// since it was read: this program's lists, with the templates the other
-// added or removed and the recent entries it added. atStart is what this
-// program read at start-up, onDisk what the file holds now.
-SettingsLists mergeSettings(const SettingsLists &mine, const SettingsLists &atStart,
-                            const SettingsLists &onDisk);
-
-// The extension of a path's file name (after its last full stop), lower case.
-QString ExtractExtension(const QString &path);
 
 } // namespace orvex

@@ -1,13 +1,14 @@
 #include "app/singleinstance.h"
 
 #include "app/handover.h"
+#include "app/socketlistener.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,17 +63,25 @@ bool SingleInstance::handOver(const QStringList &paths, int timeoutMs)
 {
     if (m_path.isEmpty())
         return false;
+    m_unanswered = false;
     QLocalSocket socket;
     socket.connectToServer(m_path);
-    if (!socket.waitForConnected(timeoutMs))
+    if (!socket.waitForConnected(timeoutMs)) {
+        // Nobody there is the usual case; anything else is a program that
+        // does not answer.
+        m_unanswered = socket.error() != QLocalSocket::ServerNotFoundError &&
+                       socket.error() != QLocalSocket::ConnectionRefusedError;
         return false;
+    }
     socket.write(handover::message(paths));
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
     QByteArray answer;
-    while (answer.size() < handover::Acknowledgement.size() && socket.waitForReadyRead(timeoutMs))
-        answer += socket.readAll();
-    return answer.startsWith(handover::Acknowledgement);
+    if (socket.waitForBytesWritten(timeoutMs)) {
+        while (answer.size() < handover::Acknowledgement.size() &&
+               socket.waitForReadyRead(timeoutMs))
+            answer += socket.readAll();
+    }
+    m_unanswered = !answer.startsWith(handover::Acknowledgement);
+    return !m_unanswered;
 }
 
 bool SingleInstance::isListening() const
@@ -84,31 +93,26 @@ bool SingleInstance::listen()
 {
     if (m_path.isEmpty())
         return false;
-    m_server = new QLocalServer(this);
-    // No access options: with them Qt renames its socket over whatever is
-    // at the path, a running program's socket included. The runtime folder
-    // is the user's alone.
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
+    m_server = new SocketListener(this);
+    connect(m_server, &SocketListener::connected, this, &SingleInstance::accept);
     if (m_server->listen(m_path))
         return true;
-    if (m_server->serverError() != QAbstractSocket::AddressInUseError)
+    if (errno != EADDRINUSE)
         return false;
     // Somebody answers: a program is running there. Nobody: a crash left it.
     QLocalSocket probe;
     probe.connectToServer(m_path);
     if (probe.waitForConnected(500))
         return false;
-    QLocalServer::removeServer(m_path);
+    QFile::remove(m_path);
     return m_server->listen(m_path);
 }
 
-void SingleInstance::accept()
+void SingleInstance::accept(QLocalSocket *socket)
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
-        QTimer::singleShot(ReadTimeoutMs, socket, [socket] { socket->abort(); });
-    }
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
+    QTimer::singleShot(ReadTimeoutMs, socket, [socket] { socket->abort(); });
 }
 
 void SingleInstance::readFrom(QLocalSocket *socket)

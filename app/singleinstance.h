@@ -3,10 +3,11 @@
 #include <QObject>
 #include <QStringList>
 
-class QLocalServer;
 class QLocalSocket;
 
 namespace orvex {
+
+class SocketListener;
 
 // One program for every window of a user on a display: a second start hands
 // its files to the program already running and ends. The two meet at a
@@ -34,6 +35,9 @@ public:
     // (nobody answers on it) is taken over.
     bool listen();
     bool isListening() const;
+    // The last handOver() found a program at the socket that did not take
+    // the files (it does not answer, or answers wrongly).
+    bool wasUnanswered() const { return m_unanswered; }
 
 Q_SIGNALS:
     // Another start asked for these files (possibly none: it asks to be
@@ -41,11 +45,12 @@ Q_SIGNALS:
     void filesReceived(const QStringList &paths);
 
 private:
-    void accept();
+    void accept(QLocalSocket *socket);
     void readFrom(QLocalSocket *socket);
 
     QString m_path;
-    QLocalServer *m_server = nullptr;
+    SocketListener *m_server = nullptr;
+    bool m_unanswered = false;
 };
 
 } // namespace orvex

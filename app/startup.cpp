@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <cstdio>
+
 namespace orvex {
 
 void nameApplication()
@@ -23,12 +25,17 @@ Startup::Startup(const CommandLine &commandLine, bool resources)
     if (resources)
         initResources();
     QApplication::setWindowIcon(svgIcon(QStringLiteral(":/icons/orvex.svg")));
+    qApp->installEventFilter(&m_onScreen);
 
     // A second start hands its files to the program already running, unless
     // a window of its own was asked for.
     if (!commandLine.newWindow) {
         if (m_instance.handOver(commandLine.files))
             return;
+        if (m_instance.wasUnanswered())
+            std::fputs("orvex: the running Orvex does not answer; this start opens a window of "
+                       "its own\n",
+                       stderr);
         m_instance.listen();
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/singleinstance.h"
+#include "platform/onscreen.h"
 
 #include <memory>
 
@@ -13,8 +14,8 @@ class TForm1;
 void nameApplication();
 
 // The program once the application object exists and its command line has
-// been read: the pictures and help pages, the window icon, the one program
-// for every window, and the main window.
+// been read: the pictures and help pages, the window icon, every window kept
+// on screen, the one program for every window, and the main window.
 class Startup
 {
 public:
@@ -31,6 +32,7 @@ public:
     void showMainWindow();
 
 private:
+    OnScreenKeeper m_onScreen;
     SingleInstance m_instance;
     std::unique_ptr<TForm1> m_form;
 };

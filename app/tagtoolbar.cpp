@@ -5,8 +5,12 @@
 #include "platform/tabset.h"
 #include "tags/catalogue.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QStackedWidget>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace orvex {
 
@@ -93,6 +97,7 @@ void TagToolBar::buildPage(int pageIndex)
         giveFace(button, *row);
         if (m_eventFilter)
             button->installEventFilter(m_eventFilter);
+        button->installEventFilter(this); // the keys of the tool bar come first
         const Command command = row->command;
         if (command == Command::TagBtnClick) {
             connect(button, &QToolButton::clicked, this,
@@ -119,6 +124,109 @@ QToolButton *TagToolBar::tagButton(int number)
             return button;
     }
     return nullptr;
+}
+
+QList<QToolButton *> TagToolBar::pageButtons(int pageIndex) const
+{
+    QWidget *page = m_pages.widget(pageIndex);
+    if (!page)
+        return {};
+    QList<QToolButton *> buttons =
+        page->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);
+    std::sort(buttons.begin(), buttons.end(), [](QToolButton *a, QToolButton *b) {
+        return a->property(TagProperty).toInt() < b->property(TagProperty).toInt();
+    });
+    return buttons;
+}
+
+void TagToolBar::focusButtonAt(int pageIndex, qsizetype position)
+{
+    buildPage(pageIndex);
+    const QList<QToolButton *> buttons = pageButtons(pageIndex);
+    if (buttons.isEmpty())
+        return;
+    buttons.at(std::clamp<qsizetype>(position, 0, buttons.size() - 1))
+        ->setFocus(Qt::TabFocusReason);
+}
+
+void TagToolBar::focusFirstButton()
+{
+    focusButtonAt(m_pages.currentIndex(), 0);
+}
+
+bool TagToolBar::hasFocus() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && m_pages.isAncestorOf(focus);
+}
+
+bool TagToolBar::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *button = qobject_cast<QToolButton *>(watched);
+    if (!button)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return handleKey(button, *static_cast<QKeyEvent *>(event));
+    // The flat buttons show a frame only under the mouse; the one with the
+    // keyboard shows it too.
+    case QEvent::FocusIn:
+        button->setAutoRaise(false);
+        break;
+    case QEvent::FocusOut:
+        button->setAutoRaise(true);
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool TagToolBar::handleKey(QToolButton *button, const QKeyEvent &key)
+{
+    const int page = m_pages.currentIndex();
+    const QList<QToolButton *> buttons = pageButtons(page);
+    const qsizetype position = buttons.indexOf(button);
+    const bool control = key.modifiers() & Qt::ControlModifier;
+    switch (key.key()) {
+    case Qt::Key_Left:
+        focusButtonAt(page, position - 1);
+        return true;
+    case Qt::Key_Right:
+        focusButtonAt(page, position + 1);
+        return true;
+    case Qt::Key_Home:
+        focusButtonAt(page, 0);
+        return true;
+    case Qt::Key_End:
+        focusButtonAt(page, buttons.size() - 1);
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (!control)
+            return false;
+        {
+            const int step = key.key() == Qt::Key_PageUp ? -1 : 1;
+            const int pages = m_tabs.count();
+            m_tabs.setTabIndex((page + step + pages) % pages);
+            m_pages.setCurrentIndex(m_tabs.tabIndex());
+            focusButtonAt(m_tabs.tabIndex(), 0);
+        }
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        // The editor has the focus again before the command runs, so that
+        // a prompt it opens hands the focus back there.
+        Q_EMIT focusLeaving();
+        button->click();
+        return true;
+    case Qt::Key_Escape:
+        Q_EMIT focusLeaving();
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace orvex

@@ -2,10 +2,12 @@
 
 #include "tags/commands.h"
 
+#include <QList>
 #include <QObject>
 
 #include <vector>
 
+class QKeyEvent;
 class QStackedWidget;
 class QToolButton;
 
@@ -16,6 +18,12 @@ class TabSet;
 // The tag tool bar: a page of buttons for each tab of the catalogue, the
 // buttons of a page made when the page is first needed. A button reports
 // its tag number (a generic tag) or its command when clicked.
+//
+// From the keyboard: focusFirstButton() puts the focus on the first button
+// of the page on view; then Left and Right, Home and End move between the
+// buttons, Ctrl+Page Up and Ctrl+Page Down between the pages, Return or
+// Space runs the button, and Esc leaves. The buttons never take the focus
+// from the editor by a click.
 class TagToolBar : public QObject
 {
     Q_OBJECT
@@ -34,11 +42,25 @@ public:
     // The button of a tag number, its page made if need be; null for none.
     QToolButton *tagButton(int number);
 
+    // Puts the keyboard focus on the first button of the page on view.
+    void focusFirstButton();
+    // Whether the keyboard focus is on one of the buttons.
+    bool hasFocus() const;
+
 Q_SIGNALS:
     void tagClicked(int number);
     void commandClicked(Command command);
+    // The keyboard leaves the tool bar: Esc, or a button run from it.
+    void focusLeaving();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QList<QToolButton *> pageButtons(int pageIndex) const;
+    bool handleKey(QToolButton *button, const QKeyEvent &key);
+    void focusButtonAt(int pageIndex, qsizetype position);
+
     QStackedWidget &m_pages;
     TabSet &m_tabs;
     QObject *m_eventFilter;

@@ -3,9 +3,12 @@
 #include "app/editorcomforts.h"
 #include "app/encodingmenu.h"
 #include "app/externalchanges.h"
+#include "app/focuscycle.h"
+#include "app/lineendsmenu.h"
 #include "app/recovery.h"
 #include "app/recoverynotice.h"
 #include "app/recoveryoffer.h"
+#include "app/session.h"
 #include "app/settings.h"
 #include "app/tagtoolbar.h"
 #include "app/tsplash.h"
@@ -31,11 +34,15 @@
 #include "tags/tchardlg.h"
 #include "tags/textops.h"
 #include "tools/commands.h"
+#include "tools/browser.h"
 #include "tools/findreplace.h"
 #include "tools/optionsdlg.h"
 #include "tools/pagecheckpanel.h"
 #include "tools/preview.h"
 #include "tools/printing.h"
+#include "tools/spelling/spelling.h"
+#include "tools/spelling/spellingunderline.h"
+#include "tools/spelling/spellingwindow.h"
 #include "tools/templates.h"
 #include "tools/ttemplatesdlg.h"
 #include "ui_tform1.h"
@@ -93,6 +100,14 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
         QApplication::setStyle(new HintDelayStyle);
     ui->setupUi(this);
     setAcceptDrops(true);
+    m_recentMenu = new RecentDocsMenu(
+        {ui->recentdoc11, ui->recentdoc21, ui->recentdoc31, ui->recentdoc41}, Recent, this);
+    connect(m_recentMenu, &RecentDocsMenu::chosen, this, &TForm1::RecentDocClick);
+    m_settings =
+        std::make_unique<Settings>(SettingsFields{&Appearance, &comforts().settings(), &m_startUp, &m_spellingOptions,
+                                                  &m_browserCommand, &PageFiles},
+                                   m_templates, Recent, m_dialogs);
+    connect(m_settings.get(), &Settings::changed, this, &TForm1::followSettings);
     FormCreate();
 
     m_holdingPanel = new QWidget(ui->Panel1);
@@ -105,6 +120,7 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     connect(m_toolBar, &TagToolBar::commandClicked, this, &TForm1::runCommand);
     registerCommands();
     m_toolBar->build();
+    new FocusCycle(*this, *m_toolBar, *ui->FileTabs, currentEditor());
     ui->FileTabs->setCaptionColor(QColor(0x80, 0, 0)); // maroon captions
     connectMenu();
     connectDocuments();
@@ -113,6 +129,9 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     ui->LineNumbers1->setChecked(comforts().settings().lineNumbers);
     m_encodingMenu =
         new EncodingMenu(ui->Attribute1, ui->panel2Layout, 1, [this] { return currentDoc(); });
+    m_lineEndsMenu = new LineEndsMenu(ui->Attribute1, ui->panel2Layout,
+                                      findChild<QLabel *>(QStringLiteral("EncodingLabel")),
+                                      [this] { return currentDoc(); });
     setUpWorkGuards();
 
     m_timer = new QTimer(this);
@@ -197,7 +216,12 @@ static Window *ensureWindow(Window *&window, const char *name, Args &&...args)
 
 TOptionsDlg *TForm1::optionsDlg()
 {
-    return ensureWindow(m_optionsDlg, "OptionsDlg", Appearance, dialogs(), this);
+    const bool made = m_optionsDlg;
+    TOptionsDlg *dialog = ensureWindow(m_optionsDlg, "OptionsDlg", Appearance, dialogs(), this);
+    if (!made)
+        connect(dialog, &TOptionsDlg::helpRequested, this,
+                [this](int context) { helpViewer().showContext(context); });
+    return dialog;
 }
 
 TTemplatesDlg *TForm1::templatesDlg()
@@ -257,6 +281,7 @@ void TForm1::connectMenu()
         {ui->SelectAll1, &TForm1::SelectAll1Click},
         {ui->GoToLine1, &TForm1::GoToLine1Click},
         {ui->MatchingTag1, &TForm1::MatchingTag1Click},
+        {ui->Spelling1, &TForm1::Spelling1Click},
         {ui->LineNumbers1, &TForm1::LineNumbers1Click},
         {ui->ProjectManager1, &TForm1::ShowProjectInfo1Click},
         {ui->SpecialCharacters1, &TForm1::SpecialCharacters1Click},
@@ -297,11 +322,6 @@ void TForm1::connectMenu()
             shortcuts << binding.action->shortcut();
     }
     TMemo::setMenuShortcuts(shortcuts);
-    QAction *const recent[] = {ui->recentdoc11, ui->recentdoc21, ui->recentdoc31, ui->recentdoc41};
-    for (int tag = 0; tag < 4; ++tag) {
-        recent[tag]->setProperty(TagProperty, tag);
-        connect(recent[tag], &QAction::triggered, this, [this, tag] { RecentDocClick(tag); });
-    }
 
     const struct
     {
@@ -459,8 +479,10 @@ void TForm1::FormActivate()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    FormCloseQuery();
-    event->accept();
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TForm1::ToolBarTabsClick()
@@ -473,13 +495,17 @@ void TForm1::Timer1Timer()
 {
     if (FirstTick) {
         FirstTick = false;
-        dialogs().execDialog(*splash());
+        if (m_startUp.showAboutWindow)
+            dialogs().execDialog(*splash());
+        if (m_startUp.reopenLastSession)
+            reopenSession(m_documents, dialogs(), m_settings->lastSession(), m_arguments);
         openCommandLineFiles();
         offerRecovery(m_documents, *m_recovery, this,
                       [this] { helpViewer().showContext(HelpViewer::RecoveryContext); });
     }
     ui->CaretLabel->setText(EditorComforts::caretText(m_documents.currentEditor()));
     m_encodingMenu->refresh();
+    m_lineEndsMenu->refresh();
     if (m_documents.CurrIndex == -1 || !m_documents.currmemo) {
         ui->Label1->clear();
         ui->Label2->setText(QStringLiteral("No Document"));
@@ -556,7 +582,7 @@ void TForm1::FileTabsClick()
     if (index < 0 || index >= int(m_documents.DocList.size()))
         return;
     m_documents.activate(index);
-    if (!SkipFocus)
+    if (!SkipFocus && !ui->FileTabs->hasFocus()) // arrow keys on the tabs keep it there
         m_documents.currmemo->setFocus();
     SkipFocus = false;
     m_externalChanges->documentActivated();
@@ -573,8 +599,13 @@ void TForm1::connectDocuments()
     connect(&m_documents, &DocumentList::tabSelectionRequested, this, &TForm1::selectFileTab);
     connect(&m_documents, &DocumentList::closing, this, &TForm1::AddRecentDoc);
     connect(&m_documents, &DocumentList::currentChanged, this, [this] {
-        if (TMemo *editor = m_documents.currentEditor())
+        if (TMemo *editor = m_documents.currentEditor()) {
             comforts().attach(*editor);
+            if (!spelling::SpellingUnderline::of(*editor))
+                new spelling::SpellingUnderline(*editor, spelling());
+        }
+        if (m_pageCheckPanel)
+            m_pageCheckPanel->showDocument(m_documents.currentEditor());
     });
 }
 
@@ -611,8 +642,7 @@ void TForm1::documentSaved()
 
 void TForm1::openDroppedFiles(const QStringList &paths)
 {
-    for (const QString &path : paths)
-        guarded([this, &path] { m_documents.openfile(path); });
+    guarded([this, &paths] { m_documents.openFiles(paths); });
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent *event)
@@ -634,45 +664,47 @@ void TForm1::dropEvent(QDropEvent *event)
 
 void TForm1::LoadConfig()
 {
-    loadSettings(*this);
+    m_settings->load();
+    spelling().setSettings(m_spellingOptions);
+    preview().browser().setBrowserCommand(m_browserCommand);
 }
 
 void TForm1::SaveConfig()
 {
-    saveSettings(*this);
+    m_settings->saveAtExit(sessionOf(m_documents));
 }
 
-// Recent entries keep the letter case of their paths and are compared
-// exactly: Linux file names are case-sensitive.
 void TForm1::AddRecentDoc(const QString &path)
 {
-    if (path.isEmpty())
-        return;
-    RemoveRecentDoc(path);
-    RecentDocs.prepend(path);
-    SetRecentDocsMenu();
+    Recent.AddRecentDoc(path);
 }
 
 void TForm1::RemoveRecentDoc(const QString &path)
 {
-    RecentDocs.removeAll(path);
-    SetRecentDocsMenu();
+    Recent.RemoveRecentDoc(path);
 }
 
 void TForm1::SetRecentDocsMenu()
 {
-    QAction *const items[] = {ui->recentdoc11, ui->recentdoc21, ui->recentdoc31, ui->recentdoc41};
-    for (int k = 0; k < 4; ++k) {
-        if (k < RecentDocs.size()) {
-            QString name = fileNamePart(RecentDocs[k]);
-            name.replace(QLatin1Char('&'), QStringLiteral("&&"));
-            items[k]->setText(QStringLiteral("&%1 %2").arg(k + 1).arg(name));
-            items[k]->setToolTip(RecentDocs[k]);
-            items[k]->setVisible(true);
-        } else {
-            items[k]->setVisible(false);
-        }
+    m_recentMenu->SetRecentDocsMenu();
+}
+
+// The editors follow the appearance and the editing aids: the current one
+// at once, the others when they are next shown.
+void TForm1::followSettings(SettingsAspects aspects)
+{
+    if (aspects & SettingsAspect::Comforts) {
+        ui->LineNumbers1->setChecked(comforts().settings().lineNumbers);
+        attachComfortsToEveryEditor();
     }
+    if (aspects & SettingsAspect::Appearance) {
+        if (TDocInfo *doc = currentDoc())
+            doc->Activate();
+    }
+    if (aspects & SettingsAspect::Spelling)
+        spelling().setSettings(m_spellingOptions);
+    if (aspects & SettingsAspect::Preview)
+        preview().browser().setBrowserCommand(m_browserCommand);
 }
 
 void TForm1::RecentDocClick(int tag)
@@ -680,6 +712,7 @@ void TForm1::RecentDocClick(int tag)
     if (tag < 0 || tag >= RecentDocs.size())
         return;
     const QString path = RecentDocs[tag];
+    Settings::WriteHold hold(*m_settings);
     guarded([&] {
         if (ExtractExtension(path) == QLatin1String("oxp"))
             openproject(path);
@@ -695,7 +728,8 @@ void TForm1::Open1Click()
 {
     const FileDialogOptions options{
         QStringLiteral("Open File"),
-        QStringLiteral("HTML Files (*.html, *.htm)|*.html;*.htm|All Files (*.*)|*.*"),
+        QStringLiteral("HTML Files (*.html, *.htm)|*.html;*.htm|XHTML Files (*.xhtml)|*.xhtml|"
+                       "All Files (*.*)|*.*"),
         {},
         {},
         false};
@@ -723,20 +757,40 @@ void TForm1::Close1Click()
     selectFileTab(m_documents.CurrIndex);
 }
 
-// Closes every document from the first tab on; Cancel (or a save that did
-// not happen) asks about the same document again.
-void TForm1::closeAllDocuments()
+// Closes every document from the first tab on. A Cancel in the close prompt
+// (or a save that failed) ends the closing there: that document, shown, and
+// those after it stay open.
+bool TForm1::closeAllDocuments()
 {
     while (!m_documents.DocList.empty()) {
+        const size_t before = m_documents.DocList.size();
         guarded([this] { m_documents.RemoveDocument(0); });
+        if (m_documents.DocList.size() == before) {
+            selectFileTab(0);
+            return false;
+        }
         selectFileTab(m_documents.CurrIndex);
     }
+    return true;
+}
+
+// The project first, then the other documents; a Cancel in any of their
+// prompts ends the closing.
+bool TForm1::closeProjectAndDocuments()
+{
+    bool closed = false;
+    guarded([this, &closed] {
+        closed = m_project.closeProject(project::Project::OnDocumentCancel::Stop);
+    });
+    return closed && closeAllDocuments();
 }
 
 void TForm1::CloseAll1Click()
 {
-    CloseProject1Click();
-    closeAllDocuments();
+    // The recent list changes with every document: one write at the end.
+    Settings::WriteHold hold(*m_settings);
+    if (!closeProjectAndDocuments())
+        hold.keepWaiting();
 }
 
 void TForm1::Exit1Click()
@@ -744,11 +798,17 @@ void TForm1::Exit1Click()
     close();
 }
 
-void TForm1::FormCloseQuery()
+bool TForm1::FormCloseQuery()
 {
-    CloseProject1Click();
-    closeAllDocuments();
-    SaveConfig();
+    Settings::WriteHold hold(*m_settings);
+    const LastSession session = sessionOf(m_documents);
+    if (!closeProjectAndDocuments()) {
+        // The program goes on; the settings are written when they next change.
+        hold.keepWaiting();
+        return false;
+    }
+    m_settings->saveAtExit(session);
+    return true;
 }
 
 void TForm1::CutBtnClick()
@@ -822,6 +882,7 @@ void TForm1::openproject(const QString &path)
 
 void TForm1::OpenProject1Click()
 {
+    Settings::WriteHold hold(*m_settings); // one write for the recent entries it moves
     guarded([this] { m_project.openProjectFromDialog(); });
 }
 
@@ -837,6 +898,7 @@ void TForm1::SaveProjectAs1Click()
 
 void TForm1::CloseProject1Click()
 {
+    Settings::WriteHold hold(*m_settings);
     guarded([this] { m_project.closeProject(); });
 }
 
@@ -859,17 +921,25 @@ void TForm1::Options1Click()
 {
     TOptionsDlg *dialog = optionsDlg();
     dialog->setColouring(comforts().settings().colouring);
-    if (!showOptions(dialogs(), *dialog))
-        return;
-    // The colouring check box takes effect on OK, in every open document.
-    EditorComforts::Settings settings = comforts().settings();
-    if (settings.colouring != dialog->colouring()) {
-        settings.colouring = dialog->colouring();
-        comforts().setSettings(settings);
-        attachComfortsToEveryEditor();
+    dialog->setSpelling(m_spellingOptions.checkAsYouType, spelling().languages(),
+                        m_spellingOptions.language);
+    dialog->setCloseTags(comforts().settings().closeTags);
+    dialog->setBrowserCommand(m_browserCommand);
+    dialog->setPageFileOptions(PageFiles);
+    dialog->setReopenLastSession(m_startUp.reopenLastSession);
+    dialog->setShowAboutWindow(m_startUp.showAboutWindow);
+    // The check boxes take effect on OK; the colour and the font are chosen
+    // at once, and Cancel has put them back.
+    if (showOptions(dialogs(), *dialog)) {
+        comforts().settings().colouring = dialog->colouring();
+        comforts().settings().closeTags = dialog->closeTags();
+        m_browserCommand = dialog->browserCommand();
+        PageFiles = dialog->pageFileOptions(); // from the next open or save on
+        m_startUp.reopenLastSession = dialog->reopenLastSession();
+        m_startUp.showAboutWindow = dialog->showAboutWindow();
+        m_spellingOptions = {dialog->checkSpellingAsYouType(), dialog->spellingLanguage()};
     }
-    if (TDocInfo *doc = currentDoc())
-        doc->Activate();
+    m_settings->commit();
 }
 
 // --- browser preview, page check, the HTML5 page --------------------------
@@ -882,8 +952,12 @@ void TForm1::connectWorkflowMenu()
 
 tools::Preview &TForm1::preview()
 {
-    if (!m_preview)
+    if (!m_preview) {
         m_preview = std::make_unique<tools::Preview>();
+        m_preview->browser().setFailureReport([this](const QString &message) {
+            dialogs().messageBox(MsgType::Error, message, MsgButtons::Ok);
+        });
+    }
     return *m_preview;
 }
 
@@ -947,12 +1021,31 @@ void TForm1::MatchingTag1Click()
         EditorComforts::jumpToMatchingTag(*editor);
 }
 
+spelling::Spelling &TForm1::spelling()
+{
+    if (!m_spelling)
+        m_spelling = std::make_unique<spelling::Spelling>();
+    return *m_spelling;
+}
+
+spelling::SpellingWindow *TForm1::spellingWindow()
+{
+    const auto showHelp = [this] { helpViewer().showContext(HelpViewer::SpellingContext); };
+    return ensureWindow(m_spellingWindow, "SpellingWindow", spelling(), showHelp, this);
+}
+
+void TForm1::Spelling1Click()
+{
+    if (TMemo *editor = m_documents.currentEditor())
+        spellingWindow()->start(*editor);
+    else
+        messageBeep(BeepKind::Default);
+}
+
 void TForm1::LineNumbers1Click()
 {
-    EditorComforts::Settings settings = comforts().settings();
-    settings.lineNumbers = ui->LineNumbers1->isChecked();
-    comforts().setSettings(settings);
-    attachComfortsToEveryEditor();
+    comforts().settings().lineNumbers = ui->LineNumbers1->isChecked();
+    m_settings->commit();
 }
 
 void TForm1::attachComfortsToEveryEditor()
@@ -986,6 +1079,11 @@ void TForm1::documentWritten(TDocInfo &doc)
     m_externalChanges->stamp(doc);
 }
 
+SafetyCopies *TForm1::safetyCopies()
+{
+    return m_recovery;
+}
+
 void TForm1::documentRecovered(TDocInfo &doc, const QDateTime &lastChange)
 {
     m_externalChanges->recovered(doc, lastChange);
@@ -1003,8 +1101,7 @@ void TForm1::documentOpened(TDocInfo &doc)
 // Every file named on the command line opens in a tab of its own.
 void TForm1::openCommandLineFiles()
 {
-    for (const QString &path : std::as_const(m_arguments))
-        guarded([&] { m_documents.openfile(path); });
+    guarded([this] { m_documents.openFiles(m_arguments); });
 }
 
 void TForm1::openHandedOverFiles(const QStringList &paths)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/recentdocs.h"
 #include "app/settings.h"
 #include "builders/builderstate.h"
 #include "documents/documenthost.h"
@@ -41,6 +42,7 @@ class NotificationBar;
 class RecoveryStore;
 class TDocInfo;
 class EncodingMenu;
+class LineEndsMenu;
 class TInputDlg;
 class TMemo;
 class TCharDlg;
@@ -51,6 +53,10 @@ class TReferenceDlg;
 class TTemplatesDlg;
 class TagToolBar;
 class Tsplash;
+namespace spelling {
+class Spelling;
+class SpellingWindow;
+} // namespace spelling
 namespace tools {
 class PageCheckPanel;
 class Preview;
@@ -88,9 +94,14 @@ public:
 
     // Colouring, line numbers and the other editing aids, with their settings.
     EditorComforts &comforts();
+    // The dictionaries, the personal word list and the spelling options.
+    spelling::Spelling &spelling();
 
     // Editor appearance, applied to an editor at each activation.
     EditorAppearance Appearance;
+
+    // How page files are read and written (Options, Saving).
+    pagecodec::PageFileOptions PageFiles;
 
     // Status line and start-up.
     bool FirstTick = true;
@@ -98,8 +109,10 @@ public:
 
     // Settings kept between runs.
     tools::Templates &templates() { return m_templates; }
-    QStringList RecentDocs;
-    SettingsLists SettingsAtStart; // as read, to merge with another program's at exit
+    RecentDocuments Recent;
+    QStringList &RecentDocs = Recent.RecentDocs;
+    Settings &settings() { return *m_settings; }
+    StartUpOptions &startUp() { return m_startUp; }
     void CreateTemplateDoc();
 
     project::Project &project() { return m_project; }
@@ -126,6 +139,7 @@ public:
     // The browser preview and the page-check panel, made when first used.
     tools::Preview &preview();
     tools::PageCheckPanel *pageCheckPanel();
+    spelling::SpellingWindow *spellingWindow();
 
     // --- text primitives on the current document ------------------------
     void InsertTag(int position, const QString &text);
@@ -217,6 +231,7 @@ public Q_SLOTS:
     // Editing aids: Search > Go to Line, Search > Matching Tag, View > Line Numbers.
     void GoToLine1Click();
     void MatchingTag1Click();
+    void Spelling1Click();
     void LineNumbers1Click();
 
 protected:
@@ -230,11 +245,13 @@ private:
     // What the documents need from their window.
     const TagCatalogue &tagCatalogue() const override { return Tags; }
     const EditorAppearance &editorAppearance() const override { return Appearance; }
+    pagecodec::PageFileOptions pageFileOptions() const override { return PageFiles; }
     void showDocumentState(const QString &text) override;
     void showKeywordMenu(const QPoint &position) override;
     void documentSaved() override;
     bool mayOverwrite(TDocInfo &doc) override;
     void documentWritten(TDocInfo &doc) override;
+    SafetyCopies *safetyCopies() override;
     void documentRecovered(TDocInfo &doc, const QDateTime &lastChange) override;
     void connectDocuments();
     CurrentEditor currentEditor() const;
@@ -242,8 +259,11 @@ private:
     void showProjectWindow();
     void selectFileTab(int index);
 
-    void FormCloseQuery();
-    void closeAllDocuments();
+    // False when a Cancel ended the closing.
+    bool FormCloseQuery();
+    bool closeProjectAndDocuments();
+    bool closeAllDocuments();
+    void followSettings(SettingsAspects aspects);
     void connectMenu();
     void registerCommands();
     bool showMenuItemHelp(QMenu *menu);
@@ -283,8 +303,22 @@ private:
     void connectWorkflowMenu();
     std::unique_ptr<tools::Preview> m_preview;
     tools::PageCheckPanel *m_pageCheckPanel = nullptr;
+    // Spelling: the underline of each editor and the Spelling window.
+    std::unique_ptr<spelling::Spelling> m_spelling;
+    spelling::SpellingOptions m_spellingOptions;
+    QString m_browserCommand; // the Options window's "Browser command"
+    spelling::SpellingWindow *m_spellingWindow = nullptr;
     // The Document menu's Encoding submenu and its status-line fields.
     EncodingMenu *m_encodingMenu = nullptr;
+
+    // The settings file's keys and lists; made after, and gone before, the
+    // fields and lists it is bound to.
+    StartUpOptions m_startUp;
+    RecentDocsMenu *m_recentMenu = nullptr;
+    std::unique_ptr<Settings> m_settings;
+
+    // The Document menu's Line Ends submenu and its status-line field.
+    LineEndsMenu *m_lineEndsMenu = nullptr;
 };
 
 } // namespace orvex

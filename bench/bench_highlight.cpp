@@ -1,9 +1,20 @@
-// Colouring benchmark: opening the 10 MB page of the page generator in an
-// editor with HTML colouring against the bare editor, and the time of a
-// typed key in it.
+// Colouring benchmark: what a user waits for with HTML colouring on, against
+// a plain QPlainTextEdit given the same bytes, measured in the same run.
 //
-//   QT_QPA_PLATFORM=offscreen build/bench/bench_highlight [rounds] [megabytes]
+// Opening: from process start until the page is shown and no work is
+// pending (the event loop idle, no colouring waiting, no CPU used for
+// 500 ms), with the CPU time spent after the first paint and the peak
+// memory; each side in processes of its own, in alternating rounds.
+// A typed key: from the key until the event loop is idle again (every
+// timer and posted event it causes has run and the screen is painted), with
+// the area repainted per key. Ctrl+End: the jump to the last line until it
+// is painted with its colours.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_highlight [rounds] [--quick]
 
+#include "app/editorcomforts.h"
+#include "app/resources.h"
+#include "app/tform1.h"
 #include "pagegen.h"
 #include "platform/htmlhighlighter.h"
 #include "platform/memo.h"
@@ -11,91 +22,434 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QPaintEvent>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <functional>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
-using orvex::TMemo;
+extern char **environ;
+
+using namespace orvex;
 
 namespace {
 
+constexpr QSize WindowSize(1256, 877);
+constexpr qint64 QuietMs = 500; // no CPU for this long: idle
+constexpr int PollMs = 10;
+const char *const LaunchVariable = "ORVEX_BENCH_LAUNCH_NS";
+
 double median(std::vector<double> values)
 {
+    if (values.empty())
+        return 0;
     std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-void settle()
+qint64 monotonicNs()
 {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-// Loading the text and showing its first screen, with whatever the event
-// loop does next (the colouring's first pass among it).
-enum class Colouring { Off, BeforeLoading, AfterLoading };
-
-// As the program opens a file: the text is loaded into a new editor, and
-// the colouring is attached when the document's tab is shown.
-double openMs(const QString &page, Colouring colouring, double *restMs = nullptr)
+double cpuMs()
 {
-    TMemo editor;
-    editor.resize(900, 700);
-    if (colouring == Colouring::BeforeLoading)
-        editor.setColouring(true);
-    editor.show();
-    settle();
-    QElapsedTimer clock;
-    clock.start();
-    editor.setText(page);
-    if (colouring == Colouring::AfterLoading)
-        editor.setColouring(true);
-    editor.repaint();
-    settle();
-    const double ms = clock.nsecsElapsed() / 1e6;
-    if (restMs && editor.highlighter()) {
-        clock.restart();
-        editor.highlighter()->finishPending();
-        *restMs = clock.nsecsElapsed() / 1e6;
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return double(used.tv_sec) * 1e3 + double(used.tv_nsec) / 1e6;
+}
+
+long peakMemoryKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
     }
-    return ms;
+    return 0;
 }
 
-struct KeyTimes
+QByteArray readAll(const QString &path)
 {
-    double keyMs;
-    double keyAndEventsMs;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return file.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+void waitExposed(QWidget &window)
+{
+    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Counts the paints of a widget and the area they cover.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+    qint64 pixels = 0;
+    void reset() { paints = 0, pixels = 0; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            for (const QRect &rect : static_cast<QPaintEvent *>(event)->region())
+                pixels += qint64(rect.width()) * rect.height();
+        }
+        return false;
+    }
 };
 
-enum class Typing { Bare, Coloured, WhileColouring };
+// --- opening, in a process of its own ------------------------------------
 
-KeyTimes typedKeyMs(const QString &page, Typing typing, int keys)
+// Runs the event loop until the page has been painted, nothing waits and
+// the process has used no CPU for QuietMs; prints the time from process
+// start to the end of the work, the CPU time after the first paint and the
+// peak memory.
+int reportWhenIdle(QWidget *viewport, const std::function<bool()> &pending)
 {
-    TMemo editor;
-    editor.resize(900, 700);
+    const qint64 launch = qEnvironmentVariable(LaunchVariable).toLongLong();
+    PaintWatch watch(viewport);
+    double firstPaintMs = -1, cpuAtPaint = 0;
+    qint64 lastBusy = monotonicNs();
+    double lastCpu = cpuMs(); // at the end of the work
+    double previousCpu = lastCpu;
+    QTimer poll;
+    poll.setInterval(PollMs);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const qint64 now = monotonicNs();
+        const double cpu = cpuMs();
+        if (firstPaintMs < 0 && watch.paints > 0) {
+            firstPaintMs = double(now - launch) / 1e6;
+            cpuAtPaint = cpu;
+        }
+        // Busy: more than a tenth of a core in the last poll (a caret
+        // blink and the poll itself stay below).
+        const bool busy = cpu - previousCpu > 0.1 * PollMs;
+        previousCpu = cpu;
+        if (busy || pending() || watch.paints == 0) {
+            lastBusy = now;
+            lastCpu = cpu;
+            return;
+        }
+        if ((now - lastBusy) / 1000000 >= QuietMs) {
+            std::printf("%.3f %.3f %.3f %ld\n", double(lastBusy - launch) / 1e6, firstPaintMs,
+                        lastCpu - cpuAtPaint, peakMemoryKb());
+            QCoreApplication::exit(0);
+        }
+    });
+    poll.start();
+    return QCoreApplication::exec();
+}
+
+int openBare(const QString &path)
+{
+    QPlainTextEdit editor;
+    editor.resize(WindowSize);
     editor.show();
-    editor.setText(page);
-    editor.setColouring(typing != Typing::Bare);
-    settle();
-    if (typing == Typing::Coloured)
-        editor.highlighter()->finishPending();
-    editor.setSelStart(editor.textLength() / 2);
-    editor.setFocus();
-    settle();
-    std::vector<double> key, keyAndEvents;
-    for (int i = 0; i < keys; ++i) {
-        const Qt::Key k = (i % 10 == 9) ? Qt::Key_Return : Qt::Key(Qt::Key_A + i % 26);
-        QElapsedTimer clock;
-        clock.start();
-        QTest::keyClick(&editor, k);
-        key.push_back(clock.nsecsElapsed() / 1e6);
-        QCoreApplication::processEvents();
-        keyAndEvents.push_back(clock.nsecsElapsed() / 1e6);
+    waitExposed(editor);
+    editor.setPlainText(QString::fromLatin1(readAll(path)));
+    return reportWhenIdle(editor.viewport(), [] { return false; });
+}
+
+int openOrvex(const QString &path)
+{
+    initResources();
+    TForm1 form;
+    form.FirstTick = false;
+    form.resize(WindowSize);
+    form.show();
+    waitExposed(form);
+    form.documents().openfile(path);
+    TMemo *memo = form.documents().currmemo;
+    if (!memo)
+        return 1;
+    return reportWhenIdle(memo->viewport(), [memo] {
+        return memo->highlighter() && memo->highlighter()->hasPendingLines();
+    });
+}
+
+struct OpenRun
+{
+    double idleMs;
+    double firstPaintMs;
+    double cpuAfterPaintMs;
+    double peakMiB;
+};
+
+OpenRun runChild(const char *mode, const QString &path)
+{
+    const QByteArray program = QCoreApplication::applicationFilePath().toLocal8Bit();
+    const QByteArray file = path.toLocal8Bit();
+    int out[2];
+    if (pipe(out) != 0)
+        qFatal("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char *argv[] = {const_cast<char *>(program.constData()), const_cast<char *>(mode),
+                    const_cast<char *>(file.constData()), nullptr};
+    qputenv(LaunchVariable, QByteArray::number(monotonicNs()));
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ) != 0)
+        qFatal("posix_spawn");
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    QByteArray printed;
+    char buffer[256];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
+        printed.append(buffer, got);
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        qFatal("%s %s failed", mode, file.constData());
+    const QList<QByteArray> figures = printed.trimmed().split(' ');
+    return {figures.value(0).toDouble(), figures.value(1).toDouble(), figures.value(2).toDouble(),
+            figures.value(3).toDouble() / 1024};
+}
+
+struct Page
+{
+    const char *name;
+    QByteArray bytes;
+};
+
+struct OpenFigures
+{
+    double idleMs, firstPaintMs, cpuAfterPaintMs, peakMiB;
+};
+
+OpenFigures medians(const std::vector<OpenRun> &runs)
+{
+    std::vector<double> idle, paint, cpu, peak;
+    for (const OpenRun &run : runs) {
+        idle.push_back(run.idleMs);
+        paint.push_back(run.firstPaintMs);
+        cpu.push_back(run.cpuAfterPaintMs);
+        peak.push_back(run.peakMiB);
     }
-    return {median(key), median(keyAndEvents)};
+    return {median(idle), median(paint), median(cpu), median(peak)};
+}
+
+// Returns Orvex's median time to idle for each page.
+std::vector<double> benchOpening(const QTemporaryDir &dir, const std::vector<Page> &pages,
+                                 int rounds)
+{
+    std::printf("Open, process start to idle (page shown, nothing pending, no CPU for %lld ms);"
+                " medians of %d alternating rounds\n",
+                qlonglong(QuietMs), rounds);
+    std::printf("  %-22s %28s   %28s   %s\n", "page", "plain QPlainTextEdit",
+                "Orvex, colouring on", "ratio time / memory");
+    std::printf("  %-22s %28s   %28s\n", "", "idle ms (paint, cpu after) MiB",
+                "idle ms (paint, cpu after) MiB");
+    std::vector<double> orvexIdle;
+    for (const Page &page : pages) {
+        const QString path = dir.filePath(QStringLiteral("%1.htm").arg(orvexIdle.size()));
+        writeAll(path, page.bytes);
+        std::vector<OpenRun> bare, orvex;
+        for (int round = 0; round < rounds; ++round) {
+            bare.push_back(runChild("--open-bare", path));
+            orvex.push_back(runChild("--open-orvex", path));
+        }
+        const OpenFigures b = medians(bare), o = medians(orvex);
+        std::printf("  %-22s %8.0f (%6.0f, %6.0f) %5.0f   %8.0f (%6.0f, %6.0f) %5.0f   %.2f / %.2f\n",
+                    page.name, b.idleMs, b.firstPaintMs, b.cpuAfterPaintMs, b.peakMiB, o.idleMs,
+                    o.firstPaintMs, o.cpuAfterPaintMs, o.peakMiB, o.idleMs / b.idleMs,
+                    o.peakMiB / b.peakMiB);
+        std::fflush(stdout);
+        orvexIdle.push_back(o.idleMs);
+    }
+    return orvexIdle;
+}
+
+// --- typed keys, in this process -----------------------------------------
+
+// An editor of either kind with the page loaded and shown.
+struct Editor
+{
+    std::unique_ptr<QPlainTextEdit> widget;
+    std::function<bool()> pending = [] { return false; };
+    TMemo *memo = nullptr;
+};
+
+Editor bareEditor(const QString &text)
+{
+    Editor editor;
+    editor.widget = std::make_unique<QPlainTextEdit>();
+    editor.widget->setPlainText(text);
+    return editor;
+}
+
+// The editor as a document's tab has it: colouring, line numbers, the
+// matching-tag marks and the caret's line and column in a status field.
+Editor orvexEditor(const QString &text, QString *status)
+{
+    Editor editor;
+    auto memo = std::make_unique<TMemo>();
+    memo->setText(text);
+    EditorComforts comforts;
+    comforts.setSettings({true, true});
+    comforts.attach(*memo);
+    TMemo *raw = memo.get();
+    QObject::connect(raw, &QPlainTextEdit::cursorPositionChanged, raw,
+                     [raw, status] { *status = EditorComforts::caretText(raw); });
+    editor.pending = [raw] {
+        const QTimer *marks = raw->findChild<TagMatchMarker *>()->findChild<QTimer *>();
+        return (raw->highlighter() && raw->highlighter()->hasPendingLines()) ||
+               (marks && marks->isActive());
+    };
+    editor.memo = raw;
+    editor.widget = std::move(memo);
+    return editor;
+}
+
+struct KeyFigures
+{
+    double ms = 0;
+    double worstMs = 0;
+    double pixels = 0; // repainted per key
+};
+
+// Sends one key and runs the event loop until it is idle again: every timer
+// and posted event the key caused has run and the editor has been painted.
+double keyUntilIdle(Editor &editor, PaintWatch &watch, Qt::Key key,
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    watch.reset();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClick(editor.widget.get(), key, modifiers);
+    bool turned = false;
+    QTimer::singleShot(0, editor.widget.get(), [&turned] { turned = true; });
+    while (!turned || editor.pending() || watch.paints == 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (clock.elapsed() > 120000)
+            qFatal("no paint after a key");
+    }
+    QCoreApplication::processEvents(); // a paint posted by the last of them
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+void settle(Editor &editor)
+{
+    for (int i = 0; i < 5 || editor.pending(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+KeyFigures typeKeys(Editor editor, int keys)
+{
+    editor.widget->resize(WindowSize);
+    editor.widget->show();
+    waitExposed(*editor.widget);
+    QTextCursor middle(editor.widget->document());
+    middle.setPosition(editor.widget->document()->characterCount() / 2);
+    editor.widget->setTextCursor(middle);
+    editor.widget->centerCursor();
+    editor.widget->setFocus();
+    settle(editor);
+    PaintWatch watch(editor.widget->viewport());
+    std::vector<double> times, pixels;
+    for (int i = 0; i < keys; ++i) {
+        times.push_back(keyUntilIdle(editor, watch, Qt::Key(Qt::Key_A + i % 26)));
+        pixels.push_back(double(watch.pixels));
+    }
+    return {median(times), *std::max_element(times.begin(), times.end()), median(pixels)};
+}
+
+QString pageText(const QByteArray &bytes)
+{
+    return pagecodec::readPage(bytes, pagecodec::Breaks::CrLf).decoded.text;
+}
+
+void benchKeys(const std::vector<Page> &pages, const std::vector<int> &keys)
+{
+    std::printf("\nTyped key until idle (caret in the middle), medians; repainted area per key"
+                " in pixels and in rows of the %dx%d window\n",
+                WindowSize.width(), WindowSize.height());
+    std::printf("  %-22s %26s   %30s   %s\n", "page", "plain QPlainTextEdit",
+                "Orvex, colouring on", "ratio");
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const QString text = pageText(pages[i].bytes);
+        const KeyFigures bare = typeKeys(bareEditor(text), keys[i]);
+        QString status;
+        const KeyFigures orvex = typeKeys(orvexEditor(text, &status), keys[i]);
+        const double width = WindowSize.width();
+        std::printf("  %-22s %9.2f ms %7.0f px (%4.0f)   %9.2f ms, worst %7.2f, %7.0f px (%4.0f)"
+                    "   %.2f  [%d keys]\n",
+                    pages[i].name, bare.ms, bare.pixels, bare.pixels / width, orvex.ms,
+                    orvex.worstMs, orvex.pixels, orvex.pixels / width, orvex.ms / bare.ms,
+                    keys[i]);
+        std::fflush(stdout);
+    }
+}
+
+// Ctrl+End from the first line: until the last line is painted, with its
+// colours those of a pass over the whole text.
+void benchCtrlEnd(const Page &page, int rounds)
+{
+    const QString text = pageText(page.bytes);
+    int wholePassState = -1;
+    {
+        for (QStringView line : QStringView(text).split(u'\n'))
+            wholePassState = lineEndState(line, wholePassState);
+    }
+    std::vector<double> bareTimes, orvexTimes;
+    bool right = true;
+    for (int round = 0; round < rounds; ++round) {
+        for (const bool orvex : {false, true}) {
+            QString status;
+            Editor editor = orvex ? orvexEditor(text, &status) : bareEditor(text);
+            editor.widget->resize(WindowSize);
+            editor.widget->show();
+            waitExposed(*editor.widget);
+            editor.widget->setFocus();
+            settle(editor);
+            PaintWatch watch(editor.widget->viewport());
+            const double ms = keyUntilIdle(editor, watch, Qt::Key_End, Qt::ControlModifier);
+            (orvex ? orvexTimes : bareTimes).push_back(ms);
+            if (orvex) {
+                const QTextBlock last = editor.widget->document()->lastBlock();
+                const int lastLine = editor.widget->blockCount() - 1;
+                right = right &&
+                        editor.memo->highlighter()->lineEndState(lastLine) == wholePassState &&
+                        !last.previous().layout()->formats().isEmpty();
+            }
+        }
+    }
+    std::printf("\nCtrl+End in the %s page until painted and idle: plain %.2f ms, Orvex %.2f ms,"
+                " ratio %.2f; last lines coloured as a whole pass: %s\n",
+                page.name, median(bareTimes), median(orvexTimes),
+                median(orvexTimes) / median(bareTimes), right ? "yes" : "NO");
 }
 
 } // namespace
@@ -103,46 +457,58 @@ KeyTimes typedKeyMs(const QString &page, Typing typing, int keys)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    const qsizetype bytes =
-        argc > 2 ? qsizetype(std::max(1, atoi(argv[2]))) * 1024 * 1024 : orvex::bench::Page10M;
-    // The text as the document holds it once the page is open.
-    const QString page = orvex::pagecodec::readPage(orvex::bench::generatePage(bytes),
-                                                    orvex::pagecodec::Breaks::CrLf)
-                             .decoded.text;
-    std::printf("page: %lld bytes as a file, %lld characters in the editor, %d rounds\n",
-                static_cast<long long>(bytes), static_cast<long long>(page.size()), rounds);
-
-    std::vector<double> bare, coloured, colouredBefore, rest;
-    for (int round = 0; round < rounds; ++round) {
-        bare.push_back(openMs(page, Colouring::Off));
-        double restMs = 0;
-        coloured.push_back(openMs(page, Colouring::AfterLoading, &restMs));
-        rest.push_back(restMs);
-        colouredBefore.push_back(openMs(page, Colouring::BeforeLoading));
+    // A blinking caret in a long line costs the editor a walk over the line
+    // at every blink (QTextLine::cursorToX), in both editors alike: without
+    // it the process can fall idle.
+    QApplication::setCursorFlashTime(0);
+    if (argc == 3 && qstrcmp(argv[1], "--open-bare") == 0)
+        return openBare(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && qstrcmp(argv[1], "--open-orvex") == 0)
+        return openOrvex(QString::fromLocal8Bit(argv[2]));
+    if (argc == 2 && qstrcmp(argv[1], "--keys") == 0) { // the typed key and Ctrl+End alone
+        const Page page{"10 MB", bench::generatePage(bench::Page10M)};
+        benchKeys({page}, {30});
+        benchCtrlEnd(page, 3);
+        return 0;
     }
-    const double bareMs = median(bare);
-    const double colouredMs = median(coloured);
-    const double beforeMs = median(colouredBefore);
-    std::printf("open, bare editor:                        median %.1f ms\n", bareMs);
-    std::printf("open, colouring attached after loading:   median %.1f ms, ratio %.3f"
-                " (goal <= 1.3)\n",
-                colouredMs, colouredMs / bareMs);
-    std::printf("open, colouring attached before loading:  median %.1f ms, ratio %.3f\n", beforeMs,
-                beforeMs / bareMs);
-    std::printf("colouring the rest of the page in idle slices: median %.1f ms in all\n",
-                median(rest));
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    const bool quick = argc > 2 && qstrcmp(argv[2], "--quick") == 0;
 
-    const KeyTimes bareKey = typedKeyMs(page, Typing::Bare, 200);
-    const KeyTimes colouredKey = typedKeyMs(page, Typing::Coloured, 200);
-    const KeyTimes duringKey = typedKeyMs(page, Typing::WhileColouring, 200);
-    std::printf("typed key, bare editor:    median %.3f ms (%.3f ms with the events after it)\n",
-                bareKey.keyMs, bareKey.keyAndEventsMs);
-    std::printf("typed key, with colouring: median %.3f ms (%.3f ms with the events after it)"
-                " (goal <= 5 ms)\n",
-                colouredKey.keyMs, colouredKey.keyAndEventsMs);
-    std::printf("typed key, while the slices colour: median %.3f ms (%.3f ms with the events"
-                " after it)\n",
-                duringKey.keyMs, duringKey.keyAndEventsMs);
+    QTemporaryDir dir;
+    // The program reads and writes no settings or recovery files of the user's.
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_STATE_HOME", dir.filePath(QStringLiteral("state")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
+
+    using namespace orvex::bench;
+    constexpr qsizetype Page5M = 5 * Page1M;
+    constexpr qsizetype Page20M = 20 * Page1M;
+    constexpr qsizetype Page64Mi = 64 * Page1M;
+    std::vector<Page> openPages = {
+        {"1 MB", generatePage(Page1M)},
+        {"10 MB", generatePage(Page10M)},
+        {"5 MB", generatePage(Page5M)},
+        {"5 MB on one line", generateOneLinePage(Page5M)},
+        {"1 MB on one line", generateOneLinePage(Page1M)},
+    };
+    if (!quick)
+        openPages.push_back({"64 MiB", generatePage(Page64Mi)});
+    const std::vector<double> idle = benchOpening(dir, openPages, rounds);
+    std::printf("  5 MB on one line against the same bytes with line breaks (Orvex): %.2f\n",
+                idle[3] / idle[2]);
+    openPages.clear();
+
+    std::vector<Page> keyPages = {
+        {"10 MB", generatePage(Page10M)},
+        {"1 MB on one line", generateOneLinePage(Page1M)},
+        {"5 MB on one line", generateOneLinePage(Page5M)},
+    };
+    std::vector<int> keys = {30, 5, 3};
+    if (!quick) {
+        keyPages.push_back({"20 MB on one line", generateOneLinePage(Page20M)});
+        keys.push_back(2);
+    }
+    benchKeys(keyPages, keys);
+    benchCtrlEnd(keyPages.front(), std::max(3, rounds));
     return 0;
 }

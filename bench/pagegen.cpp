@@ -211,4 +211,9 @@ QByteArray generatePage(qsizetype bytes, quint32 seed)
     return writer.take(bytes);
 }
 
+QByteArray generateOneLinePage(qsizetype bytes, quint32 seed)
+{
+    return generatePage(bytes, seed).replace("\r\n", "  ");
+}
+
 } // namespace orvex::bench

@@ -21,4 +21,8 @@ inline constexpr const char *SentenceWord = "orvex";
 // arguments.
 QByteArray generatePage(qsizetype bytes, quint32 seed = 1);
 
+// The same page as one line: every CR LF becomes two spaces, so the bytes
+// keep their count and the markup its meaning (a minified page).
+QByteArray generateOneLinePage(qsizetype bytes, quint32 seed = 1);
+
 } // namespace orvex::bench

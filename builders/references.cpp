@@ -12,8 +12,8 @@ namespace orvex::builders {
 QStringList referenceProtocols()
 {
     return {QStringLiteral("(none)"),    QStringLiteral("#"),       QStringLiteral("ftp://"),
-            QStringLiteral("gopher://"), QStringLiteral("http://"), QStringLiteral("mailto:"),
-            QStringLiteral("news:"),     QStringLiteral("wais://")};
+            QStringLiteral("gopher://"), QStringLiteral("http://"), QStringLiteral("https://"),
+            QStringLiteral("mailto:"),   QStringLiteral("news:"),   QStringLiteral("wais://")};
 }
 
 QString linkAddress(int protocolRow, const QString &remote, const QString &local)

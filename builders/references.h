@@ -33,7 +33,9 @@ QString imageText(const QString &path);
 
 inline constexpr const char *ImageDialogTitle = "Choose Image";
 inline constexpr const char *ImageFilter =
-    "Image Files (*.gif, *.jpg, *.jpeg)|*.gif;*.jpg;*.jpeg|All Files (*.*)|*.*";
+    "Image Files (*.gif, *.jpg, *.jpeg)|*.gif;*.jpg;*.jpeg|"
+    "Web Images (*.gif, *.jpg, *.jpeg, *.png, *.svg, *.webp)|*.gif;*.jpg;*.jpeg;*.png;*.svg;*.webp|"
+    "All Files (*.*)|*.*";
 
 // Asks for a picture with the main window's image chooser; nullopt on Cancel.
 std::optional<QString> chooseImage(const BuilderContext &context);

@@ -8,7 +8,7 @@ namespace orvex {
 
 namespace {
 constexpr const char *LocalFileTitle = "Select File";
-constexpr const char *LocalFileFilter = "HTML Files|*.htm|All Files|*.*";
+constexpr const char *LocalFileFilter = "HTML Files|*.htm|XHTML Files|*.xhtml|All Files|*.*";
 } // namespace
 
 TReferenceDlg::TReferenceDlg(Dialogs &dialogs, QWidget *parent)

@@ -5,9 +5,10 @@
 #include "platform/dialogs.h"
 #include "platform/editorappearance.h"
 #include "platform/errors.h"
+#include "platform/filesave.h"
 #include "platform/memo.h"
+#include "platform/nulbytes.h"
 #include "platform/pagecodec.h"
-#include "platform/wholefile.h"
 #include "tags/catalogue.h"
 #include "platform/entities.h"
 #include "tags/textops.h"
@@ -23,7 +24,7 @@ namespace orvex {
 namespace {
 
 const QString SaveDialogTitle = QStringLiteral("Save File As");
-const QString SaveDialogFilter = QStringLiteral("HTML Files|*.html, *.htm");
+const QString SaveDialogFilter = QStringLiteral("HTML Files|*.html, *.htm|XHTML Files|*.xhtml");
 const QString SaveDialogExtension = QStringLiteral("htm");
 
 // Puts a whole converted text into the editor as one undo step, with the
@@ -39,20 +40,6 @@ void replaceText(TMemo &editor, const entities::Conversion &conversion)
     cursor.endEditBlock();
     editor.setTextCursor(cursor);
     editor.setSelStart(conversion.caret);
-}
-
-// Writes the bytes to a new file that replaces the old one only when the
-// whole write succeeded, so a failed save leaves the old content whole.
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    switch (writeWholeFile(path, bytes)) {
-    case WholeFileWrite::Written:
-        return;
-    case WholeFileWrite::CannotCreate:
-        throw PlatformError(QStringLiteral("Cannot create file %1").arg(path));
-    case WholeFileWrite::WriteFailed:
-        throw PlatformError(QStringLiteral("Stream write error"));
-    }
 }
 
 } // namespace
@@ -103,24 +90,38 @@ void TDocInfo::load(Loading loading)
     takeEncodingOf(page);
 }
 
-pagecodec::Page TDocInfo::readFile(Loading loading) const
+pagecodec::Page TDocInfo::readFile(Loading loading)
 {
     // The bytes go as soon as they are decoded: the text is decoded in the
     // editor's own form, so the editor takes it without a copy.
     const QByteArray bytes = readPageFile(Path, MaxFileBytes);
-    return pagecodec::readPage(bytes, pagecodec::Breaks::Lf,
-                               loading == Loading::AsPage ? pagecodec::Entities::ToCharacters
-                                                          : pagecodec::Entities::AsWritten);
+    const bool convert = loading == Loading::AsPage && m_host.pageFileOptions().convertEntities;
+    pagecodec::Page page = pagecodec::readPage(bytes, pagecodec::Breaks::Lf,
+                                               convert ? pagecodec::Entities::ToCharacters
+                                                       : pagecodec::Entities::AsWritten);
+    // The text ends at the first NUL: only padding may be left out.
+    const NulBytes nul = findNulBytes(bytes, page.encoding, page.byteOrderMark);
+    if (nul == NulBytes::Inside)
+        throw PlatformError(nulBytesMessage(Path));
+    m_paddingDropped = nul == NulBytes::Padding;
+    return page;
 }
 
 void TDocInfo::takeEncodingOf(const pagecodec::Page &page)
 {
     Encoding = page.encoding;
     ByteOrderMark = page.byteOrderMark;
+    DeclaredEncoding =
+        pagecodec::declaredEncodingOfText(Editor->leadingText(pagecodec::DeclarationWindow));
+    m_encodingChosen = false;
+    LineEnds =
+        m_host.pageFileOptions().keepLineEnds ? page.decoded.lineEnds : pagecodec::LineEnds::CrLf;
     Notice = pagecodec::noticeOf(page);
     if (Notice.isEmpty())
         Notice = pagecodec::declarationConflict(Editor->leadingText(pagecodec::DeclarationWindow),
                                                 Encoding);
+    if (m_paddingDropped)
+        Notice = Notice.isEmpty() ? nulPaddingNotice() : nulPaddingNotice() + u' ' + Notice;
 }
 
 void TDocInfo::reload()
@@ -191,9 +192,19 @@ bool TDocInfo::SaveDocument(bool saveAs)
     }
     if (!m_host.mayOverwrite(*this))
         return false;
-    writeFile(Path, pagecodec::encodePage(Editor->text(), Encoding, ByteOrderMark));
+    // The text lives until the file is written, as the bytes do: freed in
+    // between, the next save's copies of a large page cost page faults.
+    const QString text = Editor->text();
+    const pagecodec::SavedPage page = pagecodec::savePage(
+        text, {Encoding, ByteOrderMark, DeclaredEncoding, saveForm(), m_encodingChosen});
+    // A failed save leaves the old content whole.
+    throwIfFailed(saveFile(Path, page.bytes, m_host.safetyCopies()), Path);
+    Encoding = page.encoding;
+    ByteOrderMark = page.byteOrderMark;
+    DeclaredEncoding = page.declared;
+    m_encodingChosen = false;
     Editor->setModified(false);
-    Notice.clear();
+    Notice = page.notice;
     Saved = true;
     m_host.documentWritten(*this);
     messageBeep(BeepKind::Asterisk);
@@ -231,13 +242,26 @@ void TDocInfo::setEncoding(const QString &encoding)
 {
     if (encoding == Encoding)
         return;
-    // UTF-16 without a mark is hard to tell from other text, so it gets one.
-    ByteOrderMark = encodings::isUtf16(encoding) ||
-                    (ByteOrderMark && !encodings::byteOrderMark(encoding).isEmpty());
+    ByteOrderMark = pagecodec::byteOrderMarkAfterChange(encoding, ByteOrderMark);
     Encoding = encoding;
+    m_encodingChosen = true;
     Editor->setModified(true);
     Notice =
         pagecodec::declarationConflict(Editor->leadingText(pagecodec::DeclarationWindow), encoding);
+}
+
+void TDocInfo::setLineEnds(pagecodec::LineEnds lineEnds)
+{
+    if (lineEnds == LineEnds)
+        return;
+    LineEnds = lineEnds;
+    Editor->setModified(true);
+}
+
+pagecodec::SaveForm TDocInfo::saveForm() const
+{
+    return {LineEnds, m_host.pageFileOptions().convertEntities ? pagecodec::Entities::ToCharacters
+                                                               : pagecodec::Entities::AsWritten};
 }
 
 } // namespace orvex

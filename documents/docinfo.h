@@ -4,6 +4,7 @@
 #include "platform/filenames.h"
 #include "platform/pagecodec.h"
 #include "platform/pagefile.h"
+#include "platform/pagesave.h"
 
 #include <QString>
 
@@ -37,6 +38,12 @@ public:
     // starts with a byte-order mark.
     QString Encoding = encodings::Windows1252;
     bool ByteOrderMark = false;
+    // The encoding the text's declaration named when the file was read or
+    // last written (empty for none): a declaration changed since decides
+    // the encoding of the next save.
+    QString DeclaredEncoding;
+    // The line ends the next save writes.
+    pagecodec::LineEnds LineEnds = pagecodec::LineEnds::CrLf;
     // What the user should know about how the file was read or will be
     // written; shown in the status line while the document is current.
     QString Notice;
@@ -57,6 +64,8 @@ public:
     void EntitiesToChars();
     // Changes the encoding of the next save; marks the document modified.
     void setEncoding(const QString &encoding);
+    // Changes the line ends of the next save; marks the document modified.
+    void setLineEnds(pagecodec::LineEnds lineEnds);
 
     // Reads the file again as Open reads it, as one undo step; the caret
     // stays where it was. Throws PlatformError when the file cannot be read.
@@ -65,10 +74,15 @@ public:
 private:
     void createEditor();
     void load(Loading loading);
-    pagecodec::Page readFile(Loading loading) const;
+    pagecodec::Page readFile(Loading loading);
     void takeEncodingOf(const pagecodec::Page &page);
+    pagecodec::SaveForm saveForm() const;
 
     DocumentHost &m_host;
+    bool m_paddingDropped = false; // by the last read of the file
+    // The encoding was chosen in the Encoding menu since the last read or
+    // write of the file.
+    bool m_encodingChosen = false;
 };
 
 } // namespace orvex

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/pagesave.h"
+
 #include <QDateTime>
 #include <QStringList>
 
@@ -9,6 +11,7 @@ class QWidget;
 namespace orvex {
 
 class Dialogs;
+class SafetyCopies;
 struct EditorAppearance;
 class TagCatalogue;
 class TDocInfo;
@@ -37,11 +40,16 @@ public:
     // A document was written, possibly under a new name: the tabs follow.
     virtual void documentSaved() = 0;
 
+    // How page files are read and written (the Options window's choices).
+    virtual pagecodec::PageFileOptions pageFileOptions() const { return {}; }
+
     // A document holds its path and text: from now on it is followed for
     // recovery and for changes made to its file by other programs.
     virtual void documentOpened(TDocInfo &) {}
     // Asked before a save onto the document's file; false keeps the file.
     virtual bool mayOverwrite(TDocInfo &) { return true; }
+    // Where the old bytes of a file overwritten in place are kept meanwhile.
+    virtual SafetyCopies *safetyCopies() { return nullptr; }
     // The document's file has just been written by the document itself.
     virtual void documentWritten(TDocInfo &) {}
     // The document was given back from a recovery file whose text was last

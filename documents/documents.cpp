@@ -4,6 +4,7 @@
 #include "documents/documenthost.h"
 #include "platform/dialogs.h"
 #include "platform/editorappearance.h"
+#include "platform/errors.h"
 #include "platform/memo.h"
 
 #include <QTextDocument>
@@ -54,6 +55,37 @@ void DocumentList::openfile(const QString &path)
     // Opened as a page: its entities are characters already, with nothing
     // to undo and nothing changed.
     addDocument(std::make_unique<TDocInfo>(m_host, path, TDocInfo::Loading::AsPage));
+}
+
+void DocumentList::openFiles(const QStringList &paths)
+{
+    if (paths.size() == 1) {
+        openfile(paths.first());
+        return;
+    }
+    QStringList failures;
+    QString first; // one failure is told in its own words
+    for (const QString &path : paths) {
+        if (const int index = GetIndexOf(path); index != -1) {
+            selectFileTab(index);
+            continue;
+        }
+        try {
+            addDocument(std::make_unique<TDocInfo>(m_host, path, TDocInfo::Loading::AsPage));
+        } catch (const PlatformError &error) {
+            if (failures.isEmpty())
+                first = error.message();
+            failures << (error.message().contains(path)
+                             ? error.message()
+                             : QStringLiteral("%1: %2").arg(path, error.message()));
+        }
+    }
+    if (failures.size() == 1)
+        throw PlatformError(first);
+    if (failures.size() > 1)
+        throw PlatformError(QStringLiteral("%1 files could not be opened:\n%2")
+                                .arg(failures.size())
+                                .arg(failures.join(u'\n')));
 }
 
 int DocumentList::GetIndexOf(const QString &path) const

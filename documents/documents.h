@@ -40,6 +40,11 @@ public:
     TDocInfo *appendFile(const QString &path);
 
     void openfile(const QString &path);
+    // Opens files given at once (the command line, another start's, a drop)
+    // as openfile() does one, except that a file already open is only shown
+    // and the files that cannot be opened are told in one message: throws
+    // PlatformError with it after the others have opened.
+    void openFiles(const QStringList &paths);
     int GetIndexOf(const QString &path) const;
     bool isopen(const QString &name) const;
     // Asks about unsaved changes and closes the document unless cancelled.

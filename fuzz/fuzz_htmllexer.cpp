@@ -5,6 +5,7 @@
 #include "platform/htmllexer.h"
 #include "tags/tagmatch.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,21 @@ void checkLine(QStringView line, int state, std::vector<RoleSpan> &spans)
     }
     std::vector<RoleSpan> again;
     FUZZ_CHECK(scanHtmlLine(line, state, again) == end && again == spans, "same line, same result");
+    FUZZ_CHECK(lineEndState(line, state) == end, "the state alone is the same state");
+
+    // A part of the line holds the whole line's spans, cut to it.
+    const int from = int(line.size() / 3);
+    const int to = int(line.size() - line.size() / 4);
+    std::vector<RoleSpan> cut;
+    for (const RoleSpan &span : spans) {
+        const int start = std::max(span.start, from);
+        const int stop = std::min(span.start + span.length, to);
+        if (stop > start)
+            cut.push_back({start, stop - start, span.role});
+    }
+    std::vector<RoleSpan> part;
+    FUZZ_CHECK(scanHtmlLinePart(line, state, from, to, part) == end && part == cut,
+               "a part of a line is coloured as the whole line");
 }
 
 void checkTag(QStringView text, const TextSpan &span)

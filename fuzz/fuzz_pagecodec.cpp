@@ -25,6 +25,12 @@ QString withLastBreak(const QString &text)
     return text + QStringLiteral("\r\n");
 }
 
+bool holdsRawText(const QByteArray &bytes)
+{
+    const QByteArray lower = bytes.toLower();
+    return lower.contains("<script") || lower.contains("<style");
+}
+
 void checkBreaks(const QString &text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -50,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(!page.byteOrderMark, "Windows-1252 with a mark");
     // Reading takes short cuts; it decides as the rules do.
     const pagecodec::Detection detection = pagecodec::detectEncoding(bytes);
+    FUZZ_CHECK(pagecodec::readingEncoding(bytes).encoding == page.encoding,
+               "reading takes another encoding than it says");
     if (page.reason == pagecodec::Reason::InvalidBytes) {
         FUZZ_CHECK(page.rejected == detection.encoding, "rejected another encoding");
     } else {
@@ -60,16 +68,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // Read as Windows-1252, the one pass gives what the two conversions of
     // old give one after the other (the code page with its references, then
-    // the entities).
+    // the entities), where no script or style keeps its entities as written.
     const std::optional<pagecodec::Decoded> asWindows1252 =
         pagecodec::decodePage(bytes, encodings::Windows1252);
     FUZZ_CHECK(asWindows1252.has_value(), "Windows-1252 refused bytes");
-    const entities::Conversion twoPasses = entities::entitiesToChars(cp1252::loadText(bytes));
-    if (asWindows1252->text != twoPasses.text)
-        std::fprintf(stderr, "one pass:   %s\ntwo passes: %s\n",
-                     qPrintable(visible(asWindows1252->text)), qPrintable(visible(twoPasses.text)));
-    FUZZ_CHECK(asWindows1252->text == twoPasses.text, "the one pass differs from the two");
-    FUZZ_CHECK(asWindows1252->caret == twoPasses.caret, "the caret differs from the two passes");
+    if (!holdsRawText(bytes)) {
+        const entities::Conversion twoPasses = entities::entitiesToChars(cp1252::loadText(bytes));
+        if (asWindows1252->text != twoPasses.text)
+            std::fprintf(stderr, "one pass:   %s\ntwo passes: %s\n",
+                         qPrintable(visible(asWindows1252->text)),
+                         qPrintable(visible(twoPasses.text)));
+        FUZZ_CHECK(asWindows1252->text == twoPasses.text, "the one pass differs from the two");
+        FUZZ_CHECK(asWindows1252->caret == twoPasses.caret,
+                   "the caret differs from the two passes");
+    }
 
     // The editor's form of the same reading: LF breaks, the same caret.
     const pagecodec::Page lf = pagecodec::readPage(bytes, pagecodec::Breaks::Lf);

@@ -609,7 +609,7 @@ TOPICS.update({
         ["A link (A with HREF) turns its text into a hypertext reference to another document, "
          "to a place in a document, to a mail address or to a file.",
          "Insert Link opens the Reference dialog: choose a protocol (#, ftp://, gopher://, "
-         "http://, mailto:, news:, wais:// or none), type the remote address and, if "
+         "http://, https://, mailto:, news:, wais:// or none), type the remote address and, if "
          "needed, a local file (the ... button picks one). The three parts are joined "
          "without separators into the address, and the selection becomes the link's text.",
          "Anchor asks for a name and inserts a named anchor (A with NAME) that links can "
@@ -634,7 +634,8 @@ TOPICS.update({
     "InLineImages": ("Inline images (IMG)",
         ["IMG shows a picture in the text. SRC gives its file, ALT a text shown where the "
          "picture cannot be.",
-         "Insert Graphic asks for a GIF or JPEG file and inserts <IMG SRC=\"file\" "
+         "Insert Graphic asks for an image file (GIF or JPEG; PNG, SVG and WebP under Web "
+         "Images) and inserts <IMG SRC=\"file\" "
          "ALT=\"[IMAGE]\"> at the caret, with the bare file name in lower case. Replace "
          "[IMAGE] with a short description, and add ALIGN, WIDTH and HEIGHT from the "
          "keyword menu."],
@@ -797,15 +798,21 @@ CONTEXT_TOPICS = [
             ("Print (Ctrl+P)", "Prints the text of the document at once on the default "
              "printer."),
             ("Close All (Ctrl+A)", "Closes the project, then every document, each with its "
-             "own question when it has changes."),
+             "own question when it has changes. Cancel in one of the questions stops there: "
+             "that document, shown, and the ones after it stay open."),
             ("Exit", "Closes the project and all documents in the same way, then stores the "
-             "settings and ends the program."),
+             "settings and ends the program. Cancel in one of the questions, here or when "
+             "you close the window, stops the exit and Orvex goes on."),
         ]]),
         ("Recent files", ["The last items of the File menu list the four files or projects "
                           "closed most recently, newest first. Choosing one opens it again "
                           "(a project file, with the extension oxp, opens as a project) and "
                           "takes it off the list until it is closed once more. The list is "
                           "kept between runs."]),
+        ("Reopening the last session", ["With \"Reopen the documents of the last "
+                                        "session\" ticked in Document, Options, the next "
+                                        "start opens the documents that were open at exit "
+                                        "again. See Options and start-up."]),
     ], ["ProjectCommands", "ChooseTemplate"]),
     ("ProjectCommands", 20, "Project commands", [
         ("", ["A project is a list of HTML files that are opened, saved and closed together. "
@@ -852,7 +859,7 @@ CONTEXT_TOPICS = [
             ("Cancel", "Closes the chooser without a new document. Templates added or "
              "removed stay added or removed."),
         ]]),
-        ("Good to know", ["The list is stored when the program ends. Two templates with the "
+        ("Good to know", ["The list is stored as soon as it changes. Two templates with the "
                           "same description are kept as one after a restart, and removing "
                           "\"Blank Document\" lasts only until the next start. A new "
                           "document is saved like any other: its first save asks for a "
@@ -866,18 +873,24 @@ CONTEXT_TOPICS = [
         ("How a file's encoding is found", [[
             ("Byte-order mark", "A file that starts with the mark of UTF-8, UTF-16LE or "
              "UTF-16BE is read in that encoding."),
-            ("Declaration", "Otherwise the first 1,024 bytes are searched for "
-             "<meta charset=\"...\">, <meta http-equiv=\"Content-Type\" content=\"...; "
-             "charset=...\"> or <?xml ... encoding=\"...\"?>. The name is read as browsers "
-             "read it: iso-8859-1, latin1 and us-ascii mean Windows-1252, utf8 means UTF-8."),
+            ("Declaration", "Otherwise the head of the page, up to its <BODY> tag or its "
+             "first 64 KiB, is searched for <meta charset=\"...\">, <meta "
+             "http-equiv=\"Content-Type\" content=\"...; charset=...\"> or <?xml ... "
+             "encoding=\"...\"?>, as browsers search it: comments are skipped, and a "
+             "declaration naming an encoding the editor does not know is passed over. The "
+             "name is read as browsers read it: iso-8859-1, latin1 and us-ascii mean "
+             "Windows-1252, utf8 means UTF-8, a declared UTF-16 means UTF-8 and "
+             "x-user-defined Windows-1252."),
             ("UTF-8", "Otherwise a file whose bytes are valid UTF-8 and hold a byte above 127 "
              "is read as UTF-8."),
             ("Windows-1252", "Everything else is read as Windows-1252."),
         ]]),
         ("When the bytes do not fit", [
             "No byte is ever lost or replaced. A file whose bytes are not valid in the "
-            "encoding its mark or declaration names is opened as Windows-1252, where every "
-            "byte is a character, and the status line says which encoding was tried and why. "
+            "encoding its declaration names but are valid UTF-8 is opened as UTF-8. Any "
+            "other file whose bytes are not valid in the encoding its mark or declaration "
+            "names is opened as Windows-1252, where every byte is a character. The status "
+            "line says which encoding was tried and why. "
             "Saving it writes those characters (the accented ones as entities), not the "
             "bytes as they were: close it without saving to leave the file untouched, and "
             "correct the file's declaration or bytes with the tool that made it."]),
@@ -887,6 +900,14 @@ CONTEXT_TOPICS = [
             "Characters 161 to 255 are still written as named entities such as &eacute;, "
             "and a character the new encoding cannot hold is written as a numeric reference "
             "such as &#20013;; both are shown as characters again when the file is opened.",
+            "Inside SCRIPT and STYLE the characters are written as themselves and entities "
+            "stay as they are written, since browsers read no entities there; a character "
+            "there that the encoding cannot hold is still written as a numeric reference, "
+            "and the status line says so after the save.",
+            "When you insert or edit the page's declaration so that it names another "
+            "encoding, for example with the HTML5 page's button or by typing <meta "
+            "charset=\"utf-8\">, the next save writes the page in that encoding, as if you "
+            "had chosen it in this menu, and the status line says so.",
             "The page's own declaration is not changed for you. When it names another "
             "encoding than the one the document is saved in, the status line says so: edit "
             "the declaration to name the new encoding, for example change "
@@ -897,6 +918,31 @@ CONTEXT_TOPICS = [
                            "template has a byte-order mark or a declaration; otherwise it "
                            "is Windows-1252."]),
     ], ["FileCommands"]),
+    ("Saving", 100, "Saving page files", [
+        ("", ["A save writes the text as the editor shows it: opened again, the file gives "
+              "back the same text. Two choices on the Saving page of Document, Options say "
+              "how much of the file a save rewrites."]),
+        ("Options, Saving", [[
+            ("Keep each file's line ends", "Off (the first setting), every save ends lines "
+             "with CR LF. Ticked, a file whose lines all end with LF alone is saved with LF "
+             "again; files with CR LF or mixed line ends, and new documents, are saved with "
+             "CR LF. The choice applies to files opened after it."),
+            ("Convert characters to and from entities", "Ticked (the first setting), the "
+             "characters 161 to 255 are shown as characters and written as named entities "
+             "such as &eacute;, and such entities are shown as characters when a file is "
+             "opened. Cleared, the file's text is shown and written as it is: entities stay "
+             "entities and characters stay characters. A character the encoding cannot hold "
+             "is always written as a numeric reference such as &#20013;, so nothing is "
+             "lost."),
+        ],
+            "With both choices changed, a page that is opened, edited and saved differs "
+            "from the file it was only where you edited it."]),
+        ("Document, Line Ends", [
+            "The submenu's two items, CR LF and LF, show the line ends the next save of the "
+            "current document writes and change them; changing them marks the document "
+            "changed. The status line shows them beside the encoding. The editor counts "
+            "positions the same way whatever the file has."]),
+    ], ["Encoding", "FileCommands"]),
     ("EditingAids", 50, "Editing aids", [
         ("", ["Besides the tool bar, the editor helps you find your way through the source "
               "text of a page. None of these aids changes the text, the undo steps or the "
@@ -922,6 +968,29 @@ CONTEXT_TOPICS = [
             ("Search, Matching Tag (Ctrl+])", "Moves the caret to the start of the matching "
              "tag; pressed again, it goes back. Without a matching tag it beeps."),
         ]]),
+        ("Close tags as I type", [
+            "With \"Close tags as I type\" ticked in Document, Options (Editor page; off at "
+            "first), typing </ completes the end tag of the innermost element still open "
+            "before the caret: after <UL><LI>one, typing </ gives </LI>. Elements that "
+            "never have an end tag, such as BR, IMG and HR, are passed over, and so are "
+            "comments and the contents of SCRIPT and STYLE. The end tag is spelt as its "
+            "start tag is. Undo takes the completion away and leaves the </ you typed; "
+            "where no element is open, nothing is added."]),
+        ("The keyboard in the main window", [[
+            ("F6", "Moves the keyboard from the editor to the tool bar (the first button of "
+             "the page on view), then to the file tabs, then back to the editor. Shift+F6 "
+             "goes the other way."),
+            ("Left, Right, Home, End", "In the tool bar, move between the buttons of the "
+             "page."),
+            ("Ctrl+Page Up, Ctrl+Page Down", "In the tool bar, show the page before or "
+             "after and go to its first button."),
+            ("Return or Space", "Runs the button on the editor's selection, as a click "
+             "does, and puts the keyboard back in the editor."),
+            ("Esc", "Leaves the tool bar or the file tabs for the editor. In the help "
+             "window, Esc closes it."),
+            ("Left and Right on the file tabs", "Show the document before or after; the "
+             "keyboard stays on the tabs until F6, Return or Esc."),
+        ]]),
         ("The keyword menu from the keyboard", [[
             ("Menu key or Shift+F10", "Opens the keyword menu of attribute names and values "
              "at the caret, as a right click does at the mouse."),
@@ -935,8 +1004,18 @@ CONTEXT_TOPICS = [
         ("", ["Orvex shows the source of a page, never the page itself. Two commands show "
               "how the page will look and whether its markup is sound."]),
         ("View, Preview in Browser (F9)", [
-            "Opens the current document in your default browser. A document saved without "
+            "Opens the current document in your web browser. A document saved without "
             "changes since opens as its own file.",
+            "The browser is the one set as the desktop's default web browser (as "
+            "xdg-settings reports it), or else the program the desktop opens https "
+            "addresses with, never merely the program that opens HTML files, which is "
+            "often an editor. To choose another, type a \"Browser command\" on the "
+            "Previewers page of Document, Options: the program and its arguments, written "
+            "as in a launcher's Exec line (double quotes around an argument with blanks); "
+            "%f stands for the page's file and %u for its address, and without either the "
+            "address comes last. No shell reads the command.",
+            "A browser that cannot be started, or that ends with an error at once, is "
+            "reported with its reason and what it said.",
             "A new document, or one with unsaved changes, opens as a temporary copy of the "
             "text as it is now, written in the document's encoding, the bytes a save would "
             "write. The copy gets a <BASE HREF> naming the document's folder, so that "
@@ -951,6 +1030,8 @@ CONTEXT_TOPICS = [
             "beside the editor, so you can go on typing, and it never changes the text.",
             "Double-click a finding, or select it with the arrow keys and press Return, to "
             "put the caret at its line and column in the document.",
+            "The findings belong to the document that was checked: another tab shows that "
+            "document's own findings, or none if it has not been checked.",
             "The elements and attributes of the tool bar's older pages that Tidy does not "
             "know or approve of, such as SPOT, RANGE, NEXTID, BANNER, BGSOUND, MARQUEE and "
             "BGPROPERTIES=FIXED, are taken as they are and not reported.",
@@ -1002,10 +1083,91 @@ CONTEXT_TOPICS = [
             "Opening a page from the file manager or a terminal while Orvex is running hands "
             "the page to the running program, which opens it in a tab and comes to the "
             "front. Several files on the command line open in tabs of their own.",
-            "orvex --new-window starts a separate program all the same. When it ends, the "
-            "settings file is read again and the recent files and templates of both "
-            "programs are merged, so neither loses the other's."]),
+            "orvex --new-window starts a separate program all the same. Whenever either "
+            "writes the settings file, it reads the file again first: the recent files and "
+            "templates of both programs are merged, and an option the other program changed "
+            "is left as it set it, so neither loses the other's."]),
     ], ["FileCommands"]),
+    ("Spelling", 90, "Spelling", [
+        ("", ["Orvex checks the spelling of a page's text: the words a reader of the page "
+              "sees. Tag names, attributes and their values, comments, the document type and "
+              "the contents of SCRIPT and STYLE are never checked, nor the names of entities. "
+              "An entity inside a word counts as its character, so caf&eacute; is checked as "
+              "caf\u00e9. Words with a digit in them (HTML5, 2nd) and words in capitals only "
+              "(HTML, NASA) are passed over."]),
+        ("Check spelling as I type", [
+            "Misspelled words in the lines on the screen get a wavy red underline, a moment "
+            "after you type or scroll. Only the lines shown are checked, so a large page "
+            "opens and scrolls as fast as without it.",
+            "To switch the underline off, clear \"Check spelling as I type\" on the Spelling "
+            "page of Document, Options."]),
+        ("The language", [
+            "A page is checked with the dictionary of its own language, from the lang "
+            "attribute of its <HTML> tag (<HTML LANG=\"fr\">), when that dictionary is "
+            "installed. Otherwise the language chosen on the Spelling page of Document, "
+            "Options is used, and without a choice the language of your locale.",
+            "Every Hunspell dictionary installed on the system (in /usr/share/hunspell) is "
+            "offered; Debian's packages such as hunspell-en-us, hunspell-fr or hunspell-de-de "
+            "add more. When no dictionary fits, the Spelling window says so and nothing is "
+            "underlined."]),
+        ("Search, Spelling... (F7)", [
+            "Opens the Spelling window beside the editor and steps through the misspelled "
+            "words from the caret to the end of the page, then from its start back to the "
+            "caret. Each word is selected in the editor and shown in its line, with "
+            "Hunspell's suggestions; the first suggestion is put in \"Change to\". You can go "
+            "on editing the page while the window is open.", [
+                ("Change", "Replaces this word with the text in \"Change to\" (Return does "
+                 "the same, as does double-clicking a suggestion)."),
+                ("Change All", "Replaces this word everywhere in the page's text, as one step "
+                 "that Undo takes back at once. Attributes and comments that hold the word "
+                 "are left alone."),
+                ("Ignore", "Leaves this word as it is and goes on to the next."),
+                ("Ignore All", "Leaves this word alone everywhere until the program ends."),
+                ("Add to Dictionary", "Adds the word to your personal word list, so it is "
+                 "never reported again, in any language."),
+                ("Close or Esc", "Closes the window."),
+                ("Help or F1", "Opens this page."),
+            ]]),
+        ("The personal word list", [
+            "Your own words live in a plain text file, one word a line, in UTF-8: "
+            "$XDG_DATA_HOME/orvex/words.txt, or ~/.local/share/orvex/words.txt. It is read "
+            "when the program starts and written, whole or not at all, when you add a word. "
+            "You can edit it with any text editor; lines that are not a word, or not valid "
+            "UTF-8, are passed over and kept as they are."]),
+    ], ["EditingAids"]),
+    ("OptionsAndStartUp", 80, "Options and start-up", [
+        ("", ["Document, Options... sets how the editor looks and what happens at start. "
+              "OK keeps the choices, Cancel (or Esc) puts the colour and the font back."]),
+        ("Editor", [[
+            ("Background", "Chooses the editor's background colour."),
+            ("Font", "Chooses the editor's font, its size, style and colour. The sample "
+             "shows both at once; the current document takes them on OK, the others when "
+             "you next select them."),
+            ("Colour the HTML source", "Shows tags, attributes, entities and comments in "
+             "colours of their own. See Editing aids."),
+        ]]),
+        ("Start-up", [[
+            ("Reopen the documents of the last session", "Off at first. When ticked, "
+             "each start opens the documents that were open when Orvex last ended, in "
+             "their order, each with the caret where it was, and selects the one that was "
+             "current; files named on the command line open after them. Documents that "
+             "were never saved are not kept. Files that no longer exist are named together "
+             "in one message; a file that cannot be opened, such as a folder or a file "
+             "grown too large, is named in a message of its own, and the others open."),
+            ("Show the about window at start", "Ticked at first. Clear it to start "
+             "without the about window; Help, About still shows it."),
+        ]]),
+        ("Where the settings are kept", [
+            "The settings live in orvex16.ini in your configuration folder "
+            "($XDG_CONFIG_HOME, or ~/.config). They are written as soon as they change: "
+            "the options, Line Numbers, a template added or removed, a file or project "
+            "going on the recent list. A crash or a power cut loses none of them. The "
+            "file is replaced only by a whole new one, so it is never left half written.",
+            "When the file cannot be written, for example on a full disk or in a folder "
+            "you may not write to, a message says \"Unable to write to\" and the file's "
+            "name, once; your settings stay as you set them, and the next write that "
+            "works stores them all. At exit a failed write is told again."]),
+    ], ["FileCommands", "EditingAids"]),
 ]
 
 STYLE = ("body { font-family: sans-serif; }\n"

@@ -2,16 +2,22 @@
 
 #include "platform/errors.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QVBoxLayout>
 
 namespace orvex {
 
@@ -79,11 +85,84 @@ private:
     QPointer<QWidget> m_widget;
 };
 
+// A message of more lines than this (a list of files) shows its first line
+// above a list that scrolls, in a window of the usual size.
+constexpr int LongMessageLines = 12;
+
+QStyle::StandardPixmap iconOf(MsgType type)
+{
+    switch (type) {
+    case MsgType::Warning:
+        return QStyle::SP_MessageBoxWarning;
+    case MsgType::Error:
+        return QStyle::SP_MessageBoxCritical;
+    case MsgType::Information:
+        return QStyle::SP_MessageBoxInformation;
+    case MsgType::Confirmation:
+        break;
+    }
+    return QStyle::SP_MessageBoxQuestion;
+}
+
+MsgResult longMessageBox(QWidget *parent, MsgType type, const QString &text, MsgButtons buttons)
+{
+    const qsizetype firstBreak = text.indexOf(u'\n');
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("LongMessage"));
+    dialog.setWindowTitle(messageTitle(type));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *heading = new QHBoxLayout;
+    auto *icon = new QLabel(&dialog);
+    icon->setPixmap(dialog.style()->standardIcon(iconOf(type)).pixmap(32, 32));
+    auto *label = new QLabel(text.left(firstBreak), &dialog);
+    label->setWordWrap(true);
+    heading->addWidget(icon);
+    heading->addWidget(label, 1);
+    layout->addLayout(heading);
+    auto *list = new QPlainTextEdit(text.mid(firstBreak + 1).trimmed(), &dialog);
+    list->setObjectName(QStringLiteral("MessageList"));
+    list->setAccessibleName(label->text());
+    list->setReadOnly(true);
+    list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    layout->addWidget(list, 1);
+    QDialogButtonBox::StandardButtons standard = QDialogButtonBox::Ok;
+    if (buttons == MsgButtons::YesNo)
+        standard = QDialogButtonBox::Yes | QDialogButtonBox::No;
+    else if (buttons == MsgButtons::YesNoCancel)
+        standard = QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel;
+    auto *box = new QDialogButtonBox(standard, &dialog);
+    MsgResult result = buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Cancel;
+    QObject::connect(box, &QDialogButtonBox::clicked, &dialog, [&](QAbstractButton *button) {
+        switch (box->standardButton(button)) {
+        case QDialogButtonBox::Ok:
+            result = MsgResult::Ok;
+            break;
+        case QDialogButtonBox::Yes:
+            result = MsgResult::Yes;
+            break;
+        case QDialogButtonBox::No:
+            result = MsgResult::No;
+            break;
+        default:
+            break;
+        }
+        dialog.accept();
+    });
+    layout->addWidget(box);
+    dialog.resize(560, 380);
+    if (buttons == MsgButtons::Ok)
+        result = MsgResult::Ok; // closing the window is OK as well
+    dialog.exec();
+    return result;
+}
+
 } // namespace
 
 MsgResult QtDialogs::messageBox(MsgType type, const QString &text, MsgButtons buttons)
 {
     FocusReturn focusReturn;
+    if (text.count(u'\n') >= LongMessageLines)
+        return longMessageBox(m_parent, type, text, buttons);
     QMessageBox box(m_parent);
     box.setWindowTitle(messageTitle(type));
     box.setText(text);

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -36,6 +37,9 @@ constexpr ContextPage kContextPages[] = {
     {HelpViewer::EditingAidsContext, "EditingAids"},
     {HelpViewer::PreviewAndCheckContext, "PreviewAndCheck"},
     {HelpViewer::RecoveryContext, "RecoveringWork"},
+    {HelpViewer::SpellingContext, "Spelling"},
+    {HelpViewer::OptionsContext, "OptionsAndStartUp"},
+    {HelpViewer::SavingContext, "Saving"},
 };
 
 // Topic names are plain words; anything else (a path, a suffix) is no topic.
@@ -58,6 +62,8 @@ HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
     setAccessibleName(tr("Orvex Help"));
     setWindowModality(Qt::NonModal);
     buildLayout();
+    auto *close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
     resize(640, 560);
     updateButtons();
 }

@@ -30,6 +30,9 @@ public:
         EditingAidsContext = 50,
         PreviewAndCheckContext = 60,
         RecoveryContext = 70,
+        SpellingContext = 90,
+        OptionsContext = 80,
+        SavingContext = 100,
     };
 
     explicit HelpViewer(QWidget *parent = nullptr);

@@ -1,29 +1,87 @@
 #include "platform/htmlhighlighter.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QPlainTextEdit>
-#include <QScrollBar>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace orvex {
 
 namespace {
 
-// Set on a line coloured before the lines above it: its start state was a
-// guess, so an idle slice colours it again.
-constexpr int ProvisionalFlag = 0x100;
-// How many lines one edit recolours before leaving the rest to idle slices.
-constexpr int EditBudget = 300;
-constexpr int SliceBudget = 64;
-constexpr int SliceMs = 2;
+// A line's user state: the packed lexer state it ends in, the one it starts
+// in, and the generation of its colours (0: none current); -1 when unknown.
+constexpr int StateBits = 6;
+constexpr int StateMask = (1 << StateBits) - 1;
+constexpr int GenerationShift = 2 * StateBits;
+constexpr int GenerationCount = 256;
+
+int endStateOf(int stored)
+{
+    return stored & StateMask;
+}
+
+int startStateOf(int stored)
+{
+    return (stored >> StateBits) & StateMask;
+}
+
+int generationOf(int stored)
+{
+    return stored >> GenerationShift;
+}
+
+int lineRecord(int startState, int endState, int generation)
+{
+    return endState | (startState << StateBits) | (generation << GenerationShift);
+}
+
+// An edit of more lines than this leaves them to the colouring of what
+// shows, at the next turn of the event loop.
+constexpr int LargeEdit = 1000;
+// Lines longer than this are coloured only around what shows, this many
+// characters at least.
+constexpr int LongLine = 20000;
+constexpr int LongLineStretch = 20000;
+
+// The stretch of a long line that holds colours.
+struct ColouredStretch : QTextBlockUserData
+{
+    ColouredStretch(int from, int to) : from(from), to(to) {}
+    int from;
+    int to;
+};
+
+// What the editor keeps for its subclasses: which lines show, and where.
+struct EditorView : QPlainTextEdit
+{
+    static QTextBlock firstVisible(const QPlainTextEdit *editor)
+    {
+        return (editor->*(&EditorView::firstVisibleBlock))();
+    }
+    static QRectF geometry(const QPlainTextEdit *editor, const QTextBlock &block)
+    {
+        return (editor->*(&EditorView::blockBoundingGeometry))(block)
+            .translated((editor->*(&EditorView::contentOffset))());
+    }
+};
+
+int lengthOf(const QTextBlock &block)
+{
+    return block.length() - 1;
+}
+
+bool isLaidOut(const QTextBlock &block)
+{
+    return block.layout() && block.layout()->lineCount() > 0;
+}
 
 double linearChannel(double value)
 {
@@ -76,69 +134,74 @@ std::array<QColor, HtmlRoleCount> htmlRoleColours(const QColor &background)
 // --- the highlighter --------------------------------------------------------
 
 HtmlHighlighter::HtmlHighlighter(QPlainTextEdit *editor)
-    : QSyntaxHighlighter(static_cast<QObject *>(editor)), m_editor(editor),
-      m_sliceTimer(new QTimer(this))
+    : QObject(editor), m_editor(editor), m_colourTimer(new QTimer(this))
 {
-    m_sliceTimer->setInterval(0);
-    connect(m_sliceTimer, &QTimer::timeout, this, &HtmlHighlighter::colourNextSlice);
+    m_colourTimer->setSingleShot(true);
+    m_colourTimer->setInterval(0);
+    connect(m_colourTimer, &QTimer::timeout, this, &HtmlHighlighter::colourShownLines);
     editor->installEventFilter(this);
 }
 
 HtmlHighlighter::~HtmlHighlighter()
 {
-    detach(); // before the base class clears the colours, which edits the document
+    detach();
 }
 
 void HtmlHighlighter::attach()
 {
     if (isAttached())
         return;
-    QTextDocument *doc = m_editor->document();
-    // Every line starts out uncoloured, with no state of its own.
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+    m_document = m_editor->document();
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next())
         block.setUserState(-1);
+    m_knownUntil = 0;
+    m_blockCount = m_document->blockCount();
+    m_shown = {};
     updateFormats();
-    setDocument(doc);
-    // The base class would colour the whole document at the next turn of the
-    // event loop, and every line an edit touches at once, however many: on a
-    // large page either costs more than the loading. This class takes over
-    // both: its own handler recolours an edit's lines up to a budget, and the
-    // rest goes to idle slices, beginning with what shows.
-    if (QObject::disconnect(doc, SIGNAL(contentsChange(int, int, int)), this,
-                            SLOT(_q_reformatBlocks(int, int, int)))) {
-        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
-        connect(doc, &QTextDocument::contentsChange, this, &HtmlHighlighter::onContentsChange);
-    }
-    connect(m_editor, &QPlainTextEdit::updateRequest, this, &HtmlHighlighter::colourVisibleLines);
-    m_pendingFrom = -1;
-    recolourFrom(0, std::numeric_limits<int>::max());
+    nextGeneration();
+    connect(m_document, &QTextDocument::contentsChange, this, &HtmlHighlighter::onContentsChange);
+    connect(m_editor, &QPlainTextEdit::updateRequest, this, &HtmlHighlighter::colourShownLines);
+    colourShownLines();
 }
 
 void HtmlHighlighter::detach()
 {
-    if (!isAttached())
+    if (!isAttached()) {
+        m_document = nullptr;
         return;
-    m_sliceTimer->stop();
-    m_pendingFrom = -1;
-    disconnect(document(), &QTextDocument::contentsChange, this,
+    }
+    m_colourTimer->stop();
+    disconnect(m_document, &QTextDocument::contentsChange, this,
                &HtmlHighlighter::onContentsChange);
     disconnect(m_editor, &QPlainTextEdit::updateRequest, this,
-               &HtmlHighlighter::colourVisibleLines);
-    setDocument(nullptr);
+               &HtmlHighlighter::colourShownLines);
+    clearColours();
+    m_document = nullptr;
 }
 
-void HtmlHighlighter::recolourFrom(int blockNumber, int untilBlock)
+// Only lines once shown hold colours; a line whose layout holds none is
+// passed over without being laid out.
+void HtmlHighlighter::clearColours()
 {
-    m_walkUntil = std::max(m_walkUntil, untilBlock);
-    markPendingFrom(blockNumber);
-    colourVisibleLines();
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        block.setUserState(-1);
+        block.setUserData(nullptr);
+        QTextLayout *layout = block.layout();
+        if (!layout || layout->formats().isEmpty())
+            continue;
+        layout->clearFormats();
+        m_document->markContentsDirty(block.position(), lengthOf(block));
+    }
+}
+
+bool HtmlHighlighter::hasPendingLines() const
+{
+    return m_colourTimer->isActive();
 }
 
 void HtmlHighlighter::finishPending()
 {
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall); // the base class's pass
-    while (hasPendingLines())
-        colourNextSlice();
+    colourShownLines();
 }
 
 void HtmlHighlighter::updateFormats()
@@ -155,124 +218,267 @@ void HtmlHighlighter::updateFormats()
     }
 }
 
-void HtmlHighlighter::markPendingFrom(int blockNumber)
+// Colours of an older generation no longer count. After the last
+// generation every line's record is cleared, so none is taken for current.
+void HtmlHighlighter::nextGeneration()
 {
-    if (m_pendingFrom < 0 || blockNumber < m_pendingFrom)
-        m_pendingFrom = blockNumber;
-    if (!m_sliceTimer->isActive())
-        m_sliceTimer->start();
+    if (++m_generation < GenerationCount)
+        return;
+    m_generation = 1;
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        const int stored = block.userState();
+        if (stored != -1)
+            block.setUserState(lineRecord(startStateOf(stored), endStateOf(stored), 0));
+    }
 }
 
-// New colours count as a change of the document too; those are not edits.
-void HtmlHighlighter::recolour(const QTextBlock &block)
+int HtmlHighlighter::lineEndState(int blockNumber)
 {
-    const bool nested = m_recolouring;
-    m_recolouring = true;
-    rehighlightBlock(block);
-    m_recolouring = nested;
+    if (!isAttached())
+        return -1;
+    const QTextBlock block = m_document->findBlockByNumber(blockNumber);
+    if (!block.isValid())
+        return -1;
+    const int before = stateBefore(block, blockNumber);
+    const int stored = block.userState();
+    if (stored != -1 && startStateOf(stored) == before)
+        return endStateOf(stored);
+    QTextBlock line = block;
+    const int end = orvex::lineEndState(line.text(), before);
+    line.setUserState(lineRecord(before, end, 0));
+    return end;
 }
 
+// Carries the states down from the last line known to be right. A line
+// whose recorded start state is the one arriving keeps its record (its text
+// is unchanged since it was read: an edit clears the record of every line
+// it changes); any other line is read again, without colours.
+int HtmlHighlighter::stateBefore(const QTextBlock &block, int blockNumber)
+{
+    if (blockNumber == 0)
+        return 0;
+    if (blockNumber <= m_knownUntil)
+        return endStateOf(block.previous().userState());
+    QTextBlock line = m_document->findBlockByNumber(m_knownUntil);
+    int state = m_knownUntil == 0 ? 0 : endStateOf(line.previous().userState());
+    for (int number = m_knownUntil; line.isValid() && number < blockNumber; ++number) {
+        const int stored = line.userState();
+        if (stored != -1 && startStateOf(stored) == state) {
+            state = endStateOf(stored);
+        } else {
+            const int start = state;
+            state = orvex::lineEndState(line.text(), start);
+            line.setUserState(lineRecord(start, state, 0));
+        }
+        line = line.next();
+    }
+    m_knownUntil = blockNumber;
+    return state;
+}
+
+HtmlHighlighter::ShownLines HtmlHighlighter::shownLines() const
+{
+    QTextBlock block = EditorView::firstVisible(m_editor);
+    if (!block.isValid())
+        return {};
+    const int firstVisible = block.blockNumber();
+    const int height = m_editor->viewport()->height();
+    int number = firstVisible;
+    int lastVisible = number;
+    for (qreal top = EditorView::geometry(m_editor, block).top(); block.isValid() && top <= height;
+         block = block.next(), ++number) {
+        lastVisible = number;
+        // A long line fills the screen; it is not laid out here only to
+        // find what comes after it.
+        if (lengthOf(block) > LongLine && !isLaidOut(block))
+            break;
+        if (block.isVisible())
+            top += EditorView::geometry(m_editor, block).height();
+    }
+    const int screen = lastVisible - firstVisible + 1;
+    ShownLines shown;
+    shown.first = std::max(0, firstVisible - screen);
+    shown.last = std::min(m_document->blockCount() - 1, lastVisible + screen);
+    shown.firstVisible = firstVisible;
+    shown.lastVisible = lastVisible;
+    return shown;
+}
+
+// The part of a long line that shows, in the line's own positions.
+HtmlHighlighter::Stretch HtmlHighlighter::shownStretch(const QTextBlock &block,
+                                                       int blockNumber) const
+{
+    const int length = lengthOf(block);
+    if (length <= LongLine)
+        return {0, length};
+    if (blockNumber < m_shown.firstVisible)
+        return {std::max(0, length - LongLineStretch), length};
+    if (blockNumber > m_shown.lastVisible || !isLaidOut(block))
+        return {0, std::min(length, LongLineStretch)};
+    const QTextLayout *layout = block.layout();
+    const qreal top = -EditorView::geometry(m_editor, block).top();
+    const qreal bottom = top + m_editor->viewport()->height();
+    auto firstBelow = [layout](qreal y) {
+        int low = 0;
+        int high = layout->lineCount();
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            const QTextLine line = layout->lineAt(middle);
+            if (line.y() + line.height() <= y)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low;
+    };
+    const int firstLine = std::min(firstBelow(top), layout->lineCount() - 1);
+    const int lastLine = std::clamp(firstBelow(bottom), firstLine, layout->lineCount() - 1);
+    const QTextLine last = layout->lineAt(lastLine);
+    return {layout->lineAt(firstLine).textStart(), last.textStart() + last.textLength()};
+}
+
+bool HtmlHighlighter::colourIsCurrent(const QTextBlock &block, int blockNumber,
+                                      int startState) const
+{
+    const int stored = block.userState();
+    if (stored == -1 || startStateOf(stored) != startState || generationOf(stored) != m_generation)
+        return false;
+    if (lengthOf(block) <= LongLine)
+        return true;
+    const auto *coloured = static_cast<const ColouredStretch *>(block.userData());
+    const Stretch shown = shownStretch(block, blockNumber);
+    return coloured && coloured->from <= shown.from && shown.to <= coloured->to;
+}
+
+// Reads one line from `startState` and returns the state it ends in; with
+// `withColours` the line gets its colours (of a long line, around what
+// shows) and the changed part of the document grows to hold it.
+int HtmlHighlighter::colourLine(QTextBlock &block, int blockNumber, int startState,
+                                bool withColours, DirtyRange &dirty)
+{
+    const QString text = block.text();
+    if (!withColours) {
+        const int end = orvex::lineEndState(text, startState);
+        block.setUserState(lineRecord(startState, end, 0));
+        return end;
+    }
+    const int length = int(text.size());
+    Stretch stretch{0, length};
+    if (length > LongLine) {
+        const auto *coloured = static_cast<const ColouredStretch *>(block.userData());
+        if (coloured && !isLaidOut(block)) {
+            // An edit of the line: its layout is gone, the coloured stretch
+            // stays where it was.
+            stretch = {std::min(coloured->from, length), std::min(coloured->to, length)};
+        } else {
+            const Stretch shown = shownStretch(block, blockNumber);
+            const int margin = std::max(LongLineStretch, shown.to - shown.from);
+            stretch = {std::max(0, shown.from - margin), std::min(length, shown.to + margin)};
+        }
+        block.setUserData(new ColouredStretch(stretch.from, stretch.to));
+    }
+    m_spans.clear();
+    const int end = scanHtmlLinePart(text, startState, stretch.from, stretch.to, m_spans);
+    QList<QTextLayout::FormatRange> ranges;
+    ranges.reserve(qsizetype(m_spans.size()));
+    for (const RoleSpan &span : m_spans)
+        ranges.append({span.start, span.length, m_formats[int(span.role)]});
+    block.layout()->setFormats(ranges);
+    block.setUserState(lineRecord(startState, end, m_generation));
+    dirty.add(block);
+    return end;
+}
+
+void HtmlHighlighter::DirtyRange::add(const QTextBlock &block)
+{
+    const int start = block.position();
+    if (from < 0)
+        from = start;
+    to = start + lengthOf(block);
+}
+
+// Only the lines themselves, never the break after the last one: a change
+// that reaches the next line makes the editor repaint everything.
+void HtmlHighlighter::markDirty(DirtyRange &dirty)
+{
+    if (dirty.from >= 0)
+        m_document->markContentsDirty(dirty.from, dirty.to - dirty.from);
+    dirty = {};
+}
+
+void HtmlHighlighter::colourShownLines()
+{
+    if (!isAttached() || m_colouring)
+        return;
+    const QScopedValueRollback<bool> colouring(m_colouring, true);
+    m_colourTimer->stop();
+    m_shown = shownLines();
+    QTextBlock block = m_document->findBlockByNumber(m_shown.first);
+    int state = stateBefore(block, m_shown.first);
+    DirtyRange dirty;
+    for (int number = m_shown.first; block.isValid() && number <= m_shown.last;
+         ++number, block = block.next()) {
+        if (colourIsCurrent(block, number, state)) {
+            markDirty(dirty); // a run of new colours ends here
+            state = endStateOf(block.userState());
+        } else {
+            // A long line out of view is not laid out again for colours
+            // nobody sees.
+            const bool visible = number >= m_shown.firstVisible && number <= m_shown.lastVisible;
+            const bool withColours = lengthOf(block) <= LongLine || visible;
+            state = colourLine(block, number, state, withColours, dirty);
+            if (lengthOf(block) > LongLine)
+                markDirty(dirty);
+        }
+        m_knownUntil = std::max(m_knownUntil, number + 1);
+    }
+    markDirty(dirty);
+}
+
+// Called while the editor takes in an edit, before it lays the lines out
+// again: the changed lines that show get their colours now, in the same
+// layout, and so do the lines below them that show while their start state
+// changes. What lies beyond is brought up to date when it comes into view.
 void HtmlHighlighter::onContentsChange(int position, int, int added)
 {
-    if (m_recolouring)
-        return;
-    QTextDocument *doc = document();
-    QTextBlock block = doc->findBlock(position);
+    QTextBlock block = m_document->findBlock(position);
     if (!block.isValid())
         return;
-    if (m_pendingFrom >= 0) // lines above may have gone; never skip one
-        m_pendingFrom = std::min(m_pendingFrom, block.blockNumber());
-    const QTextBlock last = doc->findBlock(position + added);
-    const int lastNumber = last.isValid() ? last.blockNumber() : doc->blockCount() - 1;
-    m_budget = EditBudget;
-    m_lastColoured = -1;
-    for (; block.isValid() && block.blockNumber() <= lastNumber; block = block.next()) {
-        if (block.blockNumber() <= m_lastColoured)
-            continue; // already reached by the lines above
-        if (m_budget <= 0) {
-            // A long edit (a whole page loaded or replaced): the slices
-            // colour the rest of its lines, what shows first.
-            recolourFrom(block.blockNumber(), lastNumber);
-            break;
+    const int first = block.blockNumber();
+    const QTextBlock lastChanged = m_document->findBlock(position + added);
+    const int last = lastChanged.isValid() ? lastChanged.blockNumber() : m_document->blockCount() - 1;
+    m_knownUntil = std::min(m_knownUntil, first);
+    const int blocksAdded = m_document->blockCount() - m_blockCount;
+    m_blockCount = m_document->blockCount();
+    if (last - first > LargeEdit || first > m_shown.last || last < m_shown.first) {
+        for (QTextBlock line = block; line.isValid(); line = line.next()) {
+            line.setUserState(-1);
+            if (line == lastChanged)
+                break;
         }
-        recolour(block);
-    }
-    m_budget = 0;
-}
-
-void HtmlHighlighter::keepCurrentFormats()
-{
-    const QTextBlock block = currentBlock();
-    if (const QTextLayout *layout = block.layout()) {
-        for (const QTextLayout::FormatRange &range : layout->formats())
-            setFormat(range.start, range.length, range.format);
-    }
-}
-
-void HtmlHighlighter::highlightBlock(const QString &text)
-{
-    if (m_budget <= 0) {
-        // Out of budget: the line keeps its colours and state until a slice.
-        keepCurrentFormats();
-        markPendingFrom(currentBlock().blockNumber());
+        m_colourTimer->start();
         return;
     }
-    --m_budget;
-    m_lastColoured = currentBlock().blockNumber();
-    const int previous = previousBlockState();
-    const bool guessed =
-        currentBlock().blockNumber() > 0 && (previous < 0 || (previous & ProvisionalFlag));
-    m_spans.clear();
-    const int state = scanHtmlLine(text, previous < 0 ? 0 : previous & ~ProvisionalFlag, m_spans);
-    for (const RoleSpan &span : m_spans)
-        setFormat(span.start, span.length, m_formats[int(span.role)]);
-    setCurrentBlockState(state | (guessed ? ProvisionalFlag : 0));
-}
+    m_shown.last = std::min(m_shown.last + std::max(0, blocksAdded), m_blockCount - 1);
+    m_shown.lastVisible = std::min(m_shown.lastVisible + std::max(0, blocksAdded), m_shown.last);
 
-void HtmlHighlighter::colourVisibleLines()
-{
-    if (!isAttached() || m_colouringVisible)
-        return;
-    m_colouringVisible = true;
-    const QRect area = m_editor->viewport()->rect();
-    QTextBlock block = m_editor->cursorForPosition(area.topLeft()).block();
-    const int last = m_editor->cursorForPosition(area.bottomRight()).block().blockNumber();
-    for (; block.isValid() && block.blockNumber() <= last; block = block.next()) {
-        if (block.userState() != -1)
-            continue;
-        m_budget = 1;
-        recolour(block);
+    int state = stateBefore(block, first);
+    DirtyRange dirty;
+    for (int number = first; block.isValid(); ++number, block = block.next()) {
+        const bool changed = number <= last;
+        if (!changed) {
+            // The lines below start as they did: their records hold.
+            const int stored = block.userState();
+            if (number > m_shown.last || (stored != -1 && startStateOf(stored) == state))
+                break;
+        }
+        if (changed)
+            block.setUserState(-1);
+        const bool shown = number >= m_shown.first && number <= m_shown.last;
+        state = colourLine(block, number, state, shown, dirty);
+        m_knownUntil = number + 1;
     }
-    m_budget = 0;
-    m_colouringVisible = false;
-}
-
-void HtmlHighlighter::colourNextSlice()
-{
-    QElapsedTimer clock;
-    clock.start();
-    QTextDocument *doc = document();
-    while (doc && m_pendingFrom >= 0 && clock.elapsed() < SliceMs) {
-        const QTextBlock block = doc->findBlockByNumber(m_pendingFrom);
-        m_pendingFrom = -1;
-        if (!block.isValid())
-            break;
-        m_budget = SliceBudget;
-        recolour(block);
-        const QTextBlock next = doc->findBlockByNumber(m_lastColoured + 1);
-        if (m_pendingFrom >= 0 || !next.isValid())
-            continue;
-        // A recolouring runs at least to the end of what it was asked to
-        // colour, then on until the lines below are right again.
-        const int nextState = next.userState();
-        if (next.blockNumber() <= m_walkUntil || nextState == -1 || (nextState & ProvisionalFlag))
-            m_pendingFrom = next.blockNumber();
-    }
-    if (m_pendingFrom < 0)
-        m_walkUntil = -1;
-    m_budget = 0;
-    if (m_pendingFrom < 0)
-        m_sliceTimer->stop();
+    markDirty(dirty);
 }
 
 bool HtmlHighlighter::eventFilter(QObject *watched, QEvent *event)
@@ -280,9 +486,10 @@ bool HtmlHighlighter::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_editor && event->type() == QEvent::PaletteChange && isAttached() &&
         m_editor->palette().color(QPalette::Base) != m_background) {
         updateFormats();
-        recolourFrom(0, std::numeric_limits<int>::max());
+        nextGeneration();
+        colourShownLines();
     }
-    return QSyntaxHighlighter::eventFilter(watched, event);
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace orvex

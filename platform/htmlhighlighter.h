@@ -3,15 +3,16 @@
 #include "platform/htmllexer.h"
 
 #include <QColor>
-#include <QList>
+#include <QObject>
 #include <QPointer>
-#include <QSyntaxHighlighter>
+#include <QTextBlock>
 #include <QTextCharFormat>
 
 #include <array>
 #include <vector>
 
 class QPlainTextEdit;
+class QTextDocument;
 class QTimer;
 
 namespace orvex {
@@ -24,10 +25,13 @@ double contrastRatio(const QColor &a, const QColor &b);
 // Colours the HTML source of one editor. It never changes the text, the undo
 // stack or the modified flag: colours live in the blocks' layouts.
 //
-// Large pages are coloured piece by piece: what shows in the editor first,
-// then the rest in short idle slices; an edit recolours at most a bounded
-// number of lines at once and leaves the rest to the slices.
-class HtmlHighlighter : public QSyntaxHighlighter
+// Only what shows gets colours: the lines in view and a screen above and
+// below. Each line keeps, in its user state, the lexer state it starts in,
+// the state it ends in and whether its colours are current; a line's start
+// state comes from the nearest line above whose state is known, carried
+// down by the lexer without colours. Of a very long line only the stretch
+// around what shows is coloured.
+class HtmlHighlighter : public QObject
 {
     Q_OBJECT
 
@@ -39,38 +43,65 @@ public:
     // the colours away again.
     void attach();
     void detach();
-    bool isAttached() const { return document() != nullptr; }
+    bool isAttached() const { return !m_document.isNull(); }
 
-    // True while lines are waiting for an idle slice.
-    bool hasPendingLines() const { return m_pendingFrom >= 0; }
-    // Colours everything still waiting (tests, printing previews).
+    // True while the lines in view wait to be coloured (after a large edit,
+    // until the next turn of the event loop).
+    bool hasPendingLines() const;
+    // Colours what shows now (tests, printing previews).
     void finishPending();
 
+    // The packed lexer state at the end of a line, brought up to date.
+    int lineEndState(int blockNumber);
+
 protected:
-    void highlightBlock(const QString &text) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct ShownLines
+    {
+        int first = 0; // with a screen above and below
+        int last = -1;
+        int firstVisible = 0;
+        int lastVisible = -1;
+    };
+    struct Stretch
+    {
+        int from;
+        int to;
+    };
+    // Positions of the document whose colours changed, for its layout.
+    struct DirtyRange
+    {
+        int from = -1;
+        int to = -1;
+        void add(const QTextBlock &block);
+    };
+
     void onContentsChange(int position, int removed, int added);
-    void colourVisibleLines();
-    void colourNextSlice();
-    void markPendingFrom(int blockNumber);
-    void recolour(const QTextBlock &block);
-    void recolourFrom(int blockNumber, int untilBlock);
-    void keepCurrentFormats();
+    void colourShownLines();
+    ShownLines shownLines() const;
+    Stretch shownStretch(const QTextBlock &block, int blockNumber) const;
+    int stateBefore(const QTextBlock &block, int blockNumber);
+    int colourLine(QTextBlock &block, int blockNumber, int startState, bool withColours,
+                   DirtyRange &dirty);
+    bool colourIsCurrent(const QTextBlock &block, int blockNumber, int startState) const;
+    void markDirty(DirtyRange &dirty);
+    void clearColours();
     void updateFormats();
+    void nextGeneration();
 
     QPlainTextEdit *m_editor;
-    QTimer *m_sliceTimer;
+    QPointer<QTextDocument> m_document;
+    QTimer *m_colourTimer;
     std::vector<RoleSpan> m_spans;
     std::array<QTextCharFormat, HtmlRoleCount> m_formats;
     QColor m_background;
-    int m_budget = 0;
-    int m_pendingFrom = -1;
-    int m_lastColoured = -1;
-    int m_walkUntil = -1; // the slices colour at least up to this line
-    bool m_colouringVisible = false;
-    bool m_recolouring = false;
+    int m_blockCount = 0;
+    int m_knownUntil = 0; // the lines above this one hold their right states
+    int m_generation = 1; // of the colours; a new palette makes a new one
+    ShownLines m_shown;   // as last coloured
+    bool m_colouring = false;
 };
 
 } // namespace orvex

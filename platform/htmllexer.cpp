@@ -1,9 +1,12 @@
 #include "platform/htmllexer.h"
 
+#include "platform/htmlchars.h"
+
 #include <QLatin1StringView>
 #include <QString>
 
 #include <algorithm>
+#include <limits>
 
 namespace orvex {
 
@@ -12,28 +15,10 @@ namespace {
 constexpr int RawShift = 4;
 constexpr int LexMask = 0xF;
 
-bool isAsciiLetter(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
-}
-
-bool isAsciiDigit(QChar c)
-{
-    return c.unicode() >= '0' && c.unicode() <= '9';
-}
-
-bool isHexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    return isAsciiDigit(c) || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
-}
-
-bool isSpace(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == ' ' || u == '\t' || u == '\f' || u == '\r' || u == '\n';
-}
+using htmlchars::isAsciiDigit;
+using htmlchars::isAsciiLetter;
+using htmlchars::isHexDigit;
+using htmlchars::isSpace;
 
 // Characters of tag and attribute names.
 bool isNameChar(QChar c)
@@ -75,8 +60,12 @@ int indexOfLatin1(QStringView line, const char *needle, int from, Qt::CaseSensit
 class LineScanner
 {
 public:
-    LineScanner(QStringView line, int state, std::vector<RoleSpan> &spans)
-        : m_line(line), m_n(int(line.size())), m_spans(spans)
+    // Spans are kept only where they fall inside [keepFrom, keepTo), cut to
+    // it; without `spans` the scanner only follows the state.
+    LineScanner(QStringView line, int state, std::vector<RoleSpan> *spans, int keepFrom = 0,
+                int keepTo = std::numeric_limits<int>::max())
+        : m_line(line), m_n(int(line.size())), m_spans(spans), m_keepFrom(keepFrom),
+          m_keepTo(keepTo)
     {
         if (state < 0)
             state = 0;
@@ -124,21 +113,27 @@ public:
 private:
     void add(int start, int end, HtmlRole role)
     {
+        if (!m_spans)
+            return;
+        start = std::max(start, m_keepFrom);
+        end = std::min(end, m_keepTo);
         if (end <= start)
             return;
-        if (!m_spans.empty()) {
-            RoleSpan &last = m_spans.back();
+        if (!m_spans->empty()) {
+            RoleSpan &last = m_spans->back();
             if (last.role == role && last.start + last.length == start) {
                 last.length += end - start;
                 return;
             }
         }
-        m_spans.push_back({start, end - start, role});
+        m_spans->push_back({start, end - start, role});
     }
 
     // A value's text, with the references inside it shown as entities.
     void addWithEntities(int start, int end, HtmlRole role)
     {
+        if (!m_spans || end <= m_keepFrom || start >= m_keepTo)
+            return;
         int from = start;
         for (int i = start; i < end; ++i) {
             if (m_line[i] != QLatin1Char('&'))
@@ -162,6 +157,12 @@ private:
     void scanText()
     {
         int i = m_i;
+        if (!m_spans) {
+            // Entities change no state: following the state alone, only a
+            // "<" matters.
+            const qsizetype open = m_line.indexOf(QLatin1Char('<'), i);
+            i = open < 0 ? m_n : int(open);
+        }
         while (i < m_n && m_line[i] != QLatin1Char('<') && m_line[i] != QLatin1Char('&'))
             ++i;
         m_i = i;
@@ -319,7 +320,9 @@ private:
 
     QStringView m_line;
     int m_n;
-    std::vector<RoleSpan> &m_spans;
+    std::vector<RoleSpan> *m_spans;
+    int m_keepFrom;
+    int m_keepTo;
     HtmlLineState m_lex = HtmlLineState::Text;
     RawElement m_raw = RawElement::None;
     int m_i = 0;
@@ -347,7 +350,17 @@ RawElement rawElementOf(int packed)
 
 int scanHtmlLine(QStringView line, int state, std::vector<RoleSpan> &spans)
 {
-    return LineScanner(line, state, spans).run();
+    return LineScanner(line, state, &spans).run();
+}
+
+int lineEndState(QStringView line, int state)
+{
+    return LineScanner(line, state, nullptr).run();
+}
+
+int scanHtmlLinePart(QStringView line, int state, int from, int to, std::vector<RoleSpan> &spans)
+{
+    return LineScanner(line, state, &spans, from, to).run();
 }
 
 } // namespace orvex

@@ -53,4 +53,11 @@ RawElement rawElementOf(int packed);
 // to `spans` and returns the packed state at the line's end.
 int scanHtmlLine(QStringView line, int state, std::vector<RoleSpan> &spans);
 
+// The packed state at the end of a line, found without collecting spans.
+int lineEndState(QStringView line, int state);
+
+// As scanHtmlLine, keeping only the stretches inside [from, to) of the line,
+// cut to it: a long line coloured where it shows.
+int scanHtmlLinePart(QStringView line, int state, int from, int to, std::vector<RoleSpan> &spans);
+
 } // namespace orvex

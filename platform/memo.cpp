@@ -357,6 +357,45 @@ int TMemo::caretColumn() const
     return textCursor().positionInBlock() + 1;
 }
 
+void TMemo::setSelectionLayer(const QString &name,
+                              const QList<QTextEdit::ExtraSelection> &selections)
+{
+    if (selections.isEmpty() && !m_selectionLayers.contains(name))
+        return;
+    if (selections.isEmpty())
+        m_selectionLayers.erase(name);
+    else
+        m_selectionLayers[name] = selections;
+    QList<QTextEdit::ExtraSelection> all;
+    for (const auto &[layer, marks] : m_selectionLayers)
+        all += marks;
+    setExtraSelections(all);
+}
+
+QList<QTextEdit::ExtraSelection> TMemo::selectionLayer(const QString &name) const
+{
+    const auto found = m_selectionLayers.find(name);
+    return found == m_selectionLayers.end() ? QList<QTextEdit::ExtraSelection>() : found->second;
+}
+
+QTextBlock TMemo::firstShownBlock() const
+{
+    return firstVisibleBlock();
+}
+
+QTextBlock TMemo::lastShownBlock() const
+{
+    const int bottom = viewport()->height();
+    QTextBlock block = firstVisibleBlock();
+    QTextBlock last = block;
+    const QPointF offset = contentOffset();
+    while (block.isValid() && blockBoundingGeometry(block).translated(offset).top() < bottom) {
+        last = block;
+        block = block.next();
+    }
+    return last;
+}
+
 void TMemo::insertFromMimeData(const QMimeData *source)
 {
     if (!source || !source->hasText())

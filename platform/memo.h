@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
+#include <map>
+
 namespace orvex {
 
 class HtmlHighlighter;
@@ -76,6 +78,16 @@ public:
     int caretLine() const;
     int caretColumn() const;
 
+    // Extra selections in named layers (the matching tags, the spelling
+    // marks ...): the editor shows all layers together, in the order of
+    // their names, so that one aid setting its own leaves the others'.
+    void setSelectionLayer(const QString &name, const QList<QTextEdit::ExtraSelection> &selections);
+    QList<QTextEdit::ExtraSelection> selectionLayer(const QString &name) const;
+
+    // The first and the last line block shown in the editor, whole or in part.
+    QTextBlock firstShownBlock() const;
+    QTextBlock lastShownBlock() const;
+
 Q_SIGNALS:
     // A right click, the Menu key or Shift+F10 (then at the caret).
     void keywordMenuRequested(const QPoint &globalPos);
@@ -104,6 +116,7 @@ private:
     mutable BlockIndex m_blocks;
     LineNumberArea *m_lineNumbers = nullptr;
     HtmlHighlighter *m_highlighter = nullptr;
+    std::map<QString, QList<QTextEdit::ExtraSelection>> m_selectionLayers;
 };
 
 // The local files a drag carries, in order; empty when it carries none.

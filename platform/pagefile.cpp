@@ -21,6 +21,19 @@ constexpr qint64 MiB = 1024 * KiB;
     throw PlatformError(QStringLiteral("Cannot open file %1").arg(path));
 }
 
+// A name whose bytes are not UTF-8 reaches the editor with replacement
+// characters in place of those bytes, so it names no file; the message says
+// why instead of only that it cannot be opened.
+[[noreturn]] void cannotOpenByName(const QString &path, int error)
+{
+    if (error == ENOENT && path.contains(QChar::ReplacementCharacter))
+        throw PlatformError(
+            QStringLiteral("Cannot open file %1: its name is not valid UTF-8, and Orvex can open "
+                           "files only by UTF-8 names")
+                .arg(path));
+    cannotOpen(path);
+}
+
 // Closes the descriptor however the read ends.
 class Descriptor
 {
@@ -57,8 +70,11 @@ QByteArray readPageFile(const QString &path, qint64 limit)
     // between the check and the read.
     const QByteArray name = QFile::encodeName(path);
     Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (path.isEmpty() || file.get() < 0)
+    const int openError = errno;
+    if (path.isEmpty())
         cannotOpen(path);
+    if (file.get() < 0)
+        cannotOpenByName(path, openError);
     struct stat status
     {
     };

@@ -4,8 +4,11 @@
 #include "documents/documenthost.h"
 #include "documents/documents.h"
 #include "platform/dialogs.h"
+#include "platform/errors.h"
 #include "platform/memo.h"
 #include "project/projectfile.h"
+
+#include <algorithm>
 
 namespace orvex::project {
 
@@ -51,19 +54,42 @@ int Project::documentOfEntry(const QString &entry) const
     return -1;
 }
 
-void Project::openEntries()
+// Every entry that can be opened opens; the others are told in one message.
+QString Project::openEntries()
 {
+    QStringList failures;
+    QString first;
     for (const QString &entry : ProjectFiles) {
-        if (!entry.isEmpty())
+        if (entry.isEmpty())
+            continue;
+        try {
             m_documents.appendFile(entry);
+        } catch (const PlatformError &error) {
+            if (failures.isEmpty())
+                first = error.message();
+            failures << (error.message().contains(entry)
+                             ? error.message()
+                             : QStringLiteral("%1: %2").arg(entry, error.message()));
+        }
     }
+    if (failures.size() <= 1)
+        return first;
+    // One line for each; the message box scrolls a long list.
+    return QStringLiteral("%1 files of the project could not be opened:\n\n%2")
+        .arg(failures.size())
+        .arg(failures.join(u'\n'));
 }
 
 void Project::showFirstEntry()
 {
     if (ProjectFiles.isEmpty())
         return;
-    m_documents.setfiletabs(displayNameOf(ProjectFiles.first()));
+    // The first entry that opened (the first one, unless it could not be).
+    const auto opened =
+        std::find_if(ProjectFiles.cbegin(), ProjectFiles.cend(),
+                     [this](const QString &entry) { return documentOfEntry(entry) >= 0; });
+    m_documents.setfiletabs(
+        displayNameOf(opened == ProjectFiles.cend() ? ProjectFiles.first() : *opened));
     if (m_documents.currentDoc() && m_documents.currmemo)
         m_documents.currmemo->setFocus();
 }
@@ -74,15 +100,11 @@ void Project::openproject(const QString &path)
     setName(path);
     ProjectFiles = readProjectFile(path);
     ProjectLoaded = true;
-    try {
-        openEntries();
-    } catch (...) {
-        // The documents made before the failing entry are shown all the same.
-        showFirstEntry();
-        throw;
-    }
+    const QString failures = openEntries();
     showFirstEntry();
     Q_EMIT opened();
+    if (!failures.isEmpty())
+        throw PlatformError(failures);
 }
 
 void Project::openProjectFromDialog()
@@ -91,13 +113,13 @@ void Project::openProjectFromDialog()
         openproject(*path);
 }
 
-void Project::closeProject()
+bool Project::closeProject(OnDocumentCancel onCancel)
 {
     if (ProjectModified) {
         const QString question = QStringLiteral("Save changes to %1?").arg(ProjectName);
         switch (dialogs().messageBox(MsgType::Confirmation, question, MsgButtons::YesNoCancel)) {
         case MsgResult::Cancel:
-            return;
+            return false;
         case MsgResult::Yes:
             saveProject();
             break;
@@ -112,7 +134,12 @@ void Project::closeProject()
         const int index = documentOfEntry(entry);
         if (index < 0)
             continue;
+        const size_t before = m_documents.DocList.size();
         m_documents.RemoveDocument(index);
+        if (m_documents.DocList.size() == before && onCancel == OnDocumentCancel::Stop) {
+            m_documents.selectFileTab(index);
+            return false;
+        }
         // The project file stands on the recent list for its documents.
         Q_EMIT recentEntryRemoved(entry);
     }
@@ -122,6 +149,7 @@ void Project::closeProject()
     ProjectLoaded = false;
     ProjectModified = false;
     m_documents.selectFileTab(m_documents.CurrIndex);
+    return true;
 }
 
 void Project::saveProject()

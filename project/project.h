@@ -35,8 +35,13 @@ public:
     void openproject(const QString &path);
     // "Open Project...": asks for a project file and opens it.
     void openProjectFromDialog();
+    // What a Cancel in the prompt of one of the project's documents does:
+    // Close Project goes on with the others, and the document stays open
+    // outside the project; Exit and Close All stop there, the project open.
+    enum class OnDocumentCancel { GoOn, Stop };
     // "Close Project": the save prompt, then the project's documents close.
-    void closeProject();
+    // False when a Cancel kept the project open.
+    bool closeProject(OnDocumentCancel onCancel = OnDocumentCancel::GoOn);
     // "Save Project": asks for a name when the project has none.
     void saveProject();
     // "Save Project As...": writes the list under a new name; saves no document.
@@ -59,7 +64,8 @@ Q_SIGNALS:
 private:
     void setName(const QString &name);
     int documentOfEntry(const QString &entry) const;
-    void openEntries();
+    // The message for the entries that could not be opened; empty when all opened.
+    QString openEntries();
     void showFirstEntry();
 
     DocumentList &m_documents;

@@ -1,7 +1,8 @@
 #include "project/projectfile.h"
 
 #include "platform/errors.h"
-#include "platform/wholefile.h"
+#include "platform/filesave.h"
+#include "platform/pagefile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,25 +49,14 @@ QByteArray projectText(const QStringList &entries)
 
 QStringList readProjectFile(const QString &path)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-        throw PlatformError(QStringLiteral("Cannot open file %1").arg(path));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw PlatformError(QStringLiteral("Cannot open file %1").arg(path));
-    return parseProjectText(bytes);
+    // Read as pages are: a FIFO, a device or a folder is refused without
+    // waiting on it.
+    return parseProjectText(readPageFile(path));
 }
 
 void writeProjectFile(const QString &path, const QStringList &entries)
 {
-    switch (writeWholeFile(path, projectText(entries))) {
-    case WholeFileWrite::Written:
-        return;
-    case WholeFileWrite::CannotCreate:
-        throw PlatformError(QStringLiteral("Cannot create file %1").arg(path));
-    case WholeFileWrite::WriteFailed:
-        throw PlatformError(QStringLiteral("Stream write error"));
-    }
+    throwIfFailed(saveFile(path, projectText(entries)), path);
 }
 
 } // namespace orvex

@@ -20,8 +20,9 @@ constexpr int RowHeight = 13;
 
 FileDialogOptions addFileDialog()
 {
-    return {QStringLiteral("Add File to Project"), QStringLiteral("HTML Files|*.htm;*.html"),
-            QStringLiteral("htm"), QString(), false};
+    return {QStringLiteral("Add File to Project"),
+            QStringLiteral("HTML Files|*.htm;*.html|XHTML Files|*.xhtml"), QStringLiteral("htm"),
+            QString(), false};
 }
 
 } // namespace

@@ -8,6 +8,8 @@ qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libgl-dev
 fonts-dejavu-core
 xvfb xauth xdotool x11-utils
 libtidy-dev tidy poppler-utils python3 strace
+libhunspell-dev hunspell-en-us hunspell hunspell-fr
+acl attr e2fsprogs
 desktop-file-utils appstream
 clang libclang-rt-14-dev
 dpkg-dev file lintian man-db gzip"

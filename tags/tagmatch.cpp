@@ -1,5 +1,7 @@
 #include "tags/tagmatch.h"
 
+#include "platform/htmlchars.h"
+
 #include <QLatin1StringView>
 
 #include <vector>
@@ -22,11 +24,7 @@ constexpr const char *EmptyElements[] = {
     "input", "isindex", "link",     "meta", "nextid", "param", "source", "track", "wbr",
 };
 
-bool isAsciiLetter(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
-}
+using htmlchars::isAsciiLetter;
 
 bool endsName(QChar c)
 {
@@ -165,7 +163,7 @@ std::optional<TagPair> findMatchingTag(QStringView text, int position)
     const std::optional<Tag> tag = tagUnderCaret(text, position);
     if (!tag)
         return std::nullopt;
-    TagPair pair{spanOf(*tag), std::nullopt};
+    TagPair pair{spanOf(*tag), std::nullopt, tag->empty};
     if (tag->empty)
         return pair;
     const std::optional<Tag> match =

@@ -20,6 +20,9 @@ struct TagPair
     // The matching closing tag of an opening tag or the opening tag of a
     // closing one; none for an empty element or an unmatched tag.
     std::optional<TextSpan> match;
+    // An element that has no closing tag ("<br>", "<img/>"): no match to
+    // look for.
+    bool empty = false;
 };
 
 // The tag that holds `position` (a caret between characters: a tag that

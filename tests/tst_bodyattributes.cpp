@@ -169,8 +169,9 @@ void TestBodyAttributes::backgroundGraphicUsesImageChooser()
     QCOMPARE(f().dialogs->fileDialogs.size(), 2);
     QCOMPARE(f().dialogs->fileDialogs[0].title, QStringLiteral("Choose Image"));
     QCOMPARE(f().dialogs->fileDialogs[0].filter,
-             QStringLiteral(
-                 "Image Files (*.gif, *.jpg, *.jpeg)|*.gif;*.jpg;*.jpeg|All Files (*.*)|*.*"));
+             QStringLiteral("Image Files (*.gif, *.jpg, *.jpeg)|*.gif;*.jpg;*.jpeg|"
+                            "Web Images (*.gif, *.jpg, *.jpeg, *.png, *.svg, *.webp)|"
+                            "*.gif;*.jpg;*.jpeg;*.png;*.svg;*.webp|All Files (*.*)|*.*"));
     QCOMPARE(f().dialogs->fileDialogs[1].fileName, QStringLiteral("/p/One.GIF"));
     QCOMPARE(f().memo()->text(), QStringLiteral("<BODY BACKGROUND=\"one.gif\">"));
 }

@@ -31,6 +31,8 @@ private Q_SLOTS:
     void matchingTag_data();
     void matchingTag();
     void jumpToMatchingTag();
+    void markerReadsAroundTheCaret_data();
+    void markerReadsAroundTheCaret();
     void lineNumbers();
     void caretInStatusLine();
     void goToLine_data();
@@ -139,6 +141,55 @@ void TestComforts::jumpToMatchingTag()
     QCOMPARE(memo->selStart(), 5);
     QCOMPARE(fixture.form->action("MatchingTag1")->shortcut(),
              QKeySequence(QStringLiteral("Ctrl+]")));
+}
+
+void TestComforts::markerReadsAroundTheCaret_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    const QString far(60000, QLatin1Char('x'));
+    const QString near(3000, QLatin1Char('y'));
+    const QString longValue = QStringLiteral("<a title=\"") + near + QStringLiteral("\">");
+    QTest::newRow("closing tag far below") << (QStringLiteral("<div>") + far + QStringLiteral("</div>")) << 1;
+    QTest::newRow("opening tag far above") << (QStringLiteral("<div>") + far + QStringLiteral("</div>"))
+                                           << int(far.size()) + 7;
+    QTest::newRow("beyond the reach") << (QStringLiteral("<b>") + far + far + QStringLiteral("</b>")) << 1;
+    QTest::newRow("inside a long tag") << (near + longValue + QStringLiteral("x</a>"))
+                                       << int(near.size() + longValue.size() / 2);
+    QTest::newRow("just after a long tag") << (near + longValue + QStringLiteral("x</a>"))
+                                           << int(near.size() + longValue.size());
+    QTest::newRow("text far from a tag") << (QStringLiteral("<p>") + near + near) << 4000;
+    QTest::newRow("empty element") << (QStringLiteral("<br>") + far) << 1;
+    QTest::newRow("nested, far") << (QStringLiteral("<i><i>") + far + QStringLiteral("</i></i>")) << 1;
+}
+
+// The marks are those of a search over the whole text, however far the
+// tags lie (up to the reach) and however little the marker reads.
+void TestComforts::markerReadsAroundTheCaret()
+{
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    TMemo memo;
+    memo.setText(text);
+    auto *marker = new TagMatchMarker(memo);
+    QTextCursor cursor(memo.document());
+    cursor.setPosition(caret);
+    memo.setTextCursor(cursor);
+    marker->markNow();
+
+    QList<TextSpan> expected;
+    std::optional<TagPair> pair = findMatchingTag(text, caret);
+    if (pair) {
+        expected << pair->tag;
+        // A match beyond the reach around the caret is not looked for.
+        if (pair->match && std::abs(pair->match->start - caret) < 100000)
+            expected << *pair->match;
+    }
+    QList<TextSpan> marks;
+    for (const QTextEdit::ExtraSelection &mark : memo.extraSelections())
+        marks << TextSpan{mark.cursor.selectionStart(),
+                          mark.cursor.selectionEnd() - mark.cursor.selectionStart()};
+    QCOMPARE(marks, expected);
 }
 
 namespace {

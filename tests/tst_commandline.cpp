@@ -171,6 +171,9 @@ void TestCommandLine::program_data()
     QTest::newRow("Qt's option names after --")
         << QStringList{"--frobnicate", "--", "-platform", "nowhere.htm"} << true << 2 << QString()
         << QStringLiteral("Unknown option 'frobnicate'");
+    QTest::newRow("a file without a display")
+        << QStringList{"nowhere.htm"} << false << 1 << QString()
+        << QStringLiteral("orvex: cannot connect to a display\n");
     QTest::newRow("Qt's option names after -- without a display")
         << QStringList{"--frobnicate", "--", "-platform", "nowhere.htm"} << false << 2 << QString()
         << QStringLiteral("Unknown option 'frobnicate'");

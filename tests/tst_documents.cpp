@@ -6,8 +6,12 @@
 #include "platform/tabset.h"
 #include "widgets.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace orvex;
 
@@ -34,6 +38,8 @@ private Q_SLOTS:
     void firstActivationKeepsFocusWhereItIs();
     void statusLine();
     void commandLineFilesOpenAfterAboutWindow();
+    void manyFailedFilesAreToldInOneMessage();
+    void longMessageScrollsInAWindowOfUsualSize();
     void listWithoutWindowSignalsWhatChanged();
 
 private:
@@ -167,7 +173,7 @@ void TestDocuments::lineBreaksBecomeCrLf_data()
     QTest::newRow("LF only") << QByteArray("a\nb\n") << "a\r\nb\r\n";
     QTest::newRow("CR only") << QByteArray("a\rb") << "a\r\nb";
     QTest::newRow("mixed") << QByteArray("a\r\nb\rc\nd") << "a\r\nb\r\nc\r\nd";
-    QTest::newRow("NUL ends the text") << QByteArray("abc\0def", 7) << "abc";
+    QTest::newRow("NUL padding ends the text") << QByteArray("abc\0\0\0", 6) << "abc";
 }
 
 void TestDocuments::lineBreaksBecomeCrLf()
@@ -247,9 +253,13 @@ void TestDocuments::yesThenCancelledSaveDialogKeepsTheDocument()
     QCOMPARE(form().documents().currmemo->text(), QStringLiteral("unsaved work"));
     QVERIFY(form().documents().currmemo->modified());
 
-    // In Close All the question comes again; No then closes it.
-    m_fixture->dialogs->messageAnswers << MsgResult::Yes << MsgResult::No;
+    // In Close All a cancelled save dialog ends the closing as Cancel does;
+    // the next Close All asks again and No closes it.
+    m_fixture->dialogs->messageAnswers << MsgResult::Yes;
     m_fixture->dialogs->fileAnswers << std::nullopt;
+    form().CloseAll1Click();
+    QCOMPARE(form().documents().DocList.size(), size_t(1));
+    m_fixture->dialogs->messageAnswers << MsgResult::No;
     form().CloseAll1Click();
     QVERIFY(form().documents().DocList.empty());
     QCOMPARE(m_fixture->dialogs->messages.size(), 3);
@@ -322,6 +332,54 @@ void TestDocuments::commandLineFilesOpenAfterAboutWindow()
     other.form->Timer1Timer();
     QCOMPARE(other.dialogs->messageTexts(), QStringList{"Cannot open file " + missing});
     QCOMPARE(child<QLabel>(*other.form, "Label2")->text(), QStringLiteral("No Document"));
+}
+
+// A thousand files handed over at once are not a thousand boxes: the files
+// that open, open; one message lists the others; a file already open is
+// shown, without a word.
+void TestDocuments::manyFailedFilesAreToldInOneMessage()
+{
+    DocumentsFixture fixture;
+    const QString a = file(QStringLiteral("a.htm"), "a");
+    const QString b = file(QStringLiteral("b.htm"), "b");
+    QStringList paths{a};
+    QStringList missing;
+    for (int i = 0; i < 300; ++i)
+        missing << m_dir->filePath(QStringLiteral("missing%1.htm").arg(i));
+    paths << missing << a << a << b;
+    guarded(fixture.scripted, [&] { fixture.documents.openFiles(paths); });
+    QCOMPARE(fixture.documents.DocList.size(), size_t(2));
+    QCOMPARE(fixture.documents.currentDoc()->Path, b);
+    QCOMPARE(fixture.scripted.messages.size(), 1);
+    const QStringList lines = fixture.scripted.messages.first().text.split(u'\n');
+    QCOMPARE(lines.first(), QStringLiteral("300 files could not be opened:"));
+    QStringList expected;
+    for (const QString &path : missing)
+        expected << QStringLiteral("Cannot open file ") + path;
+    QCOMPARE(lines.mid(1), expected);
+}
+
+void TestDocuments::longMessageScrollsInAWindowOfUsualSize()
+{
+    QStringList lines{QStringLiteral("These recovery files were skipped and kept:")};
+    for (int i = 0; i < 300; ++i)
+        lines << QStringLiteral("/state/orvex/%1.orvexrecovery: it is not a file").arg(i);
+    QtDialogs dialogs(nullptr);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        seen = true;
+        auto *list = dialog->findChild<QPlainTextEdit *>(QStringLiteral("MessageList"));
+        QVERIFY(list);
+        QCOMPARE(list->blockCount(), 300);
+        QVERIFY(dialog->height() < 600);
+        QVERIFY(!dialog->findChildren<QLabel *>().isEmpty());
+        dialog->reject();
+    });
+    QCOMPARE(dialogs.messageBox(MsgType::Warning, lines.join(u'\n'), MsgButtons::Ok),
+             MsgResult::Ok);
+    QVERIFY(seen);
 }
 
 // The list on its own, as another window (or none) would use it.

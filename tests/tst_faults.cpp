@@ -3,6 +3,7 @@
 // while its document is open. Whatever fails, nothing is lost: the old file
 // stays whole and the document keeps its changes.
 #include "files.h"
+#include "filesizelimit.h"
 #include "formfixture.h"
 #include "platform/errors.h"
 #include "project/projectfile.h"
@@ -21,35 +22,6 @@ using orvex::TDocInfo;
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// Files written while this lives fail beyond the given size, as on a full
-// disk: write() returns EFBIG instead of raising SIGXFSZ.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        m_active = getrlimit(RLIMIT_FSIZE, &m_old) == 0;
-        if (m_active) {
-            rlimit limited = m_old;
-            limited.rlim_cur = bytes;
-            m_active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-        }
-    }
-    ~FileSizeLimit()
-    {
-        if (m_active)
-            setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_old{};
-    bool m_active = false;
-    void (*m_oldHandler)(int) = SIG_DFL;
-};
 
 constexpr rlim_t SmallLimit = 64;
 
@@ -152,7 +124,8 @@ void TestFaults::documentSaveAtFileSizeLimitKeepsOldFile()
     }
     QCOMPARE(fixture.dialogs->messages.size(), 1);
     QCOMPARE(fixture.dialogs->messages.last().type, MsgType::Error);
-    QCOMPARE(fixture.dialogs->messages.last().text, u"Stream write error"_s);
+    QCOMPARE(fixture.dialogs->messages.last().text,
+             u"Stream write error\nCannot write %1: File too large."_s.arg(path));
     QCOMPARE(contentOf(path), old);
     QVERIFY(doc->Editor->modified());
     QCOMPARE(doc->Editor->text(), text);
@@ -323,7 +296,8 @@ void TestFaults::projectFileAtFileSizeLimit()
         fixture.form->SaveProject1Click();
     }
     QCOMPARE(fixture.dialogs->messages.size(), 1);
-    QCOMPARE(fixture.dialogs->messages.last().text, u"Stream write error"_s);
+    QCOMPARE(fixture.dialogs->messages.last().text,
+             u"Stream write error\nCannot write %1: File too large."_s.arg(path));
     QCOMPARE(contentOf(path), old);
     QVERIFY(fixture.form->project().ProjectModified);
     QCOMPARE(QDir(m_dir.path()).entryList({u"limit.oxp*"_s}, QDir::Files),

@@ -6,7 +6,9 @@
 #include "platform/tabset.h"
 #include "widgets.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QLabel>
 
 using namespace orvex;
@@ -32,7 +34,11 @@ private Q_SLOTS:
     void selectAllSelectsTheWholeCurrentText();
     void clipboard();
     void commandsWithoutDocumentDoNothing();
-    void closeAllAsksForEachAndRepeatsAfterCancel();
+    void closeAllAsksForEachInTabOrder();
+    void cancelEndsTheWholeClosing_data();
+    void cancelEndsTheWholeClosing();
+    void cancelInTheProjectEndsTheExit_data();
+    void cancelInTheProjectEndsTheExit();
     void exitClosesEverythingAndWritesSettings();
 
 private:
@@ -114,7 +120,8 @@ void TestFileCommands::saveOfANewDocumentAsksForAName()
     QCOMPARE(options.fileName, QStringLiteral("doc1"));
     QCOMPARE(options.defaultExt, QStringLiteral("htm"));
     QVERIFY(options.overwritePrompt);
-    QCOMPARE(qtFileFilters(options.filter), QStringList{"HTML Files (*.html *.htm)"});
+    QCOMPARE(qtFileFilters(options.filter),
+             (QStringList{"HTML Files (*.html *.htm)", "XHTML Files (*.xhtml)"}));
     QCOMPARE(form().currentDoc()->Path, chosen);
     QCOMPARE(form().currentDoc()->DisplayName, QStringLiteral("page.htm"));
     QVERIFY(form().currentDoc()->Saved);
@@ -262,23 +269,121 @@ void TestFileCommands::commandsWithoutDocumentDoNothing()
     QCOMPARE(form().documents().CurrIndex, -1);
 }
 
-void TestFileCommands::closeAllAsksForEachAndRepeatsAfterCancel()
+void TestFileCommands::closeAllAsksForEachInTabOrder()
 {
     for (const char *name : {"a.htm", "b.htm", "c.htm"}) {
         writeFileBytes(path(QString::fromLatin1(name)), name);
         form().documents().openfile(path(QString::fromLatin1(name)));
         form().documents().currmemo->setSelText(QStringLiteral("x"));
     }
-    dialogs().messageAnswers << MsgResult::Cancel << MsgResult::No << MsgResult::No
-                             << MsgResult::No;
+    dialogs().messageAnswers << MsgResult::No << MsgResult::No << MsgResult::No;
     form().CloseAll1Click();
     QCOMPARE(dialogs().messageTexts(),
-             QStringList({"Save changes to A.HTM?", "Save changes to A.HTM?",
-                          "Save changes to B.HTM?", "Save changes to C.HTM?"}));
+             QStringList(
+                 {"Save changes to A.HTM?", "Save changes to B.HTM?", "Save changes to C.HTM?"}));
     QVERIFY(form().documents().DocList.empty());
     QCOMPARE(form().documents().CurrIndex, -1);
     // The last one closed is the newest recent entry.
     QCOMPARE(form().RecentDocs.first(), path(QStringLiteral("c.htm")));
+}
+
+enum class Closing { CloseAll, Exit, CloseBox };
+Q_DECLARE_METATYPE(Closing)
+
+void TestFileCommands::cancelEndsTheWholeClosing_data()
+{
+    QTest::addColumn<Closing>("closing");
+    QTest::newRow("Close All") << Closing::CloseAll;
+    QTest::newRow("Exit") << Closing::Exit;
+    QTest::newRow("close box") << Closing::CloseBox;
+}
+
+// Cancel in a close prompt used to bring the same prompt back for ever.
+void TestFileCommands::cancelEndsTheWholeClosing()
+{
+    QFETCH(Closing, closing);
+    for (const char *name : {"a.htm", "b.htm", "c.htm"}) {
+        writeFileBytes(path(QString::fromLatin1(name)), name);
+        form().documents().openfile(path(QString::fromLatin1(name)));
+        form().documents().currmemo->setSelText(QStringLiteral("x"));
+    }
+    form().show();
+    const QString settings = m_fixture->settingsPath();
+    const QByteArray settingsBefore = readFileBytes(settings);
+    const auto close = [&] {
+        switch (closing) {
+        case Closing::CloseAll:
+            form().CloseAll1Click();
+            return false;
+        case Closing::Exit:
+            form().Exit1Click();
+            return !form().isVisible();
+        case Closing::CloseBox: {
+            QCloseEvent event; // what the window manager sends
+            QApplication::sendEvent(&form(), &event);
+            return event.isAccepted();
+        }
+        }
+        return false;
+    };
+
+    dialogs().messageAnswers << MsgResult::No << MsgResult::Cancel;
+    const bool windowClosed = close();
+    QCOMPARE(dialogs().messageTexts(),
+             QStringList({"Save changes to A.HTM?", "Save changes to B.HTM?"}));
+    QVERIFY(!windowClosed);
+    QVERIFY(form().isVisible());
+    // The cancelled document and those after it stay open, and it is shown.
+    QCOMPARE(form().documents().captions(), QStringList({"b.htm", "c.htm"}));
+    QCOMPARE(form().documents().currentDoc()->Path, path(QStringLiteral("b.htm")));
+    QVERIFY(form().documents().currmemo->modified());
+    QCOMPARE(readFileBytes(settings), settingsBefore);
+
+    // The next try closes the rest; at exit the settings file is written.
+    dialogs().messageAnswers << MsgResult::No << MsgResult::No;
+    form().Exit1Click();
+    QVERIFY(form().documents().DocList.empty());
+    QVERIFY(!form().isVisible());
+    QVERIFY(readFileBytes(settings).contains("[Recent Docs]\n1=" +
+                                             path(QStringLiteral("c.htm")).toUtf8()));
+}
+
+void TestFileCommands::cancelInTheProjectEndsTheExit_data()
+{
+    QTest::addColumn<bool>("projectChanged");
+    QTest::newRow("the project's own prompt") << true;
+    QTest::newRow("a project document's prompt") << false;
+}
+
+void TestFileCommands::cancelInTheProjectEndsTheExit()
+{
+    QFETCH(bool, projectChanged);
+    const QString a = path(QStringLiteral("a.htm"));
+    const QString b = path(QStringLiteral("b.htm"));
+    const QString outside = path(QStringLiteral("outside.htm"));
+    for (const QString &file : {a, b, outside})
+        writeFileBytes(file, "x");
+    const QString project = path(QStringLiteral("site.oxp"));
+    writeFileBytes(project, (a + "\r\n" + b + "\r\n").toUtf8());
+    form().documents().openfile(outside);
+    form().openproject(project);
+    for (const auto &doc : form().documents().DocList)
+        doc->Editor->setModified(true);
+    form().project().ProjectModified = projectChanged;
+    form().show();
+
+    if (projectChanged)
+        dialogs().messageAnswers << MsgResult::Cancel;
+    else
+        dialogs().messageAnswers << MsgResult::No << MsgResult::Cancel;
+    form().Exit1Click();
+    QVERIFY(form().isVisible());
+    QVERIFY(form().project().ProjectLoaded);
+    QCOMPARE(form().project().ProjectFiles, QStringList({a, b}));
+    const QStringList expected = projectChanged ? QStringList({"outside.htm", "a.htm", "b.htm"})
+                                                : QStringList({"outside.htm", "b.htm"});
+    QCOMPARE(form().documents().captions(), expected);
+    QCOMPARE(dialogs().messages.size(), projectChanged ? 1 : 2);
 }
 
 void TestFileCommands::exitClosesEverythingAndWritesSettings()

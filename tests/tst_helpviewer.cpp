@@ -139,6 +139,7 @@ private Q_SLOTS:
     void clickedLinkNavigates();
     void backAndForwardRetraceVisits();
     void messageLinksToContents();
+    void escapeClosesTheWindow();
 
 private:
     QTextBrowser *browser() const { return m_viewer->findChild<QTextBrowser *>(); }
@@ -333,6 +334,18 @@ void TestHelpViewer::messageLinksToContents()
     QVERIFY(!links.isEmpty());
     Q_EMIT browser()->anchorClicked(QUrl(links.constFirst()));
     QCOMPARE(m_viewer->currentTopic(), QStringLiteral("Contents"));
+}
+
+void TestHelpViewer::escapeClosesTheWindow()
+{
+    QVERIFY(m_viewer->showTopic(QStringLiteral("Bold")));
+    QVERIFY(QTest::qWaitForWindowActive(m_viewer));
+    browser()->setFocus();
+    QTest::keyClick(browser(), Qt::Key_Escape);
+    QVERIFY(!m_viewer->isVisible());
+    // It comes back on the next topic asked for.
+    QVERIFY(m_viewer->showTopic(QStringLiteral("Tables")));
+    QVERIFY(m_viewer->isVisible());
 }
 
 QTEST_MAIN(TestHelpViewer)

@@ -1,6 +1,7 @@
 #include "platform/htmlhighlighter.h"
 
 #include <QPlainTextEdit>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -19,8 +20,12 @@ private Q_SLOTS:
     void coloursStayReadable();
     void formatsReachTheEditor();
     void neverTouchesTextUndoOrModified();
-    void largePageIsColouredInSlices();
+    void largePageColoursOnlyWhatShows();
     void anEditRecoloursTheLinesBelow();
+    void shownLinesMatchAWholePass_data();
+    void shownLinesMatchAWholePass();
+    void randomScrollsAndEdits();
+    void longLineColouredWhereItShows();
 };
 
 namespace {
@@ -181,7 +186,63 @@ void TestHighlighter::neverTouchesTextUndoOrModified()
     QCOMPARE(editor.toPlainText(), text);
 }
 
-void TestHighlighter::largePageIsColouredInSlices()
+namespace {
+
+// Role letters as roleMap() writes them, read back from the colours a line
+// holds in the editor.
+QString colourMap(const QTextBlock &block, const QColor &background)
+{
+    static const char letters[] = ".tavecds";
+    const auto colours = htmlRoleColours(background);
+    QString map(block.text().size(), QLatin1Char('.'));
+    for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+        QChar letter = QLatin1Char('?');
+        for (int role = 1; role < HtmlRoleCount; ++role) {
+            if (range.format.foreground().color() == colours[role])
+                letter = QLatin1Char(letters[role]);
+        }
+        if (letter == QLatin1Char('c') && !range.format.fontItalic())
+            letter = QLatin1Char('?');
+        for (int i = range.start; i < range.start + range.length && i < map.size(); ++i)
+            map[i] = letter;
+    }
+    return map;
+}
+
+// The lines in view, first and last.
+std::pair<QTextBlock, QTextBlock> linesInView(QPlainTextEdit &editor)
+{
+    const QRect area = editor.viewport()->rect();
+    return {editor.cursorForPosition(area.topLeft()).block(),
+            editor.cursorForPosition(area.bottomRight()).block()};
+}
+
+// Every line in view holds the colours of a pass over the whole text;
+// returns the first line that does not, or -1.
+int firstWrongLine(QPlainTextEdit &editor)
+{
+    const QStringList expected = roleMap(editor.toPlainText()).split(QLatin1Char('\n'));
+    const QColor background = editor.palette().color(QPalette::Base);
+    const auto [first, last] = linesInView(editor);
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        if (colourMap(block, background) != expected.at(block.blockNumber()))
+            return block.blockNumber();
+        if (block == last)
+            break;
+    }
+    return -1;
+}
+
+void showLine(QPlainTextEdit &editor, int line)
+{
+    editor.setTextCursor(QTextCursor(editor.document()->findBlockByNumber(line)));
+    editor.centerCursor();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+void TestHighlighter::largePageColoursOnlyWhatShows()
 {
     QPlainTextEdit editor;
     editor.resize(400, 300);
@@ -190,44 +251,185 @@ void TestHighlighter::largePageIsColouredInSlices()
         lines << QStringLiteral("<p class=\"c%1\">line %1 &amp; more</p>").arg(i);
     editor.setPlainText(lines.join(QLatin1Char('\n')));
     editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
     HtmlHighlighter highlighter(&editor);
     highlighter.attach();
-    QCoreApplication::processEvents(); // the base class would colour it all here
+    QCoreApplication::processEvents();
+    QCOMPARE(firstWrongLine(editor), -1);
+    QVERIFY(!highlighter.hasPendingLines()); // nothing is left for later
     const QTextBlock last = editor.document()->lastBlock();
-    QVERIFY(editor.document()->firstBlock().userState() != -1); // what shows first
-    QCOMPARE(last.userState(), -1);
-    QVERIFY(highlighter.hasPendingLines());
-    QTRY_VERIFY_WITH_TIMEOUT(!highlighter.hasPendingLines(), 20000);
-    QCOMPARE(lineStateOf(last.userState()), HtmlLineState::Text);
+    QVERIFY(last.layout()->formats().isEmpty());
+
+    // The end of the page is right at once.
+    editor.moveCursor(QTextCursor::End);
+    QCoreApplication::processEvents();
+    QCOMPARE(firstWrongLine(editor), -1);
     QVERIFY(!last.layout()->formats().isEmpty());
+    QVERIFY(!highlighter.hasPendingLines());
 }
 
 void TestHighlighter::anEditRecoloursTheLinesBelow()
 {
     QPlainTextEdit editor;
+    editor.resize(400, 300);
     QStringList lines;
     for (int i = 0; i < 3000; ++i)
         lines << QStringLiteral("<td>%1</td>").arg(i);
     editor.setPlainText(lines.join(QLatin1Char('\n')));
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
     HtmlHighlighter highlighter(&editor);
     highlighter.attach();
-    highlighter.finishPending();
-    QTextBlock last = editor.document()->lastBlock();
-    QCOMPARE(lineStateOf(last.userState()), HtmlLineState::Text);
+    const int lastLine = editor.blockCount() - 1;
+    QCOMPARE(lineStateOf(highlighter.lineEndState(lastLine)), HtmlLineState::Text);
 
-    // An opened comment runs to the end of the page: beyond the lines one
-    // edit recolours, the slices carry it on.
+    // An opened comment runs to the end of the page: what shows follows at
+    // once, the rest when it is needed.
     QTextCursor cursor(editor.document());
     cursor.insertText(QStringLiteral("<!--"));
-    QVERIFY(highlighter.hasPendingLines());
-    highlighter.finishPending();
-    QCOMPARE(lineStateOf(editor.document()->lastBlock().userState()), HtmlLineState::Comment);
+    QCoreApplication::processEvents();
+    QCOMPARE(firstWrongLine(editor), -1);
+    QCOMPARE(lineStateOf(highlighter.lineEndState(lastLine)), HtmlLineState::Comment);
+    showLine(editor, lastLine);
+    QCOMPARE(firstWrongLine(editor), -1);
 
     cursor.setPosition(0);
     cursor.setPosition(4, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
-    highlighter.finishPending();
-    QCOMPARE(lineStateOf(editor.document()->lastBlock().userState()), HtmlLineState::Text);
+    QCoreApplication::processEvents();
+    QCOMPARE(firstWrongLine(editor), -1);
+    QCOMPARE(lineStateOf(highlighter.lineEndState(lastLine)), HtmlLineState::Text);
+    showLine(editor, 0);
+    QCOMPARE(firstWrongLine(editor), -1);
+}
+
+void TestHighlighter::shownLinesMatchAWholePass_data()
+{
+    QTest::addColumn<QString>("snippet");
+    QTest::newRow("comment over lines") << QStringLiteral("<p>a<!-- one\ntwo <b>\nthree -->b</p>");
+    QTest::newRow("script over lines")
+        << QStringLiteral("<script type=\"t\">\nif (a < b) x = '<p>';\n</script><i>x</i>");
+    QTest::newRow("style over lines") << QStringLiteral("<STYLE>\np { color: red }\n</STYLE>");
+    QTest::newRow("attribute over lines")
+        << QStringLiteral("<a href=\"x.htm\"\n title='one\ntwo &amp; three'\n>link</a>");
+    QTest::newRow("unclosed value") << QStringLiteral("<img alt=\"never closed\n<p>text</p>");
+    QTest::newRow("doctype and entities")
+        << QStringLiteral("<!DOCTYPE html>\n&eacute;&#233;&#xE9; &nope\n<?xml v?>");
+}
+
+// A page of many copies of the snippet, between ordinary lines, looked at
+// in several places: every line in view is coloured as a pass over the
+// whole text colours it.
+void TestHighlighter::shownLinesMatchAWholePass()
+{
+    QFETCH(QString, snippet);
+    QStringList parts;
+    for (int i = 0; i < 400; ++i)
+        parts << snippet << QStringLiteral("<p class=x>filler %1</p>").arg(i);
+    QPlainTextEdit editor;
+    editor.resize(500, 300);
+    editor.setPlainText(parts.join(QLatin1Char('\n')));
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    HtmlHighlighter highlighter(&editor);
+    highlighter.attach();
+    QCoreApplication::processEvents();
+    QCOMPARE(firstWrongLine(editor), -1);
+    const int lines = editor.blockCount();
+    for (const int line : {lines - 1, lines / 2, 7, lines / 3 + 1, 0}) {
+        showLine(editor, line);
+        QCOMPARE(firstWrongLine(editor), -1);
+    }
+}
+
+// Scrolls to random places of a page and edits there, with pieces that
+// open and close comments, values and scripts: after each edit the lines in
+// view hold the colours of a whole pass.
+void TestHighlighter::randomScrollsAndEdits()
+{
+    const QStringList pieces = {
+        QStringLiteral("<!--"), QStringLiteral("-->"),     QStringLiteral("\""),
+        QStringLiteral("'"),    QStringLiteral("<script>"), QStringLiteral("</script>"),
+        QStringLiteral("<b "),  QStringLiteral(">"),        QStringLiteral("\n"),
+        QStringLiteral("x=&amp;"), QStringLiteral("<style>\n"), QStringLiteral("</style>"),
+    };
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i) {
+        switch (i % 7) {
+        case 0: lines << QStringLiteral("<a href=\"p%1.htm\"").arg(i); break;
+        case 1: lines << QStringLiteral(" title='x'>link %1</a>").arg(i); break;
+        case 3: lines << QStringLiteral("<!-- note %1").arg(i); break;
+        case 4: lines << QStringLiteral("end --> &eacute;"); break;
+        default: lines << QStringLiteral("<p>text %1 <b>bold</b></p>").arg(i);
+        }
+    }
+    QPlainTextEdit editor;
+    editor.resize(500, 300);
+    editor.setPlainText(lines.join(QLatin1Char('\n')));
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    HtmlHighlighter highlighter(&editor);
+    highlighter.attach();
+    QRandomGenerator random(23);
+    for (int round = 0; round < 60; ++round) {
+        showLine(editor, random.bounded(editor.blockCount()));
+        QTextCursor cursor = editor.textCursor();
+        cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, random.bounded(12));
+        if (random.bounded(4) == 0) {
+            cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 1 + random.bounded(6));
+            cursor.removeSelectedText();
+        } else {
+            cursor.insertText(pieces.at(random.bounded(pieces.size())));
+        }
+        QCoreApplication::processEvents();
+        QVERIFY2(firstWrongLine(editor) == -1, qPrintable(QStringLiteral("round %1").arg(round)));
+    }
+}
+
+// Of a long line only the part around what shows holds colours, and they
+// are those of a pass over the whole line, also after a key typed there.
+void TestHighlighter::longLineColouredWhereItShows()
+{
+    QString line;
+    for (int i = 0; line.size() < 300000; ++i)
+        line += QStringLiteral("<a href=\"p%1.htm\">x &amp; y</a><!-- c%1 --> ").arg(i);
+    QPlainTextEdit editor;
+    editor.resize(500, 300);
+    editor.setPlainText(QStringLiteral("<p>\n") + line + QStringLiteral("\n<b>end</b>"));
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    HtmlHighlighter highlighter(&editor);
+    highlighter.attach();
+    QCoreApplication::processEvents();
+
+    const QTextBlock longLine = editor.document()->findBlockByNumber(1);
+    const QString expected = roleMap(editor.toPlainText()).split(QLatin1Char('\n')).at(1);
+    auto checkInView = [&] {
+        const QColor background = editor.palette().color(QPalette::Base);
+        const QRect area = editor.viewport()->rect();
+        const int from = editor.cursorForPosition(area.topLeft()).positionInBlock();
+        const int to = editor.cursorForPosition(area.bottomRight()).positionInBlock();
+        const QString map = colourMap(longLine, background);
+        return map.mid(from, to - from) == expected.mid(from, to - from);
+    };
+    QVERIFY(checkInView());
+    const QList<QTextLayout::FormatRange> formats = longLine.layout()->formats();
+    QVERIFY(!formats.isEmpty());
+    QVERIFY(formats.last().start + formats.last().length < longLine.length() / 2);
+
+    QTextCursor middle(editor.document());
+    middle.setPosition(longLine.position() + longLine.length() / 2);
+    editor.setTextCursor(middle);
+    editor.ensureCursorVisible();
+    QCoreApplication::processEvents();
+    QVERIFY(checkInView());
+    QTest::keyClicks(&editor, QStringLiteral("<i>"));
+    QCoreApplication::processEvents();
+    const QString typed = roleMap(editor.toPlainText()).split(QLatin1Char('\n')).at(1);
+    const QColor background = editor.palette().color(QPalette::Base);
+    const int caret = editor.textCursor().positionInBlock();
+    QCOMPARE(colourMap(longLine, background).mid(caret - 200, 400), typed.mid(caret - 200, 400));
+    QCOMPARE(lineStateOf(highlighter.lineEndState(2)), HtmlLineState::Text);
 }
 
 QTEST_MAIN(TestHighlighter)

@@ -12,6 +12,7 @@
 #include <QLocalSocket>
 #include <QSignalSpy>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -71,6 +72,8 @@ private Q_SLOTS:
     void garbageOnTheSocketIsIgnored();
     void staleSocketIsTakenOver();
     void runningProgramIsNotTakenOver();
+    void listeningSurvivesRunningOutOfDescriptors();
+    void silentProgramIsToldApart();
     void runtimeFolderMustBeTheUsersOwn();
 
     void mergeSettings_data();
@@ -193,6 +196,70 @@ void TestOneProgram::runningProgramIsNotTakenOver()
     SingleInstance second(runtime.socket());
     QVERIFY(!second.listen());
     QVERIFY(first.isListening());
+}
+
+// Peers that connect while the program has no descriptor left wait until
+// there is room again; the program goes on listening on its socket.
+void TestOneProgram::listeningSurvivesRunningOutOfDescriptors()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // Their checks of memory open pipes, which fail here and then report
+    // good objects as bad ones.
+    QSKIP("the sanitizers need descriptors of their own, and this test uses all of them up");
+#endif
+    RuntimeFolder runtime;
+    SingleInstance running(runtime.socket());
+    QVERIFY(running.listen());
+    const QByteArray path = QFile::encodeName(runtime.socket());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()) + 1);
+
+    rlimit old{};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    rlimit low = old;
+    low.rlim_cur = 256;
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> peers;
+    for (;;) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        if (fd < 0)
+            break;
+        peers.push_back(fd);
+        ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        QCoreApplication::processEvents(); // the program tries to take each one
+    }
+    QTest::qWait(50);
+    for (int fd : peers)
+        ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &old);
+    QVERIFY(peers.size() > 100);
+
+    QVERIFY(running.isListening());
+    QVERIFY(QFileInfo::exists(runtime.socket()));
+    QVERIFY(handOverFromAnotherStart(runtime.socket(), {}));
+}
+
+// A socket with a program behind it that takes no files is not a socket
+// with nobody behind it: the second start can say so.
+void TestOneProgram::silentProgramIsToldApart()
+{
+    RuntimeFolder runtime;
+    SingleInstance nobody(runtime.socket());
+    QVERIFY(!nobody.handOver({}, 200));
+    QVERIFY(!nobody.wasUnanswered());
+
+    const QByteArray path = QFile::encodeName(runtime.socket());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()) + 1);
+    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    QCOMPARE(::listen(fd, 4), 0); // listens, never accepts
+    SingleInstance second(runtime.socket());
+    QVERIFY(!second.handOver({}, 300));
+    QVERIFY(second.wasUnanswered());
+    ::close(fd);
 }
 
 void TestOneProgram::runtimeFolderMustBeTheUsersOwn()

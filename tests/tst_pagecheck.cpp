@@ -66,6 +66,7 @@ private Q_SLOTS:
     void agreesWithTidysOwnReport();
     void toolBarMarkupRaisesNothing();
     void panelListsAndActivatingMovesTheCaret();
+    void findingsBelongToTheirDocument();
     void positionsOfLinesAndColumns_data();
     void positionsOfLinesAndColumns();
     void noDocumentBeeps();
@@ -301,6 +302,51 @@ void TestPageCheck::panelListsAndActivatingMovesTheCaret()
     QCOMPARE(f.memo()->text(), page);
     QVERIFY(!f.memo()->modified());
     QCOMPARE(f.memo()->document()->isUndoAvailable(), undo);
+}
+
+void TestPageCheck::findingsBelongToTheirDocument()
+{
+    FormFixture f;
+    f.form->show();
+    const QString faulty = QStringLiteral("<!DOCTYPE html>\r\n<HTML><HEAD><TITLE>t</TITLE></HEAD>"
+                                          "\r\n<BODY>\r\n<P>a <FOO>x</FOO>\r\n</BODY></HTML>\r\n");
+    orvex::TDocInfo *first = f.addDocument(faulty, QStringLiteral("first"));
+    orvex::TDocInfo *second = f.addDocument(QStringLiteral("plain text\r\nmore\r\n"),
+                                            QStringLiteral("second"));
+    orvex::tools::PageCheckPanel *panel = f.form->pageCheckPanel();
+    QTreeWidget *list = panel->list();
+    QSignalSpy done(panel, &orvex::tools::PageCheckPanel::checked);
+
+    // The check of the first document finishes while the second is on view.
+    f.form->documents().selectFileTab(0);
+    child<QAction>(*f.form, "CheckPage1")->trigger();
+    f.form->documents().selectFileTab(1);
+    QCOMPARE(f.memo(), second->Editor);
+    QVERIFY(done.wait(5000) || done.count() == 1);
+    QCOMPARE(list->topLevelItemCount(), 0);
+
+    // Activating whatever is left on the list never moves the hidden caret.
+    first->Editor->setSelStart(2);
+    if (QTreeWidgetItem *row = list->topLevelItem(0))
+        Q_EMIT list->itemActivated(row, 0);
+    QCOMPARE(first->Editor->selStart(), 2);
+
+    f.form->documents().selectFileTab(0);
+    QVERIFY(list->topLevelItemCount() > 0);
+    QCOMPARE(list->topLevelItem(0)->text(2), QStringLiteral("Error: <foo> is not recognized!"));
+    Q_EMIT list->itemActivated(list->topLevelItem(0), 0);
+    QCOMPARE(first->Editor->selStart(), int(faulty.indexOf(QLatin1String("<FOO>"))));
+
+    // A check of the second document leaves the first one's findings alone.
+    f.form->documents().selectFileTab(1);
+    child<QAction>(*f.form, "CheckPage1")->trigger();
+    QVERIFY(done.wait(5000) || done.count() == 2);
+    QVERIFY(list->findItems(QStringLiteral("<foo>"), Qt::MatchContains, 2).isEmpty());
+    QVERIFY(list->topLevelItemCount() > 0); // no DOCTYPE
+    second->Editor->setSelStart(0);
+    f.form->documents().selectFileTab(0);
+    QCOMPARE(list->topLevelItem(0)->text(2), QStringLiteral("Error: <foo> is not recognized!"));
+    QCOMPARE(second->Editor->selStart(), 0);
 }
 
 void TestPageCheck::positionsOfLinesAndColumns_data()

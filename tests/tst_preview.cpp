@@ -44,6 +44,14 @@ private Q_SLOTS:
 private:
     // Opens the file as a document, then replaces its text (a change).
     orvex::TDocInfo *openChanged(FormFixture &f, const QString &path, const QString &text);
+    // The window's previews go to the recorder instead of a browser.
+    void record(FormFixture &f)
+    {
+        f.form->preview().setOpener([this](const QUrl &url) {
+            m_browser.open(url);
+            return true;
+        });
+    }
 
     BrowserRecorder m_browser;
     QTemporaryDir m_pages;
@@ -101,6 +109,7 @@ void TestPreview::changedDocumentOpensACopy()
     writeFileBytes(path, onDisk);
 
     FormFixture f;
+    record(f);
     orvex::TDocInfo *doc = openChanged(f, path, text + QStringLiteral(" \u4e2d"));
     QVERIFY(doc->Editor->modified());
     const bool undoBefore = doc->Editor->document()->isUndoAvailable();
@@ -149,6 +158,7 @@ void TestPreview::utf8DocumentCopyIsWhatASaveWrites()
                          "<TITLE>\xe2\x98\x83 \xe2\x82\xac</TITLE>\r\n</HEAD>\r\n"
                          "<BODY>\r\n<P>old\r\n");
     FormFixture f;
+    record(f);
     orvex::TDocInfo *doc =
         openChanged(f, path,
                     QStringLiteral("<HTML>\r\n<HEAD>\r\n<meta charset=\"utf-8\">\r\n"
@@ -189,6 +199,7 @@ void TestPreview::savedUnchangedDocumentOpensItsFile()
     const QString path = m_pages.filePath(QStringLiteral("saved.htm"));
     writeFileBytes(path, "<P>caf&eacute;\r\n");
     FormFixture f;
+    record(f);
     f.form->documents().openfile(path);
     QVERIFY(!f.memo()->modified());
     QCOMPARE(child<QAction>(*f.form, "PreviewInBrowser1")->shortcut(), QKeySequence(Qt::Key_F9));
@@ -200,6 +211,7 @@ void TestPreview::savedUnchangedDocumentOpensItsFile()
 void TestPreview::newDocumentCopyHasNoBase()
 {
     FormFixture f;
+    record(f);
     f.addDocument(QStringLiteral("<P>new \u00e9"));
     f.form->PreviewInBrowser1Click();
     QCOMPARE(m_browser.opened.size(), 1);
@@ -214,6 +226,7 @@ void TestPreview::newDocumentCopyHasNoBase()
 void TestPreview::copiesAreGoneWhenTheProgramEnds()
 {
     auto f = std::make_unique<FormFixture>();
+    record(*f);
     f->addDocument(QStringLiteral("<P>one"));
     f->form->PreviewInBrowser1Click();
     f->addDocument(QStringLiteral("<P>two"), QStringLiteral("doc2"));
@@ -230,6 +243,7 @@ void TestPreview::copiesAreGoneWhenTheProgramEnds()
 void TestPreview::noDocumentBeeps()
 {
     FormFixture f;
+    record(f);
     const int beeps = orvex::beepCount();
     child<QAction>(*f.form, "PreviewInBrowser1")->trigger();
     QCOMPARE(orvex::beepCount(), beeps + 1);

@@ -376,7 +376,7 @@ void TestProject::badProjectFiles_data()
     QTest::newRow("unreadable project file")
         << QByteArray("@missing") << "Cannot open file %p" << 0;
     QTest::newRow("missing listed file")
-        << QByteArray("@good\r\n@dir/gone.htm\r\n@good\r\n") << "Cannot open file %2" << 1;
+        << QByteArray("@dir/gone.htm\r\n@good\r\n") << "Cannot open file %1" << 1;
     QTest::newRow("listed file too large")
         << QByteArray("@good\r\n@big\r\n") << "Text greater than 16K" << 1;
     QTest::newRow("empty project") << QByteArray() << "" << 0;
@@ -385,7 +385,11 @@ void TestProject::badProjectFiles_data()
         if (c != '\r' && c != '\n' && c != 26)
             binary += char(c);
     }
-    QTest::newRow("binary data") << binary << "Cannot open file %1" << 0;
+    // Its bytes above 127 are no UTF-8: the entry names no file Qt can reach.
+    QTest::newRow("binary data") << binary
+                                 << "Cannot open file %1: its name is not valid UTF-8, and Orvex "
+                                    "can open files only by UTF-8 names"
+                                 << 0;
     QTest::newRow("100,000-character line")
         << QByteArray(100000, 'x') << "Cannot open file %1" << 0;
 }
@@ -425,7 +429,8 @@ void TestProject::badProjectFiles()
     QCOMPARE(theProject().ProjectName, project);
     QCOMPARE(entries, content == "@missing" ? QStringList() : parseProjectText(content));
     QCOMPARE(theProject().ProjectLoaded, content != "@missing");
-    QCOMPARE(window().isVisible(), message.isEmpty());
+    // The entries that open are shown in the project window all the same.
+    QCOMPARE(window().isVisible(), theProject().ProjectLoaded);
     if (documents > 0) {
         QCOMPARE(m_fixture->documents.tabs.captions(), QStringList{"good.htm"});
         QCOMPARE(openDocuments().CurrIndex, 0);
@@ -481,7 +486,8 @@ void TestProject::addRejectsDuplicateAndKeepsLetterCase()
     dialogs().fileAnswers = {upper};
     child<QToolButton>(window(), "SpeedButton1")->click();
     QCOMPARE(dialogs().fileDialogs.first().title, QStringLiteral("Add File to Project"));
-    QCOMPARE(dialogs().fileDialogs.first().filter, QStringLiteral("HTML Files|*.htm;*.html"));
+    QCOMPARE(dialogs().fileDialogs.first().filter,
+             QStringLiteral("HTML Files|*.htm;*.html|XHTML Files|*.xhtml"));
     QCOMPARE(theProject().ProjectFiles, QStringList{upper});
     QCOMPARE(tabPaths(), QStringList{upper});
 

@@ -70,7 +70,7 @@ void TestReferences::linkAddress_data()
     QTest::newRow("fragment") << 1 << "top"
                               << ""
                               << "#top";
-    QTest::newRow("mail") << 5 << "me@x.org"
+    QTest::newRow("mail") << 6 << "me@x.org"
                           << ""
                           << "mailto:me@x.org";
     QTest::newRow("remote then local") << 4 << "www.x.org/"
@@ -79,6 +79,9 @@ void TestReferences::linkAddress_data()
     QTest::newRow("all empty") << -1 << ""
                                << ""
                                << "";
+    QTest::newRow("secure web") << 5 << "www.x.org/"
+                                << "a.htm"
+                                << "https://www.x.org/a.htm";
     QTest::newRow("protocol alone") << 2 << ""
                                     << ""
                                     << "ftp://";
@@ -163,7 +166,8 @@ void TestReferences::browseFillsLocalFile()
     child<QToolButton>(dialog, "SpeedButton1")->click();
     QCOMPARE(dialog.local(), QStringLiteral("intro.htm"));
     QCOMPARE(f().dialogs->fileDialogs[0].title, QStringLiteral("Select File"));
-    QCOMPARE(f().dialogs->fileDialogs[0].filter, QStringLiteral("HTML Files|*.htm|All Files|*.*"));
+    QCOMPARE(f().dialogs->fileDialogs[0].filter,
+             QStringLiteral("HTML Files|*.htm|XHTML Files|*.xhtml|All Files|*.*"));
 }
 
 void TestReferences::image()

@@ -3,10 +3,15 @@
 #include "files.h"
 #include "formfixture.h"
 #include "platform/inifile.h"
+#include "tools/optionsdlg.h"
+#include "tools/ttemplatesdlg.h"
 #include "widgets.h"
 
+#include <QApplication>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <csignal>
 
 using namespace orvex;
 
@@ -30,6 +35,13 @@ private Q_SLOTS:
     void recentEntriesOpenDocumentsOrProjects();
     void extractExtension_data();
     void extractExtension();
+    void changesAreKeptWithoutAnExit_data();
+    void changesAreKeptWithoutAnExit();
+    void aKillAfterAddingATemplateLosesNothing();
+    void anOldFileIsWrittenBackAsItWas_data();
+    void anOldFileIsWrittenBackAsItWas();
+    void failedWritesAreToldOnceAndLoseNothing();
+    void twoProgramsWritingOftenKeepEachOthersChanges();
 
 private:
     QString file(const QString &name, const QByteArray &bytes = "x")
@@ -268,5 +280,248 @@ void TestSettings::extractExtension()
     QCOMPARE(ExtractExtension(path), extension);
 }
 
-QTEST_MAIN(TestSettings)
+namespace {
+
+enum class Change { TemplateAdded, TemplateRemoved, Options, LineNumbers, RecentEntry, StartUp };
+
+void addTemplate(FormFixture &f, const QString &description, const QString &file)
+{
+    f.dialogs->fileAnswers << file;
+    f.dialogs->inputAnswers << description;
+    TTemplatesDlg &chooser = *f.form->templatesDlg();
+    chooser.FormActivate();
+    child<QToolButton>(chooser, "BitBtn2")->click();
+}
+
+void removeTemplate(FormFixture &f, int row)
+{
+    TTemplatesDlg &chooser = *f.form->templatesDlg();
+    chooser.FormActivate();
+    child<QListWidget>(chooser, "TemplateListBox")->setCurrentRow(row);
+    child<QAbstractButton>(chooser, "BitBtn1")->click();
+}
+
+// Answers the next Options window: a new background colour, the Start-up
+// page's boxes as given, then OK.
+void changeOptions(FormFixture &f, const QColor &background, bool reopen, bool showAbout)
+{
+    f.dialogs->colorAnswers << background;
+    f.dialogs->dialogAnswers << [reopen, showAbout](QDialog &shown) {
+        auto &options = static_cast<TOptionsDlg &>(shown);
+        child<QAbstractButton>(options, "BitBtn1")->click();
+        child<QCheckBox>(options, "ReopenSessionBox")->setChecked(reopen);
+        child<QCheckBox>(options, "ShowAboutBox")->setChecked(showAbout);
+        return int(QDialog::Accepted);
+    };
+    f.form->Options1Click();
+}
+
+// The child process of aKillAfterAddingATemplateLosesNothing: adds a
+// template in the settings folder it is given and kills itself.
+int addTemplateAndDie()
+{
+    orvex::initResources();
+    auto scripted = std::make_unique<ScriptedDialogs>();
+    scripted->fileAnswers << QStringLiteral("/t/killed.htm");
+    scripted->inputAnswers << QStringLiteral("Added Before The Kill");
+    TForm1 form(std::move(scripted));
+    TTemplatesDlg &chooser = *form.templatesDlg();
+    chooser.FormActivate();
+    child<QToolButton>(chooser, "BitBtn2")->click();
+    std::raise(SIGKILL);
+    return 1;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+void TestSettings::changesAreKeptWithoutAnExit_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::newRow("template added") << Change::TemplateAdded;
+    QTest::newRow("template removed") << Change::TemplateRemoved;
+    QTest::newRow("options") << Change::Options;
+    QTest::newRow("line numbers") << Change::LineNumbers;
+    QTest::newRow("recent entry") << Change::RecentEntry;
+    QTest::newRow("start-up page") << Change::StartUp;
+}
+
+void TestSettings::changesAreKeptWithoutAnExit()
+{
+    QFETCH(Change, change);
+    FormFixture f("[Templates]\nBlank Document=(none)\nOld=/t/old.htm\n");
+    const QString page = file(QStringLiteral("page.htm"));
+    const QColor colour(1, 2, 3);
+    switch (change) {
+    case Change::TemplateAdded:
+        addTemplate(f, QStringLiteral("Mine"), QStringLiteral("/t/mine.htm"));
+        break;
+    case Change::TemplateRemoved:
+        removeTemplate(f, 1);
+        break;
+    case Change::Options:
+        changeOptions(f, colour, false, true);
+        break;
+    case Change::LineNumbers:
+        f.form->action("LineNumbers1")->trigger();
+        break;
+    case Change::RecentEntry:
+        f.form->documents().openfile(page);
+        f.form->Close1Click();
+        break;
+    case Change::StartUp:
+        changeOptions(f, colour, true, false);
+        break;
+    }
+    f.abandonAndStartAgain();
+
+    const QStringList names = f.form->templates().TemplateNames;
+    switch (change) {
+    case Change::TemplateAdded:
+        QCOMPARE(names, QStringList({"Blank Document", "Old", "Mine"}));
+        QCOMPARE(f.form->templates().TemplateFiles.last(), QStringLiteral("/t/mine.htm"));
+        break;
+    case Change::TemplateRemoved:
+        QCOMPARE(names, QStringList{"Blank Document"});
+        break;
+    case Change::Options:
+        QCOMPARE(f.form->Appearance.EditorBackgroundColor, colour);
+        break;
+    case Change::LineNumbers:
+        QVERIFY(f.form->comforts().settings().lineNumbers);
+        break;
+    case Change::RecentEntry:
+        QCOMPARE(f.form->RecentDocs, QStringList{page});
+        QCOMPARE(child<QAction>(*f.form, "recentdoc11")->text(), QStringLiteral("&1 page.htm"));
+        break;
+    case Change::StartUp:
+        QVERIFY(f.form->startUp().reopenLastSession);
+        QVERIFY(!f.form->startUp().showAboutWindow);
+        break;
+    }
+    QVERIFY(f.dialogs->messages.isEmpty());
+}
+
+void TestSettings::aKillAfterAddingATemplateLosesNothing()
+{
+    QTemporaryDir configHome;
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
+    environment.insert(QStringLiteral("ORVEX_TEST_ADD_TEMPLATE_AND_DIE"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+    orvex::initResources();
+    TForm1 form(std::make_unique<ScriptedDialogs>());
+    QCOMPARE(form.templates().TemplateNames,
+             QStringList({"Blank Document", "Added Before The Kill"}));
+    QCOMPARE(form.templates().TemplateFiles, QStringList({"(none)", "/t/killed.htm"}));
+}
+
+void TestSettings::anOldFileIsWrittenBackAsItWas_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("first version")
+        << QByteArray("[Editor]\nBackgroundColor=65280\nFontColor=255\nFontName=DejaVu Sans Mono\n"
+                      "FontSize=12\nFontBold=1\nFontItalic=0\nFontUnderline=0\nFontStrikeOut=1\n\n"
+                      "[Templates]\nBlank Document=(none)\nHome Page=/t/home.htm\n\n"
+                      "[Recent Docs]\n1=/web/b.htm\n2=/web/a.htm\n");
+    // The lists have always been written last.
+    QTest::newRow("with the editing aids and a comment") << QByteArray(
+        "; kept by hand\n[Editor]\nBackgroundColor=16777215\nFontColor=0\n"
+        "FontName=Courier New\nFontSize=10\nFontBold=0\nFontItalic=0\nFontUnderline=0\n"
+        "FontStrikeOut=0\n\n[Editor Extras]\nColouring=0\nLineNumbers=1\n\n"
+        "[Templates]\nBlank Document=(none)\n\n[Recent Docs]\n1=/web/site.oxp\n");
+}
+
+void TestSettings::anOldFileIsWrittenBackAsItWas()
+{
+    QFETCH(QByteArray, bytes);
+    FormFixture f(bytes);
+    QCOMPARE(readFileBytes(f.settingsPath()), bytes);
+    f.form->close();
+    QCOMPARE(readFileBytes(f.settingsPath()), bytes);
+}
+
+void TestSettings::failedWritesAreToldOnceAndLoseNothing()
+{
+    FormFixture f;
+    QTemporaryDir home;
+    const QString blocked = home.filePath(QStringLiteral("config"));
+    writeFileBytes(blocked, "not a folder");
+    qputenv("XDG_CONFIG_HOME", blocked.toLocal8Bit());
+    const QString message = "Unable to write to " + settingsFilePath();
+    f.form->action("LineNumbers1")->trigger();
+    addTemplate(f, QStringLiteral("Mine"), QStringLiteral("/t/mine.htm"));
+    QCOMPARE(f.dialogs->messageTexts(), QStringList{message});
+    QVERIFY(f.form->comforts().settings().lineNumbers);
+    QCOMPARE(f.form->templates().TemplateNames, QStringList({"Blank Document", "Mine"}));
+
+    // The next write that works keeps everything changed in between.
+    qputenv("XDG_CONFIG_HOME", f.configHome.path().toLocal8Bit());
+    f.form->AddRecentDoc(QStringLiteral("/web/page.htm"));
+    const QByteArray written = readFileBytes(f.settingsPath());
+    QVERIFY(written.contains("Mine=/t/mine.htm"));
+    QVERIFY(written.contains("LineNumbers=1"));
+    QVERIFY(written.contains("1=/web/page.htm"));
+
+    // After a write that worked, a new failure is told again.
+    qputenv("XDG_CONFIG_HOME", blocked.toLocal8Bit());
+    f.form->AddRecentDoc(QStringLiteral("/web/other.htm"));
+    QCOMPARE(f.dialogs->messageTexts(), QStringList({message, message}));
+    qputenv("XDG_CONFIG_HOME", f.configHome.path().toLocal8Bit());
+}
+
+// Two programs on one settings file, each writing after every change: what
+// one changes survives the other's later writes, and a template one of them
+// removed does not come back from the other.
+void TestSettings::twoProgramsWritingOftenKeepEachOthersChanges()
+{
+    FormFixture a;
+    FormFixture b; // its own folder at first...
+    qputenv("XDG_CONFIG_HOME", a.configHome.path().toLocal8Bit());
+    b.startAgain(); // ...then a second program on the first one's file
+    const QColor colour(10, 20, 30);
+
+    addTemplate(a, QStringLiteral("From A"), QStringLiteral("/t/a.htm"));
+    addTemplate(b, QStringLiteral("From B"), QStringLiteral("/t/b.htm"));
+    changeOptions(a, colour, false, true);
+    b.form->action("LineNumbers1")->trigger();
+    removeTemplate(a, 1); // "From A"
+    b.form->AddRecentDoc(QStringLiteral("/web/b.htm"));
+    a.form->AddRecentDoc(QStringLiteral("/web/a.htm"));
+    b.form->close();
+    a.form->close();
+
+    IniFile ini;
+    QVERIFY(ini.load(a.settingsPath()));
+    QCOMPARE(ini.sectionKeys(QStringLiteral("Templates")),
+             QStringList({"Blank Document", "From B"}));
+    QCOMPARE(ini.readInteger(QStringLiteral("Editor"), QStringLiteral("BackgroundColor"), 0),
+             10 + 256 * 20 + 65536 * 30);
+    QCOMPARE(ini.readString(QStringLiteral("Editor Extras"), QStringLiteral("LineNumbers")),
+             QStringLiteral("1"));
+    QCOMPARE(ini.readString(QStringLiteral("Recent Docs"), QStringLiteral("1")),
+             QStringLiteral("/web/a.htm"));
+    QCOMPARE(ini.readString(QStringLiteral("Recent Docs"), QStringLiteral("2")),
+             QStringLiteral("/web/b.htm"));
+    QVERIFY(a.dialogs->messages.isEmpty() && b.dialogs->messages.isEmpty());
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("ORVEX_TEST_ADD_TEMPLATE_AND_DIE"))
+        return addTemplateAndDie();
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestSettings test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_settings.moc"

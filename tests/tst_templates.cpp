@@ -196,7 +196,8 @@ void TestTemplates::addAndRemoveTemplates()
     QCOMPARE(f().dialogs->inputs.value(0).caption, QStringLiteral("Description"));
     QCOMPARE(f().dialogs->inputs.value(0).prompt, QStringLiteral("Enter description of template:"));
     QCOMPARE(f().dialogs->fileDialogs.value(0).filter,
-             QStringLiteral("HTML Files (*.html, *.htm)|*.html;*.htm|All Files (*.*)|*.*"));
+             QStringLiteral("HTML Files (*.html, *.htm)|*.html;*.htm|XHTML Files (*.xhtml)|*.xhtml|"
+                            "All Files (*.*)|*.*"));
     QCOMPARE(child<QListWidget>(chooser, "TemplateListBox")->count(), 2);
     QVERIFY(!child<QPushButton>(chooser, "OKBtn")->isEnabled());
 

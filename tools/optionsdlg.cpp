@@ -2,11 +2,14 @@
 
 #include "platform/dialogs.h"
 #include "platform/editorappearance.h"
+#include "platform/helpviewer.h"
 #include "platform/svgicon.h"
 #include "ui_toptionsdlg.h"
 
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QScreen>
 #include <QTextBlock>
 
@@ -42,7 +45,9 @@ TOptionsDlg::TOptionsDlg(EditorAppearance &appearance, Dialogs &dialogs, QWidget
         CancelBtnClick();
         reject();
     });
-    // No help context is attached anywhere in the dialog: Help does nothing.
+    // The Help button does nothing; F1 on a Saving check box opens its page.
+    ui->KeepLineEndsBox->setProperty("helpContext", HelpViewer::SavingContext);
+    ui->ConvertEntitiesBox->setProperty("helpContext", HelpViewer::SavingContext);
 }
 
 TOptionsDlg::~TOptionsDlg()
@@ -97,6 +102,13 @@ void TOptionsDlg::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_F1 && focusWidget()) {
+        if (const int context = focusWidget()->property("helpContext").toInt()) {
+            Q_EMIT helpRequested(context);
+            event->accept();
+            return;
+        }
+    }
     QDialog::keyPressEvent(event);
 }
 
@@ -118,6 +130,92 @@ void TOptionsDlg::setColouring(bool colouring)
 bool TOptionsDlg::colouring() const
 {
     return ui->ColouringBox->isChecked();
+}
+
+void TOptionsDlg::setSpelling(bool checkAsYouType, const QStringList &languages,
+                              const QString &language)
+{
+    ui->SpellAsYouTypeBox->setChecked(checkAsYouType);
+    QComboBox *box = ui->SpellLanguageBox;
+    box->clear();
+    box->addItem(QStringLiteral("The language of my locale (%1)").arg(QLocale::system().name()),
+                 QString());
+    for (const QString &name : languages) {
+        const QLocale locale(name);
+        const QString described =
+            locale.language() == QLocale::C
+                ? name
+                : QStringLiteral("%1 (%2)").arg(name, QLocale::languageToString(locale.language()));
+        box->addItem(described, name);
+    }
+    int index = box->findData(language);
+    if (index < 0) {
+        // A choice whose dictionary is gone stays chosen.
+        box->addItem(QStringLiteral("%1 (not installed)").arg(language), language);
+        index = box->count() - 1;
+    }
+    box->setCurrentIndex(index);
+}
+
+bool TOptionsDlg::checkSpellingAsYouType() const
+{
+    return ui->SpellAsYouTypeBox->isChecked();
+}
+
+QString TOptionsDlg::spellingLanguage() const
+{
+    return ui->SpellLanguageBox->currentData().toString();
+}
+
+void TOptionsDlg::setReopenLastSession(bool reopen)
+{
+    ui->ReopenSessionBox->setChecked(reopen);
+}
+
+bool TOptionsDlg::reopenLastSession() const
+{
+    return ui->ReopenSessionBox->isChecked();
+}
+
+void TOptionsDlg::setShowAboutWindow(bool show)
+{
+    ui->ShowAboutBox->setChecked(show);
+}
+
+bool TOptionsDlg::showAboutWindow() const
+{
+    return ui->ShowAboutBox->isChecked();
+}
+
+void TOptionsDlg::setCloseTags(bool closeTags)
+{
+    ui->CloseTagsBox->setChecked(closeTags);
+}
+
+bool TOptionsDlg::closeTags() const
+{
+    return ui->CloseTagsBox->isChecked();
+}
+
+void TOptionsDlg::setBrowserCommand(const QString &command)
+{
+    ui->BrowserCommandEdit->setText(command);
+}
+
+QString TOptionsDlg::browserCommand() const
+{
+    return ui->BrowserCommandEdit->text().trimmed();
+}
+
+void TOptionsDlg::setPageFileOptions(const pagecodec::PageFileOptions &options)
+{
+    ui->KeepLineEndsBox->setChecked(options.keepLineEnds);
+    ui->ConvertEntitiesBox->setChecked(options.convertEntities);
+}
+
+pagecodec::PageFileOptions TOptionsDlg::pageFileOptions() const
+{
+    return {ui->KeepLineEndsBox->isChecked(), ui->ConvertEntitiesBox->isChecked()};
 }
 
 bool showOptions(Dialogs &dialogs, TOptionsDlg &dialog)

@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QDialog>
 #include <QFont>
+#include <QStringList>
+
+#include "platform/pagesave.h"
 
 namespace Ui {
 class TOptionsDlg;
@@ -30,6 +33,32 @@ public:
     // The "Colour the HTML source" check box.
     void setColouring(bool colouring);
     bool colouring() const;
+    // The check boxes of the "Start-up" page.
+    void setReopenLastSession(bool reopen);
+    bool reopenLastSession() const;
+    void setShowAboutWindow(bool show);
+    bool showAboutWindow() const;
+
+    // The Spelling page: "Check spelling as I type" and the language of
+    // pages that name none (an empty language: the user's locale).
+    void setSpelling(bool checkAsYouType, const QStringList &languages, const QString &language);
+    bool checkSpellingAsYouType() const;
+    QString spellingLanguage() const;
+
+    // The "Close tags as I type" check box.
+    void setCloseTags(bool closeTags);
+    bool closeTags() const;
+    // The "Browser command" of the Previewers page.
+    void setBrowserCommand(const QString &command);
+    QString browserCommand() const;
+
+    // The check boxes of the Saving page.
+    void setPageFileOptions(const pagecodec::PageFileOptions &options);
+    pagecodec::PageFileOptions pageFileOptions() const;
+
+Q_SIGNALS:
+    // F1 on a control that has a help page.
+    void helpRequested(int context);
 
 public Q_SLOTS:
     void BitBtn1Click();

@@ -49,7 +49,7 @@ PageCheckPanel::PageCheckPanel(QWidget *parent) : QDockWidget(tr("Page Check"), 
     setWidget(m_list);
     setFocusProxy(m_list);
     connect(m_list, &QTreeWidget::itemActivated, this, &PageCheckPanel::goToFinding);
-    connect(&m_watcher, &QFutureWatcherBase::finished, this, &PageCheckPanel::showFindings);
+    connect(&m_watcher, &QFutureWatcherBase::finished, this, &PageCheckPanel::checkDone);
 }
 
 PageCheckPanel::~PageCheckPanel()
@@ -59,16 +59,27 @@ PageCheckPanel::~PageCheckPanel()
 
 void PageCheckPanel::check(TMemo &editor)
 {
-    m_editor = &editor;
+    connect(&editor, &QObject::destroyed, this, &PageCheckPanel::forget, Qt::UniqueConnection);
+    m_findings.erase(&editor);
+    m_checking = &editor;
+    m_shown = &editor;
     m_list->clear();
     setWindowTitle(tr("Page Check: checking..."));
     // The worker reads its own copy; typing goes on while it runs.
     m_watcher.setFuture(QtConcurrent::run(checkPage, editor.text()));
 }
 
-void PageCheckPanel::showFindings()
+void PageCheckPanel::showDocument(TMemo *editor)
 {
-    if (m_watcher.isCanceled())
+    if (editor == m_shown)
+        return;
+    m_shown = editor;
+    fillList();
+}
+
+void PageCheckPanel::checkDone()
+{
+    if (m_watcher.isCanceled() || !m_checking)
         return;
     std::vector<PageFinding> findings = m_watcher.result();
     // tidy reports some findings when it has read further; the list goes down the page.
@@ -76,7 +87,28 @@ void PageCheckPanel::showFindings()
                      [](const PageFinding &a, const PageFinding &b) {
                          return std::pair(a.line, a.column) < std::pair(b.line, b.column);
                      });
+    const int count = int(findings.size());
+    m_findings[m_checking.data()] = std::move(findings);
+    const bool onView = m_checking == m_shown;
+    m_checking.clear();
+    if (onView)
+        fillList();
+    Q_EMIT checked(count);
+}
+
+void PageCheckPanel::fillList()
+{
     m_list->clear();
+    if (m_shown && m_shown == m_checking) {
+        setWindowTitle(tr("Page Check: checking..."));
+        return;
+    }
+    const auto found = m_findings.find(m_shown.data());
+    if (!m_shown || found == m_findings.end()) {
+        setWindowTitle(tr("Page Check"));
+        return;
+    }
+    const std::vector<PageFinding> &findings = found->second;
     QList<QTreeWidgetItem *> items;
     for (const PageFinding &finding : findings) {
         auto *item = new QTreeWidgetItem(
@@ -92,18 +124,23 @@ void PageCheckPanel::showFindings()
     setWindowTitle(findings.empty()
                        ? tr("Page Check: no errors or warnings")
                        : tr("Page Check: %n finding(s)", nullptr, int(findings.size())));
-    Q_EMIT checked(int(findings.size()));
+}
+
+void PageCheckPanel::forget(QObject *editor)
+{
+    m_findings.erase(editor);
 }
 
 void PageCheckPanel::goToFinding(QTreeWidgetItem *item)
 {
-    if (!item || !m_editor)
+    // The rows on the list are always those of the document on view.
+    if (!item || !m_shown || !m_findings.count(m_shown.data()))
         return;
     const int line = item->data(0, LineRole).toInt();
     const int column = item->data(0, ColumnRole).toInt();
-    m_editor->setSelStart(positionOf(*m_editor, line, column));
-    m_editor->setSelLength(0);
-    m_editor->setFocus();
+    m_shown->setSelStart(positionOf(*m_shown, line, column));
+    m_shown->setSelLength(0);
+    m_shown->setFocus();
 }
 
 } // namespace orvex::tools

@@ -2,8 +2,8 @@
 
 #include "platform/errors.h"
 #include "platform/wholefile.h"
+#include "tools/browser.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -11,11 +11,6 @@
 namespace orvex::tools {
 
 namespace {
-
-bool openInDesktop(const QUrl &url)
-{
-    return QDesktopServices::openUrl(url);
-}
 
 // The folder a saved page's relative links start from, as an address
 // ending in "/".
@@ -55,13 +50,23 @@ QString withBaseAddress(const QString &text, const QString &folderUrl)
     return result;
 }
 
-Preview::Preview(UrlOpener opener) : m_opener(opener ? std::move(opener) : UrlOpener(openInDesktop))
+Preview::Preview(UrlOpener opener) : m_browser(std::make_unique<BrowserLauncher>())
 {
+    setOpener(std::move(opener));
 }
+
+Preview::~Preview() = default;
 
 void Preview::setOpener(UrlOpener opener)
 {
-    m_opener = opener ? std::move(opener) : UrlOpener(openInDesktop);
+    if (opener) {
+        m_opener = std::move(opener);
+        return;
+    }
+    m_opener = [browser = m_browser.get()](const QUrl &url) {
+        browser->open(url);
+        return true;
+    };
 }
 
 QUrl Preview::show(const PreviewSource &source, const PageEncoder &encode)

@@ -6,8 +6,14 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
+
+namespace orvex {
+}
 
 namespace orvex::tools {
+
+class BrowserLauncher;
 
 // What a preview needs to know of a document.
 struct PreviewSource
@@ -20,7 +26,8 @@ struct PreviewSource
 
 // Turns a page's text into the bytes of its file, in the document's encoding.
 using PageEncoder = std::function<QByteArray(const QString &text)>;
-// Hands a page's address to the browser; false when nothing could open it.
+// Hands a page's address to the browser; false when nothing could open it
+// (or it throws PlatformError with the reason).
 using UrlOpener = std::function<bool(const QUrl &url)>;
 
 // Shows documents in the user's browser. A saved, unmodified document opens
@@ -30,10 +37,12 @@ using UrlOpener = std::function<bool(const QUrl &url)>;
 class Preview
 {
 public:
-    // By default pages open through QDesktopServices::openUrl.
+    // By default pages open in the user's web browser (BrowserLauncher).
     explicit Preview(UrlOpener opener = {});
+    ~Preview();
 
     void setOpener(UrlOpener opener);
+    BrowserLauncher &browser() { return *m_browser; }
 
     // Opens the document and returns the address given to the browser;
     // throws PlatformError when the copy cannot be written or nothing could
@@ -45,6 +54,7 @@ public:
 private:
     QString writeCopy(const PreviewSource &source, const PageEncoder &encode);
 
+    std::unique_ptr<BrowserLauncher> m_browser;
     UrlOpener m_opener;
     QTemporaryDir m_folder;
     int m_copies = 0;

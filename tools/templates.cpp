@@ -52,6 +52,32 @@ void Templates::CreateTemplateDoc()
     m_documents.addDocument(std::move(doc));
 }
 
+void Templates::addTemplate(const QString &description, const QString &file)
+{
+    TemplateNames.append(description);
+    TemplateFiles.append(file);
+    Q_EMIT changed();
+}
+
+void Templates::removeTemplate(int index)
+{
+    if (index < 0 || index >= TemplateNames.size())
+        return;
+    TemplateNames.removeAt(index);
+    if (index < TemplateFiles.size())
+        TemplateFiles.removeAt(index);
+    Q_EMIT changed();
+}
+
+void Templates::setTemplates(const QStringList &names, const QStringList &files)
+{
+    if (names == TemplateNames && files == TemplateFiles)
+        return;
+    TemplateNames = names;
+    TemplateFiles = files;
+    Q_EMIT changed();
+}
+
 void Templates::clear()
 {
     TemplateNames.clear();

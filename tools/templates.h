@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QStringList>
 
 namespace orvex {
@@ -17,9 +18,12 @@ QString newDocumentName(int count);
 
 // The templates new documents are made from: a description and a file each
 // (NoTemplateFile for a blank document), and the one last chosen. New
-// documents go into the document list it is given.
-class Templates
+// documents go into the document list it is given. A change of the list is
+// signalled, so that it is kept at once.
+class Templates : public QObject
 {
+    Q_OBJECT
+
 public:
     Templates(DocumentList &documents, Dialogs &dialogs);
 
@@ -35,6 +39,15 @@ public:
     // even when its file cannot be loaded (throws PlatformError then).
     void CreateTemplateDoc();
     void clear();
+
+    // The chooser's Add and Remove.
+    void addTemplate(const QString &description, const QString &file);
+    void removeTemplate(int index);
+    // Takes both lists as a whole (merged with another program's).
+    void setTemplates(const QStringList &names, const QStringList &files);
+
+Q_SIGNALS:
+    void changed();
 
 private:
     DocumentList &m_documents;

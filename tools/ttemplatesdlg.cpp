@@ -9,7 +9,8 @@ namespace orvex {
 
 namespace {
 constexpr const char *TemplateFilter =
-    "HTML Files (*.html, *.htm)|*.html;*.htm|All Files (*.*)|*.*";
+    "HTML Files (*.html, *.htm)|*.html;*.htm|XHTML Files (*.xhtml)|*.xhtml|"
+    "All Files (*.*)|*.*";
 } // namespace
 
 TTemplatesDlg::TTemplatesDlg(tools::Templates &templates, std::function<void()> showHelp,
@@ -84,8 +85,7 @@ void TTemplatesDlg::BitBtn2Click()
                                           QStringLiteral("Enter description of template:"),
                                           description))
         return;
-    m_templates.TemplateNames.append(description);
-    m_templates.TemplateFiles.append(*path);
+    m_templates.addTemplate(description, *path);
     FormActivate();
 }
 
@@ -94,9 +94,7 @@ void TTemplatesDlg::BitBtn1Click()
     const int row = selectedRow();
     if (row < 0 || row >= m_templates.TemplateNames.size())
         return;
-    m_templates.TemplateNames.removeAt(row);
-    if (row < m_templates.TemplateFiles.size())
-        m_templates.TemplateFiles.removeAt(row);
+    m_templates.removeTemplate(row);
     FormActivate();
 }
 

@@ -69,7 +69,7 @@ for round in $(seq 1 "$ROUNDS"); do
     if [ "$mode" -ne 0 ] && [ "$use_strace" = 1 ]; then
         case $mode in
             1) call=write; nth=$((100 + RANDOM % 300)) ;;
-            2) call=fdatasync; nth=$((2 + RANDOM % 6)) ;;
+            2) call=fsync; nth=$((2 + RANDOM % 6)) ;;
             3) call=rename; nth=$((2 + RANDOM % 6)) ;;
         esac
         set -- strace -f -o /dev/null -e trace=$call -e inject=$call:signal=KILL:when=$nth "$@"
@@ -97,8 +97,8 @@ for round in $(seq 1 "$ROUNDS"); do
         cp "$WORK/initial.htm" "$WORK/page.htm"
     fi
     # A kill between writing the new file and renaming it leaves the new
-    # file behind under a temporary name (Qt writes an unnamed file first).
-    for stale in "$WORK"/page.htm.*; do
+    # file behind under its temporary name.
+    for stale in "$WORK"/.page.htm.*.tmp; do
         [ -e "$stale" ] && { leftovers=$((leftovers + 1)); rm -f "$stale"; }
     done
 done
@@ -109,4 +109,7 @@ status=$?
 XDG_CONFIG_HOME="$WORK/config" QT_QPA_PLATFORM=xcb timeout 300 \
     xvfb-run -a -s "-screen 0 1280x1024x24" "$KILLDIR/recoveryround.sh" "$ORVEX" "$WORK" ||
     status=1
+XDG_CONFIG_HOME="$WORK/config" QT_QPA_PLATFORM=xcb timeout 600 \
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$KILLDIR/inplaceround.sh" "$ORVEX" "$WORK" \
+    "$(( (ROUNDS + 3) / 4 ))" || status=1
 exit $status

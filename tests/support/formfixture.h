@@ -76,6 +76,18 @@ struct FormFixture
     void restart()
     {
         form->close();
+        startAgain();
+    }
+
+    // Drops the window without an exit, as a crash would, and starts a new one.
+    void abandonAndStartAgain()
+    {
+        form.reset();
+        startAgain();
+    }
+
+    void startAgain()
+    {
         auto scripted = std::make_unique<ScriptedDialogs>();
         dialogs = scripted.get();
         form = std::make_unique<orvex::TForm1>(std::move(scripted));

@@ -1,0 +1,78 @@
+#include "app/tagcloser.h"
+
+#include "platform/memo.h"
+#include "tags/openelement.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+namespace orvex {
+
+namespace {
+
+// How far before the caret open elements are looked for, in characters.
+constexpr int CloseReach = 100000;
+
+QChar characterBefore(const QTextCursor &cursor)
+{
+    const int position = cursor.position();
+    return position > 0 ? cursor.document()->characterAt(position - 1) : QChar();
+}
+
+} // namespace
+
+TagCloser::TagCloser(TMemo &editor) : QObject(&editor), m_editor(editor)
+{
+    setObjectName(QStringLiteral("TagCloser"));
+    editor.installEventFilter(this);
+}
+
+TagCloser *TagCloser::of(TMemo &editor)
+{
+    return editor.findChild<TagCloser *>(QStringLiteral("TagCloser"), Qt::FindDirectChildrenOnly);
+}
+
+bool TagCloser::slashWouldOpenEndTag() const
+{
+    const QTextCursor cursor = m_editor.textCursor();
+    return !m_editor.isReadOnly() && !cursor.hasSelection() && !m_editor.overwriteMode() &&
+           characterBefore(cursor) == QLatin1Char('<');
+}
+
+bool TagCloser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != &m_editor || m_passing || event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->text() != QLatin1String("/") || !slashWouldOpenEndTag())
+        return false;
+    // The editor types the "/" as ever; the completion follows it.
+    const int before = m_editor.textCursor().position();
+    m_passing = true;
+    QCoreApplication::sendEvent(&m_editor, event);
+    m_passing = false;
+    const QTextCursor cursor = m_editor.textCursor();
+    if (cursor.position() == before + 1 && characterBefore(cursor) == QLatin1Char('/'))
+        completeEndTag();
+    return true;
+}
+
+void TagCloser::completeEndTag()
+{
+    QTextCursor cursor = m_editor.textCursor();
+    const int lessThan = cursor.position() - 2;
+    QTextCursor window(m_editor.document());
+    window.setPosition(std::max(0, lessThan - CloseReach));
+    window.setPosition(lessThan, QTextCursor::KeepAnchor);
+    const QString name = innermostOpenElement(window.selectedText());
+    if (name.isEmpty())
+        return;
+    {
+        // A step of its own, apart from the typing before it.
+        const EditBlock step(&m_editor);
+        cursor.insertText(name + QLatin1Char('>'));
+    }
+    m_editor.setTextCursor(cursor);
+}
+
+} // namespace orvex

@@ -1,0 +1,231 @@
+// Spelling benchmark: stepping through a 1 MB page in the Spelling window to
+// its end (the time spent finding misspelled words, against reading the
+// page's text words alone), typed keys in the 10 MB page with "Check
+// spelling as I type" on and off, and opening the 10 MB page with and
+// without the underline.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_spelling [rounds]
+
+#include "pagegen.h"
+#include "platform/memo.h"
+#include "platform/pagecodec.h"
+#include "tools/spelling/spelling.h"
+#include "tools/spelling/spellingunderline.h"
+#include "tools/spelling/spellingwindow.h"
+#include "tools/spelling/textwords.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using orvex::TMemo;
+using namespace orvex::spelling;
+
+namespace {
+
+constexpr int SuggestedStops = 20;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double percentile(std::vector<double> values, double part)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(part * double(values.size())))];
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+QString pageText(qsizetype bytes)
+{
+    return orvex::pagecodec::readPage(orvex::bench::generatePage(bytes),
+                                      orvex::pagecodec::Breaks::CrLf)
+        .decoded.text;
+}
+
+struct WindowRun
+{
+    double findingMs;
+    double suggestingMs;
+    double wallMs;
+    int stops;
+};
+
+// Ignore All at every stop, as a user clearing a page of names would; the
+// suggestions are waited for at the first `suggested` stops only (they come
+// after the word, and pressing on does not wait for them).
+WindowRun throughTheWindow(Spelling &spelling, const QString &page, int suggested)
+{
+    TMemo editor;
+    editor.setText(page);
+    editor.setSelStart(0);
+    SpellingWindow window(spelling, {});
+    QElapsedTimer clock;
+    clock.start();
+    window.start(editor);
+    int stops = 0;
+    while (window.current()) {
+        if (++stops <= suggested)
+            QCoreApplication::processEvents();
+        window.ignoreAll();
+    }
+    return {window.findingNanoseconds() / 1e6, window.suggestingNanoseconds() / 1e6,
+            clock.nsecsElapsed() / 1e6, stops};
+}
+
+double textWordsMs(const QString &page)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const auto words = textWordsOf(page);
+    const double ms = clock.nsecsElapsed() / 1e6;
+    if (words.empty())
+        std::printf("(no words)\n");
+    return ms;
+}
+
+// As the program opens a file: the text into a new editor with colouring,
+// the underline attached when its tab is shown, until the events settle.
+double openMs(const QString &page, Spelling *spelling)
+{
+    TMemo editor;
+    editor.resize(900, 700);
+    editor.setColouring(true);
+    editor.show();
+    settle();
+    QElapsedTimer clock;
+    clock.start();
+    editor.setText(page);
+    if (spelling)
+        new SpellingUnderline(editor, *spelling);
+    editor.repaint();
+    settle();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+struct KeyTimes
+{
+    double medianMs;
+    double p99Ms;
+    double maxMs;
+    double checkerMedianMs = 0; // the underline's longest slice after each key
+    double checkerMaxMs = 0;
+};
+
+// Keys typed in the middle of the page at once after going there, while
+// the underline still reads its way to the shown lines.
+KeyTimes typedKeys(const QString &page, Spelling *spelling, int keys)
+{
+    TMemo editor;
+    editor.resize(900, 700);
+    editor.setColouring(true);
+    editor.show();
+    editor.setText(page);
+    SpellingUnderline *underline = spelling ? new SpellingUnderline(editor, *spelling) : nullptr;
+    settle();
+    editor.setSelStart(editor.textLength() / 2);
+    editor.ensureCursorVisible();
+    editor.setFocus();
+    std::vector<double> times, checker;
+    if (underline)
+        underline->takeLongestSliceNanoseconds();
+    for (int i = 0; i < keys; ++i) {
+        const Qt::Key k = (i % 10 == 9) ? Qt::Key_Space : Qt::Key(Qt::Key_A + i % 26);
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClick(&editor, k);
+        QCoreApplication::processEvents();
+        times.push_back(clock.nsecsElapsed() / 1e6);
+        if (underline)
+            checker.push_back(underline->takeLongestSliceNanoseconds() / 1e6);
+    }
+    KeyTimes result{median(times), percentile(times, 0.99),
+                    *std::max_element(times.begin(), times.end())};
+    if (underline) {
+        if (underline->marks().isEmpty())
+            std::printf("(no words underlined while typing)\n");
+        result.checkerMedianMs = median(checker);
+        result.checkerMaxMs = *std::max_element(checker.begin(), checker.end());
+    }
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    QTemporaryDir data;
+    Spelling spelling(systemDictionaryFolders(), data.filePath(QStringLiteral("words.txt")),
+                      QStringLiteral("en_US"));
+    if (!spelling.checker(QStringLiteral("en_US"))) {
+        std::printf("no en_US dictionary: install hunspell-en-us\n");
+        return 1;
+    }
+
+    const QString page1 = pageText(orvex::bench::Page1M);
+    std::vector<double> finding, suggesting, wall, words;
+    int stops = 0;
+    for (int round = 0; round < rounds; ++round) {
+        // A fresh checker each round: no verdicts kept from the last.
+        Spelling fresh(systemDictionaryFolders(), data.filePath(QStringLiteral("words.txt")),
+                       QStringLiteral("en_US"));
+        fresh.checker(QStringLiteral("en_US"));
+        const WindowRun run = throughTheWindow(fresh, page1, SuggestedStops);
+        finding.push_back(run.findingMs);
+        suggesting.push_back(run.suggestingMs);
+        wall.push_back(run.wallMs);
+        stops = run.stops;
+        words.push_back(textWordsMs(page1));
+    }
+    std::printf("1 MB page (%lld characters), Spelling window to its end, Ignore All at each of"
+                " %d stops, %d rounds:\n",
+                static_cast<long long>(page1.size()), stops, rounds);
+    std::printf("  finding the misspelled words:  median %.1f ms (goal <= 500 ms)\n",
+                median(finding));
+    std::printf("  reference, reading the text words alone: median %.1f ms (ratio %.2f)\n",
+                median(words), median(finding) / median(words));
+    std::printf("  suggestions, shown after the word: median %.2f ms a stop (over the first %d)\n",
+                median(suggesting) / SuggestedStops, SuggestedStops);
+    std::printf("  the whole run with the window: median %.1f ms\n", median(wall));
+
+    const QString page10 = pageText(orvex::bench::Page10M);
+    std::vector<double> bare, underlined;
+    for (int round = 0; round < rounds; ++round) {
+        bare.push_back(openMs(page10, nullptr));
+        underlined.push_back(openMs(page10, &spelling));
+    }
+    std::printf("10 MB page (%lld characters), open to idle, %d rounds:\n",
+                static_cast<long long>(page10.size()), rounds);
+    std::printf("  reference, colouring only:  median %.1f ms\n", median(bare));
+    std::printf("  with the spelling underline: median %.1f ms, ratio %.3f (goal <= 1.05)\n",
+                median(underlined), median(underlined) / median(bare));
+
+    const KeyTimes off = typedKeys(page10, nullptr, 300);
+    const KeyTimes on = typedKeys(page10, &spelling, 300);
+    std::printf("10 MB page, 300 keys typed in its middle, each with the events after it:\n");
+    std::printf(
+        "  reference, as I type off: median %.2f ms, 99th percentile %.2f ms, longest %.2f ms\n",
+        off.medianMs, off.p99Ms, off.maxMs);
+    std::printf(
+        "  as I type on:             median %.2f ms, 99th percentile %.2f ms, longest %.2f ms\n",
+        on.medianMs, on.p99Ms, on.maxMs);
+    std::printf("  the checker's longest slice after a key: median %.2f ms, longest %.2f ms"
+                " (goal <= 16 ms)\n",
+                on.checkerMedianMs, on.checkerMaxMs);
+    return 0;
+}

@@ -1,0 +1,360 @@
+// Preview in Browser opens the user's web browser: the browser command of
+// the options, else the desktop's default browser, else its program for
+// https addresses. The desktop is faked: xdg-settings and xdg-mime on PATH,
+// launcher entries in a temporary XDG_DATA_DIRS, browsers that write down
+// their arguments.
+#include "formfixture.h"
+#include "platform/inifile.h"
+#include "platform/launch.h"
+#include "tools/browser.h"
+#include "tools/desktopentry.h"
+#include "tools/optionsdlg.h"
+#include "tools/preview.h"
+#include "widgets.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QStandardPaths>
+
+using orvex::tools::commandForPage;
+using orvex::tools::DesktopEntry;
+using orvex::tools::splitExecLine;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes, bool executable = false)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    if (executable)
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+}
+
+// A desktop of its own: bin/ goes first on PATH, share/applications holds
+// the launcher entries.
+struct FakeDesktop
+{
+    QTemporaryDir root;
+    QByteArray oldPath = qgetenv("PATH");
+    QByteArray oldDataDirs = qgetenv("XDG_DATA_DIRS");
+    QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+
+    FakeDesktop()
+    {
+        QDir(root.path()).mkpath(QStringLiteral("bin"));
+        QDir(root.path()).mkpath(QStringLiteral("share/applications"));
+        QDir(root.path()).mkpath(QStringLiteral("home"));
+        // Only the fake tools: the machine's own desktop stays out of it.
+        qputenv("PATH", QFile::encodeName(bin()));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(root.filePath(QStringLiteral("share"))));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(root.filePath(QStringLiteral("home"))));
+    }
+    ~FakeDesktop()
+    {
+        qputenv("PATH", oldPath);
+        qputenv("XDG_DATA_DIRS", oldDataDirs);
+        qputenv("XDG_DATA_HOME", oldDataHome);
+    }
+
+    QString bin() const { return root.filePath(QStringLiteral("bin")); }
+    QString record() const { return root.filePath(QStringLiteral("arguments")); }
+
+    // A query tool that answers with one line, or fails.
+    void tool(const QString &name, const QByteArray &answer, int exitCode = 0)
+    {
+        writeFile(bin() + QLatin1Char('/') + name,
+                  "#!/bin/sh\nprintf '%s\\n' '" + answer + "'\nexit " +
+                      QByteArray::number(exitCode) + "\n",
+                  true);
+    }
+    // A browser that writes each of its arguments on a line of its own.
+    QString browser(const QString &name)
+    {
+        const QString path = bin() + QLatin1Char('/') + name;
+        writeFile(path,
+                  "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                      QFile::encodeName(record()) + ".part'\n/bin/mv '" +
+                      QFile::encodeName(record()) + ".part' '" + QFile::encodeName(record()) +
+                      "'\n",
+                  true);
+        return path;
+    }
+    void entry(const QString &relativePath, const QByteArray &text)
+    {
+        const QString path = root.filePath(QStringLiteral("share/applications/") + relativePath);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        writeFile(path, text);
+    }
+    QStringList recordedArguments() const
+    {
+        QFile file(record());
+        if (!file.open(QIODevice::ReadOnly))
+            return {QStringLiteral("(no browser ran)")};
+        QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+};
+
+} // namespace
+
+class TestBrowser : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void execLineWords_data();
+    void execLineWords();
+    void fieldCodes_data();
+    void fieldCodes();
+    void launcherEntryGroup();
+    void desktopChoosesTheBrowser_data();
+    void desktopChoosesTheBrowser();
+    void browserCommandOfTheOptions();
+    void browserThatFailsAtOnceIsReported();
+    void browserThatCannotStart_data();
+    void browserThatCannotStart();
+    void noBrowserAnywhere();
+
+private:
+    // Previews the saved page "my page.htm" of the fixture and waits for the
+    // browser's watch to end.
+    QString previewSavedPage(FormFixture &f, QTemporaryDir &folder);
+};
+
+void TestBrowser::execLineWords_data()
+{
+    QTest::addColumn<QString>("exec");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("plain") << "firefox-esr %u" << QStringList{"firefox-esr", "%u"};
+    QTest::newRow("runs of blanks") << "  a \t b  " << QStringList{"a", "b"};
+    QTest::newRow("quoted blank") << R"("/opt/My Browser/run" --x %U)"
+                                  << QStringList{"/opt/My Browser/run", "--x", "%U"};
+    QTest::newRow("escapes in quotes")
+        << R"(sh "a \"b\" \$c \`d\` \\e")" << QStringList{"sh", R"(a "b" $c `d` \e)"};
+    QTest::newRow("quotes join a word") << R"(--name="a b"c)" << QStringList{"--name=a bc"};
+    QTest::newRow("empty quoted word") << R"(a "" b)" << QStringList{"a", "", "b"};
+    QTest::newRow("no shell meaning") << "a;b $(c) |d" << QStringList{"a;b", "$(c)", "|d"};
+}
+
+void TestBrowser::execLineWords()
+{
+    QFETCH(QString, exec);
+    QFETCH(QStringList, words);
+    QCOMPARE(splitExecLine(exec), std::optional<QStringList>(words));
+}
+
+void TestBrowser::fieldCodes_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QStringList>("command");
+    const QString file = QStringLiteral("/tmp/my page.htm");
+    const QString url = QStringLiteral("file:///tmp/my%20page.htm");
+    QTest::newRow("%u") << QStringList{"b", "%u"} << QStringList{"b", url};
+    QTest::newRow("%U") << QStringList{"b", "--new", "%U"} << QStringList{"b", "--new", url};
+    QTest::newRow("%f") << QStringList{"b", "%f"} << QStringList{"b", file};
+    QTest::newRow("%F") << QStringList{"b", "%F", "-x"} << QStringList{"b", file, "-x"};
+    QTest::newRow("no code: the address last")
+        << QStringList{"b", "-x"} << QStringList{"b", "-x", url};
+    QTest::newRow("%% and an old code")
+        << QStringList{"b", "100%%", "%d", "%m"} << QStringList{"b", "100%", url};
+    QTest::newRow("inside a word")
+        << QStringList{"b", "--url=%u"} << QStringList{"b", "--url=" + url};
+    QTest::newRow("icon, name, entry")
+        << QStringList{"b", "%i", "%c", "%k", "%u"}
+        << QStringList{"b", "--icon", "web", "Web Browser", "/e.desktop", url};
+    QTest::newRow("a list code inside a word goes, with its page")
+        << QStringList{"b", "x%u%U"} << QStringList{"b", url};
+    QTest::newRow("nothing") << QStringList{} << QStringList{};
+}
+
+void TestBrowser::fieldCodes()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QStringList, command);
+    DesktopEntry entry;
+    entry.name = QStringLiteral("Web Browser");
+    entry.icon = QStringLiteral("web");
+    QCOMPARE(commandForPage(words, QStringLiteral("/tmp/my page.htm"),
+                            QStringLiteral("file:///tmp/my%20page.htm"), entry,
+                            QStringLiteral("/e.desktop")),
+             command);
+}
+
+void TestBrowser::launcherEntryGroup()
+{
+    const auto entry = orvex::tools::parseDesktopEntry(
+        "# comment\n[Desktop Action new]\nExec=wrong\n\n[Desktop Entry]\nName=Web\n"
+        "Name[de]=Netz\nExec=/opt/web\\sbrowser --a=\\\\ %u\nIcon=web\n[Other]\nExec=no\n");
+    QVERIFY(entry);
+    QCOMPARE(entry->exec, QStringLiteral("/opt/web browser --a=\\ %u"));
+    QCOMPARE(entry->name, QStringLiteral("Web"));
+    QVERIFY(!entry->hidden);
+    QVERIFY(!orvex::tools::parseDesktopEntry("[Desktop Entry]\nName=x\n"));
+    QVERIFY(!orvex::tools::parseDesktopEntry("Exec=x\n"));
+    QVERIFY(!splitExecLine(QStringLiteral("a \"b")));
+}
+
+QString TestBrowser::previewSavedPage(FormFixture &f, QTemporaryDir &folder)
+{
+    const QString path = folder.filePath(QStringLiteral("my page.htm"));
+    writeFile(path, "<P>x");
+    orvex::TDocInfo *doc = f.addDocument(QStringLiteral("<P>x"), QStringLiteral("my page.htm"));
+    doc->Path = path;
+    doc->Saved = true;
+    f.form->PreviewInBrowser1Click();
+    orvex::tools::BrowserLauncher &launcher = f.form->preview().browser();
+    // The start is watched for a moment; then the watcher goes.
+    [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(launcher.findChildren<orvex::DetachedStart *>().isEmpty(), 10000);
+    }();
+    return path;
+}
+
+void TestBrowser::desktopChoosesTheBrowser_data()
+{
+    QTest::addColumn<QByteArray>("settingsAnswer");
+    QTest::addColumn<int>("settingsExit");
+    QTest::addColumn<QString>("entryPath"); // where the chosen entry lives
+    QTest::addColumn<QByteArray>("exec");
+    QTest::addColumn<QStringList>("expected"); // "@" stands for the page
+    QTest::newRow("default browser") << QByteArray("webby.desktop") << 0 << "webby.desktop"
+                                     << QByteArray("%BIN%/browser %u") << QStringList{"file://@"};
+    QTest::newRow("vendor folder")
+        << QByteArray("acme-webby.desktop") << 0 << "acme/webby.desktop"
+        << QByteArray("\"%BIN%/browser\" --new-window %f") << QStringList{"--new-window", "@"};
+    QTest::newRow("no default: the https handler")
+        << QByteArray("") << 2 << "secure.desktop" << QByteArray("%BIN%/browser --from-mime %U")
+        << QStringList{"--from-mime", "file://@"};
+    QTest::newRow("odd answer: the https handler")
+        << QByteArray("../../etc/evil.desktop") << 0 << "secure.desktop"
+        << QByteArray("%BIN%/browser %u") << QStringList{"file://@"};
+}
+
+void TestBrowser::desktopChoosesTheBrowser()
+{
+    QFETCH(QByteArray, settingsAnswer);
+    QFETCH(int, settingsExit);
+    QFETCH(QString, entryPath);
+    QFETCH(QByteArray, exec);
+    QFETCH(QStringList, expected);
+    FakeDesktop desktop;
+    desktop.browser(QStringLiteral("browser"));
+    desktop.tool(QStringLiteral("xdg-settings"), settingsAnswer, settingsExit);
+    desktop.tool(QStringLiteral("xdg-mime"), "secure.desktop");
+    // The handler of text/html would be an editor: never asked for.
+    desktop.entry(QStringLiteral("editor.desktop"), "[Desktop Entry]\nExec=/bin/false\n");
+    desktop.entry(entryPath, "[Desktop Entry]\nType=Application\nName=Webby\nExec=" +
+                                 exec.replace("%BIN%", QFile::encodeName(desktop.bin())) + "\n");
+
+    FormFixture f;
+    QTemporaryDir folder;
+    const QString page = previewSavedPage(f, folder);
+    const QString pageUrl = QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded);
+    for (QString &word : expected)
+        word = word == u"file://@" ? pageUrl : word == u"@" ? page : word;
+    QCOMPARE(desktop.recordedArguments(), expected);
+    QVERIFY(f.dialogs->messages.isEmpty());
+}
+
+void TestBrowser::browserCommandOfTheOptions()
+{
+    FakeDesktop desktop;
+    desktop.tool(QStringLiteral("xdg-settings"), "webby.desktop");
+    desktop.entry(QStringLiteral("webby.desktop"), "[Desktop Entry]\nExec=/bin/false %u\n");
+    const QString browser = desktop.browser(QStringLiteral("my browser"));
+
+    auto f = std::make_unique<FormFixture>();
+    const QString command = QLatin1Char('"') + browser + QStringLiteral("\" --profile \"a b\" %f");
+    f->dialogs->dialogAnswers << [&](QDialog &dialog) {
+        auto &options = static_cast<orvex::TOptionsDlg &>(dialog);
+        [&] { QVERIFY(child<QLineEdit>(options, "BrowserCommandEdit")->text().isEmpty()); }();
+        child<QLineEdit>(options, "BrowserCommandEdit")->setText(command);
+        return int(QDialog::Accepted);
+    };
+    f->form->Options1Click();
+    QTemporaryDir folder;
+    const QString page = previewSavedPage(*f, folder);
+    QCOMPARE(desktop.recordedArguments(), (QStringList{"--profile", "a b", page}));
+
+    // Kept in the settings file, beside the other options.
+    f->restart();
+    f->form.reset();
+    orvex::IniFile ini;
+    QVERIFY(ini.load(f->settingsPath()));
+    QCOMPARE(ini.readString(QStringLiteral("Previewers"), QStringLiteral("BrowserCommand")),
+             command);
+    FormFixture again(QByteArrayLiteral("[Previewers]\nBrowserCommand=") + command.toUtf8());
+    QCOMPARE(again.form->preview().browser().browserCommand(), command);
+}
+
+void TestBrowser::browserThatFailsAtOnceIsReported()
+{
+    FakeDesktop desktop;
+    const QString failing = desktop.bin() + QStringLiteral("/chromium");
+    writeFile(failing,
+              "#!/bin/sh\necho 'Running as root without --no-sandbox is not supported.' >&2\n"
+              "exit 1\n",
+              true);
+    desktop.tool(QStringLiteral("xdg-settings"), "chromium.desktop");
+    desktop.entry(QStringLiteral("chromium.desktop"),
+                  "[Desktop Entry]\nExec=" + QFile::encodeName(failing) + " %U\n");
+    FormFixture f;
+    QTemporaryDir folder;
+    previewSavedPage(f, folder);
+    QCOMPARE(f.dialogs->messages.size(), 1);
+    QCOMPARE(f.dialogs->messages.first().type, orvex::MsgType::Error);
+    const QString text = f.dialogs->messages.first().text;
+    QVERIFY2(
+        text.contains(QLatin1String("Running as root without --no-sandbox is not supported.")) &&
+            text.contains(QLatin1String("exit code 1")),
+        qPrintable(text));
+}
+
+void TestBrowser::browserThatCannotStart_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "/nonexistent/browser %u"
+                             << "No such file or directory";
+    QTest::newRow("not on PATH") << "no-such-browser"
+                                 << "no such program";
+    QTest::newRow("not executable") << "%BIN%/plain %u"
+                                    << "Permission denied";
+    QTest::newRow("open quote") << "\"browser %u"
+                                << "quote";
+}
+
+void TestBrowser::browserThatCannotStart()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, reason);
+    FakeDesktop desktop;
+    writeFile(desktop.bin() + QStringLiteral("/plain"), "#!/bin/sh\nexit 0\n");
+    FormFixture f;
+    f.form->preview().browser().setBrowserCommand(
+        command.replace(QLatin1String("%BIN%"), desktop.bin()));
+    QTemporaryDir folder;
+    previewSavedPage(f, folder);
+    QCOMPARE(f.dialogs->messages.size(), 1);
+    QCOMPARE(f.dialogs->messages.first().type, orvex::MsgType::Error);
+    QVERIFY2(f.dialogs->messages.first().text.contains(reason),
+             qPrintable(f.dialogs->messages.first().text));
+}
+
+void TestBrowser::noBrowserAnywhere()
+{
+    FakeDesktop desktop; // no xdg-settings, no xdg-mime, no entries
+    FormFixture f;
+    QTemporaryDir folder;
+    previewSavedPage(f, folder);
+    QCOMPARE(f.dialogs->messages.size(), 1);
+    QVERIFY(f.dialogs->messages.first().text.contains(QLatin1String("Browser command")) ||
+            f.dialogs->messages.first().text.contains(QLatin1String("browser command")));
+}
+
+QTEST_MAIN(TestBrowser)
+#include "tst_browser.moc"

@@ -1,0 +1,654 @@
+// Spelling: which characters of a page are words of its text (against
+// Python's html.parser), which of them are misspelled (against the hunspell
+// program), the choice of dictionary, the personal word list, the Spelling
+// window, the underline and what bad input does.
+
+#include "formfixture.h"
+#include "platform/helpviewer.h"
+#include "platform/memo.h"
+#include "tools/optionsdlg.h"
+#include "tools/spelling/misspellings.h"
+#include "tools/spelling/personalwords.h"
+#include "tools/spelling/spellchecker.h"
+#include "tools/spelling/spelling.h"
+#include "tools/spelling/spellingunderline.h"
+#include "tools/spelling/spellingwindow.h"
+#include "tools/spelling/textwords.h"
+#include "widgets.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+
+using namespace orvex;
+using namespace orvex::spelling;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString sourceFile(const QString &relative)
+{
+    return qEnvironmentVariable("ORVEX_SOURCE_DIR") + u'/' + relative;
+}
+
+QString readUtf8(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+// Runs a program on the input; its output lines.
+QStringList run(const QString &program, const QStringList &arguments, const QString &input)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        return {u"<cannot start "_s + program + u'>'};
+    process.write(input.toUtf8());
+    process.closeWriteChannel();
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QStringList oracleWords(const QString &page)
+{
+    return run(u"python3"_s, {sourceFile(u"tests/support/textwordsoracle.py"_s)}, page);
+}
+
+Dictionary systemDictionary(const QString &language)
+{
+    for (const Dictionary &dictionary : findDictionaries(systemDictionaryFolders())) {
+        if (dictionary.language == language)
+            return dictionary;
+    }
+    return {};
+}
+
+// The words the hunspell program finds misspelled, in their order.
+QStringList hunspellMisspelled(const QStringList &words, const QString &language)
+{
+    const Dictionary dictionary = systemDictionary(language);
+    return run(u"hunspell"_s,
+               {u"-d"_s, dictionary.dicPath.chopped(4), u"-l"_s, u"-i"_s, u"utf-8"_s},
+               words.join(u'\n') + u'\n');
+}
+
+QStringList wordsOf(const std::vector<TextWord> &words)
+{
+    QStringList list;
+    for (const TextWord &word : words)
+        list << word.word;
+    return list;
+}
+
+std::vector<Misspelling> allMisspellings(const QTextDocument &document, Checker &checker)
+{
+    MisspellingFinder finder(document);
+    std::vector<Misspelling> found;
+    int from = 0;
+    while (const std::optional<Misspelling> next = finder.find(checker, from)) {
+        found.push_back(*next);
+        from = next->position + next->length;
+    }
+    return found;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A Spelling over the system's dictionaries with a personal list of its own.
+struct SpellingFixture
+{
+    QTemporaryDir data;
+    std::unique_ptr<Spelling> spelling;
+    explicit SpellingFixture(const QStringList &folders = systemDictionaryFolders(),
+                             const QByteArray &personal = {})
+    {
+        if (!personal.isEmpty())
+            writeFile(list(), personal);
+        spelling = std::make_unique<Spelling>(folders, list(), u"en_US"_s);
+    }
+    QString list() const { return data.filePath(u"words.txt"_s); }
+};
+
+QPushButton *button(SpellingWindow &window, const char *name)
+{
+    return window.findChild<QPushButton *>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class TestSpelling : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void textWordsAreHtmlParsersText();
+    void textWords_data();
+    void textWords();
+    void misspellingsInOrderAtTheirPlaces();
+    void pickLanguage_data();
+    void pickLanguage();
+    void langAttributePicksTheDictionary();
+    void personalWordList_data();
+    void personalWordList();
+    void addingKeepsTheListsOtherLines();
+    void windowSteps();
+    void changeAllIsOneUndoStep();
+    void missingDictionary();
+    void wordsNoDictionaryCanCheck_data();
+    void wordsNoDictionaryCanCheck();
+    void dictionaryInAnIsoEncoding();
+    void dictionaryCutShort_data();
+    void dictionaryCutShort();
+    void underlineMarksShownLinesOnly();
+    void underlineFollowsOptions();
+    void spellingFromTheMainWindow();
+};
+
+void TestSpelling::initTestCase()
+{
+    QVERIFY2(!systemDictionary(u"en_US"_s).language.isEmpty(), "hunspell-en-us is not installed");
+    QVERIFY2(!systemDictionary(u"fr"_s).language.isEmpty(), "hunspell-fr is not installed");
+}
+
+void TestSpelling::textWordsAreHtmlParsersText()
+{
+    const QString page = readUtf8(sourceFile(u"tests/spelling/misspelled.html"_s));
+    QVERIFY(!page.isEmpty());
+    const std::vector<TextWord> words = textWordsOf(page);
+    QCOMPARE(wordsOf(words), oracleWords(page));
+
+    // Each word's source stretch, references read by Python, is the word.
+    QStringList stretches;
+    for (const TextWord &word : words)
+        stretches << page.mid(word.start, word.length);
+    QCOMPARE(run(u"python3"_s, {sourceFile(u"tests/support/textwordsoracle.py"_s), u"--unescape"_s},
+                 stretches.join(u'\n')),
+             wordsOf(words));
+}
+
+void TestSpelling::textWords_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("words"); // joined by "|"
+    auto row = [](const char *name, const char16_t *source, const char16_t *words) {
+        QTest::newRow(name) << QString::fromUtf16(source) << QString::fromUtf16(words);
+    };
+    row("references inside words", u"caf&eacute; na&#239;ve na&#xEF;f", u"café|naïve|naïf");
+    row("entity names are no words", u"&amp; &nbsp;&unknown;x&copy;y", u"x|y");
+    row("a tag ends a word", u"wo<b>r</b>ld", u"wo|r|ld");
+    row("digits, underscores, capitals", u"abc1 HTML X Html my_name", u"Html");
+    row("apostrophes inside only", u"don't 'quoted' rock’n’roll it''s",
+        u"don't|quoted|rock’n’roll|it|s");
+    row("soft hyphens", u"hy&shy;phen hy\u00ADphen", u"hyphen|hyphen");
+    row("comments and declarations", u"a<!-- bad -->b <!DOCTYPE html> c<?xml bad?>d", u"a|b|c|d");
+    row("script and style", u"<script>bad</script>ok<style>worse</style>fine", u"ok|fine");
+    row("attributes", u"<a title=\"bad words\" alt='worse' href=x>ok</a>", u"ok");
+    row("a lone less-than", u"a < b", u"a|b");
+    row("letters beyond the BMP", u"x\U0001D49Cy", u"x\U0001D49Cy");
+    row("tags and comments over lines", u"<p\ntitle=\"bad\nworse\">ok<!--\nbad\n-->fine",
+        u"ok|fine");
+    row("any line break", u"one\r\ntwo\rthree\nfour\u2029five", u"one|two|three|four|five");
+}
+
+void TestSpelling::textWords()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, words);
+    const std::vector<TextWord> found = textWordsOf(source);
+    QCOMPARE(wordsOf(found).join(u'|'), words);
+    for (const TextWord &word : found) {
+        QVERIFY(word.start >= 0 && word.length > 0);
+        QVERIFY(word.start + word.length <= source.size());
+    }
+}
+
+void TestSpelling::misspellingsInOrderAtTheirPlaces()
+{
+    const QString page = readUtf8(sourceFile(u"tests/spelling/misspelled.html"_s));
+    QString problem;
+    const std::unique_ptr<Checker> checker = Checker::load(systemDictionary(u"en_US"_s), &problem);
+    QVERIFY2(checker, qPrintable(problem));
+    QTextDocument document;
+    document.setPlainText(page);
+    const std::vector<Misspelling> found = allMisspellings(document, *checker);
+
+    QStringList words;
+    for (const Misspelling &misspelling : found) {
+        words << misspelling.word;
+        // The fixture's lines end with LF, so its positions are Qt's.
+        const QString source = page.mid(misspelling.position, misspelling.length);
+        QVERIFY2(source == misspelling.word || source.contains(u'&'), qPrintable(source));
+    }
+    QCOMPARE(words, hunspellMisspelled(oracleWords(page), u"en_US"_s));
+    QCOMPARE(page.mid(found.at(2).position, found.at(2).length), u"caf&eacute;s"_s);
+}
+
+void TestSpelling::pickLanguage_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("picked");
+    QTest::newRow("the page's own") << u"fr"_s << u"de_DE"_s << u"en_US"_s << u"fr"_s;
+    QTest::newRow("page region") << u"en-US"_s << u""_s << u"fr_FR"_s << u"en_US"_s;
+    QTest::newRow("page language, usual region") << u"de"_s << u""_s << u"en_US"_s << u"de_DE"_s;
+    QTest::newRow("page region missing") << u"en-GB"_s << u"fr"_s << u"de_DE"_s << u"en_US"_s;
+    QTest::newRow("page not installed") << u"nl"_s << u"de_DE"_s << u"en_US"_s << u"de_DE"_s;
+    QTest::newRow("no page language") << u""_s << u"fr"_s << u"en_US"_s << u"fr"_s;
+    QTest::newRow("the locale") << u""_s << u""_s << u"de_DE"_s << u"de_DE"_s;
+    QTest::newRow("locale region missing") << u""_s << u""_s << u"en_AU"_s << u"en_US"_s;
+    QTest::newRow("choice not installed") << u""_s << u"it_IT"_s << u"en_US"_s << u"en_US"_s;
+    QTest::newRow("nothing fits") << u"ja"_s << u""_s << u"C"_s << u""_s;
+}
+
+void TestSpelling::pickLanguage()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, chosen);
+    QFETCH(QString, locale);
+    QFETCH(QString, picked);
+    const QStringList installed{u"de_BE"_s, u"de_DE"_s, u"en_US"_s, u"fr"_s, u"fr_FR"_s};
+    QCOMPARE(spelling::pickLanguage(installed, page, chosen, locale), picked);
+}
+
+void TestSpelling::langAttributePicksTheDictionary()
+{
+    QCOMPARE(pageLanguage(u"<!DOCTYPE html>\n<HTML LANG=fr-CA><p>x"), u"fr-CA"_s);
+    QCOMPARE(pageLanguage(u"<html xml:lang=\"de\" lang='en'>"), u"en"_s);
+    QCOMPARE(pageLanguage(u"<htmlx lang=\"de\"><html>"), QString());
+
+    SpellingFixture fixture;
+    const QString text = u"<p>bonjour le monde, hello world</p>"_s;
+    for (const auto &[lang, misspelled] : {std::pair{u"fr"_s, false}, std::pair{u"en"_s, true}}) {
+        const QString page = u"<html lang=\""_s + lang + u"\">"_s + text;
+        const QString language = fixture.spelling->languageFor(page);
+        Checker *checker = fixture.spelling->checker(language);
+        QVERIFY2(checker, qPrintable(language));
+        QTextDocument document;
+        document.setPlainText(page);
+        const std::vector<Misspelling> found = allMisspellings(document, *checker);
+        QStringList words;
+        for (const Misspelling &m : found)
+            words << m.word;
+        QCOMPARE(words.contains(u"bonjour"_s), misspelled);
+        QCOMPARE(words, hunspellMisspelled(oracleWords(page), language));
+    }
+}
+
+void TestSpelling::personalWordList_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("lines") << QByteArray("orvexish\r\nnaïve\n\n  spaced  \nlast")
+                           << QStringList{u"orvexish"_s, u"naïve"_s, u"spaced"_s, u"last"_s};
+    QTest::newRow("mark and duplicates")
+        << QByteArray("\xEF\xBB\xBFone\none\ntwo\n") << QStringList{u"one"_s, u"two"_s};
+    QTest::newRow("invalid UTF-8 lines passed over")
+        << QByteArray("good\n\xFF\xFEwide\nover\xC0\xAFlong\nhalf\xED\xA0\x80\ncut\xE2\x82\nfine\n")
+        << QStringList{u"good"_s, u"fine"_s};
+    QTest::newRow("no words") << QByteArray("two words\n") + QByteArray(200, 'a') + "\n\x01\n"
+                              << QStringList{};
+}
+
+void TestSpelling::personalWordList()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, words);
+    QCOMPARE(parsePersonalWords(file), words);
+
+    // Read at start: its words are no misspellings.
+    SpellingFixture fixture(systemDictionaryFolders(), file);
+    Checker *checker = fixture.spelling->checker(u"en_US"_s);
+    QVERIFY(checker);
+    for (const QString &word : words)
+        QVERIFY2(!checker->isMisspelled(word), qPrintable(word));
+}
+
+void TestSpelling::addingKeepsTheListsOtherLines()
+{
+    const QByteArray before("kept\n\xFF\xFE broken line\nlast without a break");
+    SpellingFixture fixture(systemDictionaryFolders(), before);
+    Checker *checker = fixture.spelling->checker(u"en_US"_s);
+    QVERIFY(checker->isMisspelled(u"orvexish"_s));
+    QVERIFY(fixture.spelling->addToDictionary(u"orvexish"_s));
+    QVERIFY(!checker->isMisspelled(u"orvexish"_s));
+    QCOMPARE(readBytes(fixture.list()), before + "\norvexish\n");
+    // Once only, and the next start knows it.
+    QVERIFY(fixture.spelling->addToDictionary(u"orvexish"_s));
+    QCOMPARE(readBytes(fixture.list()), before + "\norvexish\n");
+    Spelling next(systemDictionaryFolders(), fixture.list(), u"en_US"_s);
+    QVERIFY(!next.checker(u"en_US"_s)->isMisspelled(u"orvexish"_s));
+
+    // A list that cannot be written: false, and the word still counts for the run.
+    Spelling stuck(systemDictionaryFolders(), fixture.list() + u"/cannot/be"_s, u"en_US"_s);
+    QVERIFY(!stuck.addToDictionary(u"zorbish"_s));
+    QVERIFY(!stuck.checker(u"en_US"_s)->isMisspelled(u"zorbish"_s));
+}
+
+void TestSpelling::windowSteps()
+{
+    SpellingFixture fixture;
+    TMemo editor;
+    editor.setText(u"<p>one teh two wrold</p>\n<p title=teh>thre teh</p>"_s);
+    QTextCursor caret = editor.textCursor();
+    caret.setPosition(editor.toPlainText().indexOf(u"two"_s)); // after the first "teh"
+    editor.setTextCursor(caret);
+    SpellingWindow window(*fixture.spelling, {});
+    window.start(editor);
+
+    QCOMPARE(window.current()->word, u"wrold"_s);
+    QCOMPARE(editor.textCursor().selectedText(), u"wrold"_s);
+    QTRY_VERIFY(window.findChild<QListWidget *>(u"Suggestions"_s)->count() > 0);
+    QCOMPARE(window.findChild<QLineEdit *>(u"ChangeTo"_s)->text(), u"world"_s);
+    button(window, "ChangeBtn")->click();
+    QVERIFY(editor.toPlainText().contains(u"two world"_s));
+
+    QCOMPARE(window.current()->word, u"thre"_s);
+    button(window, "IgnoreBtn")->click();
+    QCOMPARE(window.current()->word, u"teh"_s); // the last, in the text (not the attribute)
+    button(window, "IgnoreAllBtn")->click();
+    // Round to the start, where "teh" now counts as correct: done.
+    QVERIFY(!window.current());
+    QCOMPARE(window.status(), u"The spelling check is complete."_s);
+    QVERIFY(!button(window, "ChangeBtn")->isEnabled());
+
+    // Every button is named for screen readers and reached by its letter.
+    for (QPushButton *each : window.findChildren<QPushButton *>())
+        QVERIFY2(!each->accessibleName().isEmpty(), qPrintable(each->text()));
+}
+
+void TestSpelling::changeAllIsOneUndoStep()
+{
+    SpellingFixture fixture;
+    TMemo editor;
+    const QString before =
+        u"<p>teh cat, <b title=\"teh\">teh</b> dog</p>\n<!-- teh -->teh end teh"_s;
+    editor.setText(before);
+    editor.document()->setUndoRedoEnabled(true);
+    SpellingWindow window(*fixture.spelling, {});
+    window.start(editor);
+    QCOMPARE(window.current()->word, u"teh"_s);
+    window.findChild<QLineEdit *>(u"ChangeTo"_s)->setText(u"the"_s);
+    button(window, "ChangeAllBtn")->click();
+    QCOMPARE(editor.toPlainText(),
+             u"<p>the cat, <b title=\"teh\">the</b> dog</p>\n<!-- teh -->the end the"_s);
+    QVERIFY(!window.current());
+    editor.undo();
+    QCOMPARE(editor.toPlainText(), before);
+}
+
+void TestSpelling::missingDictionary()
+{
+    QTemporaryDir empty;
+    SpellingFixture fixture({empty.path()});
+    TMemo editor;
+    editor.resize(400, 300);
+    editor.setText(u"<p>teh wrold</p>"_s);
+    auto *underline = new SpellingUnderline(editor, *fixture.spelling);
+    underline->finishPending();
+    QVERIFY(underline->marks().isEmpty());
+
+    SpellingWindow window(*fixture.spelling, {});
+    window.start(editor);
+    QCOMPARE(window.status(), u"No dictionary is installed for en_US."_s);
+    QVERIFY(!window.current());
+    QVERIFY(!button(window, "IgnoreBtn")->isEnabled());
+
+    // A page in a language with no dictionary, where others are installed.
+    SpellingFixture installed;
+    editor.setText(u"<html lang=\"ja\"><p>teh</p>"_s);
+    installed.spelling->setSettings({true, u"xx_YY"_s});
+    Spelling none({empty.path()}, installed.list(), u"C"_s);
+    window.close();
+    SpellingWindow other(none, {});
+    other.start(editor);
+    QCOMPARE(other.status(), u"No dictionary is installed for ja."_s);
+}
+
+void TestSpelling::wordsNoDictionaryCanCheck_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("misspelled");
+    const QString en = u"en_US"_s;
+    QTest::newRow("thousands of letters") << en << QString(5000, u'q') << true;
+    QTest::newRow("thousands of Han characters") << en << QString(5000, QChar(0x6F22)) << false;
+    QTest::newRow("Cyrillic") << en << u"слово"_s << false;
+    QTest::newRow("Greek") << en << u"λέξη"_s << false;
+    QTest::newRow("typographic apostrophe") << en << u"don’t"_s << false;
+    QTest::newRow("decomposed accent") << u"fr"_s << u"cafe\u0301"_s << false;
+    QTest::newRow("composed accent") << u"fr"_s << u"caf\u00E9"_s << false;
+    QTest::newRow("accent not in the word") << u"fr"_s << u"cafe"_s << true;
+}
+
+void TestSpelling::wordsNoDictionaryCanCheck()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, word);
+    QFETCH(bool, misspelled);
+    SpellingFixture fixture;
+    Checker *checker = fixture.spelling->checker(language);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(checker->isMisspelled(word), misspelled);
+    const QStringList suggestions = checker->suggestions(word);
+    if (word.size() > Checker::LongestWord)
+        QVERIFY(suggestions.isEmpty());
+
+    // In a page: found or passed over the same way, in no long time.
+    QTextDocument document;
+    document.setPlainText(u"<p>"_s + word + u" xqzt</p>"_s);
+    const std::vector<Misspelling> found = allMisspellings(document, *checker);
+    QCOMPARE(found.size(), size_t(misspelled ? 2 : 1));
+    QVERIFY(clock.elapsed() < 20000);
+}
+
+void TestSpelling::dictionaryInAnIsoEncoding()
+{
+    QTemporaryDir folder;
+    writeFile(folder.filePath(u"xx_LATIN.aff"_s),
+              "SET ISO8859-1\nTRY esianrtolcdugmphbyfvkw\xE9\xEF\n");
+    writeFile(folder.filePath(u"xx_LATIN.dic"_s), "3\ncaf\xE9\nna\xEFve\nword\n");
+    SpellingFixture fixture({folder.path()});
+    Checker *checker = fixture.spelling->checker(u"xx_LATIN"_s);
+    QVERIFY2(checker, qPrintable(fixture.spelling->problem(u"xx_LATIN"_s)));
+    QVERIFY(!checker->isMisspelled(u"café"_s));
+    QVERIFY(!checker->isMisspelled(u"naïve"_s));
+    QVERIFY(checker->isMisspelled(u"cafe"_s));
+    QVERIFY(checker->suggestions(u"cafe"_s).contains(u"café"_s));
+    // ĕ and ł are not in ISO 8859-1: such words are never reported.
+    QVERIFY(!checker->isMisspelled(u"cafĕ"_s));
+    QVERIFY(!checker->isMisspelled(u"słowo"_s));
+
+    writeFile(folder.filePath(u"xx_ODD.aff"_s), "SET ISCII-DEVANAGARI\n");
+    writeFile(folder.filePath(u"xx_ODD.dic"_s), "1\nword\n");
+    Spelling odd({folder.path()}, fixture.list(), u"en_US"_s);
+    QVERIFY(!odd.checker(u"xx_ODD"_s));
+    QVERIFY(odd.problem(u"xx_ODD"_s).contains(u"ISCII-DEVANAGARI"_s));
+}
+
+void TestSpelling::dictionaryCutShort_data()
+{
+    QTest::addColumn<double>("affixPart");
+    QTest::addColumn<double>("wordsPart");
+    QTest::newRow("words cut in half") << 1.0 << 0.5;
+    QTest::newRow("affixes cut in half") << 0.5 << 1.0;
+    QTest::newRow("only the word count") << 1.0 << 0.0;
+    QTest::newRow("empty affixes") << 0.0 << 1.0;
+    QTest::newRow("both empty") << 0.0 << 0.0;
+}
+
+void TestSpelling::dictionaryCutShort()
+{
+    QFETCH(double, affixPart);
+    QFETCH(double, wordsPart);
+    const Dictionary system = systemDictionary(u"en_US"_s);
+    const QByteArray aff = readBytes(system.affPath);
+    QByteArray dic = readBytes(system.dicPath);
+    QTemporaryDir folder;
+    writeFile(folder.filePath(u"en_US.aff"_s), aff.left(qsizetype(aff.size() * affixPart)));
+    const qsizetype count = dic.indexOf('\n') + 1;
+    writeFile(folder.filePath(u"en_US.dic"_s),
+              dic.left(std::max(count, qsizetype(dic.size() * wordsPart))));
+
+    SpellingFixture fixture({folder.path()});
+    TMemo editor;
+    editor.setText(u"<p>the quick brown fox teh wrold</p>"_s);
+    SpellingWindow window(*fixture.spelling, {});
+    window.start(editor);
+    Checker *checker = fixture.spelling->checker(u"en_US"_s);
+    if (!checker) {
+        QCOMPARE(window.status(), u"The dictionary en_US cannot be read."_s);
+        return;
+    }
+    // What loads checks: the misspelled words are found, whatever else is.
+    QVERIFY(checker->isMisspelled(u"wrold"_s));
+    QVERIFY(window.current());
+    checker->suggestions(u"wrold"_s);
+}
+
+void TestSpelling::underlineMarksShownLinesOnly()
+{
+    SpellingFixture fixture;
+    TMemo editor;
+    editor.resize(500, 300);
+    QString text;
+    for (int line = 0; line < 400; ++line)
+        text += u"<li title=\"teh\">line teh</li>\n"_s;
+    editor.setText(text);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    auto *underline = new SpellingUnderline(editor, *fixture.spelling);
+    underline->finishPending();
+
+    auto checkMarks = [&] {
+        const QList<QTextEdit::ExtraSelection> marks = underline->marks();
+        const int first = editor.firstShownBlock().blockNumber();
+        const int last = editor.lastShownBlock().blockNumber();
+        // Every shown line's word, and at most one line beyond.
+        QSet<int> marked;
+        for (const QTextEdit::ExtraSelection &mark : marks)
+            marked.insert(mark.cursor.block().blockNumber());
+        for (int block = first; block <= last; ++block) {
+            if (!editor.document()->findBlockByNumber(block).text().isEmpty())
+                QVERIFY2(marked.contains(block), qPrintable(QString::number(block)));
+        }
+        QVERIFY(marks.size() <= last - first + 2);
+        for (const QTextEdit::ExtraSelection &mark : marks) {
+            QCOMPARE(mark.cursor.selectedText(), u"teh"_s);
+            QCOMPARE(mark.cursor.positionInBlock(), int(u"<li title=\"teh\">line teh"_s.size()));
+            QCOMPARE(mark.format.underlineStyle(), QTextCharFormat::SpellCheckUnderline);
+            QCOMPARE(mark.format.underlineColor(), QColor(Qt::red));
+            const int block = mark.cursor.block().blockNumber();
+            QVERIFY(block >= first && block <= last + 1);
+        }
+    };
+    checkMarks();
+    QVERIFY(editor.lastShownBlock().blockNumber() < 100);
+
+    editor.verticalScrollBar()->setValue(editor.verticalScrollBar()->maximum());
+    QVERIFY(underline->hasPendingWork());
+    underline->finishPending();
+    checkMarks();
+    QCOMPARE(editor.lastShownBlock().blockNumber(), 400);
+
+    // Typing a correction takes the mark away; the other aids' layers stay.
+    QTextEdit::ExtraSelection other;
+    other.cursor = QTextCursor(editor.document());
+    editor.setSelectionLayer(u"tag match"_s, {other});
+    QTextCursor cursor(editor.document()->findBlockByNumber(399));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.movePosition(QTextCursor::Left, QTextCursor::MoveAnchor, 5);
+    cursor.deletePreviousChar();
+    cursor.deletePreviousChar();
+    cursor.insertText(u"he"_s); // "teh" becomes "the"
+    underline->finishPending();
+    QCOMPARE(editor.extraSelections().size(), underline->marks().size() + 1);
+    for (const QTextEdit::ExtraSelection &mark : underline->marks())
+        QVERIFY(mark.cursor.block().blockNumber() != 399);
+}
+
+void TestSpelling::underlineFollowsOptions()
+{
+    SpellingFixture fixture;
+    TMemo editor;
+    editor.resize(400, 200);
+    editor.setText(u"<p>teh</p>"_s);
+    auto *underline = new SpellingUnderline(editor, *fixture.spelling);
+    underline->finishPending();
+    QCOMPARE(underline->marks().size(), 1);
+    fixture.spelling->setSettings({false, QString()});
+    underline->finishPending();
+    QVERIFY(underline->marks().isEmpty());
+    fixture.spelling->setSettings({true, QString()});
+    underline->finishPending();
+    QCOMPARE(underline->marks().size(), 1);
+    fixture.spelling->ignoreAll(u"teh"_s);
+    underline->finishPending();
+    QVERIFY(underline->marks().isEmpty());
+}
+
+void TestSpelling::spellingFromTheMainWindow()
+{
+    FormFixture fixture;
+    QCOMPARE(child<QAction>(*fixture.form, "Spelling1")->shortcut(), QKeySequence(Qt::Key_F7));
+    QCOMPARE(child<QAction>(*fixture.form, "Spelling1")->text(), u"&Spelling..."_s);
+    fixture.addDocument(u"<html lang=\"en\"><p>teh wrold</p>"_s);
+    child<QAction>(*fixture.form, "Spelling1")->trigger();
+    auto *window = fixture.form->findChild<SpellingWindow *>(u"SpellingWindow"_s);
+    QVERIFY(window && window->isVisible() && !window->isModal());
+    QCOMPARE(window->current()->word, u"teh"_s);
+    QCOMPARE(HelpViewer::contextTopic(
+                 child<QAction>(*fixture.form, "Spelling1")->property("helpContext").toInt()),
+             u"Spelling"_s);
+    QVERIFY(HelpViewer::hasTopic(u"Spelling"_s));
+    window->close();
+
+    // The options' Spelling page, kept in the settings file.
+    fixture.dialogs->dialogAnswers << [](QDialog &dialog) {
+        auto &options = static_cast<TOptionsDlg &>(dialog);
+        [&] {
+            QVERIFY(child<QCheckBox>(options, "SpellAsYouTypeBox")->isChecked());
+            QCOMPARE(child<QTabWidget>(options, "TabbedNotebook1")
+                         ->tabText(child<QTabWidget>(options, "TabbedNotebook1")
+                                       ->indexOf(child<QWidget>(options, "SpellingPage"))),
+                     u"Spelling"_s);
+            QVERIFY(child<QComboBox>(options, "SpellLanguageBox")->findData(u"fr"_s) >= 0);
+        }();
+        child<QCheckBox>(options, "SpellAsYouTypeBox")->setChecked(false);
+        child<QComboBox>(options, "SpellLanguageBox")
+            ->setCurrentIndex(child<QComboBox>(options, "SpellLanguageBox")->findData(u"fr"_s));
+        return int(QDialog::Accepted);
+    };
+    fixture.form->Options1Click();
+    QCOMPARE(fixture.form->spelling().settings(), (Spelling::Settings{false, u"fr"_s}));
+    fixture.restart();
+    QCOMPARE(fixture.form->spelling().settings(), (Spelling::Settings{false, u"fr"_s}));
+    QVERIFY(readBytes(fixture.settingsPath()).contains("[Spelling]"));
+}
+
+QTEST_MAIN(TestSpelling)
+#include "tst_spelling.moc"

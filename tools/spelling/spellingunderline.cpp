@@ -1,0 +1,254 @@
+#include "tools/spelling/spellingunderline.h"
+
+#include "platform/htmllexer.h"
+#include "platform/memo.h"
+#include "tools/spelling/spelling.h"
+#include "tools/spelling/textwords.h"
+
+#include <QEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTimer>
+
+namespace orvex::spelling {
+
+namespace {
+
+// A slice never holds up the next key for long.
+constexpr qint64 SliceNs = 4'000'000;
+// The <html lang> is read from this many first characters.
+constexpr int LeadingReach = 4096;
+constexpr qsizetype LinesRemembered = 2000;
+
+const char *const ObjectName = "SpellingUnderline";
+
+// Scans a block for the lexer state at its end.
+int stateAfter(const QTextBlock &block, int state)
+{
+    thread_local std::vector<RoleSpan> spans;
+    spans.clear();
+    return scanHtmlLine(block.text(), state, spans);
+}
+
+} // namespace
+
+SpellingUnderline::SpellingUnderline(TMemo &editor, Spelling &spelling)
+    : QObject(&editor), m_editor(editor), m_spelling(spelling), m_timer(new QTimer(this))
+{
+    setObjectName(QString::fromLatin1(ObjectName));
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(0);
+    connect(m_timer, &QTimer::timeout, this, &SpellingUnderline::runSlice);
+    connect(editor.document(), &QTextDocument::contentsChange, this,
+            &SpellingUnderline::onContentsChange);
+    connect(editor.verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &SpellingUnderline::restart);
+    connect(&spelling, &Spelling::settingsChanged, this, [this] {
+        m_languageKnown = false;
+        forgetAndRestart();
+    });
+    connect(&spelling, &Spelling::checkerReady, this, &SpellingUnderline::forgetAndRestart);
+    connect(&spelling, &Spelling::wordsAccepted, this, &SpellingUnderline::forgetAndRestart);
+    editor.viewport()->installEventFilter(this);
+    restart();
+}
+
+SpellingUnderline *SpellingUnderline::of(TMemo &editor)
+{
+    return editor.findChild<SpellingUnderline *>(QString::fromLatin1(ObjectName),
+                                                 Qt::FindDirectChildrenOnly);
+}
+
+void SpellingUnderline::restart()
+{
+    m_walkBlock = -1;
+    m_found.clear();
+    m_timer->start();
+}
+
+void SpellingUnderline::forgetAndRestart()
+{
+    m_lines.clear();
+    restart();
+}
+
+void SpellingUnderline::onContentsChange(int position, int, int)
+{
+    const int block = m_editor.document()->findBlock(position).blockNumber();
+    if (block >= 0 && size_t(block) + 1 < m_states.size())
+        m_states.resize(size_t(block) + 1);
+    if (block < 0)
+        m_states.clear();
+    if (position < LeadingReach)
+        m_languageKnown = false;
+    restart();
+}
+
+bool SpellingUnderline::hasPendingWork() const
+{
+    return m_timer->isActive() || m_waitForDictionary;
+}
+
+bool SpellingUnderline::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize)
+        restart();
+    return QObject::eventFilter(watched, event);
+}
+
+void SpellingUnderline::finishPending()
+{
+    m_noDeadline = true;
+    for (;;) {
+        if (m_timer->isActive()) {
+            m_timer->stop();
+            runSlice();
+        } else if (m_waitForDictionary) {
+            m_spelling.checker(m_language);
+            m_waitForDictionary = false;
+            restart();
+        } else {
+            break;
+        }
+    }
+    m_noDeadline = false;
+}
+
+QList<QTextEdit::ExtraSelection> SpellingUnderline::marks() const
+{
+    return m_editor.selectionLayer(LayerName);
+}
+
+bool SpellingUnderline::timeIsUp(const QElapsedTimer &clock) const
+{
+    return !m_noDeadline && clock.nsecsElapsed() > SliceNs;
+}
+
+// The marks shown follow the edits by themselves, so after most keys the new
+// ones are the same and the editor is not repainted for them.
+void SpellingUnderline::show(const QList<QTextEdit::ExtraSelection> &marks)
+{
+    const QList<QTextEdit::ExtraSelection> shown = m_editor.selectionLayer(LayerName);
+    const bool same =
+        std::equal(marks.cbegin(), marks.cend(), shown.cbegin(), shown.cend(),
+                   [](const QTextEdit::ExtraSelection &a, const QTextEdit::ExtraSelection &b) {
+                       return a.cursor.anchor() == b.cursor.anchor() &&
+                              a.cursor.position() == b.cursor.position();
+                   });
+    if (!same)
+        m_editor.setSelectionLayer(LayerName, marks);
+}
+
+void SpellingUnderline::runSlice()
+{
+    QElapsedTimer clock;
+    clock.start();
+    m_waitForDictionary = false;
+    if (!m_spelling.settings().checkAsYouType) {
+        show({});
+        return;
+    }
+    if (!m_languageKnown) {
+        const QString language = m_spelling.languageFor(m_editor.leadingText(LeadingReach));
+        if (language != m_language)
+            m_lines.clear();
+        m_language = language;
+        m_languageKnown = true;
+    }
+    if (!m_spelling.checkerWhenReady(m_language)) {
+        // Still loading (checkerReady follows), or no dictionary to check with.
+        m_waitForDictionary = m_spelling.problem(m_language).isEmpty();
+        show({});
+        return;
+    }
+    const int first = m_editor.firstShownBlock().blockNumber();
+    if (first < 0 || !extendStates(first, clock) || !walkShownLines(clock)) {
+        m_longestSliceNs = std::max(m_longestSliceNs, clock.nsecsElapsed());
+        m_timer->start();
+        return;
+    }
+    show(m_found);
+    m_longestSliceNs = std::max(m_longestSliceNs, clock.nsecsElapsed());
+}
+
+// Learns the lexer's state at the start of each block up to untilBlock;
+// false when the slice's time ran out first.
+bool SpellingUnderline::extendStates(int untilBlock, const QElapsedTimer &clock)
+{
+    if (m_states.empty())
+        m_states.push_back(-1);
+    if (m_states.size() > size_t(untilBlock))
+        return true;
+    QTextBlock block = m_editor.document()->findBlockByNumber(int(m_states.size()) - 1);
+    int state = m_states.back();
+    while (block.isValid() && m_states.size() <= size_t(untilBlock)) {
+        state = stateAfter(block, state);
+        m_states.push_back(state);
+        block = block.next();
+        if ((m_states.size() & 63) == 0 && timeIsUp(clock))
+            return m_states.size() > size_t(untilBlock);
+    }
+    return true;
+}
+
+// A line's misspelled words, remembered for the lines lately shown: after a
+// key only the line typed in is read again.
+const SpellingUnderline::LineMarks &SpellingUnderline::lineMarks(const QString &text, int state,
+                                                                 Checker &checker)
+{
+    const auto key = std::pair{state, text};
+    if (const auto found = m_lines.constFind(key); found != m_lines.cend())
+        return found.value();
+    if (m_lines.size() >= LinesRemembered)
+        m_lines.clear();
+    thread_local std::vector<TextWord> words;
+    words.clear();
+    LineMarks line;
+    line.endState = scanTextWords(text, state, words);
+    for (const TextWord &word : words) {
+        if (checker.isMisspelled(word.word))
+            line.misspelled.push_back({word.start, word.length});
+    }
+    return m_lines.insert(key, line).value();
+}
+
+// Checks the words of the shown lines, from where the last slice stopped;
+// false when the slice's time ran out first.
+bool SpellingUnderline::walkShownLines(const QElapsedTimer &clock)
+{
+    Checker *checker = m_spelling.checkerWhenReady(m_language);
+    // One line more: the one below may be half in view once laid out.
+    const int last = m_editor.lastShownBlock().blockNumber() + 1;
+    if (m_walkBlock < 0) {
+        m_walkBlock = m_editor.firstShownBlock().blockNumber();
+        m_walkState = m_states[size_t(m_walkBlock)];
+        m_found.clear();
+    }
+    QTextBlock block = m_editor.document()->findBlockByNumber(m_walkBlock);
+    QTextCharFormat format;
+    format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    format.setUnderlineColor(Qt::red);
+    while (block.isValid() && block.blockNumber() <= last) {
+        const LineMarks &line = lineMarks(block.text(), m_walkState, *checker);
+        const int endState = line.endState;
+        for (const auto &[start, length] : line.misspelled) {
+            QTextEdit::ExtraSelection mark;
+            mark.cursor = QTextCursor(block);
+            mark.cursor.setPosition(block.position() + start);
+            mark.cursor.setPosition(block.position() + start + length, QTextCursor::KeepAnchor);
+            mark.format = format;
+            m_found << mark;
+        }
+        if (size_t(block.blockNumber()) + 1 == m_states.size())
+            m_states.push_back(endState);
+        m_walkState = endState;
+        block = block.next();
+        m_walkBlock = block.blockNumber();
+        if (timeIsUp(clock))
+            return !block.isValid() || block.blockNumber() > last;
+    }
+    m_walkBlock = -1;
+    return true;
+}
+
+} // namespace orvex::spelling

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTextEdit>
+
+#include <utility>
+#include <vector>
+
+class QTimer;
+
+namespace orvex {
+class TMemo;
+}
+
+namespace orvex::spelling {
+
+class Checker;
+class Spelling;
+
+// Underlines the misspelled words of an editor's shown lines with a wavy
+// red line, while "Check spelling as I type" is on. The work is done in
+// short idle slices after an edit or a scroll, for the shown lines only, so
+// a large page costs no more to open or to type in.
+class SpellingUnderline : public QObject
+{
+    Q_OBJECT
+
+public:
+    SpellingUnderline(TMemo &editor, Spelling &spelling);
+    static SpellingUnderline *of(TMemo &editor);
+    static inline const QString LayerName = QStringLiteral("spelling");
+
+    // Does at once what the slices would do (tests, benchmarks): waits for
+    // the dictionary too.
+    void finishPending();
+    bool hasPendingWork() const;
+
+    // The underlined stretches, in the editor's (Qt's) positions.
+    QList<QTextEdit::ExtraSelection> marks() const;
+
+    // The longest time one slice took since the last call (benchmarks).
+    qint64 takeLongestSliceNanoseconds() { return std::exchange(m_longestSliceNs, 0); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct LineMarks
+    {
+        int endState = -1;
+        std::vector<std::pair<int, int>> misspelled; // start and length in the line
+    };
+    const LineMarks &lineMarks(const QString &text, int state, Checker &checker);
+    void forgetAndRestart();
+    void restart();
+    void onContentsChange(int position, int removed, int added);
+    void runSlice();
+    bool extendStates(int untilBlock, const QElapsedTimer &clock);
+    bool walkShownLines(const QElapsedTimer &clock);
+    void show(const QList<QTextEdit::ExtraSelection> &marks);
+    bool timeIsUp(const QElapsedTimer &clock) const;
+
+    TMemo &m_editor;
+    Spelling &m_spelling;
+    QTimer *m_timer;
+    // The colouring lexer's state at the start of each block, for a prefix
+    // of the document.
+    std::vector<int> m_states;
+    QString m_language;
+    bool m_languageKnown = false;
+    bool m_waitForDictionary = false;
+    // The walk through the shown lines under way.
+    int m_walkBlock = -1;
+    int m_walkState = -1;
+    QList<QTextEdit::ExtraSelection> m_found;
+    bool m_noDeadline = false;
+    QHash<std::pair<int, QString>, LineMarks> m_lines;
+    qint64 m_longestSliceNs = 0;
+};
+
+} // namespace orvex::spelling
