@@ -18,6 +18,7 @@ namespace {
 const QString Editor = QStringLiteral("Editor");
 const QString Templates = QStringLiteral("Templates");
 const QString RecentDocs = QStringLiteral("Recent Docs");
+const QString FindSection = QStringLiteral("Find");
 const QString BlankDocument = QStringLiteral("Blank Document");
 const QString NoFile = QStringLiteral("(none)");
 constexpr int RecentEntriesKept = 4;
@@ -156,6 +157,12 @@ void loadSettings(TForm1 &form)
     form.Appearance.EditorFont.setPointSize(points > 0 ? points : 10);
     form.comforts().load(ini);
 
+    // The find windows' choices.
+    form.FindOptions.matchCase = ini.readBool(FindSection, QStringLiteral("MatchCase"), true);
+    form.FindOptions.wholeWords = ini.readBool(FindSection, QStringLiteral("WholeWords"), false);
+    form.FindOptions.regularExpression =
+        ini.readBool(FindSection, QStringLiteral("RegularExpression"), false);
+
     // The blank template is always there; the file gets it at once.
     ini.writeString(Templates, BlankDocument, NoFile);
     if (!ini.save(path)) {
@@ -218,6 +225,15 @@ void saveSettings(TForm1 &form)
     for (int k = 0; k < RecentEntriesKept && k < lists.recentDocs.size(); ++k)
         ini.writeString(RecentDocs, QString::number(k + 1), lists.recentDocs[k]);
     form.comforts().save(ini);
+
+    // The find windows' choices; a file that never had them gets none at
+    // the defaults.
+    if (ini.hasSection(FindSection) || form.FindOptions != search::Options()) {
+        ini.writeBool(FindSection, QStringLiteral("MatchCase"), form.FindOptions.matchCase);
+        ini.writeBool(FindSection, QStringLiteral("WholeWords"), form.FindOptions.wholeWords);
+        ini.writeBool(FindSection, QStringLiteral("RegularExpression"),
+                      form.FindOptions.regularExpression);
+    }
 
     if (!ini.save(path))
         reportUnwritable(form, path);

@@ -221,7 +221,7 @@ TProjectDlg *TForm1::projectDlg()
 
 TReplaceDialog *TForm1::replaceDialog()
 {
-    return ensureWindow(m_replaceDialog, "ReplaceDialog", currentEditor(), this);
+    return ensureWindow(m_replaceDialog, "ReplaceDialog", currentEditor(), FindOptions, this);
 }
 
 TReferenceDlg *TForm1::referenceDlg()

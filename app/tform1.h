@@ -11,6 +11,7 @@
 #include "tags/catalogue.h"
 #include "tags/edits.h"
 #include "tools/templates.h"
+#include "tools/textsearch.h"
 
 #include <QColor>
 #include <QFont>
@@ -106,6 +107,10 @@ public:
 
     // What the element builders' dialogs keep between uses.
     builders::BuilderState Builders;
+
+    // The find choices ("Match case" ...), shared by the find windows and
+    // kept in the settings file.
+    search::Options FindOptions;
 
     // --- the widgets other parts of the program reach -------------------
     QWidget *documentArea() const override;
