@@ -34,6 +34,7 @@
 #include "tags/keywordmenu.h"
 #include "tags/tchardlg.h"
 #include "tags/textops.h"
+#include "tools/findinfiles.h"
 #include "tools/findreplace.h"
 #include "tools/optionsdlg.h"
 #include "tools/pagecheckpanel.h"
@@ -42,7 +43,9 @@
 #include "tools/templates.h"
 #include "tools/ttemplatesdlg.h"
 #include "ui_tform1.h"
+#include "ui_treplacedialog.h"
 
+#include <QFileInfo>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -261,6 +264,7 @@ void TForm1::connectMenu()
         {ui->SelectAll1, &TForm1::SelectAll1Click},
         {ui->Find1, &TForm1::Find1Click},
         {ui->Replace1, &TForm1::Replace1Click},
+        {ui->FindInFiles1, &TForm1::FindInFiles1Click},
         {ui->GoToLine1, &TForm1::GoToLine1Click},
         {ui->MatchingTag1, &TForm1::MatchingTag1Click},
         {ui->LineNumbers1, &TForm1::LineNumbers1Click},
@@ -1053,6 +1057,61 @@ void TForm1::Find1Click()
 void TForm1::Replace1Click()
 {
     showFindWindow(*replaceDialog(), TReplaceDialog::Arrangement::FindAndReplace);
+}
+
+void TForm1::FindInFiles1Click()
+{
+    tools::TFindInFilesDlg *window = findInFilesDlg();
+    window->syncChoices();
+    if (m_replaceDialog && window->findField()->text().isEmpty())
+        window->findField()->setText(replaceDialog()->form()->Find->text());
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+tools::FindInFilesPanel *TForm1::findInFilesPanel()
+{
+    if (!m_findInFilesPanel) {
+        tools::FindInFilesHost host;
+        host.showDocument = [this](const QString &path, TMemo *editor) -> TMemo * {
+            for (int i = 0; i < int(m_documents.DocList.size()); ++i) {
+                const TDocInfo &doc = *m_documents.DocList[size_t(i)];
+                if ((editor && doc.Editor == editor) || (!path.isEmpty() && doc.Path == path)) {
+                    m_documents.selectFileTab(i);
+                    return doc.Editor;
+                }
+            }
+            if (path.isEmpty())
+                return nullptr;
+            guarded([&] { m_documents.openfile(path); });
+            TDocInfo *doc = currentDoc();
+            return doc && doc->Path == path ? doc->Editor : nullptr;
+        };
+        m_findInFilesPanel = new tools::FindInFilesPanel(host, this);
+        addDockWidget(Qt::BottomDockWidgetArea, m_findInFilesPanel);
+    }
+    return m_findInFilesPanel;
+}
+
+tools::TFindInFilesDlg *TForm1::findInFilesDlg()
+{
+    if (!m_findInFilesDlg) {
+        tools::FindInFilesHost host;
+        host.openDocuments = [this] {
+            std::vector<tools::OpenDocument> documents;
+            for (const auto &doc : m_documents.DocList)
+                documents.push_back({doc->Path, doc->DisplayName, doc->Editor});
+            return documents;
+        };
+        host.projectFiles = [this] { return m_project.ProjectFiles; };
+        m_findInFilesDlg = new tools::TFindInFilesDlg(host, dialogs(), FindOptions,
+                                                      *findInFilesPanel(), this);
+        m_findInFilesDlg->setObjectName(QStringLiteral("FindInFilesDlg"));
+        if (TDocInfo *doc = currentDoc(); doc && !doc->Path.isEmpty())
+            m_findInFilesDlg->folderField()->setText(QFileInfo(doc->Path).absolutePath());
+    }
+    return m_findInFilesDlg;
 }
 
 // --- projects ----------------------------------------------------------------

@@ -53,8 +53,10 @@ class TTemplatesDlg;
 class TagToolBar;
 class Tsplash;
 namespace tools {
+class FindInFilesPanel;
 class PageCheckPanel;
 class Preview;
+class TFindInFilesDlg;
 } // namespace tools
 
 // The main window. It owns one instance of each subsystem, builds the
@@ -131,6 +133,9 @@ public:
     // The browser preview and the page-check panel, made when first used.
     tools::Preview &preview();
     tools::PageCheckPanel *pageCheckPanel();
+    // Search > Find in Files: its window and the dock panel of its results.
+    tools::TFindInFilesDlg *findInFilesDlg();
+    tools::FindInFilesPanel *findInFilesPanel();
 
     // --- text primitives on the current document ------------------------
     void InsertTag(int position, const QString &text);
@@ -207,6 +212,7 @@ public Q_SLOTS:
     // Search menu.
     void Find1Click();
     void Replace1Click();
+    void FindInFiles1Click();
 
     // View menu.
     void SpecialCharacters1Click();
@@ -341,6 +347,8 @@ private:
     void connectWorkflowMenu();
     std::unique_ptr<tools::Preview> m_preview;
     tools::PageCheckPanel *m_pageCheckPanel = nullptr;
+    tools::TFindInFilesDlg *m_findInFilesDlg = nullptr;
+    tools::FindInFilesPanel *m_findInFilesPanel = nullptr;
     // The Document menu's Encoding submenu and its status-line fields.
     EncodingMenu *m_encodingMenu = nullptr;
 };
