@@ -13,32 +13,26 @@ QString withLfBreaks(QString text)
 
 } // namespace
 
-bool isWordCharacter(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c.category() == QChar::Mark_NonSpacing;
-}
-
 Pattern::Pattern(const QString &findText, const Options &options)
     : m_findText(withLfBreaks(findText)), m_options(options)
 {
     if (m_options.isExact() || m_findText.isEmpty())
         return;
-    QString pattern = m_options.regularExpression ? m_findText
-                                                  : QRegularExpression::escape(m_findText);
-    if (m_options.wholeWords)
-        pattern = QStringLiteral("(?<!\\w)(?:%1)(?!\\w)").arg(pattern);
+    const QString pattern = m_options.regularExpression ? m_findText
+                                                        : QRegularExpression::escape(m_findText);
     QRegularExpression::PatternOptions flags = QRegularExpression::UseUnicodePropertiesOption |
                                                QRegularExpression::MultilineOption;
     if (!m_options.matchCase)
         flags |= QRegularExpression::CaseInsensitiveOption;
+    // The pattern as typed is checked alone, so that the reason names a
+    // place in what the user wrote.
     m_regex = QRegularExpression(pattern, flags);
+    if (m_regex.isValid() && m_options.wholeWords)
+        m_regex = QRegularExpression(QStringLiteral("(?<!\\w)(?:%1)(?!\\w)").arg(pattern), flags);
     if (!m_regex.isValid()) {
-        // The offset counts in the pattern as typed, not in the wrapped one.
-        const qsizetype offset =
-            m_regex.patternErrorOffset() - (m_options.wholeWords ? qsizetype(10) : 0);
         m_error = QStringLiteral("Invalid pattern: %1 at character %2")
                       .arg(m_regex.errorString())
-                      .arg(std::max<qsizetype>(offset, 0) + 1);
+                      .arg(m_regex.patternErrorOffset() + 1);
     } else {
         m_regex.optimize();
     }

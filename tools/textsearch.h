@@ -16,6 +16,7 @@ namespace orvex::search {
 struct Options
 {
     bool matchCase = true;
+    // No letter, digit or underscore right before or after the match.
     bool wholeWords = false;
     bool regularExpression = false;
 
@@ -82,9 +83,5 @@ private:
     QRegularExpression m_regex; // all but the exact search
     QString m_error;
 };
-
-// Whether a character belongs to a word for "Whole words": a letter, a
-// digit or an underscore, as \w of the regular expressions.
-bool isWordCharacter(QChar c);
 
 } // namespace orvex::search
