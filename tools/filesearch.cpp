@@ -338,8 +338,10 @@ FileReplaced replaceInFile(const QString &path, const QByteArray &digest,
         result.problem = QStringLiteral("changed since the search; not replaced");
         return result;
     }
+    // A file nobody may write counts as read-only also for root, who could.
     const QFileInfo info(path);
-    if (!info.isWritable()) {
+    const QFile::Permissions writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (!info.isWritable() || !(info.permissions() & writeBits)) {
         result.problem = QStringLiteral("the file is read-only");
         return result;
     }
