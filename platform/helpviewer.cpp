@@ -36,6 +36,7 @@ constexpr ContextPage kContextPages[] = {
     {HelpViewer::EditingAidsContext, "EditingAids"},
     {HelpViewer::PreviewAndCheckContext, "PreviewAndCheck"},
     {HelpViewer::RecoveryContext, "RecoveringWork"},
+    {HelpViewer::FindAndReplaceContext, "FindAndReplace"},
 };
 
 // Topic names are plain words; anything else (a path, a suffix) is no topic.

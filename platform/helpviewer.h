@@ -30,6 +30,7 @@ public:
         EditingAidsContext = 50,
         PreviewAndCheckContext = 60,
         RecoveryContext = 70,
+        FindAndReplaceContext = 80,
     };
 
     explicit HelpViewer(QWidget *parent = nullptr);

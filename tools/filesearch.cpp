@@ -170,7 +170,7 @@ QStringList filesInFolder(const QString &folder, const NameFilter &filter,
     return files;
 }
 
-FileResult searchText(const QString &text, const search::Pattern &pattern)
+FileResult searchText(const QString &text, const search::Pattern &pattern, int maxHits)
 {
     FileResult result;
     qsizetype lineStart = 0;
@@ -178,7 +178,7 @@ FileResult searchText(const QString &text, const search::Pattern &pattern)
     int line = 1;
     const search::Outcome outcome = pattern.findAll(text, [&](const search::Match &match) {
         ++result.count;
-        if (result.hits.size() >= MaxHitsListed)
+        if (result.hits.size() >= std::min(maxHits, MaxHitsListed))
             return true;
         for (; scanned < match.start; ++scanned) {
             if (text[scanned] == u'\n') {
@@ -194,7 +194,6 @@ FileResult searchText(const QString &text, const search::Pattern &pattern)
         Hit hit;
         hit.line = line;
         hit.column = int(match.start - lineStart) + 1;
-        hit.editorColumn = hit.column;
         hit.start = match.start;
         hit.length = match.length;
         hit.lineText = text.mid(shownStart, shownEnd - shownStart);
@@ -209,7 +208,7 @@ FileResult searchText(const QString &text, const search::Pattern &pattern)
     return result;
 }
 
-FileResult searchFile(const QString &path, const search::Pattern &pattern)
+FileResult searchFile(const QString &path, const search::Pattern &pattern, int maxHits)
 {
     FileResult result;
     result.path = path;
@@ -234,16 +233,32 @@ FileResult searchFile(const QString &path, const search::Pattern &pattern)
         return result;
     }
     const Searchable searchable = searchableOf(stored.decoded);
-    FileResult found = searchText(searchable.text, pattern);
+    FileResult found = searchText(searchable.text, pattern, maxHits);
     result.count = found.count;
     result.hits = std::move(found.hits);
     result.problem = found.problem;
-    for (Hit &hit : result.hits) {
-        const qsizetype lineStart = hit.start - (hit.column - 1);
-        hit.editorColumn = editorColumnOf(
-            QStringView(searchable.text).mid(lineStart, hit.column - 1), stored.encoding);
-    }
     return result;
+}
+
+int editorColumn(const QString &path, int line, int column)
+{
+    QByteArray bytes;
+    try {
+        bytes = readPageFile(path);
+    } catch (const PlatformError &) {
+        return column;
+    }
+    const Stored stored = decodeStored(bytes);
+    const QString text = searchableOf(stored.decoded).text;
+    qsizetype lineStart = 0;
+    for (int l = 1; l < line && lineStart >= 0; ++l) {
+        lineStart = text.indexOf(u'\n', lineStart);
+        if (lineStart >= 0)
+            ++lineStart;
+    }
+    if (lineStart < 0)
+        return column;
+    return editorColumnOf(QStringView(text).mid(lineStart, column - 1), stored.encoding);
 }
 
 Replaced replaceInBytes(const QByteArray &bytes, const search::Pattern &pattern,

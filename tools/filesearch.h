@@ -48,8 +48,6 @@ struct Hit
 {
     int line = 0;   // from 1
     int column = 0; // from 1, in characters of the stored line
-    // The column in the editor, where entities read as characters.
-    int editorColumn = 0;
     qsizetype start = 0; // in the searched text (breaks as LF)
     qsizetype length = 0;
     // The line (or as much of a long one as is shown) and where the match
@@ -75,12 +73,20 @@ struct FileResult
     QByteArray digest;
 };
 
-// The hits of the pattern in a text with LF breaks. A pattern that needs too
-// much backtracking makes a problem, not a short list.
-FileResult searchText(const QString &text, const search::Pattern &pattern);
+// The hits of the pattern in a text with LF breaks, all counted and the
+// first maxHits listed. A pattern that needs too much backtracking makes a
+// problem, not a short list.
+FileResult searchText(const QString &text, const search::Pattern &pattern,
+                      int maxHits = MaxHitsListed);
 
 // Reads the file and searches it.
-FileResult searchFile(const QString &path, const search::Pattern &pattern);
+FileResult searchFile(const QString &path, const search::Pattern &pattern,
+                      int maxHits = MaxHitsListed);
+
+// The column that a stored column of a line of the file has in the editor,
+// where the entities before it read as one character each; the stored
+// column when the file cannot be read.
+int editorColumn(const QString &path, int line, int column);
 
 struct Replaced
 {

@@ -25,6 +25,8 @@
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
+
 namespace orvex::tools {
 
 namespace {
@@ -32,13 +34,15 @@ namespace {
 enum Column { FileColumn, LineColumn, ColumnColumn, TextColumn };
 constexpr int ItemRole = Qt::UserRole;          // index into the panel's items
 constexpr int LineRole = Qt::UserRole + 1;
-constexpr int ColumnRole = Qt::UserRole + 2;    // the editor column
+constexpr int ColumnRole = Qt::UserRole + 2;    // in the stored line
 constexpr int LengthRole = Qt::UserRole + 3;
 constexpr int MarkStartRole = Qt::UserRole + 4; // in the shown text
 constexpr int MarkLengthRole = Qt::UserRole + 5;
 
 // Files searched by one worker call before the run looks at Cancel again.
 constexpr qsizetype FilesPerStep = 64;
+// Rows of matches the panel lists; the count of the rest is shown.
+constexpr int MaxRowsListed = 10000;
 
 // Paints the line's text with the matched part marked.
 class MarkedTextDelegate : public QStyledItemDelegate
@@ -106,9 +110,10 @@ QString canonicalOrAbsolute(const QString &path)
 }
 
 filesearch::FileResult searchDocument(const SearchJob &job, int document,
-                                      const search::Pattern &pattern)
+                                      const search::Pattern &pattern, int maxHits)
 {
-    filesearch::FileResult result = filesearch::searchText(job.documentTexts[document], pattern);
+    filesearch::FileResult result =
+        filesearch::searchText(job.documentTexts[document], pattern, maxHits);
     result.path = job.documentNames[document];
     result.document = document;
     return result;
@@ -125,8 +130,13 @@ void runSearch(QPromise<filesearch::FileResult> &promise, const SearchJob &job,
     const int documents = job.searchDocuments ? int(job.documentNames.size()) : 0;
     promise.setProgressRange(0, int(documents + files.size()));
     int index = 0;
+    // Only so many rows are listed: past them the files are only counted.
+    std::atomic<int> listed = 0;
+    const auto budget = [&listed] { return std::max(0, MaxRowsListed - listed.load()); };
     for (int d = 0; d < documents && !cancelled(); ++d) {
-        promise.addResult(searchDocument(job, d, pattern), index++);
+        filesearch::FileResult result = searchDocument(job, d, pattern, budget());
+        listed += int(result.hits.size());
+        promise.addResult(std::move(result), index++);
         promise.setProgressValue(index);
     }
     for (qsizetype from = 0; from < files.size() && !cancelled(); from += FilesPerStep) {
@@ -135,9 +145,12 @@ void runSearch(QPromise<filesearch::FileResult> &promise, const SearchJob &job,
             QtConcurrent::blockingMapped<QList<filesearch::FileResult>>(
                 step, [&](const QString &path) {
                     const auto open = job.openFiles.constFind(canonicalOrAbsolute(path));
-                    if (open == job.openFiles.cend())
-                        return filesearch::searchFile(path, pattern);
-                    return searchDocument(job, *open, pattern);
+                    filesearch::FileResult result =
+                        open == job.openFiles.cend()
+                            ? filesearch::searchFile(path, pattern, budget())
+                            : searchDocument(job, *open, pattern, budget());
+                    listed += int(result.hits.size());
+                    return result;
                 });
         for (const filesearch::FileResult &result : results)
             promise.addResult(result, index++);
@@ -169,6 +182,7 @@ FindInFilesPanel::FindInFilesPanel(FindInFilesHost host, QWidget *parent)
 
 void FindInFilesPanel::clear()
 {
+    m_rows = 0;
     m_list->clear();
     m_items.clear();
     setWindowTitle(tr("Find in Files"));
@@ -186,21 +200,25 @@ void FindInFilesPanel::addResult(const SearchedItem &item, const filesearch::Fil
         row->setData(FileColumn, ItemRole, -1);
         rows << row;
     }
+    int listed = 0;
     for (const filesearch::Hit &hit : result.hits) {
+        if (m_rows >= MaxRowsListed)
+            break;
+        ++m_rows;
+        ++listed;
         auto *row = new QTreeWidgetItem(
-            {name, QString::number(hit.line), QString::number(hit.editorColumn), hit.lineText});
+            {name, QString::number(hit.line), QString::number(hit.column), hit.lineText});
         row->setData(FileColumn, ItemRole, index);
         row->setData(FileColumn, LineRole, hit.line);
-        row->setData(FileColumn, ColumnRole, hit.editorColumn);
+        row->setData(FileColumn, ColumnRole, hit.column);
         row->setData(FileColumn, LengthRole, int(hit.length));
         row->setData(TextColumn, MarkStartRole, hit.markStart);
         row->setData(TextColumn, MarkLengthRole, hit.markLength);
         rows << row;
     }
-    if (result.count > result.hits.size()) {
+    if (result.count > listed) {
         auto *row = new QTreeWidgetItem(
-            {name, QString(), QString(),
-             tr("... and %1 more").arg(result.count - int(result.hits.size()))});
+            {name, QString(), QString(), tr("... and %1 more").arg(result.count - listed)});
         row->setData(FileColumn, ItemRole, -1);
         rows << row;
     }
@@ -231,11 +249,16 @@ void FindInFilesPanel::goToMatch(QTreeWidgetItem *row)
     const SearchedItem &item = m_items[size_t(index)];
     if (item.path.isEmpty() && !item.editor)
         return; // a new document that has been closed
+    const bool fromDisk = !item.editor;
     TMemo *editor = m_host.showDocument(item.path, item.editor.data());
     if (!editor)
         return;
     const int line = row->data(FileColumn, LineRole).toInt();
-    const int column = row->data(FileColumn, ColumnRole).toInt();
+    int column = row->data(FileColumn, ColumnRole).toInt();
+    // The column counts the stored characters; the editor shows entities as
+    // one character each.
+    if (fromDisk)
+        column = filesearch::editorColumn(item.path, line, column);
     const int start = positionOf(*editor, line, column);
     editor->setSelStart(start);
     editor->setSelLength(row->data(FileColumn, LengthRole).toInt());

@@ -83,6 +83,7 @@ private:
     FindInFilesHost m_host;
     QTreeWidget *m_list = nullptr;
     std::vector<SearchedItem> m_items;
+    int m_rows = 0; // rows of matches listed
 };
 
 // The Find in Files window: the find text, the three choices, an optional

@@ -91,6 +91,40 @@ private:
     mutable int m_breaks = 0;
 };
 
+// A replacement of Replace All, in Qt positions of the text before it.
+struct QtSpan
+{
+    int start;
+    int end;
+    QString replacement; // in the editor's form
+};
+
+// Makes all the replacements as one edit of the stretch from the first to
+// the last: one undo step, and one change for the editor to lay out instead
+// of one per match (which costs a pass per edit on a large page). Returns
+// the Qt position after the last replacement.
+int replaceSpans(TMemo &editor, const QString &qtText, const std::vector<QtSpan> &spans)
+{
+    const int first = spans.front().start;
+    const int last = spans.back().end;
+    QString stretch;
+    stretch.reserve(last - first);
+    int copied = first;
+    for (const QtSpan &span : spans) {
+        stretch += QStringView(qtText).mid(copied, span.start - copied);
+        stretch += span.replacement;
+        copied = span.end;
+    }
+    {
+        EditBlock undoStep(&editor);
+        QTextCursor cursor(editor.document());
+        cursor.setPosition(first);
+        cursor.setPosition(last, QTextCursor::KeepAnchor);
+        cursor.insertText(stretch);
+    }
+    return first + int(stretch.size());
+}
+
 bool replaceNext(TMemo &editor, const QString &findText, const QString &replaceText, int start)
 {
     if (searchText(editor, findText, start, true) < 0)
@@ -141,22 +175,14 @@ int DoReplaceAll(TMemo *editor, const QString &findText, const QString &replaceT
     // position still to be replaced. The editor's own caret moves only once
     // the edit block has ended: moving it inside the block, while lines may
     // have been joined and not yet laid out again, is not safe.
-    std::vector<std::pair<int, int>> spans; // in Qt positions
+    std::vector<QtSpan> spans;
     spans.reserve(found.size());
     const QtPositions qt(text);
     for (const int at : found) {
         const int start = qt.of(at); // before the end: asked in ascending order
-        spans.emplace_back(start, qt.of(at + int(findText.size())));
+        spans.push_back({start, qt.of(at + int(findText.size())), replacement});
     }
-    {
-        EditBlock undoStep(editor);
-        QTextCursor cursor(editor->document());
-        for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
-            cursor.setPosition(span->first);
-            cursor.setPosition(span->second, QTextCursor::KeepAnchor);
-            cursor.insertText(replacement);
-        }
-    }
+    replaceSpans(*editor, searchableText(*editor), spans);
     const int growth = documentLength(replacement) - int(findText.size());
     editor->setFocus();
     editor->setSelStart(found.back() + growth * int(found.size() - 1) +
@@ -271,13 +297,7 @@ Report DoReplaceAllWith(TMemo *editor, const QString &findText, const QString &r
     if (!editor || !pattern.isValid())
         return {0, problemOf(pattern)};
     const QString text = searchableText(*editor);
-    struct Span
-    {
-        int start;
-        int end;
-        QString replacement;
-    };
-    std::vector<Span> spans;
+    std::vector<QtSpan> spans;
     const search::Outcome outcome = pattern.findAll(text, [&](const search::Match &match) {
         spans.push_back({int(match.start), int(match.start + match.length),
                          TMemo::normalizedBreaks(pattern.replacementFor(text, match, replaceText))});
@@ -289,20 +309,8 @@ Report DoReplaceAllWith(TMemo *editor, const QString &findText, const QString &r
         editor->setSelStart(editor->selStart());
         return {};
     }
-    {
-        EditBlock undoStep(editor);
-        QTextCursor cursor(editor->document());
-        for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
-            cursor.setPosition(span->start);
-            cursor.setPosition(span->end, QTextCursor::KeepAnchor);
-            cursor.insertText(span->replacement);
-        }
-    }
     // The caret ends after the last replacement, as after the exact search.
-    qsizetype growth = 0;
-    for (const Span &span : spans)
-        growth += span.replacement.size() - (span.end - span.start);
-    const int lastEnd = int(spans.back().end + growth);
+    const int lastEnd = replaceSpans(*editor, text, spans);
     editor->setFocus();
     editor->setSelStart(editor->fromQtPosition(lastEnd));
     return {int(spans.size()), {}};

@@ -87,25 +87,20 @@ Outcome Pattern::findAll(QStringView text, const std::function<bool(const Match 
         }
         return Outcome::NotFound;
     }
-    // After an empty match the next search starts one character on, so the
-    // scan always moves forward.
-    for (qsizetype from = 0; from <= text.size();) {
-        const QRegularExpressionMatch found = m_regex.match(text, from);
-        if (!found.isValid())
-            return Outcome::TooComplex;
-        if (!found.hasMatch())
-            return Outcome::NotFound;
-        fill(found, match);
+    // One scan: the iterator checks the text once and moves past an empty
+    // match, so the scan always ends.
+    QRegularExpressionMatchIterator it = m_regex.globalMatch(text);
+    qsizetype resume = 0;
+    while (it.hasNext()) {
+        fill(it.next(), match);
         if (!each(match))
             return Outcome::Found;
-        from = match.start + match.length;
-        if (match.length == 0) {
-            ++from;
-            if (from < text.size() && text[from - 1].isHighSurrogate() &&
-                text[from].isLowSurrogate())
-                ++from;
-        }
+        resume = match.start + std::max<qsizetype>(match.length, 1);
     }
+    // The iterator ends alike at the last match and where the matcher gave
+    // up; one more search from there tells which.
+    if (resume <= text.size() && !m_regex.match(text, resume).isValid())
+        return Outcome::TooComplex;
     return Outcome::NotFound;
 }
 
