@@ -45,14 +45,15 @@
 #include "ui_tform1.h"
 #include "ui_treplacedialog.h"
 
-#include <QFileInfo>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProxyStyle>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 
@@ -222,9 +223,21 @@ TProjectDlg *TForm1::projectDlg()
     return ensureWindow(m_projectDlg, "ProjectDlg", m_project, this);
 }
 
+// F1 in a find window opens the find and replace help.
+static void addFindHelpKey(QWidget *window, HelpViewer &viewer)
+{
+    auto *key = new QShortcut(QKeySequence(Qt::Key_F1), window);
+    QObject::connect(key, &QShortcut::activated, window,
+                     [&viewer] { viewer.showContext(HelpViewer::FindAndReplaceContext); });
+}
+
 TReplaceDialog *TForm1::replaceDialog()
 {
-    return ensureWindow(m_replaceDialog, "ReplaceDialog", currentEditor(), FindOptions, this);
+    if (!m_replaceDialog) {
+        ensureWindow(m_replaceDialog, "ReplaceDialog", currentEditor(), FindOptions, this);
+        addFindHelpKey(m_replaceDialog, helpViewer());
+    }
+    return m_replaceDialog;
 }
 
 TReferenceDlg *TForm1::referenceDlg()
@@ -1105,9 +1118,10 @@ tools::TFindInFilesDlg *TForm1::findInFilesDlg()
             return documents;
         };
         host.projectFiles = [this] { return m_project.ProjectFiles; };
-        m_findInFilesDlg = new tools::TFindInFilesDlg(host, dialogs(), FindOptions,
-                                                      *findInFilesPanel(), this);
+        m_findInFilesDlg =
+            new tools::TFindInFilesDlg(host, dialogs(), FindOptions, *findInFilesPanel(), this);
         m_findInFilesDlg->setObjectName(QStringLiteral("FindInFilesDlg"));
+        addFindHelpKey(m_findInFilesDlg, helpViewer());
         if (TDocInfo *doc = currentDoc(); doc && !doc->Path.isEmpty())
             m_findInFilesDlg->folderField()->setText(QFileInfo(doc->Path).absolutePath());
     }

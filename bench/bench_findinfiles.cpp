@@ -180,17 +180,16 @@ void replaceAll(TForm1 &form, int rounds)
     for (int round = 0; round < rounds; ++round) {
         editor.setText(text);
         ours.push_back(timedMs([&] {
-            replaced = findreplace::DoReplaceAllWith(&editor, pattern, QStringLiteral("entry \\1"),
-                                                     regex)
-                           .replaced;
+            replaced =
+                findreplace::DoReplaceAllWith(&editor, pattern, QStringLiteral("entry \\1"), regex)
+                    .replaced;
             QCoreApplication::processEvents();
         }));
         editor.undo();
         oneStep = oneStep && editor.text() == text;
         QString copy = text;
-        plain.push_back(timedMs([&] {
-            copy.replace(QRegularExpression(pattern), QStringLiteral("entry \\1"));
-        }));
+        plain.push_back(timedMs(
+            [&] { copy.replace(QRegularExpression(pattern), QStringLiteral("entry \\1")); }));
     }
     const double o = median(ours), p = median(plain);
     std::printf("Replace All of %d pattern matches (%lld KB page)\n"

@@ -14,8 +14,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QStringEncoder>
 #include <QSignalSpy>
+#include <QStringEncoder>
 #include <QTreeWidget>
 
 #include <sys/stat.h>
@@ -45,8 +45,8 @@ std::optional<QByteArray> pythonReplaced(const QByteArray &bytes, const QString 
                                          const QString &find, const QString &replace)
 {
     QProcess python;
-    python.start(u"python3"_s, {qEnvironmentVariable("ORVEX_SOURCE_DIR") +
-                                u"/tests/support/replaceoracle.py"_s});
+    python.start(u"python3"_s,
+                 {qEnvironmentVariable("ORVEX_SOURCE_DIR") + u"/tests/support/replaceoracle.py"_s});
     if (!python.waitForStarted())
         return std::nullopt;
     const QJsonObject ask{{u"hex"_s, QString::fromLatin1(bytes.toHex())},
@@ -95,17 +95,15 @@ void TestFindInFiles::replaceInBytesAgreesWithPython_data()
     cr.replace(u"\r\n"_s, u"\r"_s);
     QTest::newRow("UTF-8, CR LF") << inCodec(page, "UTF-8", false) << u"utf-8"_s << false;
     QTest::newRow("UTF-8 with mark, LF") << inCodec(lf, "UTF-8", true) << u"utf-8"_s << true;
-    QTest::newRow("UTF-8, LF and CR LF mixed") << inCodec(mixed, "UTF-8", false) << u"utf-8"_s
-                                               << false;
-    QTest::newRow("Windows-1252, CR") << inCodec(cr, "windows-1252", false)
-                                      << u"windows-1252"_s << false;
-    QTest::newRow("UTF-16LE with mark") << inCodec(page, "UTF-16LE", true) << u"utf-16-le"_s
-                                        << true;
-    QTest::newRow("UTF-16BE with mark") << inCodec(lf, "UTF-16BE", true) << u"utf-16-be"_s
-                                        << true;
+    QTest::newRow("UTF-8, LF and CR LF mixed")
+        << inCodec(mixed, "UTF-8", false) << u"utf-8"_s << false;
+    QTest::newRow("Windows-1252, CR")
+        << inCodec(cr, "windows-1252", false) << u"windows-1252"_s << false;
+    QTest::newRow("UTF-16LE with mark")
+        << inCodec(page, "UTF-16LE", true) << u"utf-16-le"_s << true;
+    QTest::newRow("UTF-16BE with mark") << inCodec(lf, "UTF-16BE", true) << u"utf-16-be"_s << true;
     const QString japanese = u"<meta charset=\"shift_jis\">\r\n\u65e5\u672c colour \u8a9e\r\n"_s;
-    QTest::newRow("Shift_JIS") << inCodec(japanese, "Shift_JIS", false) << u"shift_jis"_s
-                               << false;
+    QTest::newRow("Shift_JIS") << inCodec(japanese, "Shift_JIS", false) << u"shift_jis"_s << false;
 }
 
 void TestFindInFiles::replaceInBytesAgreesWithPython()

@@ -337,8 +337,8 @@ void TestFindReplace::replaceAllMatchesItsDefinition()
 void TestFindReplace::exactFindReadInPlaceAgreesWithTheText()
 {
     const QString pieces[] = {u"a"_s, u"b"_s, u"\r\n"_s, u"ab"_s};
-    const QString finds[] = {u"a"_s, u"ab"_s, u"\r\n"_s, u"b\r\na"_s, u"\r\n\r\n"_s,
-                             u"a\r\nab\r\nb"_s, u"\r\nb"_s, u"a\r\n"_s};
+    const QString finds[] = {u"a"_s,        u"ab"_s,           u"\r\n"_s,  u"b\r\na"_s,
+                             u"\r\n\r\n"_s, u"a\r\nab\r\nb"_s, u"\r\nb"_s, u"a\r\n"_s};
     m_fixture->addDocument(QString());
     quint32 seed = 777;
     const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
@@ -388,28 +388,27 @@ void TestFindReplace::replaceAllWithChoicesSaysHowMany_data()
     QTest::addColumn<int>("choices"); // 1 case ignored, 2 whole words, 4 pattern
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("status");
-    QTest::newRow("exact") << u"a-a-a"_s << u"a"_s << u"b"_s << 0 << u"b-b-b"_s
-                           << u"3 replaced"_s;
-    QTest::newRow("nothing found") << u"abc"_s << u"x"_s << u"y"_s << 0 << u"abc"_s
-                                   << u"0 replaced"_s;
+    QTest::newRow("exact") << u"a-a-a"_s << u"a"_s << u"b"_s << 0 << u"b-b-b"_s << u"3 replaced"_s;
+    QTest::newRow("nothing found")
+        << u"abc"_s << u"x"_s << u"y"_s << 0 << u"abc"_s << u"0 replaced"_s;
     QTest::newRow("case ignored") << u"Td td TD"_s << u"td"_s << u"TH"_s << 1 << u"TH TH TH"_s
                                   << u"3 replaced"_s;
     QTest::newRow("whole words at line starts and ends")
         << u"td\r\nx td\r\ntdx td"_s << u"td"_s << u"th"_s << 2 << u"th\r\nx th\r\ntdx th"_s
         << u"3 replaced"_s;
     QTest::newRow("whole words beside accented letters")
-        << u"\u00e9td td\u00e9 td"_s << u"td"_s << u"th"_s << 2
-        << u"\u00e9td td\u00e9 th"_s << u"1 replaced"_s;
+        << u"\u00e9td td\u00e9 td"_s << u"td"_s << u"th"_s << 2 << u"\u00e9td td\u00e9 th"_s
+        << u"1 replaced"_s;
     QTest::newRow("groups") << u"<B>x</B> <b>y</b>"_s << u"<(/?)b>"_s << u"<\\1strong>"_s << 5
                             << u"<strong>x</strong> <strong>y</strong>"_s << u"4 replaced"_s;
     // Not after the break that ends the text (where the matcher and Python's
     // re differ).
     QTest::newRow("every line start") << u"one\r\ntwo\r\n"_s << u"^"_s << u"> "_s << 4
                                       << u"> one\r\n> two\r\n"_s << u"2 replaced"_s;
-    QTest::newRow("empty matches end") << u"baac"_s << u"a*"_s << u"-"_s << 4 << u"-b--c-"_s
-                                       << u"4 replaced"_s;
-    QTest::newRow("lines joined") << u"a\r\nb\r\nc"_s << u"\\n"_s << u" "_s << 4
-                                  << u"a b c"_s << u"2 replaced"_s;
+    QTest::newRow("empty matches end")
+        << u"baac"_s << u"a*"_s << u"-"_s << 4 << u"-b--c-"_s << u"4 replaced"_s;
+    QTest::newRow("lines joined") << u"a\r\nb\r\nc"_s << u"\\n"_s << u" "_s << 4 << u"a b c"_s
+                                  << u"2 replaced"_s;
 }
 
 void TestFindReplace::replaceAllWithChoicesSaysHowMany()

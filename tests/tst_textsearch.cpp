@@ -75,26 +75,26 @@ void TestTextSearch::agreesWithPythonRe_data()
     QTest::addColumn<bool>("regex");
     QTest::addColumn<QString>("replace");
     // name, text, find, match case, whole words, regular expression, replacement
-    QTest::newRow("exact: a dot is a dot") << u"a.b axb a.b"_s << u"a.b"_s << true << false
-                                           << false << u"[\\0]"_s;
+    QTest::newRow("exact: a dot is a dot")
+        << u"a.b axb a.b"_s << u"a.b"_s << true << false << false << u"[\\0]"_s;
     QTest::newRow("case ignored") << u"Body BODY body bOdY"_s << u"body"_s << false << false
                                   << false << u"x"_s;
-    QTest::newRow("case ignored beyond ASCII") << u"ÉTÉ été Été"_s << u"été"_s << false << false
-                                               << false << u"summer"_s;
+    QTest::newRow("case ignored beyond ASCII")
+        << u"ÉTÉ été Été"_s << u"été"_s << false << false << false << u"summer"_s;
     QTest::newRow("whole words") << u"cat catalog cat_x scat cat."_s << u"cat"_s << true << true
                                  << false << u"dog"_s;
     QTest::newRow("whole words at line starts and ends")
         << u"cat\ncat\nxcat\ncat x\ncat"_s << u"cat"_s << true << true << false << u"dog"_s;
     QTest::newRow("whole words beside accented letters")
         << u"écat caté cat é cat\u00A0cat"_s << u"cat"_s << true << true << false << u"dog"_s;
-    QTest::newRow("whole words of a tag") << u"<b> <b>x a<b> (<b>)"_s << u"<b>"_s << true << true
-                                          << false << u"<strong>"_s;
+    QTest::newRow("whole words of a tag")
+        << u"<b> <b>x a<b> (<b>)"_s << u"<b>"_s << true << true << false << u"<strong>"_s;
     QTest::newRow("whole words, case ignored, a pattern")
         << u"Foo foo FOObar fooo"_s << u"fo+"_s << false << true << true << u"F"_s;
     QTest::newRow("groups swapped") << u"John Smith, Ada Lovelace"_s << u"(\\w+) (\\w+)"_s << true
                                     << false << true << u"\\2 \\1"_s;
-    QTest::newRow("the whole match") << u"a1b22c333"_s << u"\\d+"_s << true << false << true
-                                     << u"<\\0>"_s;
+    QTest::newRow("the whole match")
+        << u"a1b22c333"_s << u"\\d+"_s << true << false << true << u"<\\0>"_s;
     QTest::newRow("a group that did not take part")
         << u"ab b"_s << u"(a)?b"_s << true << false << true << u"[\\1]"_s;
     QTest::newRow("a backslash") << u"a/b"_s << u"/"_s << true << false << true << u"\\\\"_s;
@@ -103,10 +103,10 @@ void TestTextSearch::agreesWithPythonRe_data()
     QTest::newRow("line starts") << u"one\ntwo\n\nthree"_s << u"^"_s << true << false << true
                                  << u"> "_s;
     QTest::newRow("line ends") << u"one\ntwo"_s << u"$"_s << true << false << true << u";"_s;
-    QTest::newRow("across a line break") << u"a\nb\nc a\nb"_s << u"a\\nb"_s << true << false
-                                         << true << u"X"_s;
-    QTest::newRow("a dot stays in its line") << u"<p>one\ntwo</p>"_s << u"<p>.*</p>"_s << true
-                                             << false << true << u"P"_s;
+    QTest::newRow("across a line break")
+        << u"a\nb\nc a\nb"_s << u"a\\nb"_s << true << false << true << u"X"_s;
+    QTest::newRow("a dot stays in its line")
+        << u"<p>one\ntwo</p>"_s << u"<p>.*</p>"_s << true << false << true << u"P"_s;
     QTest::newRow("lazy") << u"<b>x</b><b>y</b>"_s << u"<b>.*?</b>"_s << true << false << true
                           << u"B"_s;
     QTest::newRow("character class, case ignored")
@@ -123,13 +123,12 @@ void TestTextSearch::agreesWithPythonRe()
     QFETCH(bool, wholeWords);
     QFETCH(bool, regex);
     QFETCH(QString, replace);
-    const std::optional<Oracle> oracle =
-        askPython({{u"text"_s, text},
-                   {u"find"_s, find},
-                   {u"matchCase"_s, matchCase},
-                   {u"wholeWords"_s, wholeWords},
-                   {u"regex"_s, regex},
-                   {u"replace"_s, replace}});
+    const std::optional<Oracle> oracle = askPython({{u"text"_s, text},
+                                                    {u"find"_s, find},
+                                                    {u"matchCase"_s, matchCase},
+                                                    {u"wholeWords"_s, wholeWords},
+                                                    {u"regex"_s, regex},
+                                                    {u"replace"_s, replace}});
     if (!oracle)
         QSKIP("python3 is needed for the oracle");
 

@@ -129,8 +129,8 @@ int editorColumnOf(QStringView prefix, const QString &encoding)
 {
     if (!prefix.contains(u'&'))
         return int(prefix.size()) + 1;
-    const std::optional<pagecodec::Decoded> decoded = pagecodec::decodePage(
-        encodings::encode(prefix, encoding), encoding, pagecodec::Breaks::Lf);
+    const std::optional<pagecodec::Decoded> decoded =
+        pagecodec::decodePage(encodings::encode(prefix, encoding), encoding, pagecodec::Breaks::Lf);
     return decoded ? int(decoded->text.size()) + 1 : int(prefix.size()) + 1;
 }
 
@@ -140,8 +140,8 @@ NameFilter::NameFilter(const QString &filter)
 {
     static const QRegularExpression separators(QStringLiteral("[;,\\s]+"));
     for (const QString &part : filter.split(separators, Qt::SkipEmptyParts)) {
-        m_patterns << QRegularExpression::fromWildcard(part, Qt::CaseSensitive,
-                                                       QRegularExpression::DefaultWildcardConversion);
+        m_patterns << QRegularExpression::fromWildcard(
+            part, Qt::CaseSensitive, QRegularExpression::DefaultWildcardConversion);
     }
 }
 
@@ -295,8 +295,9 @@ Replaced replaceInBytes(const QByteArray &bytes, const search::Pattern &pattern,
         const QByteArray own = encodings::encode(
             QStringView(stored.decoded).mid(decodedPosition, decodedEnd - decodedPosition),
             encoding);
-        if (QByteArrayView(bytes).sliced(bytePosition).first(
-                std::min(own.size(), bytes.size() - bytePosition)) != own)
+        if (QByteArrayView(bytes)
+                .sliced(bytePosition)
+                .first(std::min(own.size(), bytes.size() - bytePosition)) != own)
             return false;
         bytePosition += own.size();
         decodedPosition = decodedEnd;
@@ -316,8 +317,8 @@ Replaced replaceInBytes(const QByteArray &bytes, const search::Pattern &pattern,
             faithful = false;
             return false;
         }
-        out += encodeReplacement(pattern.replacementFor(searchable.text, m, replaceText),
-                                 encoding, lineEnd);
+        out += encodeReplacement(pattern.replacementFor(searchable.text, m, replaceText), encoding,
+                                 lineEnd);
         ++result.count;
         return true;
     });
@@ -326,7 +327,8 @@ Replaced replaceInBytes(const QByteArray &bytes, const search::Pattern &pattern,
         return result;
     }
     if (!faithful) {
-        result = Replaced{{}, 0,
+        result = Replaced{{},
+                          0,
                           QStringLiteral("its bytes do not read back the same in %1, so it "
                                          "cannot be changed without changing other text")
                               .arg(encoding)};

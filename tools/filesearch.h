@@ -46,8 +46,8 @@ constexpr int MaxHitsListed = 5000;
 
 struct Hit
 {
-    int line = 0;   // from 1
-    int column = 0; // from 1, in characters of the stored line
+    int line = 0;        // from 1
+    int column = 0;      // from 1, in characters of the stored line
     qsizetype start = 0; // in the searched text (breaks as LF)
     qsizetype length = 0;
     // The line (or as much of a long one as is shown) and where the match

@@ -32,9 +32,9 @@ namespace orvex::tools {
 namespace {
 
 enum Column { FileColumn, LineColumn, ColumnColumn, TextColumn };
-constexpr int ItemRole = Qt::UserRole;          // index into the panel's items
+constexpr int ItemRole = Qt::UserRole; // index into the panel's items
 constexpr int LineRole = Qt::UserRole + 1;
-constexpr int ColumnRole = Qt::UserRole + 2;    // in the stored line
+constexpr int ColumnRole = Qt::UserRole + 2; // in the stored line
 constexpr int LengthRole = Qt::UserRole + 3;
 constexpr int MarkStartRole = Qt::UserRole + 4; // in the shown text
 constexpr int MarkLengthRole = Qt::UserRole + 5;
@@ -195,8 +195,8 @@ void FindInFilesPanel::addResult(const SearchedItem &item, const filesearch::Fil
     const QString name = item.path.isEmpty() ? item.caption : QDir::toNativeSeparators(item.path);
     QList<QTreeWidgetItem *> rows;
     if (!result.problem.isEmpty()) {
-        auto *row = new QTreeWidgetItem({name, QString(), QString(),
-                                         tr("Skipped: %1").arg(result.problem)});
+        auto *row = new QTreeWidgetItem(
+            {name, QString(), QString(), tr("Skipped: %1").arg(result.problem)});
         row->setData(FileColumn, ItemRole, -1);
         rows << row;
     }
@@ -267,9 +267,8 @@ void FindInFilesPanel::goToMatch(QTreeWidgetItem *row)
 
 // --- the window -------------------------------------------------------------
 
-TFindInFilesDlg::TFindInFilesDlg(FindInFilesHost host, Dialogs &dialogs,
-                                 search::Options &options, FindInFilesPanel &panel,
-                                 QWidget *parent)
+TFindInFilesDlg::TFindInFilesDlg(FindInFilesHost host, Dialogs &dialogs, search::Options &options,
+                                 FindInFilesPanel &panel, QWidget *parent)
     : QDialog(parent), m_host(std::move(host)), m_dialogs(dialogs), m_options(options),
       m_panel(panel)
 {
@@ -283,9 +282,8 @@ TFindInFilesDlg::TFindInFilesDlg(FindInFilesHost host, Dialogs &dialogs,
             &TFindInFilesDlg::searchFinished);
     connect(&m_replaceWatcher, &QFutureWatcherBase::finished, this,
             &TFindInFilesDlg::replaceFinished);
-    for (QFutureWatcherBase *watcher :
-         {static_cast<QFutureWatcherBase *>(&m_searchWatcher),
-          static_cast<QFutureWatcherBase *>(&m_replaceWatcher)}) {
+    for (QFutureWatcherBase *watcher : {static_cast<QFutureWatcherBase *>(&m_searchWatcher),
+                                        static_cast<QFutureWatcherBase *>(&m_replaceWatcher)}) {
         connect(watcher, &QFutureWatcherBase::progressRangeChanged, m_progress,
                 &QProgressBar::setRange);
         connect(watcher, &QFutureWatcherBase::progressValueChanged, m_progress,
@@ -618,10 +616,9 @@ void TFindInFilesDlg::askAndReplace()
             ++files;
         }
     }
-    const QString question =
-        tr("Replace %1 occurrences in %2 files?").arg(matches).arg(files);
-    if (matches == 0 || m_dialogs.messageBox(MsgType::Confirmation, question,
-                                             MsgButtons::YesNo) != MsgResult::Yes) {
+    const QString question = tr("Replace %1 occurrences in %2 files?").arg(matches).arg(files);
+    if (matches == 0 || m_dialogs.messageBox(MsgType::Confirmation, question, MsgButtons::YesNo) !=
+                            MsgResult::Yes) {
         Q_EMIT done();
         return;
     }
@@ -649,7 +646,8 @@ void TFindInFilesDlg::askAndReplace()
     const search::Pattern pattern = *m_pattern;
     const QString replacement = m_replacement;
     m_replaceWatcher.setFuture(QtConcurrent::mapped(
-        QThreadPool::globalInstance(), onDisk, [pattern, replacement](const std::pair<QString, QByteArray> &file) {
+        QThreadPool::globalInstance(), onDisk,
+        [pattern, replacement](const std::pair<QString, QByteArray> &file) {
             return filesearch::replaceInFile(file.first, file.second, pattern, replacement);
         }));
 }

@@ -7,10 +7,10 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QTextDocument>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScreen>
+#include <QTextDocument>
 
 #include <vector>
 
@@ -220,8 +220,8 @@ void selectMatch(TMemo &editor, const search::Match &match, bool focus)
 
 // The first match from the Qt position on, selected; Found or why not. Not
 // found puts the caret back at the former selection start.
-search::Outcome findAndSelect(TMemo &editor, const search::Pattern &pattern, int from,
-                              bool focus, search::Match &match)
+search::Outcome findAndSelect(TMemo &editor, const search::Pattern &pattern, int from, bool focus,
+                              search::Match &match)
 {
     const int formerStart = editor.selStart();
     const QString text = searchableText(editor);
@@ -269,7 +269,7 @@ Report DoFindNextWith(TMemo *editor, const QString &findText, const search::Opti
 }
 
 Report DoReplaceWith(TMemo *editor, const QString &findText, const QString &replaceText,
-                 const search::Options &options)
+                     const search::Options &options)
 {
     if (options.isExact()) {
         DoReplace(editor, findText, replaceText);
@@ -289,7 +289,7 @@ Report DoReplaceWith(TMemo *editor, const QString &findText, const QString &repl
 }
 
 Report DoReplaceAllWith(TMemo *editor, const QString &findText, const QString &replaceText,
-                    const search::Options &options)
+                        const search::Options &options)
 {
     if (options.isExact())
         return {DoReplaceAll(editor, findText, replaceText), {}};
@@ -299,8 +299,9 @@ Report DoReplaceAllWith(TMemo *editor, const QString &findText, const QString &r
     const QString text = searchableText(*editor);
     std::vector<QtSpan> spans;
     const search::Outcome outcome = pattern.findAll(text, [&](const search::Match &match) {
-        spans.push_back({int(match.start), int(match.start + match.length),
-                         TMemo::normalizedBreaks(pattern.replacementFor(text, match, replaceText))});
+        spans.push_back(
+            {int(match.start), int(match.start + match.length),
+             TMemo::normalizedBreaks(pattern.replacementFor(text, match, replaceText))});
         return true;
     });
     if (outcome == search::Outcome::TooComplex)

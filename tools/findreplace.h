@@ -44,9 +44,9 @@ struct Report
 Report DoFindWith(TMemo *editor, const QString &findText, const search::Options &options);
 Report DoFindNextWith(TMemo *editor, const QString &findText, const search::Options &options);
 Report DoReplaceWith(TMemo *editor, const QString &findText, const QString &replaceText,
-                 const search::Options &options);
+                     const search::Options &options);
 Report DoReplaceAllWith(TMemo *editor, const QString &findText, const QString &replaceText,
-                    const search::Options &options);
+                        const search::Options &options);
 
 // The editor's text with every break one LF: the text the choices search,
 // whose positions are the editor's Qt positions.

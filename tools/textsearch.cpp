@@ -18,10 +18,10 @@ Pattern::Pattern(const QString &findText, const Options &options)
 {
     if (m_options.isExact() || m_findText.isEmpty())
         return;
-    const QString pattern = m_options.regularExpression ? m_findText
-                                                        : QRegularExpression::escape(m_findText);
-    QRegularExpression::PatternOptions flags = QRegularExpression::UseUnicodePropertiesOption |
-                                               QRegularExpression::MultilineOption;
+    const QString pattern =
+        m_options.regularExpression ? m_findText : QRegularExpression::escape(m_findText);
+    QRegularExpression::PatternOptions flags =
+        QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::MultilineOption;
     if (!m_options.matchCase)
         flags |= QRegularExpression::CaseInsensitiveOption;
     // The pattern as typed is checked alone, so that the reason names a
@@ -53,9 +53,9 @@ void Pattern::fill(const QRegularExpressionMatch &found, Match &match) const
     match.length = found.capturedLength();
     const int groups = std::min(found.lastCapturedIndex(), int(match.groups.size()));
     for (int g = 0; g < int(match.groups.size()); ++g) {
-        match.groups[g] = g < groups ? Match::Group{found.capturedStart(g + 1),
-                                                    found.capturedLength(g + 1)}
-                                     : Match::Group{};
+        match.groups[g] =
+            g < groups ? Match::Group{found.capturedStart(g + 1), found.capturedLength(g + 1)}
+                       : Match::Group{};
     }
 }
 

@@ -71,8 +71,7 @@ public:
     // The text that takes the match's place: with a regular expression \0 to
     // \9 stand for the match and its groups and \\ for a backslash; otherwise
     // the replacement as typed.
-    QString replacementFor(QStringView text, const Match &match,
-                           const QString &replaceText) const;
+    QString replacementFor(QStringView text, const Match &match, const QString &replaceText) const;
 
 private:
     Outcome findExact(QStringView text, qsizetype from, Match &match) const;
