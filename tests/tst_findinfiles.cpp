@@ -37,6 +37,7 @@ private Q_SLOTS:
     void fileChangedBeforeTheReplacementIsLeftAlone();
     void projectFilesAndOpenDocuments();
     void cancelStopsALongRun();
+    void openDocumentsReplaceWhatTheQuestionCounted();
 };
 
 namespace {
@@ -331,7 +332,7 @@ void TestFindInFiles::projectFilesAndOpenDocuments()
     window.setLookIn(tools::LookIn::OpenDocuments);
     window.findInFiles();
     QVERIFY(done.wait(10000));
-    QCOMPARE(window.statusLine()->text(), u"2 matches in 1 files"_s);
+    QCOMPARE(window.statusLine()->text(), u"2 matches in 1 file"_s);
     QCOMPARE(panelRows(*fixture.form->findInFilesPanel()).first(), u"New1: bold and BOLD"_s);
 
     // The reasons that keep a search from starting.
@@ -370,6 +371,27 @@ void TestFindInFiles::cancelStopsALongRun()
     QVERIFY(!window.isRunning());
     QVERIFY2(window.statusLine()->text().endsWith(u"(cancelled)"_s),
              qPrintable(window.statusLine()->text()));
+}
+
+// In an open document every match counted by the question is replaced, also
+// with the exact choices, where the find window's own Replace All passes
+// over an occurrence right after the one it replaced.
+void TestFindInFiles::openDocumentsReplaceWhatTheQuestionCounted()
+{
+    FormFixture fixture;
+    fixture.addDocument(u"xaaaa"_s, u"New1"_s);
+    tools::TFindInFilesDlg &window = *fixture.form->findInFilesDlg();
+    QSignalSpy done(&window, &tools::TFindInFilesDlg::done);
+    window.setLookIn(tools::LookIn::OpenDocuments);
+    window.findField()->setText(u"a"_s);
+    window.replaceField()->setText(u"b"_s);
+    fixture.dialogs->messageAnswers = {MsgResult::Yes};
+    window.replaceInFiles();
+    QVERIFY(done.wait(10000) || done.size() == 1);
+    QCOMPARE(fixture.dialogs->messages.first().text, u"Replace 4 occurrences in 1 file?"_s);
+    QCOMPARE(fixture.memo()->text(), u"xbbbb"_s);
+    QVERIFY(fixture.memo()->modified());
+    QCOMPARE(window.statusLine()->text(), u"4 replaced in 1 file"_s);
 }
 
 QTEST_MAIN(TestFindInFiles)

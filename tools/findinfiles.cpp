@@ -158,6 +158,12 @@ void runSearch(QPromise<filesearch::FileResult> &promise, const SearchJob &job,
     }
 }
 
+// "1 file", "3 files".
+QString counted(int count, const char *one, const char *many)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
+}
+
 } // namespace
 
 // --- the panel ----------------------------------------------------------------
@@ -590,7 +596,8 @@ void TFindInFilesDlg::searchFinished()
         skipped += result.problem.isEmpty() ? 0 : 1;
         m_results.push_back(std::move(result));
     }
-    QString summary = tr("%1 matches in %2 files").arg(matches).arg(files);
+    QString summary = tr("%1 in %2").arg(counted(matches, "match", "matches"),
+                                          counted(files, "file", "files"));
     if (skipped > 0)
         summary += tr(", %1 skipped").arg(skipped);
     if (cancelled)
@@ -616,7 +623,8 @@ void TFindInFilesDlg::askAndReplace()
             ++files;
         }
     }
-    const QString question = tr("Replace %1 occurrences in %2 files?").arg(matches).arg(files);
+    const QString question = tr("Replace %1 in %2?").arg(
+        counted(matches, "occurrence", "occurrences"), counted(files, "file", "files"));
     if (matches == 0 || m_dialogs.messageBox(MsgType::Confirmation, question, MsgButtons::YesNo) !=
                             MsgResult::Yes) {
         Q_EMIT done();
@@ -635,7 +643,7 @@ void TFindInFilesDlg::askAndReplace()
             if (!editor)
                 continue;
             const findreplace::Report report =
-                findreplace::DoReplaceAllWith(editor, m_find->text(), m_replacement, m_options);
+                findreplace::replaceEveryMatch(*editor, *m_pattern, m_replacement);
             m_replacedInDocuments += report.replaced;
             m_documentsChanged += report.replaced > 0 ? 1 : 0;
         } else {
@@ -669,7 +677,7 @@ void TFindInFilesDlg::replaceFinished()
         replaced += result.count;
         files += result.count > 0 ? 1 : 0;
     }
-    QString summary = tr("%1 replaced in %2 files").arg(replaced).arg(files);
+    QString summary = tr("%1 replaced in %2").arg(replaced).arg(counted(files, "file", "files"));
     if (failed > 0)
         summary += tr(", %1 not changed").arg(failed);
     if (future.isCanceled())

@@ -296,6 +296,15 @@ Report DoReplaceAllWith(TMemo *editor, const QString &findText, const QString &r
     const search::Pattern pattern(findText, options);
     if (!editor || !pattern.isValid())
         return {0, problemOf(pattern)};
+    return replaceEveryMatch(*editor, pattern, replaceText);
+}
+
+Report replaceEveryMatch(TMemo &editorRef, const search::Pattern &pattern,
+                         const QString &replaceText)
+{
+    TMemo *editor = &editorRef;
+    if (!pattern.isValid())
+        return {0, problemOf(pattern)};
     const QString text = searchableText(*editor);
     std::vector<QtSpan> spans;
     const search::Outcome outcome = pattern.findAll(text, [&](const search::Match &match) {

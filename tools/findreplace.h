@@ -48,6 +48,12 @@ Report DoReplaceWith(TMemo *editor, const QString &findText, const QString &repl
 Report DoReplaceAllWith(TMemo *editor, const QString &findText, const QString &replaceText,
                         const search::Options &options);
 
+// Every match of the pattern replaced, one after another without overlaps
+// (also for the exact choices), as one undo step: what Find in Files does
+// in an open document.
+Report replaceEveryMatch(TMemo &editor, const search::Pattern &pattern,
+                         const QString &replaceText);
+
 // The editor's text with every break one LF: the text the choices search,
 // whose positions are the editor's Qt positions.
 QString searchableText(const TMemo &editor);
