@@ -87,6 +87,35 @@ Searchable searchableOf(const QString &decoded)
     return result;
 }
 
+// Encodings in which an ASCII byte is always that ASCII character.
+bool asciiSafe(const QString &encoding)
+{
+    static const QStringList unsafe = {QStringLiteral("Shift_JIS"), QStringLiteral("ISO-2022-JP"),
+                                       QStringLiteral("GBK"), QStringLiteral("gb18030"),
+                                       QStringLiteral("Big5")};
+    return !encodings::isUtf16(encoding) && !unsafe.contains(encoding);
+}
+
+// Whether the file cannot hold a match, seen from its bytes alone: an ASCII
+// text that every match holds is not among them. Such a file is neither
+// decoded nor searched further (most files of a folder).
+bool cannotMatch(QByteArrayView bytes, const search::Pattern &pattern)
+{
+    const std::optional<QString> literal = pattern.literal();
+    if (!literal || literal->contains(u'\n'))
+        return false;
+    for (const QChar c : *literal) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    if (!asciiSafe(pagecodec::detectEncoding(bytes).encoding))
+        return false;
+    // A NUL byte makes a binary file, which is reported as such.
+    if (bytes.contains('\0'))
+        return false;
+    return !bytes.contains(literal->toLatin1());
+}
+
 QByteArray digestOf(QByteArrayView bytes)
 {
     const size_t hash = qHashBits(bytes.data(), size_t(bytes.size()), 0x5eed);
@@ -227,6 +256,8 @@ FileResult searchFile(const QString &path, const search::Pattern &pattern, int m
         return result;
     }
     result.digest = digestOf(bytes);
+    if (cannotMatch(bytes, pattern))
+        return result;
     const Stored stored = decodeStored(bytes);
     if (!stored.problem.isEmpty()) {
         result.problem = stored.problem;

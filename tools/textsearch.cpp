@@ -38,6 +38,13 @@ Pattern::Pattern(const QString &findText, const Options &options)
     }
 }
 
+std::optional<QString> Pattern::literal() const
+{
+    if (m_findText.isEmpty() || m_options.regularExpression || !m_options.matchCase)
+        return std::nullopt;
+    return m_findText;
+}
+
 Outcome Pattern::findExact(QStringView text, qsizetype from, Match &match) const
 {
     const qsizetype at = text.indexOf(m_findText, from);

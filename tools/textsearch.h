@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 // Searching a text with the find window's three choices. The text is given
 // with every line break as one LF (the form the editor control holds), so a
@@ -59,6 +60,10 @@ public:
     bool isValid() const { return m_error.isEmpty(); }
     // Why the pattern cannot be used, for the window: "Invalid pattern: ...".
     const QString &error() const { return m_error; }
+
+    // The find text every match holds as it is, when there is one: the
+    // find text itself, unless it is a pattern or its letter case is free.
+    std::optional<QString> literal() const;
 
     // The first match that begins at `from` or after it.
     Outcome find(QStringView text, qsizetype from, Match &match) const;
