@@ -12,6 +12,7 @@
 #include "app/tform1.h"
 #include "pagegen.h"
 #include "platform/memo.h"
+#include "tags/textops.h"
 #include "scripteddialogs.h"
 #include "tools/findinfiles.h"
 #include "tools/findreplace.h"
@@ -25,6 +26,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cstdio>
@@ -163,6 +166,36 @@ void regexFind(TForm1 &form, int rounds)
     std::printf("Regular-expression Find in the 10 MB page (match at the end)\n"
                 "  Find %8.1f ms   QRegularExpression on a QString %8.1f ms   %.2fx\n",
                 o, p, o / p);
+
+    // The exact search alone (no selection, no scrolling), which reads the
+    // document's raw text, against reading it through cursors in pieces of
+    // 256 K characters and against a search of a QString already at hand.
+    const QString word = QStringLiteral("last 12345");
+    const auto inPieces = [&] {
+        constexpr int Piece = 256 * 1024;
+        const int end = editor.document()->characterCount() - 1;
+        QTextCursor cursor(editor.document());
+        for (int start = 0; start < end; start += Piece) {
+            cursor.setPosition(start);
+            cursor.setPosition(std::min(end, start + Piece + int(word.size()) - 1),
+                               QTextCursor::KeepAnchor);
+            if (cursor.selectedText().indexOf(word) >= 0)
+                return;
+        }
+    };
+    std::vector<double> exact, pieces, atHand;
+    int found = -1;
+    for (int round = 0; round < rounds; ++round) {
+        exact.push_back(timedMs([&] { found = findInEditor(editor, word, 0); }));
+        pieces.push_back(timedMs(inPieces));
+        atHand.push_back(timedMs([&] { (void)editorText.indexOf(word); }));
+    }
+    if (found < 0)
+        qFatal("the exact search found nothing");
+    std::printf("Exact search in the 10 MB page (match at the end), the search alone\n"
+                "  Find's search %8.1f ms   read in pieces %8.1f ms   "
+                "QString::indexOf %8.1f ms\n",
+                median(exact), median(pieces), median(atHand));
 }
 
 void replaceAll(TForm1 &form, int rounds)

@@ -3,10 +3,7 @@
 #include "platform/memo.h"
 #include "tags/catalogue.h"
 
-#include <QTextBlock>
 #include <QTextDocument>
-
-#include <algorithm>
 
 #include <optional>
 
@@ -43,39 +40,6 @@ std::optional<QString> rawFindText(const QString &findText)
     return raw;
 }
 
-// The first occurrence of the lines of a find text (split at its CR LF
-// breaks) that begins at Qt position `from` or after it, read block by block
-// in place: only the lines looked at are copied, never the whole text.
-int findLinesInBlocks(const QTextDocument &document, const QStringList &lines, int from)
-{
-    const QString &first = lines.first();
-    QTextBlock block = document.findBlock(from);
-    for (; block.isValid(); block = block.next()) {
-        const QString text = block.text();
-        const int offset = std::max(0, from - block.position());
-        if (lines.size() == 1) {
-            const qsizetype at = text.indexOf(first, offset);
-            if (at >= 0)
-                return block.position() + int(at);
-            continue;
-        }
-        // A find text that holds a break: its first line ends this block,
-        // the lines between are whole blocks, and the last starts a block.
-        const qsizetype start = text.size() - first.size();
-        if (start < offset || !text.endsWith(first))
-            continue;
-        QTextBlock next = block.next();
-        qsizetype line = 1;
-        for (; line + 1 < lines.size() && next.isValid(); ++line, next = next.next()) {
-            if (next.text() != lines[line])
-                break;
-        }
-        if (line + 1 == lines.size() && next.isValid() && next.text().startsWith(lines.last()))
-            return block.position() + int(start);
-    }
-    return -1;
-}
-
 } // namespace
 
 int findInEditor(const TMemo &editor, const QString &findText, int from)
@@ -85,10 +49,11 @@ int findInEditor(const TMemo &editor, const QString &findText, int from)
     const std::optional<QString> raw = rawFindText(findText);
     if (!raw)
         return int(editor.text().indexOf(findText, from));
-    const QStringList lines = findText.split(QStringLiteral("\r\n"));
-    const int found =
-        findLinesInBlocks(*editor.document(), lines, from > 0 ? editor.toQtPosition(from) : 0);
-    return found < 0 ? -1 : editor.fromQtPosition(found);
+    // The raw text is the document's own copy with one separator per break:
+    // no second pass to make the breaks CR LF.
+    const qsizetype found =
+        editor.document()->toRawText().indexOf(*raw, from > 0 ? editor.toQtPosition(from) : 0);
+    return found < 0 ? -1 : editor.fromQtPosition(int(found));
 }
 
 // Two leading parts are searched before the whole text (the raw copy is

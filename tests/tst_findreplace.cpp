@@ -35,7 +35,7 @@ private Q_SLOTS:
     void withoutDocumentNothingHappens();
     void enterPressesDefaultButtonOfArrangement();
     void fieldsKeepTextsAndButtonsActOnCurrentDocument();
-    void exactFindReadInPlaceAgreesWithTheText();
+    void exactFindAgreesWithTheWholeText();
     void choicesDefaultAndAreKeptInTheSettingsFile();
     void replaceAllWithChoicesSaysHowMany_data();
     void replaceAllWithChoicesSaysHowMany();
@@ -332,9 +332,9 @@ void TestFindReplace::replaceAllMatchesItsDefinition()
     }
 }
 
-// The exact search reads the document block by block; it must find what a
+// The exact search reads the editor's raw text; it must find what a
 // search of the whole text finds, also for find texts with line breaks.
-void TestFindReplace::exactFindReadInPlaceAgreesWithTheText()
+void TestFindReplace::exactFindAgreesWithTheWholeText()
 {
     const QString pieces[] = {u"a"_s, u"b"_s, u"\r\n"_s, u"ab"_s};
     const QString finds[] = {u"a"_s,        u"ab"_s,           u"\r\n"_s,  u"b\r\na"_s,
