@@ -38,6 +38,7 @@ private Q_SLOTS:
     void projectFilesAndOpenDocuments();
     void cancelStopsALongRun();
     void openDocumentsReplaceWhatTheQuestionCounted();
+    void menuItemHasAFreeShortcut();
 };
 
 namespace {
@@ -392,6 +393,22 @@ void TestFindInFiles::openDocumentsReplaceWhatTheQuestionCounted()
     QCOMPARE(fixture.memo()->text(), u"xbbbb"_s);
     QVERIFY(fixture.memo()->modified());
     QCOMPARE(window.statusLine()->text(), u"4 replaced in 1 file"_s);
+}
+
+void TestFindInFiles::menuItemHasAFreeShortcut()
+{
+    FormFixture fixture;
+    QAction *item = fixture.form->action("FindInFiles1");
+    QVERIFY(item);
+    QCOMPARE(item->text(), u"Find in F&iles..."_s);
+    QCOMPARE(item->shortcut(), QKeySequence(u"Ctrl+Shift+F"_s));
+    int holders = 0;
+    for (const QAction *action : fixture.form->findChildren<QAction *>())
+        holders += action->shortcut() == item->shortcut() ? 1 : 0;
+    QCOMPARE(holders, 1);
+    item->trigger();
+    QVERIFY(fixture.form->findInFilesDlg()->isVisible());
+    QCOMPARE(fixture.form->findInFilesDlg()->accessibleName(), u"Find in Files"_s);
 }
 
 QTEST_MAIN(TestFindInFiles)
