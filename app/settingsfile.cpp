@@ -115,6 +115,8 @@ constexpr auto Spelling = &SettingsFields::spelling;
 using SpellingSettings = spelling::SpellingOptions;
 constexpr auto PageFiles = &SettingsFields::pageFiles;
 using PageFileOptions = pagecodec::PageFileOptions;
+constexpr auto Find = &SettingsFields::find;
+using FindOptions = search::Options;
 
 // The keys of the settings file, one row each, in the order they are written.
 // The lists ("Templates", "Recent Docs", "Last Session") have code of their
@@ -185,6 +187,11 @@ const SettingKey Keys[] = {
      field<Spelling, &SpellingSettings::checkAsYouType>()},
     {"Spelling", "Language", K::ShortText, QString(), A::Spelling,
      field<Spelling, &SpellingSettings::language>()},
+
+    {"Find", "MatchCase", K::Boolean, true, A::Find, field<Find, &FindOptions::matchCase>()},
+    {"Find", "WholeWords", K::Boolean, false, A::Find, field<Find, &FindOptions::wholeWords>()},
+    {"Find", "RegularExpression", K::Boolean, false, A::Find,
+     field<Find, &FindOptions::regularExpression>()},
 };
 
 QString pathIn(const IniFile &ini, const QString &section, const QString &key)

@@ -5,6 +5,7 @@
 #include "app/editorcomforts.h"
 #include "platform/editorappearance.h"
 #include "platform/pagesave.h"
+#include "tools/textsearch.h"
 #include "tools/spelling/spellingoptions.h"
 
 #include <QFlags>
@@ -39,6 +40,7 @@ struct SettingsFields
     spelling::SpellingOptions *spelling = nullptr;
     QString *browserCommand = nullptr;
     pagecodec::PageFileOptions *pageFiles = nullptr;
+    search::Options *find = nullptr;
 };
 
 // What a change is about; each part of the program follows its own.
@@ -51,6 +53,7 @@ enum class SettingsAspect {
     Spelling = 0x20,
     Preview = 0x40,
     PageFiles = 0x80,
+    Find = 0x100,
 };
 Q_DECLARE_FLAGS(SettingsAspects, SettingsAspect)
 Q_DECLARE_OPERATORS_FOR_FLAGS(SettingsAspects)

@@ -35,6 +35,7 @@
 #include "tags/textops.h"
 #include "tools/commands.h"
 #include "tools/browser.h"
+#include "tools/findinfiles.h"
 #include "tools/findreplace.h"
 #include "tools/optionsdlg.h"
 #include "tools/pagecheckpanel.h"
@@ -46,14 +47,17 @@
 #include "tools/templates.h"
 #include "tools/ttemplatesdlg.h"
 #include "ui_tform1.h"
+#include "ui_treplacedialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProxyStyle>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 
@@ -105,7 +109,8 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     connect(m_recentMenu, &RecentDocsMenu::chosen, this, &TForm1::RecentDocClick);
     m_settings =
         std::make_unique<Settings>(SettingsFields{&Appearance, &comforts().settings(), &m_startUp, &m_spellingOptions,
-                                                  &m_browserCommand, &PageFiles},
+                                                  &m_browserCommand, &PageFiles,
+                                                  &FindOptions},
                                    m_templates, Recent, m_dialogs);
     connect(m_settings.get(), &Settings::changed, this, &TForm1::followSettings);
     FormCreate();
@@ -240,9 +245,22 @@ TProjectDlg *TForm1::projectDlg()
     return ensureWindow(m_projectDlg, "ProjectDlg", m_project, this);
 }
 
+// F1 in a find window opens the find and replace help.
+static void addFindHelpKey(QWidget *window, HelpViewer &viewer)
+{
+    auto *key = new QShortcut(QKeySequence(Qt::Key_F1), window);
+    QObject::connect(key, &QShortcut::activated, window,
+                     [&viewer] { viewer.showContext(HelpViewer::FindAndReplaceContext); });
+}
+
 TReplaceDialog *TForm1::replaceDialog()
 {
-    return ensureWindow(m_replaceDialog, "ReplaceDialog", currentEditor(), this);
+    if (!m_replaceDialog) {
+        ensureWindow(m_replaceDialog, "ReplaceDialog", currentEditor(), FindOptions, this);
+        addFindHelpKey(m_replaceDialog, helpViewer());
+        connect(m_replaceDialog, &TReplaceDialog::choicesRead, m_settings.get(), &Settings::commit);
+    }
+    return m_replaceDialog;
 }
 
 TReferenceDlg *TForm1::referenceDlg()
@@ -279,6 +297,7 @@ void TForm1::connectMenu()
         {ui->Paste1, &TForm1::PasteBtnClick},
         {ui->ClearAll1, &TForm1::ClearAll1Click},
         {ui->SelectAll1, &TForm1::SelectAll1Click},
+        {ui->FindInFiles1, &TForm1::FindInFiles1Click},
         {ui->GoToLine1, &TForm1::GoToLine1Click},
         {ui->MatchingTag1, &TForm1::MatchingTag1Click},
         {ui->Spelling1, &TForm1::Spelling1Click},
@@ -871,6 +890,66 @@ void TForm1::New1Click()
 void TForm1::CreateTemplateDoc()
 {
     m_templates.CreateTemplateDoc();
+}
+
+// --- find in files ------------------------------------------------------------
+
+void TForm1::FindInFiles1Click()
+{
+    tools::TFindInFilesDlg *window = findInFilesDlg();
+    window->syncChoices();
+    if (m_replaceDialog && window->findField()->text().isEmpty())
+        window->findField()->setText(replaceDialog()->form()->Find->text());
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+tools::FindInFilesPanel *TForm1::findInFilesPanel()
+{
+    if (!m_findInFilesPanel) {
+        tools::FindInFilesHost host;
+        host.showDocument = [this](const QString &path, TMemo *editor) -> TMemo * {
+            for (int i = 0; i < int(m_documents.DocList.size()); ++i) {
+                const TDocInfo &doc = *m_documents.DocList[size_t(i)];
+                if ((editor && doc.Editor == editor) || (!path.isEmpty() && doc.Path == path)) {
+                    m_documents.selectFileTab(i);
+                    return doc.Editor;
+                }
+            }
+            if (path.isEmpty())
+                return nullptr;
+            guarded([&] { m_documents.openfile(path); });
+            TDocInfo *doc = currentDoc();
+            return doc && doc->Path == path ? doc->Editor : nullptr;
+        };
+        m_findInFilesPanel = new tools::FindInFilesPanel(host, this);
+        addDockWidget(Qt::BottomDockWidgetArea, m_findInFilesPanel);
+    }
+    return m_findInFilesPanel;
+}
+
+tools::TFindInFilesDlg *TForm1::findInFilesDlg()
+{
+    if (!m_findInFilesDlg) {
+        tools::FindInFilesHost host;
+        host.openDocuments = [this] {
+            std::vector<tools::OpenDocument> documents;
+            for (const auto &doc : m_documents.DocList)
+                documents.push_back({doc->Path, doc->DisplayName, doc->Editor});
+            return documents;
+        };
+        host.projectFiles = [this] { return m_project.ProjectFiles; };
+        m_findInFilesDlg =
+            new tools::TFindInFilesDlg(host, dialogs(), FindOptions, *findInFilesPanel(), this);
+        m_findInFilesDlg->setObjectName(QStringLiteral("FindInFilesDlg"));
+        addFindHelpKey(m_findInFilesDlg, helpViewer());
+        connect(m_findInFilesDlg, &tools::TFindInFilesDlg::choicesRead, m_settings.get(),
+                &Settings::commit);
+        if (TDocInfo *doc = currentDoc(); doc && !doc->Path.isEmpty())
+            m_findInFilesDlg->folderField()->setText(QFileInfo(doc->Path).absolutePath());
+    }
+    return m_findInFilesDlg;
 }
 
 // --- projects ----------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "tags/commands.h"
 #include "tags/edits.h"
 #include "tools/templates.h"
+#include "tools/textsearch.h"
 
 #include <QColor>
 #include <QFont>
@@ -58,8 +59,10 @@ class Spelling;
 class SpellingWindow;
 } // namespace spelling
 namespace tools {
+class FindInFilesPanel;
 class PageCheckPanel;
 class Preview;
+class TFindInFilesDlg;
 } // namespace tools
 
 // The main window. It owns one instance of each subsystem, builds the
@@ -121,6 +124,10 @@ public:
     // What the element builders' dialogs keep between uses.
     builders::BuilderState Builders;
 
+    // The find choices ("Match case" ...), shared by the find windows and
+    // kept in the settings file.
+    search::Options FindOptions;
+
     // --- the widgets other parts of the program reach -------------------
     QWidget *documentArea() const override;
     QWidget *holdingPanel() const override { return m_holdingPanel; }
@@ -140,6 +147,9 @@ public:
     tools::Preview &preview();
     tools::PageCheckPanel *pageCheckPanel();
     spelling::SpellingWindow *spellingWindow();
+    // Search > Find in Files: its window and the dock panel of its results.
+    tools::TFindInFilesDlg *findInFilesDlg();
+    tools::FindInFilesPanel *findInFilesPanel();
 
     // --- text primitives on the current document ------------------------
     void InsertTag(int position, const QString &text);
@@ -214,6 +224,9 @@ public Q_SLOTS:
     void PasteBtnClick();
     void ClearAll1Click();
     void SelectAll1Click();
+
+    // Search menu.
+    void FindInFiles1Click();
 
     // View menu.
     void SpecialCharacters1Click();
@@ -308,6 +321,8 @@ private:
     spelling::SpellingOptions m_spellingOptions;
     QString m_browserCommand; // the Options window's "Browser command"
     spelling::SpellingWindow *m_spellingWindow = nullptr;
+    tools::TFindInFilesDlg *m_findInFilesDlg = nullptr;
+    tools::FindInFilesPanel *m_findInFilesPanel = nullptr;
     // The Document menu's Encoding submenu and its status-line fields.
     EncodingMenu *m_encodingMenu = nullptr;
 

@@ -19,6 +19,7 @@ struct Read
     spelling::SpellingOptions spelling;
     QString browserCommand;
     pagecodec::PageFileOptions pageFiles;
+    search::Options find;
     std::vector<SettingValue> values;
     SettingsLists lists;
     LastSession session;
@@ -28,7 +29,7 @@ Read readAll(const IniFile &ini)
 {
     Read read;
     SettingsFields fields{&read.appearance, &read.comforts, &read.startUp, &read.spelling,
-                          &read.browserCommand, &read.pageFiles};
+                          &read.browserCommand, &read.pageFiles, &read.find};
     for (const SettingKey &key : settingKeys()) {
         key.field.set(fields, readSetting(ini, key));
         read.values.push_back(key.field.get(fields));

@@ -1038,6 +1038,54 @@ CONTEXT_TOPICS = [
             "The panel can be moved, docked at another side of the window or closed; Check "
             "Page shows it again."]),
     ], ["EditingAids", "Encoding"]),
+    ("FindAndReplace", 110, "Find and replace", [
+        ("", ["Search, Find... (Ctrl+F) and Search, Replace... (Ctrl+R) open the Find/Replace "
+              "window for the current document; Search, Find in Files... (Ctrl+Shift+F) "
+              "searches many pages at once."]),
+        ("The Find/Replace window", [[
+            ("Find", "Selects the first match in the document."),
+            ("Find Again", "Selects the next match after the caret."),
+            ("Replace", "Replaces the first match in the document."),
+            ("Replace All", "Replaces every match in one step, which one Undo takes back, "
+             "and says how many it replaced, for example \"3 replaced\"."),
+            ("Match case", "Ticked, upper and lower case must match exactly (the way the "
+             "window has always searched). Cleared, BODY also finds body and Body."),
+            ("Whole words", "Finds the text only where no letter, digit or underscore "
+             "stands right before or after it: td then finds <td> but not tdx or \u00e9td."),
+            ("Regular expression", "Reads the find text as a pattern: . any character, \\d "
+             "a digit, \\w a word character, [abc] one of a, b, c, * + ? repeats, ^ and $ the "
+             "start and end of a line, \\n a line break, ( ) a group. In the replacement "
+             "\\0 inserts the whole match, \\1 to \\9 the groups and \\\\ a backslash: "
+             "<(/?)b> replaced with <\\1strong> turns <b>...</b> into <strong>...</strong>."),
+        ],
+            "The three choices are kept between runs; Find in Files uses the same ones. A "
+            "pattern that cannot be read shows the reason in the window, for example "
+            "\"Invalid pattern: missing closing parenthesis at character 4\", and nothing is "
+            "searched or changed. A pattern that would need too much backtracking stops "
+            "with a message instead of holding up the editor."]),
+        ("Find in Files", [[
+            ("Look in", "The open documents, the files of the project, or a folder with "
+             "all its subfolders and a file-name filter such as *.htm;*.html;*.xhtml "
+             "(names are matched case-sensitively)."),
+            ("Find", "Searches on worker threads: the progress bar moves and you can go on "
+             "editing. Cancel, or Esc, stops the search."),
+            ("The Find in Files panel", "Lists every match with its file, line, column and "
+             "the line's text, the match in bold. Double-click a row, or select it and press "
+             "Return, to show the file (its tab, or the file opened) with the match selected. "
+             "Files that were not searched are listed with the reason: a binary file, a "
+             "folder or device that is no file, a link that leads nowhere, a file that "
+             "changed while it was read."),
+            ("Replace in Files", "Searches first, then asks how many occurrences in how "
+             "many files to replace. An open document is changed in its editor, in one "
+             "step that Undo takes back, and stays unsaved. Any other file is written in its "
+             "own encoding, with its byte-order mark and line ends: only the matched text "
+             "changes, every other byte stays as it was. A file that is read-only, cannot "
+             "be written or changed since the search is listed and left as it was."),
+        ],
+            "Files that are not open are searched as they are stored: an accented letter "
+            "saved as an entity is found by searching the entity, for example &eacute;, "
+            "and a replacement is written as a save writes it."]),
+    ], ["EditingAids", "FileCommands"]),
     ("RecoveringWork", 70, "Recovering work", [
         ("", ["Orvex keeps your unsaved changes safe from a crash or a power cut, tells you "
               "when another program changes a file you are editing, and runs as one "

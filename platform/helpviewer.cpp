@@ -40,6 +40,7 @@ constexpr ContextPage kContextPages[] = {
     {HelpViewer::SpellingContext, "Spelling"},
     {HelpViewer::OptionsContext, "OptionsAndStartUp"},
     {HelpViewer::SavingContext, "Saving"},
+    {HelpViewer::FindAndReplaceContext, "FindAndReplace"},
 };
 
 // Topic names are plain words; anything else (a path, a suffix) is no topic.

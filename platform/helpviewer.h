@@ -33,6 +33,7 @@ public:
         SpellingContext = 90,
         OptionsContext = 80,
         SavingContext = 100,
+        FindAndReplaceContext = 110,
     };
 
     explicit HelpViewer(QWidget *parent = nullptr);

@@ -4,6 +4,8 @@
 #include "tools/findreplace.h"
 #include "widgets.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -33,11 +35,19 @@ private Q_SLOTS:
     void withoutDocumentNothingHappens();
     void enterPressesDefaultButtonOfArrangement();
     void fieldsKeepTextsAndButtonsActOnCurrentDocument();
+    void exactFindAgreesWithTheWholeText();
+    void choicesDefaultAndAreKeptInTheSettingsFile();
+    void replaceAllWithChoicesSaysHowMany_data();
+    void replaceAllWithChoicesSaysHowMany();
+    void invalidPatternChangesNothing();
+    void findAgainAlwaysMovesOn();
+    void runawayPatternInFindIsReported();
 
 private:
     orvex::TForm1 &form() { return *m_fixture->form; }
     orvex::TMemo &memo() { return *m_fixture->memo(); }
     orvex::TMemo *editor() { return form().documents().currentEditor(); }
+    TReplaceDialog &window() { return *form().replaceDialog(); }
     std::unique_ptr<FormFixture> m_fixture;
 };
 
@@ -321,6 +331,166 @@ void TestFindReplace::replaceAllMatchesItsDefinition()
         if (caret >= 0)
             QVERIFY2(memo().selStart() == caret, qPrintable(context));
     }
+}
+
+// The exact search reads the editor's raw text; it must find what a
+// search of the whole text finds, also for find texts with line breaks.
+void TestFindReplace::exactFindAgreesWithTheWholeText()
+{
+    const QString pieces[] = {u"a"_s, u"b"_s, u"\r\n"_s, u"ab"_s};
+    const QString finds[] = {u"a"_s,        u"ab"_s,           u"\r\n"_s,  u"b\r\na"_s,
+                             u"\r\n\r\n"_s, u"a\r\nab\r\nb"_s, u"\r\nb"_s, u"a\r\n"_s};
+    m_fixture->addDocument(QString());
+    quint32 seed = 777;
+    const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 300; ++round) {
+        QString text;
+        for (int i = int(next() % 14); i > 0; --i)
+            text += pieces[next() % 4];
+        memo().setText(text);
+        const QString find = finds[next() % 8];
+        const int from = int(next() % (text.size() + 1));
+        const int expected = int(memo().text().indexOf(find, from));
+        const QString context = u"%1 / %2 / %3"_s.arg(text, find).arg(from).toHtmlEscaped();
+        QVERIFY2(orvex::findInEditor(memo(), find, from) == expected, qPrintable(context));
+    }
+}
+
+void TestFindReplace::choicesDefaultAndAreKeptInTheSettingsFile()
+{
+    QVERIFY(window().matchCaseBox()->isChecked());
+    QVERIFY(!window().wholeWordsBox()->isChecked());
+    QVERIFY(!window().regularExpressionBox()->isChecked());
+    for (QWidget *box : {static_cast<QWidget *>(window().matchCaseBox()),
+                         static_cast<QWidget *>(window().wholeWordsBox()),
+                         static_cast<QWidget *>(window().regularExpressionBox())})
+        QVERIFY(!box->accessibleName().isEmpty());
+    // The fields and buttons stay where they were; the boxes are below them.
+    QCOMPARE(child<QToolButton>(window(), "FindBtn")->geometry(), QRect(4, 84, 65, 45));
+    QVERIFY(window().matchCaseBox()->geometry().top() >= 133);
+
+    window().matchCaseBox()->setChecked(false);
+    window().wholeWordsBox()->setChecked(true);
+    window().regularExpressionBox()->setChecked(true);
+    m_fixture->restart();
+    QVERIFY(!window().matchCaseBox()->isChecked());
+    QVERIFY(window().wholeWordsBox()->isChecked());
+    QVERIFY(window().regularExpressionBox()->isChecked());
+    QFile file(m_fixture->settingsPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("[Find]\nMatchCase=0\nWholeWords=1\nRegularExpression=1\n"));
+}
+
+void TestFindReplace::replaceAllWithChoicesSaysHowMany_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<int>("choices"); // 1 case ignored, 2 whole words, 4 pattern
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("exact") << u"a-a-a"_s << u"a"_s << u"b"_s << 0 << u"b-b-b"_s << u"3 replaced"_s;
+    QTest::newRow("nothing found")
+        << u"abc"_s << u"x"_s << u"y"_s << 0 << u"abc"_s << u"0 replaced"_s;
+    QTest::newRow("case ignored") << u"Td td TD"_s << u"td"_s << u"TH"_s << 1 << u"TH TH TH"_s
+                                  << u"3 replaced"_s;
+    QTest::newRow("whole words at line starts and ends")
+        << u"td\r\nx td\r\ntdx td"_s << u"td"_s << u"th"_s << 2 << u"th\r\nx th\r\ntdx th"_s
+        << u"3 replaced"_s;
+    QTest::newRow("whole words beside accented letters")
+        << u"\u00e9td td\u00e9 td"_s << u"td"_s << u"th"_s << 2 << u"\u00e9td td\u00e9 th"_s
+        << u"1 replaced"_s;
+    QTest::newRow("groups") << u"<B>x</B> <b>y</b>"_s << u"<(/?)b>"_s << u"<\\1strong>"_s << 5
+                            << u"<strong>x</strong> <strong>y</strong>"_s << u"4 replaced"_s;
+    // Not after the break that ends the text (where the matcher and Python's
+    // re differ).
+    QTest::newRow("every line start") << u"one\r\ntwo\r\n"_s << u"^"_s << u"> "_s << 4
+                                      << u"> one\r\n> two\r\n"_s << u"2 replaced"_s;
+    QTest::newRow("empty matches end")
+        << u"baac"_s << u"a*"_s << u"-"_s << 4 << u"-b--c-"_s << u"4 replaced"_s;
+    QTest::newRow("lines joined") << u"a\r\nb\r\nc"_s << u"\\n"_s << u" "_s << 4 << u"a b c"_s
+                                  << u"2 replaced"_s;
+}
+
+void TestFindReplace::replaceAllWithChoicesSaysHowMany()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, find);
+    QFETCH(QString, replacement);
+    QFETCH(int, choices);
+    QFETCH(QString, expected);
+    QFETCH(QString, status);
+    m_fixture->addDocument(text);
+    form().runCommand(orvex::Command::Replace1Click);
+    window().matchCaseBox()->setChecked(!(choices & 1));
+    window().wholeWordsBox()->setChecked(choices & 2);
+    window().regularExpressionBox()->setChecked(choices & 4);
+    child<QLineEdit>(window(), "Find")->setText(find);
+    child<QLineEdit>(window(), "Replace")->setText(replacement);
+    child<QToolButton>(window(), "ReplaceAllBtn")->click();
+    QCOMPARE(memo().text(), expected);
+    QCOMPARE(window().statusLine()->text(), status);
+    if (expected != text) {
+        memo().undo();
+        QCOMPARE(memo().text(), text);
+    }
+}
+
+void TestFindReplace::invalidPatternChangesNothing()
+{
+    m_fixture->addDocument(u"(a) [b]"_s);
+    memo().setSelStart(2);
+    form().runCommand(orvex::Command::Replace1Click);
+    window().regularExpressionBox()->setChecked(true);
+    child<QLineEdit>(window(), "Find")->setText(u"(a"_s);
+    for (QToolButton *button : {child<QToolButton>(window(), "FindBtn"), child<QToolButton>(window(), "FindAgainBtn"),
+                                child<QToolButton>(window(), "ReplaceBtn"), child<QToolButton>(window(), "ReplaceAllBtn")}) {
+        button->click();
+        QVERIFY2(window().statusLine()->text().startsWith(u"Invalid pattern: "_s),
+                 qPrintable(window().statusLine()->text()));
+        QCOMPARE(memo().text(), u"(a) [b]"_s);
+        QCOMPARE(memo().selStart(), 2);
+    }
+    QVERIFY(!memo().modified());
+    // The same text without the pattern box is searched as it is.
+    window().regularExpressionBox()->setChecked(false);
+    child<QToolButton>(window(), "FindBtn")->click();
+    QCOMPARE(memo().selStart(), 0);
+    QCOMPARE(window().statusLine()->text(), QString());
+}
+
+// A pattern that matches the empty string still moves on with every press
+// and ends; nothing loops.
+void TestFindReplace::findAgainAlwaysMovesOn()
+{
+    m_fixture->addDocument(u"ab\r\n\r\nb"_s);
+    const orvex::search::Options pattern{true, false, true};
+    DoFindWith(editor(), u"x*"_s, pattern);
+    QCOMPARE(memo().selStart(), 0);
+    QList<int> starts{0};
+    for (int press = 0; press < 20; ++press) {
+        DoFindNextWith(editor(), u"x*"_s, pattern);
+        if (memo().selStart() <= starts.last())
+            break;
+        starts << memo().selStart();
+    }
+    // Every position a match can begin at, in order; then nothing more.
+    QCOMPARE(starts, (QList<int>{0, 1, 2, 4, 6, 7}));
+    // Whole words: found at a line start, not inside a word.
+    DoFindWith(editor(), u"b"_s, {true, true, false});
+    QCOMPARE(memo().selStart(), 6);
+}
+
+void TestFindReplace::runawayPatternInFindIsReported()
+{
+    m_fixture->addDocument(QString(20000, u'a') + u"!"_s);
+    form().runCommand(orvex::Command::Find1Click);
+    window().regularExpressionBox()->setChecked(true);
+    child<QLineEdit>(window(), "Find")->setText(u"(\\w+\\s?)+$"_s);
+    child<QToolButton>(window(), "FindBtn")->click();
+    QVERIFY2(window().statusLine()->text().contains(u"backtracking"_s),
+             qPrintable(window().statusLine()->text()));
+    QCOMPARE(memo().selLength(), 0);
 }
 
 #include "tst_findreplace.moc"

@@ -210,6 +210,8 @@ void TestHelpViewer::contextShowsItsPage_data()
     QTest::newRow("preview and check findings") << 60 << QStringLiteral("Page Check panel");
     QTest::newRow("recovering work") << 70 << QStringLiteral("Keep Mine");
     QTest::newRow("recovering work window") << 70 << QStringLiteral("--new-window");
+    QTest::newRow("find and replace") << 110 << QStringLiteral("Whole words");
+    QTest::newRow("find in files") << 110 << QStringLiteral("Replace in Files");
 }
 
 void TestHelpViewer::contextShowsItsPage()

@@ -5,9 +5,12 @@
 #include "tags/textops.h"
 #include "ui_treplacedialog.h"
 
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScreen>
+#include <QTextDocument>
 
 #include <vector>
 
@@ -88,6 +91,40 @@ private:
     mutable int m_breaks = 0;
 };
 
+// A replacement of Replace All, in Qt positions of the text before it.
+struct QtSpan
+{
+    int start;
+    int end;
+    QString replacement; // in the editor's form
+};
+
+// Makes all the replacements as one edit of the stretch from the first to
+// the last: one undo step, and one change for the editor to lay out instead
+// of one per match (which costs a pass per edit on a large page). Returns
+// the Qt position after the last replacement.
+int replaceSpans(TMemo &editor, const QString &qtText, const std::vector<QtSpan> &spans)
+{
+    const int first = spans.front().start;
+    const int last = spans.back().end;
+    QString stretch;
+    stretch.reserve(last - first);
+    int copied = first;
+    for (const QtSpan &span : spans) {
+        stretch += QStringView(qtText).mid(copied, span.start - copied);
+        stretch += span.replacement;
+        copied = span.end;
+    }
+    {
+        EditBlock undoStep(&editor);
+        QTextCursor cursor(editor.document());
+        cursor.setPosition(first);
+        cursor.setPosition(last, QTextCursor::KeepAnchor);
+        cursor.insertText(stretch);
+    }
+    return first + int(stretch.size());
+}
+
 bool replaceNext(TMemo &editor, const QString &findText, const QString &replaceText, int start)
 {
     if (searchText(editor, findText, start, true) < 0)
@@ -122,50 +159,182 @@ void DoReplace(TMemo *editor, const QString &findText, const QString &replaceTex
         replaceNext(*editor, findText, replaceText, 0);
 }
 
-void DoReplaceAll(TMemo *editor, const QString &findText, const QString &replaceText)
+int DoReplaceAll(TMemo *editor, const QString &findText, const QString &replaceText)
 {
     if (!editor)
-        return;
+        return 0;
     const QString text = editor->text();
     const QString replacement = TMemo::normalizedBreaks(replaceText);
     const std::vector<int> found = replaceAllPositions(text, findText, documentLength(replacement));
     if (found.empty()) {
         editor->setSelStart(editor->selStart());
-        return;
+        return 0;
     }
     // All the positions are known before the first edit, and the edits go
     // from the last occurrence to the first, so that no edit moves a
     // position still to be replaced. The editor's own caret moves only once
     // the edit block has ended: moving it inside the block, while lines may
     // have been joined and not yet laid out again, is not safe.
-    std::vector<std::pair<int, int>> spans; // in Qt positions
+    std::vector<QtSpan> spans;
     spans.reserve(found.size());
     const QtPositions qt(text);
     for (const int at : found) {
         const int start = qt.of(at); // before the end: asked in ascending order
-        spans.emplace_back(start, qt.of(at + int(findText.size())));
+        spans.push_back({start, qt.of(at + int(findText.size())), replacement});
     }
-    {
-        EditBlock undoStep(editor);
-        QTextCursor cursor(editor->document());
-        for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
-            cursor.setPosition(span->first);
-            cursor.setPosition(span->second, QTextCursor::KeepAnchor);
-            cursor.insertText(replacement);
-        }
-    }
+    replaceSpans(*editor, searchableText(*editor), spans);
     const int growth = documentLength(replacement) - int(findText.size());
     editor->setFocus();
     editor->setSelStart(found.back() + growth * int(found.size() - 1) +
                         documentLength(replacement));
+    return int(found.size());
+}
+
+QString searchableText(const TMemo &editor)
+{
+    QString text = editor.document()->toRawText();
+    text.replace(QChar(0x2029), QLatin1Char('\n'));
+    return text;
+}
+
+namespace {
+
+const QString TooComplexProblem =
+    QStringLiteral("The pattern needs too much backtracking on this text; nothing was searched.");
+
+// The problem that keeps a pattern from being searched; empty when none.
+QString problemOf(const search::Pattern &pattern)
+{
+    return pattern.isValid() ? QString() : pattern.error();
+}
+
+void selectMatch(TMemo &editor, const search::Match &match, bool focus)
+{
+    const int start = editor.fromQtPosition(int(match.start));
+    const int end = editor.fromQtPosition(int(match.start + match.length));
+    if (focus)
+        editor.setFocus();
+    editor.setSelStart(start);
+    editor.setSelLength(end - start);
+}
+
+// The first match from the Qt position on, selected; Found or why not. Not
+// found puts the caret back at the former selection start.
+search::Outcome findAndSelect(TMemo &editor, const search::Pattern &pattern, int from, bool focus,
+                              search::Match &match)
+{
+    const int formerStart = editor.selStart();
+    const QString text = searchableText(editor);
+    const search::Outcome outcome = pattern.find(text, from, match);
+    if (outcome == search::Outcome::Found)
+        selectMatch(editor, match, focus);
+    else
+        editor.setSelStart(formerStart);
+    return outcome;
+}
+
+Report reportOf(search::Outcome outcome)
+{
+    return outcome == search::Outcome::TooComplex ? Report{0, TooComplexProblem} : Report{};
+}
+
+} // namespace
+
+Report DoFindWith(TMemo *editor, const QString &findText, const search::Options &options)
+{
+    if (options.isExact()) {
+        DoFind(editor, findText);
+        return {};
+    }
+    const search::Pattern pattern(findText, options);
+    if (!editor || !pattern.isValid())
+        return {0, problemOf(pattern)};
+    search::Match match;
+    return reportOf(findAndSelect(*editor, pattern, 0, true, match));
+}
+
+Report DoFindNextWith(TMemo *editor, const QString &findText, const search::Options &options)
+{
+    if (options.isExact()) {
+        DoFindNext(editor, findText);
+        return {};
+    }
+    const search::Pattern pattern(findText, options);
+    if (!editor || !pattern.isValid())
+        return {0, problemOf(pattern)};
+    // A match at the caret itself never counts, so Find Again always moves on.
+    const int from = editor->toQtPosition(editor->selStart()) + 1;
+    search::Match match;
+    return reportOf(findAndSelect(*editor, pattern, from, true, match));
+}
+
+Report DoReplaceWith(TMemo *editor, const QString &findText, const QString &replaceText,
+                     const search::Options &options)
+{
+    if (options.isExact()) {
+        DoReplace(editor, findText, replaceText);
+        return {};
+    }
+    const search::Pattern pattern(findText, options);
+    if (!editor || !pattern.isValid())
+        return {0, problemOf(pattern)};
+    const QString text = searchableText(*editor);
+    search::Match match;
+    const search::Outcome outcome = findAndSelect(*editor, pattern, 0, false, match);
+    if (outcome != search::Outcome::Found)
+        return reportOf(outcome);
+    editor->setFocus();
+    editor->setSelText(pattern.replacementFor(text, match, replaceText));
+    return {1, {}};
+}
+
+Report DoReplaceAllWith(TMemo *editor, const QString &findText, const QString &replaceText,
+                        const search::Options &options)
+{
+    if (options.isExact())
+        return {DoReplaceAll(editor, findText, replaceText), {}};
+    const search::Pattern pattern(findText, options);
+    if (!editor || !pattern.isValid())
+        return {0, problemOf(pattern)};
+    return replaceEveryMatch(*editor, pattern, replaceText);
+}
+
+Report replaceEveryMatch(TMemo &editorRef, const search::Pattern &pattern,
+                         const QString &replaceText)
+{
+    TMemo *editor = &editorRef;
+    if (!pattern.isValid())
+        return {0, problemOf(pattern)};
+    const QString text = searchableText(*editor);
+    std::vector<QtSpan> spans;
+    const search::Outcome outcome = pattern.findAll(text, [&](const search::Match &match) {
+        spans.push_back(
+            {int(match.start), int(match.start + match.length),
+             TMemo::normalizedBreaks(pattern.replacementFor(text, match, replaceText))});
+        return true;
+    });
+    if (outcome == search::Outcome::TooComplex)
+        return reportOf(outcome);
+    if (spans.empty()) {
+        editor->setSelStart(editor->selStart());
+        return {};
+    }
+    // The caret ends after the last replacement, as after the exact search.
+    const int lastEnd = replaceSpans(*editor, text, spans);
+    editor->setFocus();
+    editor->setSelStart(editor->fromQtPosition(lastEnd));
+    return {int(spans.size()), {}};
 }
 
 } // namespace findreplace
 
-TReplaceDialog::TReplaceDialog(CurrentEditor currentEditor, QWidget *parent)
-    : QDialog(parent), ui(new Ui::TReplaceDialog), m_currentEditor(std::move(currentEditor))
+TReplaceDialog::TReplaceDialog(CurrentEditor currentEditor, search::Options &options,
+                               QWidget *parent)
+    : QDialog(parent), ui(new Ui::TReplaceDialog), m_currentEditor(std::move(currentEditor)),
+      m_options(options)
 {
     ui->setupUi(this);
+    addChoiceBoxes();
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(false);
@@ -195,6 +364,74 @@ TReplaceDialog::~TReplaceDialog()
     delete ui;
 }
 
+// The three choices and the status line sit in a strip below the buttons;
+// the fields and buttons above keep their places.
+void TReplaceDialog::addChoiceBoxes()
+{
+    constexpr int StripTop = 133;
+    constexpr int StripHeight = 46;
+    const QSize size(width(), StripTop + StripHeight);
+    setMinimumSize(size);
+    setMaximumSize(size);
+    resize(size);
+    const struct
+    {
+        QCheckBox *&box;
+        const char *name;
+        QString caption;
+        int left;
+        int width;
+    } boxes[] = {
+        {m_matchCase, "MatchCaseBox", tr("Match &case"), 8, 100},
+        {m_wholeWords, "WholeWordsBox", tr("&Whole words"), 110, 104},
+        {m_regularExpression, "RegularExpressionBox", tr("Regular e&xpression"), 216, 126},
+    };
+    for (const auto &entry : boxes) {
+        entry.box = new QCheckBox(entry.caption, this);
+        entry.box->setObjectName(QLatin1String(entry.name));
+        entry.box->setAccessibleName(QString(entry.caption).remove(u'&'));
+        entry.box->setGeometry(entry.left, StripTop, entry.width, 20);
+        connect(entry.box, &QCheckBox::toggled, this, &TReplaceDialog::readChoices);
+    }
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("StatusLine"));
+    m_status->setAccessibleName(tr("Find status"));
+    m_status->setGeometry(8, StripTop + 22, width() - 16, 20);
+    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QWidget::setTabOrder(ui->Replace, m_matchCase);
+    QWidget::setTabOrder(m_matchCase, m_wholeWords);
+    QWidget::setTabOrder(m_wholeWords, m_regularExpression);
+    QWidget::setTabOrder(m_regularExpression, ui->FindBtn);
+    showChoices();
+}
+
+void TReplaceDialog::showChoices()
+{
+    const QSignalBlocker a(m_matchCase), b(m_wholeWords), c(m_regularExpression);
+    m_matchCase->setChecked(m_options.matchCase);
+    m_wholeWords->setChecked(m_options.wholeWords);
+    m_regularExpression->setChecked(m_options.regularExpression);
+}
+
+void TReplaceDialog::readChoices()
+{
+    m_options.matchCase = m_matchCase->isChecked();
+    m_options.wholeWords = m_wholeWords->isChecked();
+    m_options.regularExpression = m_regularExpression->isChecked();
+    m_status->clear();
+    Q_EMIT choicesRead();
+}
+
+void TReplaceDialog::showReport(const findreplace::Report &report, bool replacedAll)
+{
+    if (!report.problem.isEmpty())
+        m_status->setText(report.problem);
+    else if (replacedAll)
+        m_status->setText(tr("%1 replaced").arg(report.replaced));
+    else
+        m_status->clear();
+}
+
 void TReplaceDialog::arrange(Arrangement arrangement)
 {
     const bool replacing = arrangement == Arrangement::FindAndReplace;
@@ -219,22 +456,26 @@ QString TReplaceDialog::replaceText() const
 
 void TReplaceDialog::FindBtnClick()
 {
-    findreplace::DoFind(m_currentEditor(), findText());
+    showReport(findreplace::DoFindWith(m_currentEditor(), findText(), m_options), false);
 }
 
 void TReplaceDialog::FindAgainBtnClick()
 {
-    findreplace::DoFindNext(m_currentEditor(), findText());
+    showReport(findreplace::DoFindNextWith(m_currentEditor(), findText(), m_options), false);
 }
 
 void TReplaceDialog::ReplaceBtnClick()
 {
-    findreplace::DoReplace(m_currentEditor(), findText(), replaceText());
+    showReport(findreplace::DoReplaceWith(m_currentEditor(), findText(), replaceText(), m_options),
+               false);
 }
 
 void TReplaceDialog::ReplaceAllBtnClick()
 {
-    findreplace::DoReplaceAll(m_currentEditor(), findText(), replaceText());
+    TMemo *editor = m_currentEditor();
+    const findreplace::Report report =
+        findreplace::DoReplaceAllWith(editor, findText(), replaceText(), m_options);
+    showReport(report, editor != nullptr);
 }
 
 void TReplaceDialog::CloseBtnClick()
@@ -276,6 +517,7 @@ void TReplaceDialog::showEvent(QShowEvent *event)
 void showFindWindow(TReplaceDialog &window, TReplaceDialog::Arrangement arrangement)
 {
     window.arrange(arrangement);
+    window.syncChoices();
     window.show();
     window.raise();
     window.activateWindow();

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "tags/edits.h"
+#include "tools/textsearch.h"
 
 #include <QDialog>
 
+class QCheckBox;
+class QLabel;
 class QToolButton;
 
 namespace Ui {
@@ -22,8 +25,38 @@ namespace findreplace {
 void DoFind(TMemo *editor, const QString &findText);
 void DoFindNext(TMemo *editor, const QString &findText);
 void DoReplace(TMemo *editor, const QString &findText, const QString &replaceText);
-// One undo step for all its replacements.
-void DoReplaceAll(TMemo *editor, const QString &findText, const QString &replaceText);
+// One undo step for all its replacements; the number replaced.
+int DoReplaceAll(TMemo *editor, const QString &findText, const QString &replaceText);
+
+// What a search with the window's choices tells the window: how many were
+// replaced (Replace All), or why nothing could be searched.
+struct Report
+{
+    int replaced = 0;
+    QString problem;
+};
+
+// The same four with the choices of "Match case", "Whole words" and
+// "Regular expression". With the exact choices (the defaults) they are the
+// four above; otherwise Replace All takes the matches one after another
+// without overlaps, as a regular expression's global replace does, and an
+// invalid pattern searches and changes nothing.
+Report DoFindWith(TMemo *editor, const QString &findText, const search::Options &options);
+Report DoFindNextWith(TMemo *editor, const QString &findText, const search::Options &options);
+Report DoReplaceWith(TMemo *editor, const QString &findText, const QString &replaceText,
+                     const search::Options &options);
+Report DoReplaceAllWith(TMemo *editor, const QString &findText, const QString &replaceText,
+                        const search::Options &options);
+
+// Every match of the pattern replaced, one after another without overlaps
+// (also for the exact choices), as one undo step: what Find in Files does
+// in an open document.
+Report replaceEveryMatch(TMemo &editor, const search::Pattern &pattern,
+                         const QString &replaceText);
+
+// The editor's text with every break one LF: the text the choices search,
+// whose positions are the editor's Qt positions.
+QString searchableText(const TMemo &editor);
 
 } // namespace findreplace
 
@@ -36,12 +69,29 @@ class TReplaceDialog : public QDialog
 public:
     enum class Arrangement { FindOnly, FindAndReplace };
 
-    explicit TReplaceDialog(CurrentEditor currentEditor, QWidget *parent = nullptr);
+    // The choices are shared with the rest of the program (the settings file
+    // keeps them); the boxes show and change them.
+    TReplaceDialog(CurrentEditor currentEditor, search::Options &options,
+                   QWidget *parent = nullptr);
     ~TReplaceDialog() override;
 
     void arrange(Arrangement arrangement);
+    // Shows the choices as they stand now (another window may share them).
+    void syncChoices() { showChoices(); }
+
+Q_SIGNALS:
+    // The boxes were read into the shared choices.
+    void choicesRead();
+
+public:
     // The button that Enter presses.
     QToolButton *defaultButton() const { return m_defaultButton; }
+    Ui::TReplaceDialog *form() const { return ui; }
+    QCheckBox *matchCaseBox() const { return m_matchCase; }
+    QCheckBox *wholeWordsBox() const { return m_wholeWords; }
+    QCheckBox *regularExpressionBox() const { return m_regularExpression; }
+    // The line under the boxes: "3 replaced", or why a pattern is refused.
+    QLabel *statusLine() const { return m_status; }
 
 public Q_SLOTS:
     void FindBtnClick();
@@ -55,11 +105,20 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void addChoiceBoxes();
+    void readChoices();
+    void showChoices();
+    void showReport(const findreplace::Report &report, bool replacedAll);
     QString findText() const;
     QString replaceText() const;
 
     Ui::TReplaceDialog *ui;
     CurrentEditor m_currentEditor;
+    search::Options &m_options;
+    QCheckBox *m_matchCase = nullptr;
+    QCheckBox *m_wholeWords = nullptr;
+    QCheckBox *m_regularExpression = nullptr;
+    QLabel *m_status = nullptr;
     QToolButton *m_defaultButton = nullptr;
     bool m_placed = false;
 };

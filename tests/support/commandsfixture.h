@@ -36,13 +36,14 @@ public:
              [this]() -> orvex::TInputDlg & { return made(m_inputDlg); }, &m_watermarkItem});
         orvex::tools::registerToolCommands(
             commands, {editor, scripted, [this, editor]() -> orvex::TReplaceDialog & {
-                           return made(m_replaceDialog, editor);
+                           return made(m_replaceDialog, editor, findOptions);
                        }});
     }
 
     ScriptedDialogs *const dialogs = &scripted;
     orvex::builders::BuilderState builders;
     orvex::CommandTable commands;
+    orvex::search::Options findOptions; // the find window's choices
 
     // What the tool bar's buttons do.
     void TagBtnClick(int tagNumber)

@@ -1,0 +1,250 @@
+// Find and replace with the find window's choices:
+// - Find in Files through 1,000 generated pages of 50 KB, from the press of
+//   Find until the results are in the panel, against `grep -r -F` on the
+//   same folder, alternating, in the same run: a word in one page of ten,
+//   and the word every sentence holds (about 680 in each page);
+// - a regular-expression Find of a match at the end of the 10 MB page,
+//   against QRegularExpression on a QString of the same text;
+// - Replace All of 100,000 pattern matches (one undo step), against
+//   QString::replace with the same expression.
+// Medians; run it as  QT_QPA_PLATFORM=offscreen build/bench/bench_findinfiles [rounds]
+#include "app/resources.h"
+#include "app/tform1.h"
+#include "pagegen.h"
+#include "platform/memo.h"
+#include "tags/textops.h"
+#include "scripteddialogs.h"
+#include "tools/findinfiles.h"
+#include "tools/findreplace.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace orvex;
+
+namespace {
+
+constexpr int Pages = 1000;
+constexpr qsizetype PageBytes = 50 * 1024;
+constexpr const char *RareWord = "quetzalcoatl";
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double timedMs(const std::function<void()> &step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+void makePages(const QString &folder)
+{
+    for (int i = 0; i < Pages; ++i) {
+        QByteArray page = bench::generatePage(PageBytes - 64, quint32(i + 1));
+        if (i % 10 == 0) {
+            const qsizetype at = page.indexOf(' ', page.size() / 2);
+            page.insert(at, QByteArray(" ") + RareWord);
+        }
+        writeAll(QStringLiteral("%1/page%2.html").arg(folder).arg(i, 4, 10, QLatin1Char('0')),
+                 page);
+    }
+}
+
+// grep writes its lines to a file: given /dev/null it would stop at the first
+// match of each file.
+double grepMs(const QString &folder, const char *word)
+{
+    static QTemporaryDir out;
+    return timedMs([&] {
+        QProcess grep;
+        grep.setStandardOutputFile(out.filePath(QStringLiteral("grep.out")));
+        grep.start(QStringLiteral("grep"),
+                   {QStringLiteral("-r"), QStringLiteral("-F"), QLatin1String(word), folder});
+        if (!grep.waitForFinished(60000))
+            qFatal("grep did not finish");
+    });
+}
+
+double findInFilesMs(tools::TFindInFilesDlg &window, const char *word, QString &status)
+{
+    window.findField()->setText(QLatin1String(word));
+    QEventLoop loop;
+    QObject::connect(&window, &tools::TFindInFilesDlg::done, &loop, &QEventLoop::quit);
+    const double ms = timedMs([&] {
+        window.findInFiles();
+        loop.exec();
+        QCoreApplication::processEvents(); // the panel's rows painted
+    });
+    status = window.statusLine()->text();
+    return ms;
+}
+
+void findInFiles(TForm1 &form, int rounds)
+{
+    QTemporaryDir dir;
+    makePages(dir.path());
+    tools::TFindInFilesDlg &window = *form.findInFilesDlg();
+    window.setLookIn(tools::LookIn::Folder);
+    window.folderField()->setText(dir.path());
+    form.FindOptions = search::Options{};
+    window.syncChoices();
+    std::printf("Find in Files, %d pages of %lld KB (%lld MB), Look in: folder\n", Pages,
+                qlonglong(PageBytes / 1024), qlonglong(Pages * PageBytes / 1000000));
+    for (const char *word : {RareWord, bench::SentenceWord}) {
+        std::vector<double> ours, grep;
+        QString status;
+        grepMs(dir.path(), word); // both read from the page cache
+        findInFilesMs(window, word, status);
+        for (int round = 0; round < rounds; ++round) {
+            grep.push_back(grepMs(dir.path(), word));
+            ours.push_back(findInFilesMs(window, word, status));
+        }
+        const double o = median(ours), g = median(grep);
+        std::printf("  %-13s Orvex %8.1f ms   grep -r -F %8.1f ms   %.2fx   (%s)\n", word, o, g,
+                    o / g, qPrintable(status));
+    }
+}
+
+// Opens the bytes as a page in a new tab, as Open does.
+TMemo &openPage(TForm1 &form, const QByteArray &bytes, const QString &name)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    writeAll(path, bytes);
+    form.documents().openfile(path);
+    TMemo *editor = form.documents().currentEditor();
+    if (!editor)
+        qFatal("cannot open %s", qPrintable(path));
+    return *editor;
+}
+
+void regexFind(TForm1 &form, int rounds)
+{
+    QByteArray page = bench::generatePage(bench::Page10M - 64);
+    page += "<!-- last 12345 -->\r\n";
+    TMemo &editor = openPage(form, page, QStringLiteral("10mb.html"));
+    const search::Options regex{true, false, true};
+    const QString pattern = QStringLiteral("last \\d+ -->");
+    std::vector<double> ours, plain;
+    QString editorText = findreplace::searchableText(editor);
+    const QRegularExpression reference(pattern);
+    for (int round = 0; round < rounds; ++round) {
+        editor.setSelStart(0);
+        ours.push_back(timedMs([&] { findreplace::DoFindWith(&editor, pattern, regex); }));
+        plain.push_back(timedMs([&] { (void)reference.match(editorText).capturedStart(); }));
+    }
+    if (editor.selText() != QStringLiteral("last 12345 -->"))
+        qFatal("the regular-expression Find found the wrong text");
+    const double o = median(ours), p = median(plain);
+    std::printf("Regular-expression Find in the 10 MB page (match at the end)\n"
+                "  Find %8.1f ms   QRegularExpression on a QString %8.1f ms   %.2fx\n",
+                o, p, o / p);
+
+    // The exact search alone (no selection, no scrolling), which reads the
+    // document's raw text, against reading it through cursors in pieces of
+    // 256 K characters and against a search of a QString already at hand.
+    const QString word = QStringLiteral("last 12345");
+    const auto inPieces = [&] {
+        constexpr int Piece = 256 * 1024;
+        const int end = editor.document()->characterCount() - 1;
+        QTextCursor cursor(editor.document());
+        for (int start = 0; start < end; start += Piece) {
+            cursor.setPosition(start);
+            cursor.setPosition(std::min(end, start + Piece + int(word.size()) - 1),
+                               QTextCursor::KeepAnchor);
+            if (cursor.selectedText().indexOf(word) >= 0)
+                return;
+        }
+    };
+    std::vector<double> exact, pieces, atHand;
+    int found = -1;
+    for (int round = 0; round < rounds; ++round) {
+        exact.push_back(timedMs([&] { found = findInEditor(editor, word, 0); }));
+        pieces.push_back(timedMs(inPieces));
+        atHand.push_back(timedMs([&] { (void)editorText.indexOf(word); }));
+    }
+    if (found < 0)
+        qFatal("the exact search found nothing");
+    std::printf("Exact search in the 10 MB page (match at the end), the search alone\n"
+                "  Find's search %8.1f ms   read in pieces %8.1f ms   "
+                "QString::indexOf %8.1f ms\n",
+                median(exact), median(pieces), median(atHand));
+}
+
+void replaceAll(TForm1 &form, int rounds)
+{
+    QString text;
+    for (int i = 0; i < 100000; ++i)
+        text += QStringLiteral("<li>item %1</li>\r\n").arg(i);
+    TMemo &editor = openPage(form, text.toLatin1(), QStringLiteral("list.html"));
+    text = editor.text();
+    const search::Options regex{true, false, true};
+    const QString pattern = QStringLiteral("item (\\d+)");
+    std::vector<double> ours, plain;
+    bool oneStep = true;
+    int replaced = 0;
+    for (int round = 0; round < rounds; ++round) {
+        editor.setText(text);
+        ours.push_back(timedMs([&] {
+            replaced =
+                findreplace::DoReplaceAllWith(&editor, pattern, QStringLiteral("entry \\1"), regex)
+                    .replaced;
+            QCoreApplication::processEvents();
+        }));
+        editor.undo();
+        oneStep = oneStep && editor.text() == text;
+        QString copy = text;
+        plain.push_back(timedMs(
+            [&] { copy.replace(QRegularExpression(pattern), QStringLiteral("entry \\1")); }));
+    }
+    const double o = median(ours), p = median(plain);
+    std::printf("Replace All of %d pattern matches (%lld KB page)\n"
+                "  Replace All %8.1f ms   QString::replace %8.1f ms   %.2fx   one undo step: %s\n",
+                replaced, qlonglong(text.size() / 1024), o, p, o / p, oneStep ? "yes" : "NO");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QApplication app(argc, argv);
+    initResources();
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    TForm1 form(std::make_unique<ScriptedDialogs>());
+    form.FirstTick = false;
+    form.show();
+    findInFiles(form, rounds);
+    regexFind(form, std::max(rounds, 11));
+    replaceAll(form, std::max(rounds, 3));
+    return 0;
+}

@@ -1,0 +1,415 @@
+// Find in Files and Replace in Files over a fixture folder: pages in several
+// encodings and line ends, a read-only file, files that are no pages, and an
+// open document with unsaved changes. Expected bytes come from Python's
+// codecs and re (support/replaceoracle.py).
+#include "files.h"
+#include "formfixture.h"
+#include "tools/filesearch.h"
+#include "tools/findinfiles.h"
+
+#include <QCheckBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStringEncoder>
+#include <QTreeWidget>
+
+#include <sys/stat.h>
+
+using namespace orvex;
+using namespace Qt::StringLiterals;
+
+class TestFindInFiles : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void replaceInBytesAgreesWithPython_data();
+    void replaceInBytesAgreesWithPython();
+    void replacementIsWrittenAsASaveWritesIt();
+    void nameFilter_data();
+    void nameFilter();
+    void findAndReplaceOverAFolder();
+    void fileChangedBeforeTheReplacementIsLeftAlone();
+    void projectFilesAndOpenDocuments();
+    void cancelStopsALongRun();
+    void openDocumentsReplaceWhatTheQuestionCounted();
+    void menuItemHasAFreeShortcut();
+};
+
+namespace {
+
+std::optional<QByteArray> pythonReplaced(const QByteArray &bytes, const QString &codec, bool bom,
+                                         const QString &find, const QString &replace)
+{
+    QProcess python;
+    python.start(u"python3"_s,
+                 {qEnvironmentVariable("ORVEX_SOURCE_DIR") + u"/tests/support/replaceoracle.py"_s});
+    if (!python.waitForStarted())
+        return std::nullopt;
+    const QJsonObject ask{{u"hex"_s, QString::fromLatin1(bytes.toHex())},
+                          {u"codec"_s, codec},
+                          {u"bom"_s, bom},
+                          {u"find"_s, find},
+                          {u"replace"_s, replace}};
+    python.write(QJsonDocument(ask).toJson());
+    python.closeWriteChannel();
+    if (!python.waitForFinished(20000) || python.exitCode() != 0)
+        return std::nullopt;
+    return QByteArray::fromHex(python.readAllStandardOutput());
+}
+
+QByteArray inCodec(const QString &text, const char *codec, bool bom)
+{
+    QStringEncoder encoder(codec, bom ? QStringConverter::Flag::WriteBom
+                                      : QStringConverter::Flag::Default);
+    return encoder(text);
+}
+
+// The rows of the panel: file name and the shown text.
+QStringList panelRows(const tools::FindInFilesPanel &panel)
+{
+    QStringList rows;
+    for (int i = 0; i < panel.list()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = panel.list()->topLevelItem(i);
+        rows << QFileInfo(row->text(0)).fileName() + u": "_s + row->text(3);
+    }
+    return rows;
+}
+
+} // namespace
+
+void TestFindInFiles::replaceInBytesAgreesWithPython_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("codec");
+    QTest::addColumn<bool>("bom");
+    const QString page = u"<p>The colour of caf\u00e9</p>\r\n<p>COLOUR colours\r\nend colour"_s;
+    QString lf = page;
+    lf.replace(u"\r\n"_s, u"\n"_s);
+    QString mixed = page;
+    mixed.replace(mixed.indexOf(u"\r\n"_s), 2, u"\n"_s);
+    QString cr = page;
+    cr.replace(u"\r\n"_s, u"\r"_s);
+    QTest::newRow("UTF-8, CR LF") << inCodec(page, "UTF-8", false) << u"utf-8"_s << false;
+    QTest::newRow("UTF-8 with mark, LF") << inCodec(lf, "UTF-8", true) << u"utf-8"_s << true;
+    QTest::newRow("UTF-8, LF and CR LF mixed")
+        << inCodec(mixed, "UTF-8", false) << u"utf-8"_s << false;
+    QTest::newRow("Windows-1252, CR")
+        << inCodec(cr, "windows-1252", false) << u"windows-1252"_s << false;
+    QTest::newRow("UTF-16LE with mark")
+        << inCodec(page, "UTF-16LE", true) << u"utf-16-le"_s << true;
+    QTest::newRow("UTF-16BE with mark") << inCodec(lf, "UTF-16BE", true) << u"utf-16-be"_s << true;
+    const QString japanese = u"<meta charset=\"shift_jis\">\r\n\u65e5\u672c colour \u8a9e\r\n"_s;
+    QTest::newRow("Shift_JIS") << inCodec(japanese, "Shift_JIS", false) << u"shift_jis"_s << false;
+}
+
+void TestFindInFiles::replaceInBytesAgreesWithPython()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, codec);
+    QFETCH(bool, bom);
+    const QString find = u"colou?r"_s;
+    const std::optional<QByteArray> expected = pythonReplaced(bytes, codec, bom, find, u"hue"_s);
+    if (!expected)
+        QSKIP("python3 is needed for the oracle");
+    const search::Pattern pattern(find, search::Options{true, false, true});
+    const filesearch::Replaced replaced = filesearch::replaceInBytes(bytes, pattern, u"hue"_s);
+    QVERIFY2(replaced.problem.isEmpty(), qPrintable(replaced.problem));
+    QVERIFY(replaced.count > 0);
+    QCOMPARE(replaced.bytes.toHex(' '), expected->toHex(' '));
+}
+
+// The replacement goes to disk as a save writes text: 161 to 255 as named
+// entities, a character the encoding cannot hold as a reference, a break as
+// the file's own line end; the untouched bytes (a raw é of another program)
+// stay.
+void TestFindInFiles::replacementIsWrittenAsASaveWritesIt()
+{
+    const QByteArray bytes = "caf\xc3\xa9 X\nnext X\n";
+    const search::Pattern pattern(u"X"_s, search::Options{});
+    const filesearch::Replaced replaced =
+        filesearch::replaceInBytes(bytes, pattern, u"\u00e9\u4e2d\r\nz"_s);
+    QCOMPARE(replaced.count, 2);
+    QCOMPARE(replaced.bytes,
+             QByteArray("caf\xc3\xa9 &eacute;\xe4\xb8\xad\nz\nnext &eacute;\xe4\xb8\xad\nz\n"));
+    const QByteArray latin = "A X\r\n";
+    QCOMPARE(filesearch::replaceInBytes(latin, pattern, u"\u4e2d"_s).bytes,
+             QByteArray("A &#20013;\r\n"));
+    QCOMPARE(filesearch::replaceInBytes(QByteArray("a\0X", 3), pattern, u"y"_s).problem,
+             u"binary file"_s);
+}
+
+void TestFindInFiles::nameFilter_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("default, .html") << filesearch::DefaultFilter << u"index.html"_s << true;
+    QTest::newRow("default, .xhtml") << filesearch::DefaultFilter << u"a.xhtml"_s << true;
+    QTest::newRow("default, .HTML") << filesearch::DefaultFilter << u"A.HTML"_s << false;
+    QTest::newRow("default, .html.bak") << filesearch::DefaultFilter << u"a.html.bak"_s << false;
+    QTest::newRow("default, .txt") << filesearch::DefaultFilter << u"notes.txt"_s << false;
+    QTest::newRow("empty filter") << QString() << u"anything"_s << true;
+    QTest::newRow("question mark") << u"page?.htm"_s << u"page1.htm"_s << true;
+    QTest::newRow("commas and blanks") << u"*.css, *.js"_s << u"site.js"_s << true;
+    QTest::newRow("a dot is a dot") << u"*.htm"_s << u"xhtm"_s << false;
+}
+
+void TestFindInFiles::nameFilter()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, name);
+    QFETCH(bool, matches);
+    QCOMPARE(filesearch::NameFilter(filter).matches(name), matches);
+}
+
+void TestFindInFiles::findAndReplaceOverAFolder()
+{
+    QTemporaryDir dir;
+    const QString crLfPage = u"<p>colour</p>\r\n<p>caf\u00e9 colour</p>\r\n"_s;
+    const QByteArray utf8 = inCodec(u"<p>colour</p>\n<p>colours</p>\n"_s, "UTF-8", false);
+    const QByteArray cp1252 = inCodec(crLfPage, "windows-1252", false);
+    const QByteArray utf16 = inCodec(crLfPage, "UTF-16LE", true);
+    const QByteArray readOnly = "<p>colour</p>\r\n";
+    const QByteArray openOnDisk = "<p>colour</p>\r\n";
+    const QByteArray notes = "colour\n";
+    writeFileBytes(dir.filePath(u"a-utf8.html"_s), utf8);
+    writeFileBytes(dir.filePath(u"b-cp1252.htm"_s), cp1252);
+    writeFileBytes(dir.filePath(u"sub/c-utf16.xhtml"_s), utf16);
+    writeFileBytes(dir.filePath(u"d-readonly.html"_s), readOnly);
+    writeFileBytes(dir.filePath(u"e-open.html"_s), openOnDisk);
+    writeFileBytes(dir.filePath(u"f-binary.html"_s), QByteArray("colour\0\1\2", 9));
+    writeFileBytes(dir.filePath(u"notes.txt"_s), notes);
+    QFile::setPermissions(dir.filePath(u"d-readonly.html"_s), QFile::ReadOwner);
+    QVERIFY(QFile::link(u"g-loop.html"_s, dir.filePath(u"g-loop.html"_s)));
+    QVERIFY(QFile::link(u".."_s, dir.filePath(u"sub/up"_s))); // a folder loop, never followed
+    QCOMPARE(mkfifo(QFile::encodeName(dir.filePath(u"h-fifo.html"_s)).constData(), 0600), 0);
+
+    FormFixture fixture;
+    fixture.form->documents().openfile(dir.filePath(u"e-open.html"_s));
+    TMemo &open = *fixture.memo();
+    open.setSelStart(open.textLength());
+    open.setSelText(u"<p>more colour</p>"_s); // unsaved
+    tools::TFindInFilesDlg &window = *fixture.form->findInFilesDlg();
+    tools::FindInFilesPanel &panel = *fixture.form->findInFilesPanel();
+    window.setLookIn(tools::LookIn::Folder);
+    window.folderField()->setText(dir.path());
+    window.findField()->setText(u"colour"_s);
+    window.wholeWordsBox()->setChecked(true);
+    QSignalSpy done(&window, &tools::TFindInFilesDlg::done);
+
+    window.findInFiles();
+    QVERIFY(done.wait(10000));
+    const QStringList rows = panelRows(panel);
+    const QStringList expected = {
+        u"a-utf8.html: <p>colour</p>"_s,
+        u"b-cp1252.htm: <p>colour</p>"_s,
+        u"b-cp1252.htm: <p>caf\u00e9 colour</p>"_s,
+        u"d-readonly.html: <p>colour</p>"_s,
+        u"e-open.html: <p>colour</p>"_s,
+        u"e-open.html: <p>more colour</p>"_s,
+        u"f-binary.html: Skipped: binary file"_s,
+    };
+    for (const QString &row : expected)
+        QVERIFY2(rows.contains(row), qPrintable(rows.join(u'\n')));
+    QVERIFY2(rows.filter(u"g-loop.html: Skipped: "_s).size() == 1, qPrintable(rows.join(u'\n')));
+    QVERIFY2(rows.filter(u"h-fifo.html: Skipped: "_s).size() == 1, qPrintable(rows.join(u'\n')));
+    QCOMPARE(rows.filter(u"c-utf16.xhtml: "_s).size(), 2);
+    QCOMPARE(rows.filter(u"notes.txt"_s).size(), 0);
+    QCOMPARE(rows.filter(u"colours"_s).size(), 0); // whole words
+    QCOMPARE(window.statusLine()->text(), u"8 matches in 5 files, 3 skipped"_s);
+
+    // Return on a row shows the file at the match.
+    QList<QTreeWidgetItem *> second =
+        panel.list()->findItems(u"<p>caf\u00e9 colour</p>"_s, Qt::MatchExactly, 3);
+    second.removeIf([](QTreeWidgetItem *row) { return !row->text(0).endsWith(u"cp1252.htm"_s); });
+    QCOMPARE(second.size(), 1);
+    panel.goToMatch(second.first());
+    QCOMPARE(QFileInfo(fixture.form->currentDoc()->Path).fileName(), u"b-cp1252.htm"_s);
+    QCOMPARE(fixture.memo()->selText(), u"colour"_s);
+    QCOMPARE(fixture.memo()->selStart(), 15 + 8);
+
+    // The b page is open now too: close it, so that it is changed on disk.
+    fixture.form->documents().RemoveDocument(fixture.form->documents().CurrIndex);
+    fixture.form->documents().selectFileTab(0);
+    window.replaceField()->setText(u"color"_s);
+    fixture.dialogs->messageAnswers = {MsgResult::Yes};
+    fixture.dialogs->messages.clear();
+    window.replaceInFiles();
+    QVERIFY(done.wait(10000));
+    QVERIFY(done.size() == 2 || done.wait(10000));
+    QCOMPARE(fixture.dialogs->messages.size(), 1);
+    QCOMPARE(fixture.dialogs->messages.first().text, u"Replace 8 occurrences in 5 files?"_s);
+
+    const auto expectBytes = [&](const QString &name, const QByteArray &before,
+                                 const QString &codec, bool bom) {
+        const std::optional<QByteArray> oracle =
+            pythonReplaced(before, codec, bom, u"\\bcolour\\b"_s, u"color"_s);
+        if (!oracle)
+            QSKIP("python3 is needed for the oracle");
+        QCOMPARE(readFileBytes(dir.filePath(name)).toHex(' '), oracle->toHex(' '));
+    };
+    expectBytes(u"a-utf8.html"_s, utf8, u"utf-8"_s, false);
+    expectBytes(u"b-cp1252.htm"_s, cp1252, u"windows-1252"_s, false);
+    expectBytes(u"sub/c-utf16.xhtml"_s, utf16, u"utf-16-le"_s, true);
+    QCOMPARE(readFileBytes(dir.filePath(u"d-readonly.html"_s)), readOnly);
+    QCOMPARE(readFileBytes(dir.filePath(u"e-open.html"_s)), openOnDisk);
+    QCOMPARE(readFileBytes(dir.filePath(u"notes.txt"_s)), notes);
+    QVERIFY2(panelRows(panel).contains(u"d-readonly.html: Not replaced: the file is read-only"_s),
+             qPrintable(panelRows(panel).join(u'\n')));
+    QCOMPARE(window.statusLine()->text(), u"7 replaced in 4 files, 1 not changed"_s);
+
+    // The open document changed in its editor, in one undo step, unsaved.
+    QCOMPARE(open.text(), u"<p>color</p>\r\n<p>more color</p>"_s);
+    QVERIFY(open.modified());
+    open.undo();
+    QCOMPARE(open.text(), u"<p>colour</p>\r\n<p>more colour</p>"_s);
+}
+
+// A file written by another program between the search and the answer to
+// the question keeps what that program wrote.
+void TestFindInFiles::fileChangedBeforeTheReplacementIsLeftAlone()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.html"_s);
+    writeFileBytes(path, "old old\n");
+    writeFileBytes(dir.filePath(u"other.html"_s), "old\n");
+
+    struct ChangingDialogs : ScriptedDialogs
+    {
+        QString path;
+        MsgResult messageBox(MsgType type, const QString &text, MsgButtons buttons) override
+        {
+            writeFileBytes(path, "old changed\n");
+            ScriptedDialogs::messageBox(type, text, buttons);
+            return MsgResult::Yes;
+        }
+    };
+    auto dialogs = std::make_unique<ChangingDialogs>();
+    dialogs->path = path;
+    FormFixture fixture;
+    DialogsSwitch &switcher = static_cast<DialogsSwitch &>(fixture.form->dialogs());
+    switcher.setTarget(std::move(dialogs));
+
+    tools::TFindInFilesDlg &window = *fixture.form->findInFilesDlg();
+    window.setLookIn(tools::LookIn::Folder);
+    window.folderField()->setText(dir.path());
+    window.findField()->setText(u"old"_s);
+    window.replaceField()->setText(u"new"_s);
+    QSignalSpy done(&window, &tools::TFindInFilesDlg::done);
+    window.replaceInFiles();
+    QVERIFY(done.wait(10000));
+    QCOMPARE(readFileBytes(path), QByteArray("old changed\n"));
+    QCOMPARE(readFileBytes(dir.filePath(u"other.html"_s)), QByteArray("new\n"));
+    QVERIFY(panelRows(*fixture.form->findInFilesPanel())
+                .contains(u"page.html: Not replaced: changed since the search; not replaced"_s));
+}
+
+void TestFindInFiles::projectFilesAndOpenDocuments()
+{
+    QTemporaryDir dir;
+    writeFileBytes(dir.filePath(u"one.html"_s), "<b>Bold</b> bolder\r\n");
+    writeFileBytes(dir.filePath(u"two.html"_s), "<B>bold</B> BOLD\r\n");
+    FormFixture fixture;
+    fixture.form->project().ProjectFiles = {dir.filePath(u"one.html"_s),
+                                            dir.filePath(u"two.html"_s)};
+    fixture.addDocument(u"bold and BOLD"_s, u"New1"_s);
+    tools::TFindInFilesDlg &window = *fixture.form->findInFilesDlg();
+    QSignalSpy done(&window, &tools::TFindInFilesDlg::done);
+    window.findField()->setText(u"bold"_s);
+    window.matchCaseBox()->setChecked(false);
+    QVERIFY(!fixture.form->FindOptions.matchCase); // shared with the find window
+
+    window.setLookIn(tools::LookIn::ProjectFiles);
+    window.findInFiles();
+    QVERIFY(done.wait(10000));
+    QCOMPARE(window.statusLine()->text(), u"4 matches in 2 files"_s);
+
+    window.setLookIn(tools::LookIn::OpenDocuments);
+    window.findInFiles();
+    QVERIFY(done.wait(10000));
+    QCOMPARE(window.statusLine()->text(), u"2 matches in 1 file"_s);
+    QCOMPARE(panelRows(*fixture.form->findInFilesPanel()).first(), u"New1: bold and BOLD"_s);
+
+    // The reasons that keep a search from starting.
+    window.regularExpressionBox()->setChecked(true);
+    window.findField()->setText(u"b(old"_s);
+    window.findInFiles();
+    QVERIFY(window.statusLine()->text().startsWith(u"Invalid pattern: "_s));
+    QVERIFY(!window.isRunning());
+    window.findField()->clear();
+    window.findInFiles();
+    QCOMPARE(window.statusLine()->text(), u"Type the text to find."_s);
+    QVERIFY(!window.isRunning());
+}
+
+// A long run (a runaway pattern over many files) is cancelled from the
+// window; the editor's event loop keeps running meanwhile.
+void TestFindInFiles::cancelStopsALongRun()
+{
+    QTemporaryDir dir;
+    const QByteArray line = QByteArray(20000, 'a') + "!\n";
+    for (int i = 0; i < 200; ++i)
+        writeFileBytes(dir.filePath(u"p%1.html"_s.arg(i)), line);
+    FormFixture fixture;
+    tools::TFindInFilesDlg &window = *fixture.form->findInFilesDlg();
+    window.setLookIn(tools::LookIn::Folder);
+    window.folderField()->setText(dir.path());
+    window.regularExpressionBox()->setChecked(true);
+    window.findField()->setText(u"(\\w+\\s?)+$"_s);
+    QSignalSpy done(&window, &tools::TFindInFilesDlg::done);
+    window.findInFiles();
+    QVERIFY(window.isRunning());
+    QVERIFY(window.cancelButton()->isEnabled());
+    QTest::qWait(50);
+    window.cancelButton()->click();
+    QVERIFY(done.wait(10000));
+    QVERIFY(!window.isRunning());
+    QVERIFY2(window.statusLine()->text().endsWith(u"(cancelled)"_s),
+             qPrintable(window.statusLine()->text()));
+}
+
+// In an open document every match counted by the question is replaced, also
+// with the exact choices, where the find window's own Replace All passes
+// over an occurrence right after the one it replaced.
+void TestFindInFiles::openDocumentsReplaceWhatTheQuestionCounted()
+{
+    FormFixture fixture;
+    fixture.addDocument(u"xaaaa"_s, u"New1"_s);
+    tools::TFindInFilesDlg &window = *fixture.form->findInFilesDlg();
+    QSignalSpy done(&window, &tools::TFindInFilesDlg::done);
+    window.setLookIn(tools::LookIn::OpenDocuments);
+    window.findField()->setText(u"a"_s);
+    window.replaceField()->setText(u"b"_s);
+    fixture.dialogs->messageAnswers = {MsgResult::Yes};
+    window.replaceInFiles();
+    QVERIFY(done.wait(10000) || done.size() == 1);
+    QCOMPARE(fixture.dialogs->messages.first().text, u"Replace 4 occurrences in 1 file?"_s);
+    QCOMPARE(fixture.memo()->text(), u"xbbbb"_s);
+    QVERIFY(fixture.memo()->modified());
+    QCOMPARE(window.statusLine()->text(), u"4 replaced in 1 file"_s);
+}
+
+void TestFindInFiles::menuItemHasAFreeShortcut()
+{
+    FormFixture fixture;
+    QAction *item = fixture.form->action("FindInFiles1");
+    QVERIFY(item);
+    QCOMPARE(item->text(), u"Find in F&iles..."_s);
+    QCOMPARE(item->shortcut(), QKeySequence(u"Ctrl+Shift+F"_s));
+    int holders = 0;
+    for (const QAction *action : fixture.form->findChildren<QAction *>())
+        holders += action->shortcut() == item->shortcut() ? 1 : 0;
+    QCOMPARE(holders, 1);
+    item->trigger();
+    QVERIFY(fixture.form->findInFilesDlg()->isVisible());
+    QCOMPARE(fixture.form->findInFilesDlg()->accessibleName(), u"Find in Files"_s);
+}
+
+QTEST_MAIN(TestFindInFiles)
+#include "tst_findinfiles.moc"

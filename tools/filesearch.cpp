@@ -1,0 +1,415 @@
+#include "tools/filesearch.h"
+
+#include "platform/encodings.h"
+#include "platform/errors.h"
+#include "platform/pagecodec.h"
+#include "platform/pagefile.h"
+#include "platform/wholefile.h"
+
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+#include <vector>
+
+namespace orvex::filesearch {
+
+namespace {
+
+// How much of a long line the list shows on each side of a match.
+constexpr qsizetype ShownAround = 80;
+
+// A stored text: the decoded characters with their own line ends.
+struct Stored
+{
+    QString encoding;
+    qsizetype markLength = 0;
+    QString decoded;
+    QString problem;
+};
+
+Stored decodeStored(QByteArrayView bytes)
+{
+    Stored stored;
+    const pagecodec::Detection detection = pagecodec::detectEncoding(bytes);
+    stored.encoding = detection.encoding;
+    if (detection.byteOrderMark)
+        stored.markLength = encodings::byteOrderMark(detection.encoding).size();
+    const QByteArrayView body = bytes.sliced(stored.markLength);
+    std::optional<QString> decoded = encodings::decode(body, stored.encoding);
+    if (!decoded) {
+        // Bytes not valid in the encoding: every byte is a character of
+        // Windows-1252, as when the editor opens such a page.
+        stored.encoding = encodings::Windows1252;
+        stored.markLength = 0;
+        decoded = encodings::decode(bytes, stored.encoding);
+    }
+    if (!decoded || decoded->contains(QChar(0)))
+        stored.problem = QStringLiteral("binary file");
+    else
+        stored.decoded = std::move(*decoded);
+    return stored;
+}
+
+// The text with every line end one LF, and where a CR of a CR LF was taken
+// out (the position of its LF in the result).
+struct Searchable
+{
+    QString text;
+    std::vector<qsizetype> removedCr;
+};
+
+Searchable searchableOf(const QString &decoded)
+{
+    Searchable result;
+    if (!decoded.contains(u'\r')) {
+        result.text = decoded;
+        return result;
+    }
+    result.text.resize(decoded.size());
+    QChar *out = result.text.data();
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < decoded.size(); ++i) {
+        const QChar c = decoded[i];
+        if (c == u'\r') {
+            if (i + 1 < decoded.size() && decoded[i + 1] == u'\n') {
+                result.removedCr.push_back(n);
+                continue;
+            }
+            out[n++] = u'\n';
+        } else {
+            out[n++] = c;
+        }
+    }
+    result.text.truncate(n);
+    return result;
+}
+
+// Encodings in which an ASCII byte is always that ASCII character.
+bool asciiSafe(const QString &encoding)
+{
+    static const QStringList unsafe = {QStringLiteral("Shift_JIS"), QStringLiteral("ISO-2022-JP"),
+                                       QStringLiteral("GBK"), QStringLiteral("gb18030"),
+                                       QStringLiteral("Big5")};
+    return !encodings::isUtf16(encoding) && !unsafe.contains(encoding);
+}
+
+// Whether the file cannot hold a match, seen from its bytes alone: an ASCII
+// text that every match holds is not among them. Such a file is neither
+// decoded nor searched further (most files of a folder).
+bool cannotMatch(QByteArrayView bytes, const search::Pattern &pattern)
+{
+    const std::optional<QString> literal = pattern.literal();
+    if (!literal || literal->contains(u'\n'))
+        return false;
+    for (const QChar c : *literal) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    if (!asciiSafe(pagecodec::detectEncoding(bytes).encoding))
+        return false;
+    // A NUL byte makes a binary file, which is reported as such.
+    if (bytes.contains('\0'))
+        return false;
+    return !bytes.contains(literal->toLatin1());
+}
+
+QByteArray digestOf(QByteArrayView bytes)
+{
+    const size_t hash = qHashBits(bytes.data(), size_t(bytes.size()), 0x5eed);
+    return QByteArray::number(qulonglong(hash), 16) + ':' + QByteArray::number(bytes.size());
+}
+
+QString lineEndOf(const QString &decoded)
+{
+    const qsizetype at = decoded.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+    if (at < 0)
+        return QStringLiteral("\r\n");
+    if (decoded[at] == u'\n')
+        return QStringLiteral("\n");
+    return at + 1 < decoded.size() && decoded[at + 1] == u'\n' ? QStringLiteral("\r\n")
+                                                               : QStringLiteral("\r");
+}
+
+// The replacement as a save writes text (characters 161 to 255 as entities,
+// what the encoding cannot hold as references), its breaks as the file's.
+QByteArray encodeReplacement(QString text, const QString &encoding, const QString &lineEnd)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    const qsizetype crLf = encodings::encode(u"\r\n", encoding).size();
+    const QByteArray end = encodings::encode(lineEnd, encoding);
+    QByteArray bytes;
+    const QStringList pieces = text.split(u'\n');
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            bytes += end;
+        QByteArray piece = pagecodec::encodePage(pieces[i], encoding, false);
+        piece.chop(std::min(crLf, piece.size())); // the line end encodePage adds
+        bytes += piece;
+    }
+    return bytes;
+}
+
+// The column a stored line's prefix has in the editor, where the entities
+// it holds read as one character each.
+int editorColumnOf(QStringView prefix, const QString &encoding)
+{
+    if (!prefix.contains(u'&'))
+        return int(prefix.size()) + 1;
+    const std::optional<pagecodec::Decoded> decoded =
+        pagecodec::decodePage(encodings::encode(prefix, encoding), encoding, pagecodec::Breaks::Lf);
+    return decoded ? int(decoded->text.size()) + 1 : int(prefix.size()) + 1;
+}
+
+} // namespace
+
+NameFilter::NameFilter(const QString &filter)
+{
+    static const QRegularExpression separators(QStringLiteral("[;,\\s]+"));
+    for (const QString &part : filter.split(separators, Qt::SkipEmptyParts)) {
+        m_patterns << QRegularExpression::fromWildcard(
+            part, Qt::CaseSensitive, QRegularExpression::DefaultWildcardConversion);
+    }
+}
+
+bool NameFilter::matches(const QString &fileName) const
+{
+    if (m_patterns.isEmpty())
+        return true;
+    return std::any_of(m_patterns.cbegin(), m_patterns.cend(),
+                       [&](const QRegularExpression &re) { return re.match(fileName).hasMatch(); });
+}
+
+QStringList filesInFolder(const QString &folder, const NameFilter &filter,
+                          const std::function<bool()> &cancelled)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        if (cancelled && cancelled())
+            break;
+        const QString path = it.next();
+        if (filter.matches(it.fileName()))
+            files << path;
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+FileResult searchText(const QString &text, const search::Pattern &pattern, int maxHits)
+{
+    FileResult result;
+    qsizetype lineStart = 0;
+    qsizetype scanned = 0;
+    int line = 1;
+    const search::Outcome outcome = pattern.findAll(text, [&](const search::Match &match) {
+        ++result.count;
+        if (result.hits.size() >= std::min(maxHits, MaxHitsListed))
+            return true;
+        for (; scanned < match.start; ++scanned) {
+            if (text[scanned] == u'\n') {
+                ++line;
+                lineStart = scanned + 1;
+            }
+        }
+        qsizetype lineEnd = text.indexOf(u'\n', match.start + match.length);
+        if (lineEnd < 0)
+            lineEnd = text.size();
+        const qsizetype shownStart = std::max(lineStart, match.start - ShownAround);
+        const qsizetype shownEnd = std::min(lineEnd, match.start + match.length + ShownAround);
+        Hit hit;
+        hit.line = line;
+        hit.column = int(match.start - lineStart) + 1;
+        hit.start = match.start;
+        hit.length = match.length;
+        hit.lineText = text.mid(shownStart, shownEnd - shownStart);
+        hit.lineText.replace(u'\n', QChar(0x21B5)); // a match that spans lines
+        hit.markStart = int(match.start - shownStart);
+        hit.markLength = int(std::min(match.length, shownEnd - match.start));
+        result.hits << hit;
+        return true;
+    });
+    if (outcome == search::Outcome::TooComplex)
+        result.problem = QStringLiteral("the pattern needs too much backtracking here");
+    return result;
+}
+
+FileResult searchFile(const QString &path, const search::Pattern &pattern, int maxHits)
+{
+    FileResult result;
+    result.path = path;
+    QByteArray bytes;
+    const QFileInfo before(path);
+    try {
+        bytes = readPageFile(path);
+    } catch (const PlatformError &error) {
+        result.problem = error.message();
+        return result;
+    }
+    QFileInfo after(path);
+    after.refresh();
+    if (after.lastModified() != before.lastModified() || after.size() != bytes.size()) {
+        result.problem = QStringLiteral("changed while it was searched");
+        return result;
+    }
+    result.digest = digestOf(bytes);
+    if (cannotMatch(bytes, pattern))
+        return result;
+    const Stored stored = decodeStored(bytes);
+    if (!stored.problem.isEmpty()) {
+        result.problem = stored.problem;
+        return result;
+    }
+    const Searchable searchable = searchableOf(stored.decoded);
+    FileResult found = searchText(searchable.text, pattern, maxHits);
+    result.count = found.count;
+    result.hits = std::move(found.hits);
+    result.problem = found.problem;
+    return result;
+}
+
+int editorColumn(const QString &path, int line, int column)
+{
+    QByteArray bytes;
+    try {
+        bytes = readPageFile(path);
+    } catch (const PlatformError &) {
+        return column;
+    }
+    const Stored stored = decodeStored(bytes);
+    const QString text = searchableOf(stored.decoded).text;
+    qsizetype lineStart = 0;
+    for (int l = 1; l < line && lineStart >= 0; ++l) {
+        lineStart = text.indexOf(u'\n', lineStart);
+        if (lineStart >= 0)
+            ++lineStart;
+    }
+    if (lineStart < 0)
+        return column;
+    return editorColumnOf(QStringView(text).mid(lineStart, column - 1), stored.encoding);
+}
+
+Replaced replaceInBytes(const QByteArray &bytes, const search::Pattern &pattern,
+                        const QString &replaceText)
+{
+    Replaced result;
+    const Stored stored = decodeStored(bytes);
+    if (!stored.problem.isEmpty()) {
+        result.problem = stored.problem;
+        return result;
+    }
+    const Searchable searchable = searchableOf(stored.decoded);
+    const QString lineEnd = lineEndOf(stored.decoded);
+    const QString &encoding = stored.encoding;
+
+    // The position in the decoded text of a position in the searchable one;
+    // asked in ascending order.
+    std::size_t crsBefore = 0;
+    const auto decodedOf = [&](qsizetype position) {
+        while (crsBefore < searchable.removedCr.size() &&
+               searchable.removedCr[crsBefore] < position)
+            ++crsBefore;
+        return position + qsizetype(crsBefore);
+    };
+
+    QByteArray out = bytes.left(stored.markLength);
+    out.reserve(bytes.size());
+    qsizetype bytePosition = stored.markLength;
+    qsizetype decodedPosition = 0;
+    // The bytes of a stretch of the decoded text, which must be the file's
+    // own bytes at the place reached: otherwise changing the file would
+    // change more than the matches.
+    const auto passOver = [&](qsizetype decodedEnd) {
+        const QByteArray own = encodings::encode(
+            QStringView(stored.decoded).mid(decodedPosition, decodedEnd - decodedPosition),
+            encoding);
+        if (QByteArrayView(bytes)
+                .sliced(bytePosition)
+                .first(std::min(own.size(), bytes.size() - bytePosition)) != own)
+            return false;
+        bytePosition += own.size();
+        decodedPosition = decodedEnd;
+        return true;
+    };
+    bool faithful = true;
+    const search::Outcome outcome = pattern.findAll(searchable.text, [&](const search::Match &m) {
+        const qsizetype start = decodedOf(m.start);
+        const qsizetype end = decodedOf(m.start + m.length);
+        const qsizetype copyFrom = bytePosition;
+        if (!passOver(start)) {
+            faithful = false;
+            return false;
+        }
+        out += QByteArrayView(bytes).sliced(copyFrom, bytePosition - copyFrom);
+        if (!passOver(end)) {
+            faithful = false;
+            return false;
+        }
+        out += encodeReplacement(pattern.replacementFor(searchable.text, m, replaceText), encoding,
+                                 lineEnd);
+        ++result.count;
+        return true;
+    });
+    if (outcome == search::Outcome::TooComplex) {
+        result = Replaced{{}, 0, QStringLiteral("the pattern needs too much backtracking here")};
+        return result;
+    }
+    if (!faithful) {
+        result = Replaced{{},
+                          0,
+                          QStringLiteral("its bytes do not read back the same in %1, so it "
+                                         "cannot be changed without changing other text")
+                              .arg(encoding)};
+        return result;
+    }
+    out += QByteArrayView(bytes).sliced(bytePosition);
+    result.bytes = std::move(out);
+    return result;
+}
+
+FileReplaced replaceInFile(const QString &path, const QByteArray &digest,
+                           const search::Pattern &pattern, const QString &replaceText)
+{
+    FileReplaced result;
+    result.path = path;
+    QByteArray bytes;
+    try {
+        bytes = readPageFile(path);
+    } catch (const PlatformError &error) {
+        result.problem = error.message();
+        return result;
+    }
+    if (digestOf(bytes) != digest) {
+        result.problem = QStringLiteral("changed since the search; not replaced");
+        return result;
+    }
+    // A file nobody may write counts as read-only also for root, who could.
+    const QFileInfo info(path);
+    const QFile::Permissions writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (!info.isWritable() || !(info.permissions() & writeBits)) {
+        result.problem = QStringLiteral("the file is read-only");
+        return result;
+    }
+    Replaced replaced = replaceInBytes(bytes, pattern, replaceText);
+    if (!replaced.problem.isEmpty() || replaced.count == 0) {
+        result.problem = replaced.problem;
+        return result;
+    }
+    switch (writeWholeFile(path, replaced.bytes, QFile::permissions(path))) {
+    case WholeFileWrite::Written:
+        result.count = replaced.count;
+        break;
+    case WholeFileWrite::CannotCreate:
+        result.problem = QStringLiteral("cannot create a new file beside it");
+        break;
+    case WholeFileWrite::WriteFailed:
+        result.problem = QStringLiteral("could not be written; the file is as it was");
+        break;
+    }
+    return result;
+}
+
+} // namespace orvex::filesearch

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "tools/textsearch.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Searching and replacing in page files that are not open, and in copies of
+// open documents' texts. Nothing here touches a widget, so it runs on worker
+// threads.
+//
+// A file is searched as it is stored: its bytes decoded in the encoding the
+// editor would detect, entities as written, every line end (CR LF, LF or CR)
+// one LF. A replacement changes only the bytes of the matched spans; every
+// other byte of the file stays as it was.
+namespace orvex::filesearch {
+
+// The file-name filter of Find in Files: patterns separated by ";" (or ","
+// or blanks), each with * and ? (and [...]), matched against the whole file
+// name (the text after its last "/"), case-sensitively. An empty filter
+// takes every file.
+class NameFilter
+{
+public:
+    explicit NameFilter(const QString &filter);
+    bool matches(const QString &fileName) const;
+
+private:
+    QList<QRegularExpression> m_patterns;
+};
+
+inline const QString DefaultFilter = QStringLiteral("*.htm;*.html;*.xhtml");
+
+// The files under the folder and its subfolders whose names match, in path
+// order; symbolic links to folders are not followed, so a link loop ends.
+// FIFOs, devices and broken links are listed too, for the search to report.
+// Stops early, with what it has, once cancelled is set.
+QStringList filesInFolder(const QString &folder, const NameFilter &filter,
+                          const std::function<bool()> &cancelled = {});
+
+constexpr int MaxHitsListed = 5000;
+
+struct Hit
+{
+    int line = 0;        // from 1
+    int column = 0;      // from 1, in characters of the stored line
+    qsizetype start = 0; // in the searched text (breaks as LF)
+    qsizetype length = 0;
+    // The line (or as much of a long one as is shown) and where the match
+    // stands in it.
+    QString lineText;
+    int markStart = 0;
+    int markLength = 0;
+};
+
+struct FileResult
+{
+    QString path;
+    // The open document searched in place of the file (its index in the
+    // list the search was given); -1 for a file read from disk.
+    int document = -1;
+    // Every match counts; the list keeps the first MaxHitsListed.
+    int count = 0;
+    QList<Hit> hits;
+    // Why the file was skipped ("binary file", "not a regular file", the
+    // system's reason it could not be read); empty when it was searched.
+    QString problem;
+    // What the search read, to see at replace time whether it changed.
+    QByteArray digest;
+};
+
+// The hits of the pattern in a text with LF breaks, all counted and the
+// first maxHits listed. A pattern that needs too much backtracking makes a
+// problem, not a short list.
+FileResult searchText(const QString &text, const search::Pattern &pattern,
+                      int maxHits = MaxHitsListed);
+
+// Reads the file and searches it.
+FileResult searchFile(const QString &path, const search::Pattern &pattern,
+                      int maxHits = MaxHitsListed);
+
+// The column that a stored column of a line of the file has in the editor,
+// where the entities before it read as one character each; the stored
+// column when the file cannot be read.
+int editorColumn(const QString &path, int line, int column);
+
+struct Replaced
+{
+    QByteArray bytes; // the whole new file
+    int count = 0;
+    QString problem; // why the file cannot be changed; empty when it can
+};
+
+// The bytes of a page file with every match replaced: only the matched
+// spans' bytes change (the replacement written as a save would write it, its
+// breaks as the file's own line end).
+Replaced replaceInBytes(const QByteArray &bytes, const search::Pattern &pattern,
+                        const QString &replaceText);
+
+struct FileReplaced
+{
+    QString path;
+    int count = 0;
+    QString problem;
+};
+
+// Reads the file again and, when it is still what the search read (its
+// digest), writes it back with the matches replaced through the safe whole-
+// file write, keeping its permissions.
+FileReplaced replaceInFile(const QString &path, const QByteArray &digest,
+                           const search::Pattern &pattern, const QString &replaceText);
+
+} // namespace orvex::filesearch
