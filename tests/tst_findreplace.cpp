@@ -443,8 +443,10 @@ void TestFindReplace::invalidPatternChangesNothing()
     form().runCommand(orvex::Command::Replace1Click);
     window().regularExpressionBox()->setChecked(true);
     child<QLineEdit>(window(), "Find")->setText(u"(a"_s);
-    for (QToolButton *button : {child<QToolButton>(window(), "FindBtn"), child<QToolButton>(window(), "FindAgainBtn"),
-                                child<QToolButton>(window(), "ReplaceBtn"), child<QToolButton>(window(), "ReplaceAllBtn")}) {
+    for (QToolButton *button :
+         {child<QToolButton>(window(), "FindBtn"), child<QToolButton>(window(), "FindAgainBtn"),
+          child<QToolButton>(window(), "ReplaceBtn"),
+          child<QToolButton>(window(), "ReplaceAllBtn")}) {
         button->click();
         QVERIFY2(window().statusLine()->text().startsWith(u"Invalid pattern: "_s),
                  qPrintable(window().statusLine()->text()));
