@@ -1,6 +1,6 @@
 #include "app/encodingmenu.h"
 
-#include "app/docinfo.h"
+#include "documents/docinfo.h"
 #include "platform/encodings.h"
 #include "platform/helpviewer.h"
 

@@ -1,6 +1,6 @@
 #include "app/lineendsmenu.h"
 
-#include "app/docinfo.h"
+#include "documents/docinfo.h"
 #include "platform/helpviewer.h"
 
 #include <QActionGroup>

@@ -1,13 +1,8 @@
 #include "app/commandline.h"
-#include "app/resources.h"
-#include "app/singleinstance.h"
-#include "app/tform1.h"
-#include "platform/onscreen.h"
-#include "platform/svgicon.h"
+#include "app/startup.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QScreen>
 
 #include <cstdio>
 #include <cstdlib>
@@ -79,10 +74,7 @@ int main(int argc, char *argv[])
         (early.outcome == orvex::CommandLine::Outcome::Error && !displayAtHand(rawArguments)))
         return finish(early);
 
-    QApplication::setApplicationName(QStringLiteral("orvex"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Orvex"));
-    QApplication::setApplicationVersion(orvex::programVersion());
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvex.Orvex"));
+    orvex::nameApplication();
     // Qt takes its own options (-platform, -style, -reverse ...) from
     // anywhere in the arguments; after "--" they are all files, so Qt is
     // shown only what comes before it.
@@ -106,32 +98,9 @@ int main(int argc, char *argv[])
     if (commandLine.outcome != orvex::CommandLine::Outcome::Run)
         return finish(commandLine);
 
-    orvex::initResources();
-    QApplication::setWindowIcon(orvex::svgIcon(QStringLiteral(":/icons/orvex.svg")));
-    orvex::OnScreenKeeper onScreen;
-    app.installEventFilter(&onScreen);
-
-    // A second start hands its files to the program already running, unless
-    // a window of its own was asked for.
-    orvex::SingleInstance instance;
-    if (!commandLine.newWindow) {
-        if (instance.handOver(commandLine.files))
-            return 0;
-        if (instance.wasUnanswered())
-            std::fputs("orvex: the running Orvex does not answer; this start opens a window of "
-                       "its own\n",
-                       stderr);
-        instance.listen();
-    }
-
-    orvex::TForm1 form;
-    form.setCommandLine(commandLine.files);
-    QObject::connect(&instance, &orvex::SingleInstance::filesReceived, &form,
-                     &orvex::TForm1::openHandedOverFiles);
-    // Without a window manager a maximize request is not honoured; start at
-    // the size of the screen then.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        form.setGeometry(screen->availableGeometry());
-    form.showMaximized();
+    orvex::Startup program(commandLine);
+    if (program.handedOver())
+        return 0;
+    program.showMainWindow();
     return app.exec();
 }

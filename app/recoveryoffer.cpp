@@ -1,9 +1,9 @@
 #include "app/recoveryoffer.h"
 
-#include "app/docinfo.h"
-#include "app/documentencoding.h"
-#include "app/documenthost.h"
-#include "app/documents.h"
+#include "documents/docinfo.h"
+#include "documents/documentencoding.h"
+#include "documents/documenthost.h"
+#include "documents/documents.h"
 #include "platform/dialogs.h"
 #include "platform/memo.h"
 

@@ -1,7 +1,7 @@
 #include "app/session.h"
 
-#include "app/docinfo.h"
-#include "app/documents.h"
+#include "documents/docinfo.h"
+#include "documents/documents.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/memo.h"

@@ -98,8 +98,8 @@ void TagToolBar::buildPage(int pageIndex)
         if (m_eventFilter)
             button->installEventFilter(m_eventFilter);
         button->installEventFilter(this); // the keys of the tool bar come first
-        const QByteArray command = row->command;
-        if (command == GenericTagCommand) {
+        const Command command = row->command;
+        if (command == Command::TagBtnClick) {
             connect(button, &QToolButton::clicked, this,
                     [this, number] { Q_EMIT tagClicked(number); });
         } else {

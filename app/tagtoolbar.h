@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "tags/commands.h"
+
 #include <QList>
 #include <QObject>
 
@@ -16,7 +17,7 @@ class TabSet;
 
 // The tag tool bar: a page of buttons for each tab of the catalogue, the
 // buttons of a page made when the page is first needed. A button reports
-// its tag number (a generic tag) or the name of its command when clicked.
+// its tag number (a generic tag) or its command when clicked.
 //
 // From the keyboard: focusFirstButton() puts the focus on the first button
 // of the page on view; then Left and Right, Home and End move between the
@@ -48,7 +49,7 @@ public:
 
 Q_SIGNALS:
     void tagClicked(int number);
-    void commandClicked(const QByteArray &handler);
+    void commandClicked(Command command);
     // The keyboard leaves the tool bar: Esc, or a button run from it.
     void focusLeaving();
 

@@ -1,10 +1,8 @@
 #include "app/tform1.h"
 
-#include "app/docinfo.h"
-#include "app/documentencoding.h"
 #include "app/editorcomforts.h"
 #include "app/encodingmenu.h"
-#include "app/filewatcher.h"
+#include "app/externalchanges.h"
 #include "app/focuscycle.h"
 #include "app/lineendsmenu.h"
 #include "app/recovery.h"
@@ -14,15 +12,14 @@
 #include "app/settings.h"
 #include "app/tagtoolbar.h"
 #include "app/tsplash.h"
-#include "builders/bodyattributes.h"
-#include "builders/elements.h"
-#include "builders/mapareas.h"
-#include "builders/media.h"
-#include "builders/references.h"
+#include "builders/commands.h"
 #include "builders/tinputdlg.h"
 #include "builders/treferencedlg.h"
+#include "documents/docinfo.h"
+#include "documents/documentencoding.h"
 #include "platform/beep.h"
 #include "platform/dialogs.h"
+#include "platform/entities.h"
 #include "platform/errors.h"
 #include "platform/fitcaptions.h"
 #include "platform/helpviewer.h"
@@ -32,11 +29,11 @@
 #include "platform/svgicon.h"
 #include "platform/tabset.h"
 #include "project/tprojectdlg.h"
-#include "tags/entities.h"
 #include "tags/fixedtext.h"
 #include "tags/keywordmenu.h"
 #include "tags/tchardlg.h"
 #include "tags/textops.h"
+#include "tools/commands.h"
 #include "tools/browser.h"
 #include "tools/findinfiles.h"
 #include "tools/findreplace.h"
@@ -125,8 +122,8 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
 
     m_toolBar = new TagToolBar(*ui->Notebook1, *ui->ToolBarTabs, this, this);
     connect(m_toolBar, &TagToolBar::tagClicked, this, &TForm1::TagBtnClick);
-    connect(m_toolBar, &TagToolBar::commandClicked, this,
-            [this](const QByteArray &handler) { runCommand(handler.constData()); });
+    connect(m_toolBar, &TagToolBar::commandClicked, this, &TForm1::runCommand);
+    registerCommands();
     m_toolBar->build();
     new FocusCycle(*this, *m_toolBar, *ui->FileTabs, currentEditor());
     ui->FileTabs->setCaptionColor(QColor(0x80, 0, 0)); // maroon captions
@@ -293,7 +290,6 @@ void TForm1::connectMenu()
         {ui->Save1, &TForm1::Save1Click},
         {ui->SaveAs1, &TForm1::SaveAs1Click},
         {ui->Close1, &TForm1::Close1Click},
-        {ui->Print1, &TForm1::Print1Click},
         {ui->CloseAll1, &TForm1::CloseAll1Click},
         {ui->Exit1, &TForm1::Exit1Click},
         {ui->Cut1, &TForm1::CutBtnClick},
@@ -301,8 +297,6 @@ void TForm1::connectMenu()
         {ui->Paste1, &TForm1::PasteBtnClick},
         {ui->ClearAll1, &TForm1::ClearAll1Click},
         {ui->SelectAll1, &TForm1::SelectAll1Click},
-        {ui->Find1, &TForm1::Find1Click},
-        {ui->Replace1, &TForm1::Replace1Click},
         {ui->FindInFiles1, &TForm1::FindInFiles1Click},
         {ui->GoToLine1, &TForm1::GoToLine1Click},
         {ui->MatchingTag1, &TForm1::MatchingTag1Click},
@@ -310,22 +304,39 @@ void TForm1::connectMenu()
         {ui->LineNumbers1, &TForm1::LineNumbers1Click},
         {ui->ProjectManager1, &TForm1::ShowProjectInfo1Click},
         {ui->SpecialCharacters1, &TForm1::SpecialCharacters1Click},
-        {ui->Title1, &TForm1::Title1Click},
-        {ui->Background1, &TForm1::Background1Click},
-        {ui->BackgroundGif1, &TForm1::BackgroundGif1Click},
-        {ui->Watermark1, &TForm1::Watermark1Click},
-        {ui->TextColor1, &TForm1::TextColor1Click},
-        {ui->LinkColor1, &TForm1::LinkColor1Click},
-        {ui->ALinkColor1, &TForm1::ALinkColor1Click},
-        {ui->VLinkColor1, &TForm1::VLinkColor1Click},
         {ui->Options1, &TForm1::Options1Click},
         {ui->Contents1, &TForm1::Contents1Click},
         {ui->About1, &TForm1::About1Click},
+    };
+    // The menu items that share their command with a tool-bar button.
+    const struct
+    {
+        QAction *action;
+        Command command;
+    } commandBindings[] = {
+        {ui->Print1, Command::Print1Click},
+        {ui->Find1, Command::Find1Click},
+        {ui->Replace1, Command::Replace1Click},
+        {ui->Title1, Command::Title1Click},
+        {ui->Background1, Command::Background1Click},
+        {ui->BackgroundGif1, Command::BackgroundGif1Click},
+        {ui->Watermark1, Command::Watermark1Click},
+        {ui->TextColor1, Command::TextColor1Click},
+        {ui->LinkColor1, Command::LinkColor1Click},
+        {ui->ALinkColor1, Command::ALinkColor1Click},
+        {ui->VLinkColor1, Command::VLinkColor1Click},
     };
     QList<QKeySequence> shortcuts;
     for (const MenuBinding &binding : bindings) {
         const auto handler = binding.handler;
         connect(binding.action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        if (!binding.action->shortcut().isEmpty())
+            shortcuts << binding.action->shortcut();
+    }
+    for (const auto &binding : commandBindings) {
+        const Command command = binding.command;
+        connect(binding.action, &QAction::triggered, this,
+                [this, command] { runCommand(command); });
         if (!binding.action->shortcut().isEmpty())
             shortcuts << binding.action->shortcut();
     }
@@ -358,9 +369,21 @@ void TForm1::connectMenu()
 
 // --- the tag tool bar and the keyword menu ---------------------------------
 
-void TForm1::runCommand(const char *handler)
+void TForm1::registerCommands()
 {
-    QMetaObject::invokeMethod(this, handler, Qt::DirectConnection);
+    registerFixedTextCommands(m_commands, currentEditor());
+    builders::registerBuilderCommands(
+        m_commands, {currentEditor(), dialogs(), Builders,
+                     [this]() -> TReferenceDlg & { return *referenceDlg(); },
+                     [this]() -> TInputDlg & { return *inputDlg(); }, ui->Watermark1});
+    tools::registerToolCommands(
+        m_commands,
+        {currentEditor(), dialogs(), [this]() -> TReplaceDialog & { return *replaceDialog(); }});
+}
+
+void TForm1::runCommand(Command command)
+{
+    m_commands.run(command);
 }
 
 QMenu *TForm1::keywordPopup()
@@ -612,11 +635,6 @@ void TForm1::connectProject()
             [this] { projectDlg()->UpdateProjectInfo(); });
     connect(&m_project, &project::Project::recentEntryAdded, this, &TForm1::AddRecentDoc);
     connect(&m_project, &project::Project::recentEntryRemoved, this, &TForm1::RemoveRecentDoc);
-}
-
-builders::BuilderContext TForm1::builderContext()
-{
-    return {m_documents.currentEditor(), dialogs(), Builders};
 }
 
 CurrentEditor TForm1::currentEditor() const
@@ -874,265 +892,7 @@ void TForm1::CreateTemplateDoc()
     m_templates.CreateTemplateDoc();
 }
 
-// --- fixed-text insertions ---------------------------------------------------
-
-void TForm1::ListBtnClick()
-{
-    runFixedText(m_documents.currentEditor(), FixedText::List);
-}
-
-void TForm1::NumListBtnClick()
-{
-    runFixedText(m_documents.currentEditor(), FixedText::NumList);
-}
-
-void TForm1::DirBtnClick()
-{
-    runFixedText(m_documents.currentEditor(), FixedText::Dir);
-}
-
-void TForm1::MenuBtnClick()
-{
-    runFixedText(m_documents.currentEditor(), FixedText::Menu);
-}
-
-void TForm1::DLBtnClick()
-{
-    runFixedText(m_documents.currentEditor(), FixedText::DL);
-}
-
-void TForm1::LIBtnClick()
-{
-    runFixedText(m_documents.currentEditor(), FixedText::LI);
-}
-
-void TForm1::DTBtnClick()
-{
-    runFixedText(m_documents.currentEditor(), FixedText::DT);
-}
-
-void TForm1::DDBtnClick()
-{
-    runFixedText(m_documents.currentEditor(), FixedText::DD);
-}
-
-void TForm1::BaseFontBtnClick()
-{
-    runFixedText(m_documents.currentEditor(), FixedText::BaseFont);
-}
-
-void TForm1::DateBtnClick()
-{
-    runFixedText(m_documents.currentEditor(), FixedText::Date);
-}
-
-void TForm1::TimeBtnClick()
-{
-    runFixedText(m_documents.currentEditor(), FixedText::Time);
-}
-
-void TForm1::BaseBtnClick()
-{
-    runFixedText(m_documents.currentEditor(), FixedText::Base);
-}
-
-void TForm1::IndexBtnClick()
-{
-    runFixedText(m_documents.currentEditor(), FixedText::Index);
-}
-
-void TForm1::MetaBtnClick()
-{
-    runFixedText(m_documents.currentEditor(), FixedText::Meta);
-}
-
-void TForm1::NextIDBtnClick()
-{
-    runFixedText(m_documents.currentEditor(), FixedText::NextID);
-}
-
-void TForm1::RangeBtnClick()
-{
-    runFixedText(m_documents.currentEditor(), FixedText::Range);
-}
-
-void TForm1::LFLBtnClick()
-{
-    runFixedText(m_documents.currentEditor(), FixedText::LargeFirstLetter);
-}
-
-// --- prompted elements -------------------------------------------------------
-
-void TForm1::Title1Click()
-{
-    guarded([this] { builders::title(builderContext()); });
-}
-
-void TForm1::StyleBtnClick()
-{
-    guarded([this] { builders::promptElement(builderContext(), builders::Element::Style); });
-}
-
-void TForm1::NameBtnClick()
-{
-    guarded([this] { builders::promptElement(builderContext(), builders::Element::Anchor); });
-}
-
-void TForm1::SpotBtnClick()
-{
-    guarded([this] { builders::promptElement(builderContext(), builders::Element::Spot); });
-}
-
-void TForm1::MapBtnClick()
-{
-    guarded([this] { builders::promptElement(builderContext(), builders::Element::Map); });
-}
-
-void TForm1::FormBtnClick()
-{
-    guarded([this] { builders::promptElement(builderContext(), builders::Element::Form); });
-}
-
-void TForm1::InputBtnClick()
-{
-    guarded([this] { builders::promptElement(builderContext(), builders::Element::Input); });
-}
-
-void TForm1::PasswordBtnClick()
-{
-    guarded([this] { builders::promptElement(builderContext(), builders::Element::Password); });
-}
-
-void TForm1::CheckBtnClick()
-{
-    guarded([this] { builders::promptElement(builderContext(), builders::Element::Check); });
-}
-
-void TForm1::RadioBtnClick()
-{
-    guarded([this] { builders::radioGroup(builderContext()); });
-}
-
-void TForm1::SelectBtnClick()
-{
-    guarded([this] { builders::promptElement(builderContext(), builders::Element::Select); });
-}
-
-void TForm1::SelectOptBtnClick()
-{
-    guarded([this] { builders::promptElement(builderContext(), builders::Element::SelectOption); });
-}
-
-void TForm1::TextAreaBtnClick()
-{
-    guarded([this] { builders::promptElement(builderContext(), builders::Element::TextArea); });
-}
-
-void TForm1::SubmitBtnClick()
-{
-    guarded([this] { builders::promptElement(builderContext(), builders::Element::Submit); });
-}
-
-void TForm1::ResetBtnClick()
-{
-    guarded([this] { builders::promptElement(builderContext(), builders::Element::Reset); });
-}
-
-void TForm1::FrameBtnClick()
-{
-    guarded([this] { builders::promptElement(builderContext(), builders::Element::Frame); });
-}
-
-void TForm1::BGSoundBtnClick()
-{
-    guarded([this] { builders::bgSound(builderContext()); });
-}
-
-// --- links, images and map areas ---------------------------------------------
-
-void TForm1::LinkBtnClick()
-{
-    guarded([this] {
-        builders::insertLink(builderContext(),
-                             [this]() -> TReferenceDlg & { return *referenceDlg(); });
-    });
-}
-
-void TForm1::GIFBtnClick()
-{
-    guarded([this] { builders::insertImage(builderContext()); });
-}
-
-void TForm1::AreaBtnClick()
-{
-    guarded([this] {
-        builders::insertArea(builderContext(), [this]() -> TInputDlg & { return *inputDlg(); });
-    });
-}
-
-// --- BODY attributes and colours ---------------------------------------------
-
-void TForm1::Background1Click()
-{
-    guarded([this] {
-        builders::colorAttribute(builderContext(), builders::ColorDialog::BGColor, " BGCOLOR=");
-    });
-}
-
-void TForm1::BackgroundGif1Click()
-{
-    guarded([this] { builders::backgroundGraphic(builderContext()); });
-}
-
-void TForm1::Watermark1Click()
-{
-    guarded([this] { builders::watermark(builderContext(), *ui->Watermark1); });
-}
-
-void TForm1::TextColor1Click()
-{
-    guarded([this] {
-        builders::colorAttribute(builderContext(), builders::ColorDialog::TextColor, " TEXT=");
-    });
-}
-
-void TForm1::LinkColor1Click()
-{
-    guarded([this] {
-        builders::colorAttribute(builderContext(), builders::ColorDialog::LinkColor, " LINK=");
-    });
-}
-
-void TForm1::ALinkColor1Click()
-{
-    guarded([this] {
-        builders::colorAttribute(builderContext(), builders::ColorDialog::ALinkColor, " ALINK=");
-    });
-}
-
-void TForm1::VLinkColor1Click()
-{
-    guarded([this] {
-        builders::colorAttribute(builderContext(), builders::ColorDialog::VLinkColor, " VLINK=");
-    });
-}
-
-void TForm1::HexColorBtnClick()
-{
-    guarded([this] { builders::hexColor(builderContext()); });
-}
-
-// --- find and replace --------------------------------------------------------
-
-void TForm1::Find1Click()
-{
-    showFindWindow(*replaceDialog(), TReplaceDialog::Arrangement::FindOnly);
-}
-
-void TForm1::Replace1Click()
-{
-    showFindWindow(*replaceDialog(), TReplaceDialog::Arrangement::FindAndReplace);
-}
+// --- find in files ------------------------------------------------------------
 
 void TForm1::FindInFiles1Click()
 {
@@ -1261,11 +1021,6 @@ void TForm1::Options1Click()
     m_settings->commit();
 }
 
-void TForm1::Print1Click()
-{
-    guarded([this] { printCurrentDocument(m_documents.currentEditor()); });
-}
-
 // --- browser preview, page check, the HTML5 page --------------------------
 
 void TForm1::connectWorkflowMenu()
@@ -1322,16 +1077,6 @@ void TForm1::CheckPage1Click()
     panel->raise();
     panel->setFocus(); // Return on a finding goes back to the text
     panel->check(*doc->Editor);
-}
-
-void TForm1::VideoBtnClick()
-{
-    guarded([this] { builders::insertMedia(builderContext(), builders::Media::Video); });
-}
-
-void TForm1::AudioBtnClick()
-{
-    guarded([this] { builders::insertMedia(builderContext(), builders::Media::Audio); });
 }
 
 // --- editing aids ----------------------------------------------------------
@@ -1399,7 +1144,7 @@ void TForm1::setUpWorkGuards()
         layout->insertWidget(layout->indexOf(ui->DocArea), m_notificationBar);
         layout->insertWidget(layout->indexOf(ui->DocArea), recoveryBar);
     }
-    m_externalChanges = new ExternalChanges(*this, *m_notificationBar);
+    m_externalChanges = new ExternalChanges(m_documents, dialogs(), *m_notificationBar, this);
     new RecoveryFailureNotice(*m_recovery, *recoveryBar);
 }
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app/documenthost.h"
-#include "app/documents.h"
 #include "app/recentdocs.h"
 #include "app/settings.h"
-#include "builders/buildercontext.h"
 #include "builders/builderstate.h"
+#include "documents/documenthost.h"
+#include "documents/documents.h"
 #include "platform/dialogs.h"
 #include "platform/editorappearance.h"
 #include "project/project.h"
 #include "tags/catalogue.h"
+#include "tags/commands.h"
 #include "tags/edits.h"
 #include "tools/templates.h"
 #include "tools/textsearch.h"
@@ -66,8 +66,9 @@ class TFindInFilesDlg;
 } // namespace tools
 
 // The main window. It owns one instance of each subsystem, builds the
-// windows and connects them; its slots are the program's commands, each a
-// thin call into the subsystem that carries it out.
+// windows and connects them; its slots are the program's own commands, each
+// a thin call into the subsystem that carries it out. The tool-bar commands
+// are registered by the folders that carry them out (runCommand).
 class TForm1 : public QMainWindow, public DocumentHost
 {
     Q_OBJECT
@@ -133,7 +134,6 @@ public:
     QMenu *keywordPopup();
     QToolButton *tagButton(int number);
     QAction *action(const char *objectName) const;
-    Ui::TForm1 *form() const { return ui; }
     // The secondary windows: each is made when first needed and then kept
     // for the whole run, so its fields keep their contents.
     Tsplash *splash();
@@ -174,13 +174,16 @@ public:
 
     // --- never losing work: recovery files, files changed elsewhere --------
     RecoveryStore &recoveryStore() { return *m_recovery; }
-    ExternalChanges &externalChanges() { return *m_externalChanges; }
     NotificationBar *notificationBar() const { return m_notificationBar; }
     // Every document calls this once it holds its path and text.
     void documentOpened(TDocInfo &doc) override;
     // Files handed over by another start of the program: each opens in a
     // tab and the window comes to the front.
     void openHandedOverFiles(const QStringList &paths);
+
+    // Runs a tool-bar or menu command registered by the folder that carries it out.
+    void runCommand(Command command);
+    const CommandTable &commands() const { return m_commands; }
 
     void FormCreate();
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift);
@@ -206,7 +209,6 @@ public Q_SLOTS:
     void Close1Click();
     void CloseAll1Click();
     void Exit1Click();
-    void Print1Click();
     void RecentDocClick(int tag);
 
     // Projects.
@@ -224,74 +226,21 @@ public Q_SLOTS:
     void SelectAll1Click();
 
     // Search menu.
-    void Find1Click();
-    void Replace1Click();
     void FindInFiles1Click();
 
     // View menu.
     void SpecialCharacters1Click();
 
-    // Document menu: title, BODY attributes and colours, options.
-    void Title1Click();
-    void Background1Click();
-    void BackgroundGif1Click();
-    void Watermark1Click();
-    void TextColor1Click();
-    void LinkColor1Click();
-    void ALinkColor1Click();
-    void VLinkColor1Click();
+    // Document menu: options.
     void Options1Click();
 
     // Help menu.
     void Contents1Click();
     void About1Click();
 
-    // Fixed-text insertions.
-    void ListBtnClick();
-    void NumListBtnClick();
-    void DirBtnClick();
-    void MenuBtnClick();
-    void DLBtnClick();
-    void LIBtnClick();
-    void DTBtnClick();
-    void DDBtnClick();
-    void BaseFontBtnClick();
-    void DateBtnClick();
-    void TimeBtnClick();
-    void BaseBtnClick();
-    void IndexBtnClick();
-    void MetaBtnClick();
-    void NextIDBtnClick();
-    void RangeBtnClick();
-    void LFLBtnClick();
-
-    // Prompted elements, links, images, map areas, colours.
-    void StyleBtnClick();
-    void NameBtnClick();
-    void SpotBtnClick();
-    void MapBtnClick();
-    void FormBtnClick();
-    void InputBtnClick();
-    void PasswordBtnClick();
-    void CheckBtnClick();
-    void RadioBtnClick();
-    void SelectBtnClick();
-    void SelectOptBtnClick();
-    void TextAreaBtnClick();
-    void SubmitBtnClick();
-    void ResetBtnClick();
-    void FrameBtnClick();
-    void BGSoundBtnClick();
-    void LinkBtnClick();
-    void GIFBtnClick();
-    void AreaBtnClick();
-    void HexColorBtnClick();
-
-    // Browser preview, page check and the HTML5 page's prompted elements.
+    // Browser preview and page check.
     void PreviewInBrowser1Click();
     void CheckPage1Click();
-    void VideoBtnClick();
-    void AudioBtnClick();
     // Editing aids: Search > Go to Line, Search > Matching Tag, View > Line Numbers.
     void GoToLine1Click();
     void MatchingTag1Click();
@@ -318,7 +267,6 @@ private:
     SafetyCopies *safetyCopies() override;
     void documentRecovered(TDocInfo &doc, const QDateTime &lastChange) override;
     void connectDocuments();
-    builders::BuilderContext builderContext();
     CurrentEditor currentEditor() const;
     void connectProject();
     void showProjectWindow();
@@ -330,13 +278,14 @@ private:
     bool closeAllDocuments();
     void followSettings(SettingsAspects aspects);
     void connectMenu();
-    void runCommand(const char *handler);
+    void registerCommands();
     bool showMenuItemHelp(QMenu *menu);
     void returnFocusAfter(QWidget *window);
     void setUpWorkGuards();
     void openCommandLineFiles();
 
     Ui::TForm1 *ui;
+    CommandTable m_commands;
     DialogsSwitch m_dialogs;
     DocumentList m_documents{*this};
     project::Project m_project{m_documents};

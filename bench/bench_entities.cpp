@@ -4,7 +4,7 @@
 #include "platform/cp1252.h"
 #include "platform/encodings.h"
 #include "platform/pagecodec.h"
-#include "tags/entities.h"
+#include "platform/entities.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -5,7 +5,7 @@
 // figure is a median, each with its reference measured in the same run. Run
 // it under a display, e.g.
 //   xvfb-run -a build/bench/bench_pages      (or QT_QPA_PLATFORM=offscreen)
-#include "app/docinfo.h"
+#include "documents/docinfo.h"
 #include "app/resources.h"
 #include "app/tform1.h"
 #include "pagegen.h"
@@ -320,18 +320,18 @@ void benchWindow(const QTemporaryDir &dir)
     const QString beforeBuilders = memo->text();
     const double title =
         builder([&] { dialogs->inputAnswers.append(QStringLiteral("A benchmarked title")); },
-                [&] { form.Title1Click(); });
+                [&] { form.runCommand(orvex::Command::Title1Click); });
     const bool titleUndone = memo->text() == beforeBuilders;
     const double textColor =
         builder([&] { dialogs->colorAnswers.append(QColor(0x12, 0x34, 0x56)); },
-                [&] { form.TextColor1Click(); });
+                [&] { form.runCommand(orvex::Command::TextColor1Click); });
     const bool colorUndone = memo->text() == beforeBuilders;
     // Again, with the TEXT= the first one put in.
     dialogs->colorAnswers.append(QColor(0x65, 0x43, 0x21));
-    form.TextColor1Click();
+    form.runCommand(orvex::Command::TextColor1Click);
     const double textColorAgain =
         builder([&] { dialogs->colorAnswers.append(QColor(0x12, 0x34, 0x56)); },
-                [&] { form.TextColor1Click(); });
+                [&] { form.runCommand(orvex::Command::TextColor1Click); });
     memo->undo();
     std::printf("  Title               %9.3f ms   (the typed key above for scale; undone: %s)\n",
                 title, titleUndone ? "yes" : "NO");

@@ -24,8 +24,6 @@ public:
     int bottom() const;
     QString link() const;
 
-    Ui::TInputDlg *form() const { return ui; }
-
 private:
     Ui::TInputDlg *ui;
 };

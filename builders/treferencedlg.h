@@ -25,8 +25,6 @@ public:
     QString remote() const;
     QString local() const;
 
-    Ui::TReferenceDlg *form() const { return ui; }
-
 public Q_SLOTS:
     void SpeedButton1Click();
 

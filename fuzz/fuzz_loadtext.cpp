@@ -3,7 +3,7 @@
 // plain, slow models written straight from their definitions.
 #include "fuzzcheck.h"
 #include "platform/cp1252.h"
-#include "tags/entities.h"
+#include "platform/entities.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // back as their characters.
 #include "fuzzcheck.h"
 #include "platform/cp1252.h"
-#include "tags/entities.h"
+#include "platform/entities.h"
 
 #include <cstdint>
 

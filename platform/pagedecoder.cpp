@@ -1,11 +1,11 @@
 #include "platform/asciiwords.h"
 #include "platform/cp1252.h"
 #include "platform/encodings.h"
+#include "platform/entities.h"
 #include "platform/pagecodec.h"
 #include "platform/pagedetection_p.h"
 #include "platform/rawtext_p.h"
 #include "platform/utf8.h"
-#include "tags/entities.h"
 
 #include <algorithm>
 #include <array>

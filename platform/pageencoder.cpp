@@ -1,8 +1,8 @@
 #include "platform/cp1252.h"
 #include "platform/encodings.h"
+#include "platform/entities.h"
 #include "platform/pagecodec.h"
 #include "platform/rawtext_p.h"
-#include "tags/entities.h"
 
 #include <bit>
 

@@ -1,8 +1,8 @@
 #include "project/project.h"
 
-#include "app/docinfo.h"
-#include "app/documenthost.h"
-#include "app/documents.h"
+#include "documents/docinfo.h"
+#include "documents/documenthost.h"
+#include "documents/documents.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/memo.h"

@@ -1,7 +1,7 @@
 #include "project/tprojectdlg.h"
 
-#include "app/docinfo.h"
-#include "app/documents.h"
+#include "documents/docinfo.h"
+#include "documents/documents.h"
 #include "platform/dialogs.h"
 #include "platform/filenames.h"
 #include "platform/svgicon.h"

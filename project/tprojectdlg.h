@@ -25,8 +25,6 @@ public:
     explicit TProjectDlg(project::Project &project, QWidget *parent = nullptr);
     ~TProjectDlg() override;
 
-    Ui::TProjectDlg *form() const { return ui; }
-
     void FormActivate();
     void UpdateProjectInfo();
     void AddFileToProject(const QString &path);

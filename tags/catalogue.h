@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tags/commands.h"
+
 #include <QString>
 
 #include <array>
@@ -25,14 +27,13 @@ public:
 };
 
 // One row of the catalogue table: the tool-bar button that carries a tag
-// number, its hint, the main-window handler bound to its click, and the
-// entry's texts.
+// number, its hint, the command bound to its click, and the entry's texts.
 struct CatalogueRow
 {
     int number;
     const char *button;
     const char *hint;
-    const char *command;
+    Command command;
     const char *openText;
     const char *closeText;
     const char *helpTopic;
@@ -40,7 +41,6 @@ struct CatalogueRow
 
 inline constexpr int FirstTagNumber = 1;
 inline constexpr int LastTagNumber = 124;
-inline constexpr const char *GenericTagCommand = "TagBtnClick";
 
 std::span<const CatalogueRow> catalogueRows();
 const CatalogueRow *catalogueRow(int number);

@@ -1,12 +1,14 @@
 #include "tags/fixedtext.h"
 
 #include "platform/memo.h"
+#include "tags/commands.h"
 #include "tags/edits.h"
 #include "tags/textops.h"
 
 #include <QDateTime>
 
 #include <array>
+#include <utility>
 
 namespace orvex {
 
@@ -115,6 +117,31 @@ void runFixedText(TMemo *editor, FixedText command)
     else if (command == FixedText::Time)
         dateOrTime = timeText(QTime::currentTime(), QLocale::system());
     insertFixedText(*editor, row, dateOrTime);
+}
+
+void registerFixedTextCommands(CommandTable &table, const CurrentEditor &currentEditor)
+{
+    static constexpr std::pair<Command, FixedText> Commands[] = {
+        {Command::ListBtnClick, FixedText::List},
+        {Command::NumListBtnClick, FixedText::NumList},
+        {Command::DirBtnClick, FixedText::Dir},
+        {Command::MenuBtnClick, FixedText::Menu},
+        {Command::DLBtnClick, FixedText::DL},
+        {Command::LIBtnClick, FixedText::LI},
+        {Command::DTBtnClick, FixedText::DT},
+        {Command::DDBtnClick, FixedText::DD},
+        {Command::BaseFontBtnClick, FixedText::BaseFont},
+        {Command::DateBtnClick, FixedText::Date},
+        {Command::TimeBtnClick, FixedText::Time},
+        {Command::BaseBtnClick, FixedText::Base},
+        {Command::IndexBtnClick, FixedText::Index},
+        {Command::MetaBtnClick, FixedText::Meta},
+        {Command::NextIDBtnClick, FixedText::NextID},
+        {Command::RangeBtnClick, FixedText::Range},
+        {Command::LFLBtnClick, FixedText::LargeFirstLetter},
+    };
+    for (const auto &[command, text] : Commands)
+        table.add(command, [currentEditor, text] { runFixedText(currentEditor(), text); });
 }
 
 } // namespace orvex

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tags/edits.h"
+
 #include <QDate>
 #include <QLocale>
 #include <QString>
@@ -7,6 +9,7 @@
 
 namespace orvex {
 
+class CommandTable;
 class TMemo;
 
 // The tool-bar commands that insert a fixed text without asking anything.
@@ -59,5 +62,9 @@ void insertFixedText(TMemo &editor, const FixedTextRow &row, const QString &date
 
 // The command on the current document; nothing without a document.
 void runFixedText(TMemo *editor, FixedText command);
+
+// Registers ListBtnClick and the other fixed-text commands, each on the
+// current editor when it runs.
+void registerFixedTextCommands(CommandTable &table, const CurrentEditor &currentEditor);
 
 } // namespace orvex

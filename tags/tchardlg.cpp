@@ -2,7 +2,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/memo.h"
-#include "tags/entities.h"
+#include "platform/entities.h"
 #include "tags/textops.h"
 #include "ui_tchardlg.h"
 

@@ -1,7 +1,7 @@
 // The BODY attribute commands, the colour texts and the watermark.
 #include "builders/bodyattributes.h"
 #include "formfixture.h"
-#include "ui_tform1.h"
+#include "widgets.h"
 
 #include <QToolButton>
 
@@ -60,10 +60,10 @@ void TestBodyAttributes::colourCommandsBuildTheTag()
     f().form->tagButton(8)->click(); // text colour
     QCOMPARE(f().memo()->text(), QStringLiteral("<HTML>\r\n<BODY TEXT=FF0000>\r\nHi\r\n</BODY>"));
     QCOMPARE(f().memo()->selStart(), 8 + 5 + 12);
-    f().form->form()->LinkColor1->trigger();
+    child<QAction>(*f().form, "LinkColor1")->trigger();
     QCOMPARE(f().memo()->text(),
              QStringLiteral("<HTML>\r\n<BODY LINK=0000FF TEXT=FF0000>\r\nHi\r\n</BODY>"));
-    f().form->TextColor1Click();
+    f().form->runCommand(orvex::Command::TextColor1Click);
     QCOMPARE(f().memo()->text(),
              QStringLiteral("<HTML>\r\n<BODY LINK=0000FF TEXT=008000>\r\nHi\r\n</BODY>"));
     QCOMPARE(f().memo()->selStart(), 8 + 5 + 12 + 12);
@@ -107,7 +107,7 @@ void TestBodyAttributes::attributeCommandChangesTheText()
     QFETCH(QString, expected);
     f().addDocument(text);
     f().dialogs->colorAnswers << QColor(0, 0, 255);
-    QMetaObject::invokeMethod(f().form.get(), handler.toLatin1().constData());
+    QVERIFY(runHandler(*f().form, handler.toLatin1()));
     QCOMPARE(f().dialogs->colorRequests.size(), 1);
     QCOMPARE(f().memo()->text(), expected);
     QCOMPARE(f().memo()->modified(), text != expected);
@@ -117,7 +117,7 @@ void TestBodyAttributes::attributeChangeIsOneUndoStep()
 {
     f().addDocument(QStringLiteral("<BODY TEXT=red>Hello"));
     f().dialogs->colorAnswers << QColor(0, 0, 255);
-    f().form->TextColor1Click();
+    f().form->runCommand(orvex::Command::TextColor1Click);
     f().memo()->undo();
     QCOMPARE(f().memo()->text(), QStringLiteral("<BODY TEXT=red>Hello"));
 }
@@ -127,11 +127,11 @@ void TestBodyAttributes::colourDialogsKeepTheirOwnColour()
     f().addDocument(QStringLiteral("<BODY>"));
     f().dialogs->colorAnswers << QColor(1, 2, 3) << std::nullopt << std::nullopt << QColor(9, 9, 9)
                               << std::nullopt;
-    f().form->TextColor1Click();
-    f().form->TextColor1Click();
-    f().form->LinkColor1Click();
-    f().form->HexColorBtnClick();
-    f().form->HexColorBtnClick();
+    f().form->runCommand(orvex::Command::TextColor1Click);
+    f().form->runCommand(orvex::Command::TextColor1Click);
+    f().form->runCommand(orvex::Command::LinkColor1Click);
+    f().form->runCommand(orvex::Command::HexColorBtnClick);
+    f().form->runCommand(orvex::Command::HexColorBtnClick);
     const QList<QColor> expected = {Qt::black, QColor(1, 2, 3), Qt::black, Qt::black,
                                     QColor(9, 9, 9)};
     QCOMPARE(f().dialogs->colorRequests, expected);
@@ -164,8 +164,8 @@ void TestBodyAttributes::backgroundGraphicUsesImageChooser()
 {
     f().addDocument(QStringLiteral("<BODY>"));
     f().dialogs->fileAnswers << QStringLiteral("/p/One.GIF") << std::nullopt;
-    f().form->BackgroundGif1Click();
-    f().form->GIFBtnClick(); // the image command shares the chooser
+    f().form->runCommand(orvex::Command::BackgroundGif1Click);
+    f().form->runCommand(orvex::Command::GIFBtnClick); // the image command shares the chooser
     QCOMPARE(f().dialogs->fileDialogs.size(), 2);
     QCOMPARE(f().dialogs->fileDialogs[0].title, QStringLiteral("Choose Image"));
     QCOMPARE(f().dialogs->fileDialogs[0].filter,
@@ -178,7 +178,7 @@ void TestBodyAttributes::backgroundGraphicUsesImageChooser()
 
 void TestBodyAttributes::watermarkTogglesAttributeAndCheckMark()
 {
-    QAction *item = f().form->form()->Watermark1;
+    QAction *item = child<QAction>(*f().form, "Watermark1");
     f().addDocument(QStringLiteral("<BODY>"));
     QVERIFY(!item->isChecked());
     f().form->tagButton(6)->click();
@@ -196,17 +196,17 @@ void TestBodyAttributes::watermarkTogglesAttributeAndCheckMark()
 
 void TestBodyAttributes::watermarkCheckMarkIsGlobal()
 {
-    QAction *item = f().form->form()->Watermark1;
+    QAction *item = child<QAction>(*f().form, "Watermark1");
     item->trigger(); // no document: nothing, not even the check mark
-    f().form->Watermark1Click();
+    f().form->runCommand(orvex::Command::Watermark1Click);
     QVERIFY(!item->isChecked());
 
     f().addDocument(QStringLiteral("<BODY>"), QStringLiteral("a"));
-    f().form->Watermark1Click();
+    f().form->runCommand(orvex::Command::Watermark1Click);
     QVERIFY(item->isChecked());
     f().addDocument(QStringLiteral("<BODY BGPROPERTIES=FIXED>"), QStringLiteral("b"));
     QVERIFY(item->isChecked());
-    f().form->Watermark1Click();
+    f().form->runCommand(orvex::Command::Watermark1Click);
     QVERIFY(!item->isChecked());
     QCOMPARE(f().memo()->text(), QStringLiteral("<BODY>"));
     QCOMPARE(f().form->documents().DocList[0]->Editor->text(),

@@ -10,7 +10,7 @@
 #include "tools/desktopentry.h"
 #include "tools/optionsdlg.h"
 #include "tools/preview.h"
-#include "ui_toptionsdlg.h"
+#include "widgets.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -271,8 +271,8 @@ void TestBrowser::browserCommandOfTheOptions()
     const QString command = QLatin1Char('"') + browser + QStringLiteral("\" --profile \"a b\" %f");
     f->dialogs->dialogAnswers << [&](QDialog &dialog) {
         auto &options = static_cast<orvex::TOptionsDlg &>(dialog);
-        [&] { QVERIFY(options.form()->BrowserCommandEdit->text().isEmpty()); }();
-        options.form()->BrowserCommandEdit->setText(command);
+        [&] { QVERIFY(child<QLineEdit>(options, "BrowserCommandEdit")->text().isEmpty()); }();
+        child<QLineEdit>(options, "BrowserCommandEdit")->setText(command);
         return int(QDialog::Accepted);
     };
     f->form->Options1Click();

@@ -3,7 +3,7 @@
 #include "formfixture.h"
 #include "platform/helpviewer.h"
 #include "tags/catalogue.h"
-#include "ui_tform1.h"
+#include "widgets.h"
 
 #include <QStackedWidget>
 #include <QToolButton>
@@ -188,15 +188,16 @@ void TestCatalogue::entries()
     QCOMPARE(b->objectName(), button);
     QCOMPARE(b->toolTip(), hint);
     QCOMPARE(b->accessibleName(), hint.isEmpty() ? QStringLiteral("Registered") : hint);
-    QCOMPARE(b->parentWidget(), form.form()->Notebook1->widget(page));
+    QCOMPARE(b->parentWidget(), child<QStackedWidget>(form, "Notebook1")->widget(page));
     QCOMPARE(b->size(), QSize(25, 25));
     QVERIFY(!b->icon().isNull() || !b->text().isEmpty());
 
-    // The click command is a slot of the main window.
-    const QByteArray signature = command == QLatin1String("TagBtnClick")
-                                     ? QByteArray("TagBtnClick(int)")
-                                     : command.toLatin1() + "()";
-    QVERIFY2(form.metaObject()->indexOfSlot(signature.constData()) >= 0, signature.constData());
+    // The click runs the command of that name: the generic tag command, or
+    // one that the folder carrying it out registered with the main window.
+    const orvex::Command click = orvex::catalogueRow(number)->command;
+    QCOMPARE(QString::fromLatin1(orvex::commandName(click)), command);
+    QVERIFY2(click == orvex::Command::TagBtnClick || form.commands().has(click),
+             qPrintable(command));
 }
 
 void TestCatalogue::numbersWithoutEntryGiveNothing_data()
@@ -236,7 +237,7 @@ void TestCatalogue::sixtyGenericButtonsAndFortyFiveOwnCommands()
     Counts html5;
     for (const orvex::CatalogueRow &row : orvex::catalogueRows()) {
         Counts &counts = row.number <= 106 ? classic : html5;
-        if (QByteArray(row.command) == orvex::GenericTagCommand) {
+        if (row.command == orvex::Command::TagBtnClick) {
             ++counts.generic;
             QVERIFY(row.openText[0] != '\0');
             counts.singleText += row.closeText[0] == '\0';

@@ -5,7 +5,7 @@
 #include "platform/inifile.h"
 #include "tags/openelement.h"
 #include "tools/optionsdlg.h"
-#include "ui_toptionsdlg.h"
+#include "widgets.h"
 
 #include <QApplication>
 
@@ -158,8 +158,8 @@ void TestCloseTags::optionInTheOptionsWindowAndTheFile()
     f.addDocument(QStringLiteral("<I>x"));
     f.dialogs->dialogAnswers << [](QDialog &dialog) {
         auto &options = static_cast<orvex::TOptionsDlg &>(dialog);
-        [&] { QVERIFY(!options.form()->CloseTagsBox->isChecked()); }();
-        options.form()->CloseTagsBox->setChecked(true);
+        [&] { QVERIFY(!child<QCheckBox>(options, "CloseTagsBox")->isChecked()); }();
+        child<QCheckBox>(options, "CloseTagsBox")->setChecked(true);
         return int(QDialog::Accepted);
     };
     f.form->Options1Click();

@@ -9,8 +9,7 @@
 #include "tags/tagmatch.h"
 #include "tags/tchardlg.h"
 #include "tools/optionsdlg.h"
-#include "ui_tform1.h"
-#include "ui_toptionsdlg.h"
+#include "widgets.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -236,14 +235,14 @@ void TestComforts::caretInStatusLine()
 {
     FormFixture fixture;
     fixture.form->Timer1Timer();
-    QCOMPARE(fixture.form->form()->CaretLabel->text(), QString());
+    QCOMPARE(child<QLabel>(*fixture.form, "CaretLabel")->text(), QString());
     fixture.addDocument(QStringLiteral("<p>\r\nabc</p>"));
     fixture.memo()->setSelStart(7); // line 2, after "ab"
     fixture.form->Timer1Timer();
-    QCOMPARE(fixture.form->form()->CaretLabel->text(), QStringLiteral("Ln 2, Col 3"));
+    QCOMPARE(child<QLabel>(*fixture.form, "CaretLabel")->text(), QStringLiteral("Ln 2, Col 3"));
     // The other two status texts keep their form.
-    QCOMPARE(fixture.form->form()->Label1->text(), QStringLiteral("7/12 bytes "));
-    QCOMPARE(fixture.form->form()->Label2->text(), QString());
+    QCOMPARE(child<QLabel>(*fixture.form, "Label1")->text(), QStringLiteral("7/12 bytes "));
+    QCOMPARE(child<QLabel>(*fixture.form, "Label2")->text(), QString());
 }
 
 void TestComforts::goToLine_data()
@@ -414,8 +413,8 @@ void TestComforts::colouringSwitchedOffInOptions()
     QVERIFY(fixture.memo()->colouring());
     fixture.dialogs->dialogAnswers << [](QDialog &dialog) {
         auto &options = static_cast<TOptionsDlg &>(dialog);
-        [&] { QVERIFY(options.form()->ColouringBox->isChecked()); }();
-        options.form()->ColouringBox->setChecked(false);
+        [&] { QVERIFY(child<QCheckBox>(options, "ColouringBox")->isChecked()); }();
+        child<QCheckBox>(options, "ColouringBox")->setChecked(false);
         return int(QDialog::Accepted);
     };
     fixture.form->Options1Click();
@@ -425,7 +424,7 @@ void TestComforts::colouringSwitchedOffInOptions()
 
     // Cancel leaves it as it was.
     fixture.dialogs->dialogAnswers << [](QDialog &dialog) {
-        static_cast<TOptionsDlg &>(dialog).form()->ColouringBox->setChecked(true);
+        child<QCheckBox>(dialog, "ColouringBox")->setChecked(true);
         return int(QDialog::Rejected);
     };
     fixture.form->Options1Click();
@@ -478,7 +477,7 @@ void TestComforts::focusBackInTheEditor()
     };
     if (modal)
         QTimer::singleShot(100, pressEsc);
-    QMetaObject::invokeMethod(fixture.form.get(), command.constData(), Qt::DirectConnection);
+    QVERIFY2(runHandler(*fixture.form, command), command.constData());
     if (!modal) {
         QTRY_VERIFY(QApplication::activeWindow() &&
                     QApplication::activeWindow() != fixture.form.get());

@@ -4,7 +4,7 @@
 #include "files.h"
 #include "formfixture.h"
 #include "platform/tabset.h"
-#include "ui_tform1.h"
+#include "widgets.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -84,7 +84,7 @@ void TestDocuments::openingConvertsEntitiesAndClearsModified()
     QVERIFY(!doc.Editor->document()->isUndoAvailable());
     QCOMPARE(form().documents().CurrIndex, 0);
     QCOMPARE(form().documents().currmemo, doc.Editor);
-    QCOMPARE(form().form()->FileTabs->captions(), QStringList{doc.DisplayName});
+    QCOMPARE(child<orvex::TabSet>(form(), "FileTabs")->captions(), QStringList{doc.DisplayName});
     QCOMPARE(doc.Editor->accessibleName(), doc.DisplayName);
 }
 
@@ -120,7 +120,8 @@ void TestDocuments::sameNameInTwoFolders()
 {
     form().documents().openfile(file(QStringLiteral("a/index.htm"), "one"));
     form().documents().openfile(file(QStringLiteral("b/index.htm"), "two"));
-    QCOMPARE(form().form()->FileTabs->captions(), QStringList({"index.htm", "index.htm"}));
+    QCOMPARE(child<orvex::TabSet>(form(), "FileTabs")->captions(),
+             QStringList({"index.htm", "index.htm"}));
     form().documents().selectFileTab(0);
     form().documents().setfiletabs(QStringLiteral("index.htm"));
     QCOMPARE(form().documents().CurrIndex, 1);
@@ -202,10 +203,10 @@ void TestDocuments::closingMovesCurrentIndex()
     form().Close1Click();
     QCOMPARE(form().documents().CurrIndex, -1);
     QCOMPARE(form().documents().currmemo, nullptr);
-    QVERIFY(form().form()->FileTabs->captions().isEmpty());
+    QVERIFY(child<orvex::TabSet>(form(), "FileTabs")->captions().isEmpty());
     form().Timer1Timer();
-    QCOMPARE(form().form()->Label2->text(), QStringLiteral("No Document"));
-    QVERIFY(form().form()->Label1->text().isEmpty());
+    QCOMPARE(child<QLabel>(form(), "Label2")->text(), QStringLiteral("No Document"));
+    QVERIFY(child<QLabel>(form(), "Label1")->text().isEmpty());
 }
 
 void TestDocuments::closePrompt_data()
@@ -283,22 +284,22 @@ void TestDocuments::statusLine()
     form().documents().openfile(path);
     form().documents().currmemo->setSelStart(0);
     form().Timer1Timer();
-    QCOMPARE(form().form()->Label1->text(), QStringLiteral("0/120 bytes "));
-    QVERIFY(form().form()->Label2->text().isEmpty());
+    QCOMPARE(child<QLabel>(form(), "Label1")->text(), QStringLiteral("0/120 bytes "));
+    QVERIFY(child<QLabel>(form(), "Label2")->text().isEmpty());
     form().documents().currmemo->setSelStart(10);
     form().documents().currmemo->setSelLength(10);
     form().documents().currmemo->setSelText(QStringLiteral("y"));
     form().documents().currmemo->setSelStart(10);
     form().documents().currmemo->setSelLength(10);
     form().Timer1Timer();
-    QCOMPARE(form().form()->Label1->text(), QStringLiteral("10/111 bytes "));
-    QCOMPARE(form().form()->Label2->text(), QStringLiteral("Modified"));
+    QCOMPARE(child<QLabel>(form(), "Label1")->text(), QStringLiteral("10/111 bytes "));
+    QCOMPARE(child<QLabel>(form(), "Label2")->text(), QStringLiteral("Modified"));
     QCOMPARE(form().TextLength, 111);
     // Past 32767 the numbers stay positive.
     form().documents().currmemo->setText(QString(40000, QLatin1Char('z')));
     form().documents().currmemo->setSelStart(39000);
     form().Timer1Timer();
-    QCOMPARE(form().form()->Label1->text(), QStringLiteral("39000/40000 bytes "));
+    QCOMPARE(child<QLabel>(form(), "Label1")->text(), QStringLiteral("39000/40000 bytes "));
 }
 
 void TestDocuments::commandLineFilesOpenAfterAboutWindow()
@@ -330,7 +331,7 @@ void TestDocuments::commandLineFilesOpenAfterAboutWindow()
     other.form->FirstTick = true;
     other.form->Timer1Timer();
     QCOMPARE(other.dialogs->messageTexts(), QStringList{"Cannot open file " + missing});
-    QCOMPARE(other.form->form()->Label2->text(), QStringLiteral("No Document"));
+    QCOMPARE(child<QLabel>(*other.form, "Label2")->text(), QStringLiteral("No Document"));
 }
 
 // A thousand files handed over at once are not a thousand boxes: the files

@@ -2,7 +2,7 @@
 // title and the background sound.
 #include "builders/elements.h"
 #include "formfixture.h"
-#include "ui_tform1.h"
+#include "widgets.h"
 
 #include <QToolButton>
 
@@ -160,7 +160,7 @@ void TestElements::valueWithLineBreakKeepsCaretRight()
     f().memo()->setSelStart(0);
     f().memo()->setSelLength(3);
     f().dialogs->inputAnswers << QStringLiteral("a\nb");
-    f().form->FormBtnClick();
+    f().form->runCommand(orvex::Command::FormBtnClick);
     const QString open = QStringLiteral("<HR><FORM METHOD=POST ACTION=\"a\r\nb\">\r\n");
     QCOMPARE(f().memo()->text(), open + QStringLiteral("abc\r\n</FORM><HR>"));
     QCOMPARE(f().memo()->selStart(), int(open.size()) + 3);
@@ -177,7 +177,7 @@ void TestElements::cancelAndNoDocumentChangeNothing()
     for (const int tag : {19, 63, 82, 3, 98})
         f().form->tagButton(tag)->click(); // every prompt cancelled
     f().dialogs->inputAnswers << QStringLiteral("name") << std::nullopt;
-    f().form->RadioBtnClick();
+    f().form->runCommand(orvex::Command::RadioBtnClick);
     QCOMPARE(f().memo()->text(), QStringLiteral("abc"));
     QVERIFY(!f().memo()->modified());
 }
@@ -280,7 +280,7 @@ void TestElements::title()
     f().addDocument(text);
     f().memo()->setSelStart(caret);
     f().dialogs->inputAnswers << value;
-    f().form->form()->Title1->trigger();
+    child<QAction>(*f().form, "Title1")->trigger();
     QCOMPARE(f().dialogs->inputs.value(0).caption, QStringLiteral("Document Title"));
     QCOMPARE(f().dialogs->inputs.value(0).prompt, QStringLiteral("Enter Title"));
     QCOMPARE(f().memo()->text(), expected);
@@ -302,7 +302,7 @@ void TestElements::backgroundSound()
     QCOMPARE(options.filter,
              QStringLiteral("Audio Files (*.wav, *.mid)|*.wav;*.mid|All Files (*.*)|*.*"));
     QCOMPARE(options.fileName, QString());
-    f().form->BGSoundBtnClick();
+    f().form->runCommand(orvex::Command::BGSoundBtnClick);
     QCOMPARE(f().dialogs->fileDialogs.value(1).fileName, QStringLiteral("/home/u/Music/THEME.MID"));
     QVERIFY(f().memo()->text().contains(QStringLiteral("SRC=\"other.wav\"")));
 }

@@ -9,8 +9,7 @@
 #include "platform/pagecodec.h"
 #include "platform/pagefile.h"
 #include "tools/templates.h"
-
-#include "ui_tform1.h"
+#include "widgets.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -327,15 +326,15 @@ void TestEncodings::encodingMenuAndStatusLine()
     f().form->Timer1Timer();
     QCOMPARE(encodingField->text(), u"windows-1252"_s);
     QCOMPARE(noticeField->text(), QString());
-    QCOMPARE(f().form->form()->Label2->text(), QString());
+    QCOMPARE(child<QLabel>(*f().form, "Label2")->text(), QString());
 
     utf8->trigger();
     f().form->Timer1Timer();
     QCOMPARE(doc->Encoding, encodings::Utf8);
     QCOMPARE(encodingField->text(), u"UTF-8"_s);
     QVERIFY(noticeField->text().contains(u"declaration"_s));
-    QCOMPARE(f().form->form()->Label2->text(), u"Modified"_s);
-    QCOMPARE(f().form->form()->Label1->text(), u"36/42 bytes "_s);
+    QCOMPARE(child<QLabel>(*f().form, "Label2")->text(), u"Modified"_s);
+    QCOMPARE(child<QLabel>(*f().form, "Label1")->text(), u"36/42 bytes "_s);
 
     f().dialogs->messageAnswers << MsgResult::No; // nothing saved
     f().form->Close1Click();

@@ -1,4 +1,4 @@
-#include "tags/entities.h"
+#include "platform/entities.h"
 
 #include <QRandomGenerator>
 #include <QSet>

@@ -1,9 +1,10 @@
 // Files changed, replaced or deleted by another program while they are open:
 // the bar above the editor, Reload and Keep Mine, the question before a save
 // overwrites such a file, and the editor's own saves, which raise nothing.
-#include "app/filewatcher.h"
+#include "app/externalchanges.h"
+#include "documentsfixture.h"
 #include "files.h"
-#include "formfixture.h"
+#include "platform/dialogs.h"
 #include "platform/notificationbar.h"
 
 #include <QSaveFile>
@@ -32,6 +33,49 @@ void writeElsewhere(const QString &path, const QByteArray &bytes, Write how)
     }
 }
 
+// The open documents with their files followed as the main window follows
+// them: each document's loads and saves stamp its file, a save asks first,
+// the bar above the editor follows the current document.
+class WatchedDocuments : public DocumentsFixture
+{
+public:
+    WatchedDocuments()
+    {
+        QObject::connect(&tabs, &TabSet::tabClicked, &changes,
+                         [this] { changes.documentActivated(); });
+        window.show();
+    }
+    ~WatchedDocuments() override { documents.clear(); }
+
+    ScriptedDialogs *const dialogs = &scripted;
+    QWidget window; // where the bar is shown
+    NotificationBar bar{&window};
+    ExternalChanges changes{documents, scripted, bar};
+
+    TDocInfo *currentDoc() const { return documents.currentDoc(); }
+    // File > Save and File > Close on the current document.
+    void Save1Click()
+    {
+        if (TDocInfo *doc = currentDoc())
+            guarded(scripted, [doc] { doc->SaveDocument(false); });
+    }
+    void Close1Click()
+    {
+        if (documents.CurrIndex == -1)
+            return;
+        guarded(scripted, [this] { documents.RemoveDocument(documents.CurrIndex); });
+        documents.selectFileTab(documents.CurrIndex);
+    }
+
+    void documentOpened(TDocInfo &doc) override { changes.stamp(doc); }
+    bool mayOverwrite(TDocInfo &doc) override { return changes.mayOverwrite(doc); }
+    void documentWritten(TDocInfo &doc) override { changes.stamp(doc); }
+    void documentRecovered(TDocInfo &doc, const QDateTime &lastChange) override
+    {
+        changes.recovered(doc, lastChange);
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Write)
@@ -57,18 +101,17 @@ private Q_SLOTS:
 
 private:
     QString open(const QString &name, const QByteArray &bytes);
-    NotificationBar &bar() { return *m_fixture->form->notificationBar(); }
-    ExternalChanges &changes() { return m_fixture->form->externalChanges(); }
+    NotificationBar &bar() { return m_fixture->bar; }
+    ExternalChanges &changes() { return m_fixture->changes; }
 
-    std::unique_ptr<FormFixture> m_fixture;
+    std::unique_ptr<WatchedDocuments> m_fixture;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 void TestExternalChanges::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_fixture = std::make_unique<FormFixture>();
-    m_fixture->form->show();
+    m_fixture = std::make_unique<WatchedDocuments>();
 }
 
 void TestExternalChanges::cleanup()
@@ -81,7 +124,7 @@ QString TestExternalChanges::open(const QString &name, const QByteArray &bytes)
 {
     const QString path = m_dir->filePath(name);
     writeFileBytes(path, bytes);
-    m_fixture->form->documents().openfile(path);
+    m_fixture->documents.openfile(path);
     return path;
 }
 
@@ -142,7 +185,7 @@ void TestExternalChanges::reloadAsksFirstWithUnsavedChanges()
 void TestExternalChanges::reloadReadsTheEncodingAsOpenDoes()
 {
     const QString path = open(u"page.htm"_s, "<p>plain</p>\r\n");
-    QCOMPARE(m_fixture->form->currentDoc()->Encoding, encodings::Windows1252);
+    QCOMPARE(m_fixture->currentDoc()->Encoding, encodings::Windows1252);
     // Another program writes the page again in UTF-8, with a mark, in the
     // editor's own form.
     const QByteArray theirs = "\xEF\xBB\xBF<p>Caf&eacute; \xE2\x98\x83</p>\r\n";
@@ -150,10 +193,10 @@ void TestExternalChanges::reloadReadsTheEncodingAsOpenDoes()
     changes().checkAll();
     QVERIFY(bar().trigger(u"Reload"_s));
     QCOMPARE(m_fixture->memo()->text(), u"<p>Caf\u00e9 \u2603</p>\r\n"_s);
-    QCOMPARE(m_fixture->form->currentDoc()->Encoding, encodings::Utf8);
-    QVERIFY(m_fixture->form->currentDoc()->ByteOrderMark);
+    QCOMPARE(m_fixture->currentDoc()->Encoding, encodings::Utf8);
+    QVERIFY(m_fixture->currentDoc()->ByteOrderMark);
     // Saved unchanged, the file keeps its bytes.
-    m_fixture->form->Save1Click();
+    m_fixture->Save1Click();
     QCOMPARE(readFileBytes(path), theirs);
 }
 
@@ -167,7 +210,7 @@ void TestExternalChanges::keepMineMarksModified()
     QCOMPARE(m_fixture->memo()->text(), u"mine\r\n"_s);
     QVERIFY(m_fixture->memo()->modified());
     // Chosen: the save that follows overwrites without asking again.
-    m_fixture->form->Save1Click();
+    m_fixture->Save1Click();
     QVERIFY(m_fixture->dialogs->messages.isEmpty());
     QCOMPARE(readFileBytes(path), QByteArray("mine\r\n"));
 }
@@ -180,7 +223,7 @@ void TestExternalChanges::deletedFileMarksModified()
     QVERIFY(m_fixture->memo()->modified());
     // Closing asks, and Yes writes the file again.
     m_fixture->dialogs->messageAnswers << MsgResult::Yes;
-    m_fixture->form->Close1Click();
+    m_fixture->Close1Click();
     QCOMPARE(m_fixture->dialogs->messageTexts(), QStringList{u"Save changes to GONE.HTM?"_s});
     QCOMPARE(readFileBytes(path), QByteArray("all there is\r\n"));
 }
@@ -190,7 +233,7 @@ void TestExternalChanges::ownSavesRaiseNothing()
     const QString path = open(u"page.htm"_s, "one\r\n");
     for (int i = 0; i < 3; ++i) {
         m_fixture->memo()->setSelText(u"x"_s);
-        m_fixture->form->Save1Click();
+        m_fixture->Save1Click();
         QTest::qWait(50);
         changes().checkAll();
     }
@@ -214,7 +257,7 @@ void TestExternalChanges::saveOntoChangedFileAsks()
     // Changed without a notice reaching the program yet.
     writeElsewhere(path, "theirs\r\n", Write::InPlace);
     m_fixture->dialogs->messageAnswers << answer;
-    m_fixture->form->Save1Click();
+    m_fixture->Save1Click();
     QCOMPARE(m_fixture->dialogs->messageTexts(),
              QStringList{u"page.htm was changed by another program. Overwrite it?"_s});
     if (answer == MsgResult::Yes) {
@@ -233,13 +276,13 @@ void TestExternalChanges::barFollowsTheCurrentDocument()
     writeElsewhere(first, "changed\r\n", Write::Replace);
     changes().checkAll();
     QVERIFY(bar().isHidden()); // second.htm is current
-    m_fixture->form->documents().selectFileTab(0);
+    m_fixture->documents.selectFileTab(0);
     QCOMPARE(bar().text(), u"first.htm was changed by another program."_s);
-    m_fixture->form->documents().selectFileTab(1);
+    m_fixture->documents.selectFileTab(1);
     QVERIFY(bar().isHidden());
     // Closing the document takes its notice with it.
-    m_fixture->form->documents().selectFileTab(0);
-    m_fixture->form->Close1Click();
+    m_fixture->documents.selectFileTab(0);
+    m_fixture->Close1Click();
     QVERIFY(bar().isHidden());
 }
 

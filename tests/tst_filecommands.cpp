@@ -4,7 +4,7 @@
 #include "formfixture.h"
 #include "platform/beep.h"
 #include "platform/tabset.h"
-#include "ui_tform1.h"
+#include "widgets.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,6 +29,7 @@ private Q_SLOTS:
     void saveErrorsKeepTheDocumentModified_data();
     void saveErrorsKeepTheDocumentModified();
     void saveKeepsPermissions();
+    void saveOntoAFileChangedElsewhereAsks();
     void clearAll();
     void selectAllSelectsTheWholeCurrentText();
     void clipboard();
@@ -103,7 +104,7 @@ void TestFileCommands::saveOfAFileWritesAtOnceAndBeeps()
     QCOMPARE(form().documents().currmemo->text(), QStringLiteral("\u00E9x"));
     QCOMPARE(form().documents().currmemo->selStart(), 1);
     // No "Saving File..." without a dialog.
-    QVERIFY(form().form()->Label2->text() != QStringLiteral("Saving File..."));
+    QVERIFY(child<QLabel>(form(), "Label2")->text() != QStringLiteral("Saving File..."));
 }
 
 void TestFileCommands::saveOfANewDocumentAsksForAName()
@@ -124,10 +125,10 @@ void TestFileCommands::saveOfANewDocumentAsksForAName()
     QCOMPARE(form().currentDoc()->Path, chosen);
     QCOMPARE(form().currentDoc()->DisplayName, QStringLiteral("page.htm"));
     QVERIFY(form().currentDoc()->Saved);
-    QCOMPARE(form().form()->FileTabs->captions(), QStringList{"page.htm"});
-    QCOMPARE(form().form()->Label2->text(), QStringLiteral("Saving File..."));
+    QCOMPARE(child<orvex::TabSet>(form(), "FileTabs")->captions(), QStringList{"page.htm"});
+    QCOMPARE(child<QLabel>(form(), "Label2")->text(), QStringLiteral("Saving File..."));
     form().Timer1Timer();
-    QVERIFY(form().form()->Label2->text().isEmpty());
+    QVERIFY(child<QLabel>(form(), "Label2")->text().isEmpty());
 }
 
 void TestFileCommands::saveAsCancelledKeepsNameAndPath()
@@ -171,7 +172,7 @@ void TestFileCommands::saveErrorsKeepTheDocumentModified()
     QVERIFY(form().documents().currmemo->modified());
     QVERIFY(!form().currentDoc()->Saved);
     QCOMPARE(form().currentDoc()->Path, target); // the chosen name stays
-    QCOMPARE(form().form()->Label2->text(), QStringLiteral("Saving File..."));
+    QCOMPARE(child<QLabel>(form(), "Label2")->text(), QStringLiteral("Saving File..."));
 
     // Inside the close prompt a failed save stops the close.
     dialogs().messageAnswers << MsgResult::Yes;
@@ -190,6 +191,24 @@ void TestFileCommands::saveKeepsPermissions()
     form().Save1Click();
     QCOMPARE(readFileBytes(file), QByteArray("new old\r\n"));
     QCOMPARE(QFile::permissions(file), before);
+}
+
+// The window hands its documents' loads and saves to the watch on their
+// files: a save onto a file another program wrote asks first.
+void TestFileCommands::saveOntoAFileChangedElsewhereAsks()
+{
+    const QString file = path(QStringLiteral("page.htm"));
+    writeFileBytes(file, "mine\r\n");
+    form().documents().openfile(file);
+    form().currentDoc()->Editor->setSelText(QStringLiteral("more "));
+    QTest::qWait(15); // file times may be coarse
+    writeFileBytes(file, "theirs\r\n");
+    dialogs().messageAnswers << MsgResult::No;
+    form().Save1Click();
+    QCOMPARE(dialogs().messageTexts(),
+             QStringList{QStringLiteral("page.htm was changed by another program. Overwrite it?")});
+    QCOMPARE(readFileBytes(file), QByteArray("theirs\r\n"));
+    QVERIFY(form().currentDoc()->Editor->modified());
 }
 
 void TestFileCommands::clearAll()

@@ -2,7 +2,7 @@
 #include "formfixture.h"
 #include "tags/textops.h"
 #include "tools/findreplace.h"
-#include "ui_treplacedialog.h"
+#include "widgets.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -225,10 +225,10 @@ void TestFindReplace::withoutDocumentNothingHappens()
     DoFindNext(editor(), QStringLiteral("a"));
     DoReplace(editor(), QStringLiteral("a"), QStringLiteral("b"));
     DoReplaceAll(editor(), QStringLiteral("a"), QStringLiteral("b"));
-    form().Replace1Click();
+    form().runCommand(orvex::Command::Replace1Click);
     TReplaceDialog &window = *form().replaceDialog();
-    window.form()->Find->setText(QStringLiteral("a"));
-    window.form()->ReplaceAllBtn->click();
+    child<QLineEdit>(window, "Find")->setText(QStringLiteral("a"));
+    child<QToolButton>(window, "ReplaceAllBtn")->click();
     QVERIFY(m_fixture->dialogs->messages.isEmpty());
 }
 
@@ -236,31 +236,33 @@ void TestFindReplace::enterPressesDefaultButtonOfArrangement()
 {
     m_fixture->addDocument(QStringLiteral("xaya"));
     TReplaceDialog &window = *form().replaceDialog();
-    auto *ui = window.form();
     QVERIFY(!window.isVisible());
 
     form().action("Find1")->trigger();
     QVERIFY(window.isVisible());
-    QVERIFY(ui->ReplaceBtn->isHidden() && ui->ReplaceAllBtn->isHidden());
-    QVERIFY(ui->Replace->isHidden() && ui->ReplaceLabel->isHidden());
-    QCOMPARE(window.defaultButton(), ui->FindBtn);
+    QVERIFY(child<QToolButton>(window, "ReplaceBtn")->isHidden() &&
+            child<QToolButton>(window, "ReplaceAllBtn")->isHidden());
+    QVERIFY(child<QLineEdit>(window, "Replace")->isHidden() &&
+            child<QLabel>(window, "ReplaceLabel")->isHidden());
+    QCOMPARE(window.defaultButton(), child<QToolButton>(window, "FindBtn"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Find/Replace"));
     QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(!window.isModal());
-    ui->Find->setText(QStringLiteral("a"));
-    ui->Replace->setText(QStringLiteral("b"));
-    QTest::keyClick(ui->Find, Qt::Key_Return);
+    child<QLineEdit>(window, "Find")->setText(QStringLiteral("a"));
+    child<QLineEdit>(window, "Replace")->setText(QStringLiteral("b"));
+    QTest::keyClick(child<QLineEdit>(window, "Find"), Qt::Key_Return);
     QCOMPARE(memo().text(), QStringLiteral("xaya"));
     QCOMPARE(memo().selStart(), 1);
     QCOMPARE(memo().selLength(), 1);
 
     form().action("Replace1")->trigger();
-    QVERIFY(!ui->ReplaceBtn->isHidden() && !ui->ReplaceAllBtn->isHidden());
-    QCOMPARE(window.defaultButton(), ui->ReplaceBtn);
-    QTest::keyClick(ui->Find, Qt::Key_Return);
+    QVERIFY(!child<QToolButton>(window, "ReplaceBtn")->isHidden() &&
+            !child<QToolButton>(window, "ReplaceAllBtn")->isHidden());
+    QCOMPARE(window.defaultButton(), child<QToolButton>(window, "ReplaceBtn"));
+    QTest::keyClick(child<QLineEdit>(window, "Find"), Qt::Key_Return);
     QCOMPARE(memo().text(), QStringLiteral("xbya"));
 
-    QTest::keyClick(ui->Find, Qt::Key_Escape);
+    QTest::keyClick(child<QLineEdit>(window, "Find"), Qt::Key_Escape);
     QVERIFY(!window.isVisible());
 }
 
@@ -269,28 +271,27 @@ void TestFindReplace::fieldsKeepTextsAndButtonsActOnCurrentDocument()
     m_fixture->addDocument(QStringLiteral("first a"), QStringLiteral("one.htm"));
     m_fixture->addDocument(QStringLiteral("second a a"), QStringLiteral("two.htm"));
     TReplaceDialog &window = *form().replaceDialog();
-    auto *ui = window.form();
-    form().Replace1Click();
-    ui->Find->setText(QStringLiteral("a"));
-    ui->Replace->setText(QStringLiteral("[b]"));
-    ui->CloseBtn->click();
+    form().runCommand(orvex::Command::Replace1Click);
+    child<QLineEdit>(window, "Find")->setText(QStringLiteral("a"));
+    child<QLineEdit>(window, "Replace")->setText(QStringLiteral("[b]"));
+    child<QToolButton>(window, "CloseBtn")->click();
     QVERIFY(!window.isVisible());
-    form().Find1Click();
-    QCOMPARE(ui->Find->text(), QStringLiteral("a"));
-    QCOMPARE(ui->Replace->text(), QStringLiteral("[b]"));
+    form().runCommand(orvex::Command::Find1Click);
+    QCOMPARE(child<QLineEdit>(window, "Find")->text(), QStringLiteral("a"));
+    QCOMPARE(child<QLineEdit>(window, "Replace")->text(), QStringLiteral("[b]"));
 
-    form().Replace1Click();
-    ui->ReplaceAllBtn->click();
+    form().runCommand(orvex::Command::Replace1Click);
+    child<QToolButton>(window, "ReplaceAllBtn")->click();
     QCOMPARE(form().documents().DocList[1]->Editor->text(), QStringLiteral("second [b] [b]"));
     QCOMPARE(form().documents().DocList[0]->Editor->text(), QStringLiteral("first a"));
 
     form().documents().selectFileTab(0);
-    ui->FindBtn->click();
+    child<QToolButton>(window, "FindBtn")->click();
     QCOMPARE(memo().selStart(), 6);
-    ui->FindAgainBtn->click();
+    child<QToolButton>(window, "FindAgainBtn")->click();
     QCOMPARE(memo().selStart(), 6);
     QCOMPARE(memo().selLength(), 0);
-    ui->ReplaceBtn->click();
+    child<QToolButton>(window, "ReplaceBtn")->click();
     QCOMPARE(memo().text(), QStringLiteral("first [b]"));
 }
 
@@ -365,7 +366,7 @@ void TestFindReplace::choicesDefaultAndAreKeptInTheSettingsFile()
                          static_cast<QWidget *>(window().regularExpressionBox())})
         QVERIFY(!box->accessibleName().isEmpty());
     // The fields and buttons stay where they were; the boxes are below them.
-    QCOMPARE(window().form()->FindBtn->geometry(), QRect(4, 84, 65, 45));
+    QCOMPARE(child<QToolButton>(window(), "FindBtn")->geometry(), QRect(4, 84, 65, 45));
     QVERIFY(window().matchCaseBox()->geometry().top() >= 133);
 
     window().matchCaseBox()->setChecked(false);
@@ -420,13 +421,13 @@ void TestFindReplace::replaceAllWithChoicesSaysHowMany()
     QFETCH(QString, expected);
     QFETCH(QString, status);
     m_fixture->addDocument(text);
-    form().Replace1Click();
+    form().runCommand(orvex::Command::Replace1Click);
     window().matchCaseBox()->setChecked(!(choices & 1));
     window().wholeWordsBox()->setChecked(choices & 2);
     window().regularExpressionBox()->setChecked(choices & 4);
-    window().form()->Find->setText(find);
-    window().form()->Replace->setText(replacement);
-    window().form()->ReplaceAllBtn->click();
+    child<QLineEdit>(window(), "Find")->setText(find);
+    child<QLineEdit>(window(), "Replace")->setText(replacement);
+    child<QToolButton>(window(), "ReplaceAllBtn")->click();
     QCOMPARE(memo().text(), expected);
     QCOMPARE(window().statusLine()->text(), status);
     if (expected != text) {
@@ -439,11 +440,13 @@ void TestFindReplace::invalidPatternChangesNothing()
 {
     m_fixture->addDocument(u"(a) [b]"_s);
     memo().setSelStart(2);
-    form().Replace1Click();
+    form().runCommand(orvex::Command::Replace1Click);
     window().regularExpressionBox()->setChecked(true);
-    window().form()->Find->setText(u"(a"_s);
-    for (QToolButton *button : {window().form()->FindBtn, window().form()->FindAgainBtn,
-                                window().form()->ReplaceBtn, window().form()->ReplaceAllBtn}) {
+    child<QLineEdit>(window(), "Find")->setText(u"(a"_s);
+    for (QToolButton *button :
+         {child<QToolButton>(window(), "FindBtn"), child<QToolButton>(window(), "FindAgainBtn"),
+          child<QToolButton>(window(), "ReplaceBtn"),
+          child<QToolButton>(window(), "ReplaceAllBtn")}) {
         button->click();
         QVERIFY2(window().statusLine()->text().startsWith(u"Invalid pattern: "_s),
                  qPrintable(window().statusLine()->text()));
@@ -453,7 +456,7 @@ void TestFindReplace::invalidPatternChangesNothing()
     QVERIFY(!memo().modified());
     // The same text without the pattern box is searched as it is.
     window().regularExpressionBox()->setChecked(false);
-    window().form()->FindBtn->click();
+    child<QToolButton>(window(), "FindBtn")->click();
     QCOMPARE(memo().selStart(), 0);
     QCOMPARE(window().statusLine()->text(), QString());
 }
@@ -483,10 +486,10 @@ void TestFindReplace::findAgainAlwaysMovesOn()
 void TestFindReplace::runawayPatternInFindIsReported()
 {
     m_fixture->addDocument(QString(20000, u'a') + u"!"_s);
-    form().Find1Click();
+    form().runCommand(orvex::Command::Find1Click);
     window().regularExpressionBox()->setChecked(true);
-    window().form()->Find->setText(u"(\\w+\\s?)+$"_s);
-    window().form()->FindBtn->click();
+    child<QLineEdit>(window(), "Find")->setText(u"(\\w+\\s?)+$"_s);
+    child<QToolButton>(window(), "FindBtn")->click();
     QVERIFY2(window().statusLine()->text().contains(u"backtracking"_s),
              qPrintable(window().statusLine()->text()));
     QCOMPARE(memo().selLength(), 0);

@@ -1,7 +1,7 @@
 // The main window from the keyboard alone: F6 round editor, tool bar and
 // file tabs, and the keys inside the tool bar.
 #include "formfixture.h"
-#include "ui_tform1.h"
+#include "widgets.h"
 
 #include <QApplication>
 #include <QImage>
@@ -45,7 +45,7 @@ void TestKeyboard::f6GoesRoundTheWindow()
 {
     FormFixture f;
     showWithText(f, QStringLiteral("one two"));
-    QWidget *fileTabs = f.form->form()->FileTabs;
+    QWidget *fileTabs = child<orvex::TabSet>(*f.form, "FileTabs");
 
     press(Qt::Key_F6);
     QCOMPARE(QApplication::focusWidget(), f.form->tagButton(1));
@@ -97,12 +97,12 @@ void TestKeyboard::toolBarKeys()
     // Pages: Logical, then back round to the last page, HTML5.
     press(Qt::Key_PageDown, Qt::ControlModifier);
     QVERIFY(focusIsOn(21));
-    QCOMPARE(f.form->form()->ToolBarTabs->tabIndex(), 1);
-    QCOMPARE(f.form->form()->Notebook1->currentIndex(), 1);
+    QCOMPARE(child<orvex::TabSet>(*f.form, "ToolBarTabs")->tabIndex(), 1);
+    QCOMPARE(child<QStackedWidget>(*f.form, "Notebook1")->currentIndex(), 1);
     press(Qt::Key_PageUp, Qt::ControlModifier);
     press(Qt::Key_PageUp, Qt::ControlModifier);
     QVERIFY(focusIsOn(107));
-    QCOMPARE(f.form->form()->Notebook1->currentIndex(), 10);
+    QCOMPARE(child<QStackedWidget>(*f.form, "Notebook1")->currentIndex(), 10);
     // Round again to Physical.
     for (int i = 0; i < 3; ++i)
         press(Qt::Key_PageDown, Qt::ControlModifier);

@@ -5,7 +5,7 @@
 #include "platform/beep.h"
 #include "platform/helpviewer.h"
 #include "platform/tabset.h"
-#include "ui_tform1.h"
+#include "widgets.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -110,19 +110,24 @@ void TestMainWindow::menuItems()
 void TestMainWindow::toolBarTabs()
 {
     FormFixture fixture;
-    const Ui::TForm1 *ui = fixture.form->form();
-    QCOMPARE(ui->ToolBarTabs->captions(),
+    QCOMPARE(child<orvex::TabSet>(*fixture.form, "ToolBarTabs")->captions(),
              QStringList({"&Document", "&Logical", "Ph&ysical", "&Block", "Lin&ks/Lists", "&Images",
                           "&Tables", "Forms&+", "Fr&ames", "&Misc", "HTML&5"}));
-    QCOMPARE(ui->Notebook1->count(), 11);
-    QCOMPARE(ui->ToolBarTabs->tabIndex(), 0);
+    QCOMPARE(child<QStackedWidget>(*fixture.form, "Notebook1")->count(), 11);
+    QCOMPARE(child<orvex::TabSet>(*fixture.form, "ToolBarTabs")->tabIndex(), 0);
     const QStringList pages = {"Document", "Logical", "Physical", "Block", "Links/Lists", "Images",
                                "Tables",   "Forms",   "Frames",   "Other", "HTML5"};
     const int counts[] = {20, 11, 17, 13, 11, 4, 5, 10, 3, 11, 18};
     for (int i = 0; i < 11; ++i) {
-        ui->ToolBarTabs->setTabIndex(i); // a page's buttons are made when it is first shown
-        QCOMPARE(ui->Notebook1->widget(i)->objectName(), pages[i]);
-        QCOMPARE(ui->Notebook1->widget(i)->findChildren<QToolButton *>().size(), counts[i]);
+        child<orvex::TabSet>(*fixture.form, "ToolBarTabs")
+            ->setTabIndex(i); // a page's buttons are made when it is first shown
+        QCOMPARE(child<QStackedWidget>(*fixture.form, "Notebook1")->widget(i)->objectName(),
+                 pages[i]);
+        QCOMPARE(child<QStackedWidget>(*fixture.form, "Notebook1")
+                     ->widget(i)
+                     ->findChildren<QToolButton *>()
+                     .size(),
+                 counts[i]);
     }
     // In one row, 24 pixels apart, from x = 4.
     QCOMPARE(fixture.form->tagButton(32)->pos(), QPoint(4, 4));
@@ -160,11 +165,11 @@ void TestMainWindow::ctrlKeysSelectPages()
     fixture.form->show();
     fixture.addDocument(QStringLiteral("abc"));
     fixture.memo()->setSelStart(1);
-    fixture.form->form()->ToolBarTabs->setTabIndex(2);
+    child<orvex::TabSet>(*fixture.form, "ToolBarTabs")->setTabIndex(2);
     const QString before = fixture.memo()->text();
     QTest::keyClick(fixture.memo(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(fixture.form->form()->Notebook1->currentIndex(), page);
-    QCOMPARE(fixture.form->form()->ToolBarTabs->tabIndex(), page);
+    QCOMPARE(child<QStackedWidget>(*fixture.form, "Notebook1")->currentIndex(), page);
+    QCOMPARE(child<orvex::TabSet>(*fixture.form, "ToolBarTabs")->tabIndex(), page);
     if (modifiers == int(Qt::ControlModifier))
         QCOMPARE(fixture.memo()->text(), before); // the editor received nothing
 }
@@ -178,23 +183,23 @@ void TestMainWindow::ctrlAIsCloseAllNotFrames()
     fixture.addDocument(QStringLiteral("abc"));
     fixture.memo()->setFocus();
     bool closeAllRan = false;
-    connect(fixture.form->form()->CloseAll1, &QAction::triggered, this,
+    connect(child<QAction>(*fixture.form, "CloseAll1"), &QAction::triggered, this,
             [&] { closeAllRan = true; });
     QTest::keyClick(fixture.memo(), Qt::Key_A, Qt::ControlModifier);
     QVERIFY(closeAllRan);
-    QVERIFY(fixture.form->form()->Notebook1->currentIndex() != 8);
+    QVERIFY(child<QStackedWidget>(*fixture.form, "Notebook1")->currentIndex() != 8);
 }
 
 void TestMainWindow::clickingSelectedTabKeepsPage()
 {
     FormFixture fixture;
-    orvex::TabSet *tabs = fixture.form->form()->ToolBarTabs;
+    orvex::TabSet *tabs = child<orvex::TabSet>(*fixture.form, "ToolBarTabs");
     int clicks = 0;
     connect(tabs, &orvex::TabSet::tabClicked, this, [&] { ++clicks; });
     tabs->setTabIndex(3);
     tabs->setTabIndex(3);
     QCOMPARE(clicks, 1);
-    QCOMPARE(fixture.form->form()->Notebook1->currentIndex(), 3);
+    QCOMPARE(child<QStackedWidget>(*fixture.form, "Notebook1")->currentIndex(), 3);
 }
 
 void TestMainWindow::buttonClickWrapsSelection()
@@ -204,7 +209,7 @@ void TestMainWindow::buttonClickWrapsSelection()
     fixture.addDocument(QStringLiteral("make this bold"));
     fixture.memo()->setSelStart(10);
     fixture.memo()->setSelLength(4);
-    fixture.form->form()->ToolBarTabs->setTabIndex(2);
+    child<orvex::TabSet>(*fixture.form, "ToolBarTabs")->setTabIndex(2);
     QTest::mouseClick(fixture.form->tagButton(32), Qt::LeftButton);
     QCOMPARE(fixture.memo()->text(), QStringLiteral("make this <B>bold</B>"));
     QCOMPARE(fixture.memo()->selStart(), 17);
@@ -288,7 +293,7 @@ void TestMainWindow::rightClickHelp()
     QFETCH(bool, opens);
     FormFixture fixture;
     fixture.form->show();
-    fixture.form->form()->ToolBarTabs->setTabIndex(2);
+    child<orvex::TabSet>(*fixture.form, "ToolBarTabs")->setTabIndex(2);
     QToolButton *bold = fixture.form->tagButton(44); // Heading 3
     if (doubleClick)
         QTest::mouseDClick(bold, Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers));
@@ -309,7 +314,7 @@ void TestMainWindow::rightClickHelp()
 void TestMainWindow::helpContentsAndUnknownTopic()
 {
     FormFixture fixture;
-    fixture.form->form()->Contents1->trigger();
+    child<QAction>(*fixture.form, "Contents1")->trigger();
     QCOMPARE(fixture.form->helpViewer().currentTopic(), QStringLiteral("Contents"));
     QVERIFY(!fixture.form->helpViewer().showTopic(QStringLiteral("NoSuchTopic")));
     QVERIFY(fixture.form->helpViewer().currentTopic().isEmpty());
@@ -370,7 +375,7 @@ void TestMainWindow::aboutWindow()
     orvex::TDocInfo *doc = fixture.addDocument(QStringLiteral("keep me"));
     doc->Editor->setSelStart(2);
     doc->Editor->setSelLength(3);
-    fixture.form->form()->About1->trigger();
+    child<QAction>(*fixture.form, "About1")->trigger();
     QCOMPARE(fixture.dialogs->dialogsShown, QStringList{QStringLiteral("splash")});
     QCOMPARE(fixture.memo(), doc->Editor);
     QCOMPARE(doc->Editor->selStart(), 2);

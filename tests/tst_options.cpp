@@ -1,7 +1,7 @@
 // The options dialog: background colour and font, Cancel, OK and the sample.
 #include "formfixture.h"
 #include "tools/optionsdlg.h"
-#include "ui_toptionsdlg.h"
+#include "widgets.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -24,7 +24,9 @@ public:
 
 QColor sampleBackground(const TOptionsDlg &dialog)
 {
-    return dialog.form()->SampleMemo->palette().color(QPalette::Disabled, QPalette::Base);
+    return child<QPlainTextEdit>(dialog, "SampleMemo")
+        ->palette()
+        .color(QPalette::Disabled, QPalette::Base);
 }
 
 QColor editorBackground(const TMemo &editor)
@@ -78,15 +80,16 @@ void TestOptions::chooseAndClose(bool ok)
     dialogs().fontAnswers = {FontChoice{m_newFont, m_newFontColour}};
     dialogs().dialogAnswers = {[this, ok](QDialog &shown) -> int {
         auto &options = static_cast<TOptionsDlg &>(shown);
-        options.form()->BitBtn1->click(); // cancelled inside the colour dialog
+        child<QAbstractButton>(options, "BitBtn1")->click(); // cancelled inside the colour dialog
         m_whileOpen.afterCancelledChoice = form().Appearance.EditorBackgroundColor;
-        options.form()->BitBtn1->click();
-        options.form()->BitBtn2->click();
+        child<QAbstractButton>(options, "BitBtn1")->click();
+        child<QToolButton>(options, "BitBtn2")->click();
         m_whileOpen.colour = form().Appearance.EditorBackgroundColor;
         m_whileOpen.font = form().Appearance.EditorFont;
         m_whileOpen.sampleColour = sampleBackground(options);
-        m_whileOpen.sampleFont = options.form()->SampleMemo->font();
-        (ok ? options.form()->OKBtn : options.form()->CancelBtn)->click();
+        m_whileOpen.sampleFont = child<QPlainTextEdit>(options, "SampleMemo")->font();
+        (ok ? child<QPushButton>(options, "OKBtn") : child<QPushButton>(options, "CancelBtn"))
+            ->click();
         return options.result();
     }};
 }
@@ -104,10 +107,11 @@ void TestOptions::firstRunSampleShowsDefaults()
 {
     dialog().FormActivate();
     QCOMPARE(dialog().windowTitle(), QStringLiteral("Options"));
-    QCOMPARE(dialog().form()->SampleMemo->toPlainText(),
+    QCOMPARE(child<QPlainTextEdit>(dialog(), "SampleMemo")->toPlainText(),
              QStringLiteral("\nOrvex 2.1\nHTML Editor for Windows"));
-    QCOMPARE(dialog().form()->SampleMemo->font().family(), QStringLiteral("Courier New"));
-    QCOMPARE(dialog().form()->SampleMemo->font().pointSize(), 10);
+    QCOMPARE(child<QPlainTextEdit>(dialog(), "SampleMemo")->font().family(),
+             QStringLiteral("Courier New"));
+    QCOMPARE(child<QPlainTextEdit>(dialog(), "SampleMemo")->font().pointSize(), 10);
     QCOMPARE(sampleBackground(dialog()), QColor(Qt::white));
     QCOMPARE(form().Appearance.EditorFontColor, QColor(Qt::black));
 }
@@ -169,7 +173,7 @@ void TestOptions::realDialogEscapeCancelsAndOkApplies()
         auto *shown = qobject_cast<TOptionsDlg *>(QApplication::activeModalWidget());
         QVERIFY(shown);
         seen = true;
-        shown->form()->BitBtn1->click();
+        child<QAbstractButton>(*shown, "BitBtn1")->click();
         QTest::keyClick(shown, Qt::Key_Escape);
     });
     form().Options1Click();
@@ -183,8 +187,8 @@ void TestOptions::realDialogEscapeCancelsAndOkApplies()
         auto *shown = qobject_cast<TOptionsDlg *>(QApplication::activeModalWidget());
         QVERIFY(shown);
         seen = true;
-        shown->form()->BitBtn1->click();
-        QTest::mouseClick(shown->form()->OKBtn, Qt::LeftButton);
+        child<QAbstractButton>(*shown, "BitBtn1")->click();
+        QTest::mouseClick(child<QPushButton>(*shown, "OKBtn"), Qt::LeftButton);
     });
     form().Options1Click();
     QVERIFY(seen);

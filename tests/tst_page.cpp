@@ -1,10 +1,11 @@
 // A page built from the tool bar's elements is well-formed enough for tidy.
-#include "formfixture.h"
-#include "ui_tform1.h"
+#include "commandsfixture.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
 
 class TestPage : public QObject
 {
@@ -14,10 +15,10 @@ private Q_SLOTS:
     void pageFromToolBarParses();
 
 private:
-    void caretBefore(FormFixture &f, const QString &text);
+    void caretBefore(CommandsFixture &f, const QString &text);
 };
 
-void TestPage::caretBefore(FormFixture &f, const QString &text)
+void TestPage::caretBefore(CommandsFixture &f, const QString &text)
 {
     const qsizetype at = f.memo()->text().indexOf(text);
     QVERIFY(at >= 0);
@@ -29,66 +30,66 @@ void TestPage::pageFromToolBarParses()
     const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
     if (tidy.isEmpty())
         QSKIP("tidy is not installed");
-    FormFixture f;
+    CommandsFixture f;
     f.addDocument(QString());
     ScriptedDialogs &d = *f.dialogs;
-    orvex::TForm1 &form = *f.form;
+    CommandsFixture &form = f; // the tool bar, without its window
 
     form.TagBtnClick(1); // HTML
     form.TagBtnClick(2); // HEAD with its title
     d.inputAnswers << QStringLiteral("A \"quoted\" title");
-    form.Title1Click();
+    form.runCommand(orvex::Command::Title1Click);
     caretBefore(f, QStringLiteral("</HEAD>"));
-    form.BaseFontBtnClick();
+    form.runCommand(orvex::Command::BaseFontBtnClick);
     f.memo()->setSelStart(f.memo()->text().indexOf(QStringLiteral("</HEAD>")) + 7);
     form.TagBtnClick(4); // BODY
     d.colorAnswers << QColor(255, 0, 0) << QColor(0, 0, 255) << QColor(0, 128, 0);
-    form.TextColor1Click();
-    form.LinkColor1Click();
-    form.Background1Click();
+    form.runCommand(orvex::Command::TextColor1Click);
+    form.runCommand(orvex::Command::LinkColor1Click);
+    form.runCommand(orvex::Command::Background1Click);
     d.fileAnswers << QStringLiteral("/pics/Back.GIF");
-    form.BackgroundGif1Click();
+    form.runCommand(orvex::Command::BackgroundGif1Click);
 
     const QString bodyEnd = QStringLiteral("\r\n</BODY>");
     caretBefore(f, bodyEnd);
     d.inputAnswers << QStringLiteral("top");
-    form.NameBtnClick();
-    form.ListBtnClick();
-    form.LIBtnClick();
+    form.runCommand(orvex::Command::NameBtnClick);
+    form.runCommand(orvex::Command::ListBtnClick);
+    form.runCommand(orvex::Command::LIBtnClick);
     form.InsertTag(f.memo()->selStart(), QStringLiteral("one"));
     caretBefore(f, bodyEnd);
-    form.DLBtnClick();
-    form.DTBtnClick();
-    form.DDBtnClick();
+    form.runCommand(orvex::Command::DLBtnClick);
+    form.runCommand(orvex::Command::DTBtnClick);
+    form.runCommand(orvex::Command::DDBtnClick);
     caretBefore(f, bodyEnd);
     d.dialogAnswers << [](QDialog &) { return int(QDialog::Accepted); };
-    form.LinkBtnClick();
+    form.runCommand(orvex::Command::LinkBtnClick);
     d.fileAnswers << QStringLiteral("/pics/Logo.GIF");
-    form.GIFBtnClick();
+    form.runCommand(orvex::Command::GIFBtnClick);
     caretBefore(f, bodyEnd);
     d.inputAnswers << QStringLiteral("/cgi-bin/go");
-    form.FormBtnClick();
+    form.runCommand(orvex::Command::FormBtnClick);
     for (const char *name : {"field", "secret", "box"})
         d.inputAnswers << QString::fromLatin1(name);
-    form.InputBtnClick();
-    form.PasswordBtnClick();
-    form.CheckBtnClick();
+    form.runCommand(orvex::Command::InputBtnClick);
+    form.runCommand(orvex::Command::PasswordBtnClick);
+    form.runCommand(orvex::Command::CheckBtnClick);
     d.inputAnswers << QStringLiteral("grp") << QStringLiteral("2");
-    form.RadioBtnClick();
+    form.runCommand(orvex::Command::RadioBtnClick);
     d.inputAnswers << QStringLiteral("choice") << QStringLiteral("Red");
-    form.SelectBtnClick();
-    form.SelectOptBtnClick();
+    form.runCommand(orvex::Command::SelectBtnClick);
+    form.runCommand(orvex::Command::SelectOptBtnClick);
     caretBefore(f, QStringLiteral("\r\n</FORM>"));
     d.inputAnswers << QStringLiteral("Go") << QStringLiteral("Clear");
-    form.SubmitBtnClick();
-    form.ResetBtnClick();
+    form.runCommand(orvex::Command::SubmitBtnClick);
+    form.runCommand(orvex::Command::ResetBtnClick);
     caretBefore(f, bodyEnd);
     d.inputAnswers << QStringLiteral("map1");
-    form.MapBtnClick();
+    form.runCommand(orvex::Command::MapBtnClick);
     d.dialogAnswers << [](QDialog &) { return int(QDialog::Accepted); };
-    form.AreaBtnClick();
+    form.runCommand(orvex::Command::AreaBtnClick);
     caretBefore(f, bodyEnd);
-    form.LFLBtnClick();
+    form.runCommand(orvex::Command::LFLBtnClick);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("page.htm"));

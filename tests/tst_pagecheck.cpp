@@ -1,10 +1,11 @@
 // The page check: libtidy's errors and warnings in a dock panel, the tool
 // bar's own markup taken as it is, and the HTML5 page's buttons.
+#include "commandsfixture.h"
 #include "formfixture.h"
 #include "platform/beep.h"
 #include "tools/pagecheck.h"
 #include "tools/pagecheckpanel.h"
-#include "ui_tform1.h"
+#include "widgets.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -157,10 +158,10 @@ void TestPageCheck::agreesWithTidysOwnReport()
 
 void TestPageCheck::toolBarMarkupRaisesNothing()
 {
-    FormFixture f;
+    CommandsFixture f;
     f.addDocument(QString());
     ScriptedDialogs &d = *f.dialogs;
-    orvex::TForm1 &form = *f.form;
+    CommandsFixture &form = f; // the tool bar, without its window
     auto caretBefore = [&f](const QString &marker) {
         f.memo()->setSelStart(int(f.memo()->text().indexOf(marker)));
     };
@@ -170,20 +171,20 @@ void TestPageCheck::toolBarMarkupRaisesNothing()
     form.TagBtnClick(1);
     form.TagBtnClick(2);
     d.inputAnswers << QStringLiteral("Tool bar");
-    form.Title1Click();
-    for (auto command : {&orvex::TForm1::RangeBtnClick, &orvex::TForm1::NextIDBtnClick,
-                         &orvex::TForm1::IndexBtnClick}) {
+    form.runCommand(orvex::Command::Title1Click);
+    for (auto command : {orvex::Command::RangeBtnClick, orvex::Command::NextIDBtnClick,
+                         orvex::Command::IndexBtnClick}) {
         caretBefore(headEnd);
-        (form.*command)();
+        form.runCommand(command);
         caretBefore(headEnd);
         form.InsertTag(f.memo()->selStart(), QStringLiteral("\r\n"));
     }
     caretBefore(headEnd);
     d.inputAnswers << QStringLiteral("css");
-    form.StyleBtnClick();
+    form.runCommand(orvex::Command::StyleBtnClick);
     f.memo()->setSelStart(int(f.memo()->text().indexOf(headEnd)) + headEnd.size());
     form.TagBtnClick(4);
-    form.Watermark1Click();
+    form.runCommand(orvex::Command::Watermark1Click);
 
     // Each element on a line of its own before the end of the body, the
     // text-level ones in a paragraph.
@@ -210,34 +211,34 @@ void TestPageCheck::toolBarMarkupRaisesNothing()
         wrapWord(number, false);
     for (int number : {52, 99, 100, 101, 102, 104, 105, 106})
         addLine([&] { form.TagBtnClick(number); });
-    addLine([&] { form.BaseFontBtnClick(); });
+    addLine([&] { form.runCommand(orvex::Command::BaseFontBtnClick); });
     // The lists with an item each.
-    auto list = [&](void (orvex::TForm1::*command)(), void (orvex::TForm1::*item)()) {
+    auto list = [&](orvex::Command command, orvex::Command item) {
         addLine(
             [&] {
-                (form.*command)();
-                (form.*item)();
+                form.runCommand(command);
+                form.runCommand(item);
                 form.InsertTag(f.memo()->selStart(), QStringLiteral("item"));
             },
             false);
     };
-    list(&orvex::TForm1::ListBtnClick, &orvex::TForm1::LIBtnClick);
-    list(&orvex::TForm1::NumListBtnClick, &orvex::TForm1::LIBtnClick);
-    list(&orvex::TForm1::DirBtnClick, &orvex::TForm1::LIBtnClick);
-    list(&orvex::TForm1::MenuBtnClick, &orvex::TForm1::LIBtnClick);
-    list(&orvex::TForm1::DLBtnClick, &orvex::TForm1::DDBtnClick);
+    list(orvex::Command::ListBtnClick, orvex::Command::LIBtnClick);
+    list(orvex::Command::NumListBtnClick, orvex::Command::LIBtnClick);
+    list(orvex::Command::DirBtnClick, orvex::Command::LIBtnClick);
+    list(orvex::Command::MenuBtnClick, orvex::Command::LIBtnClick);
+    list(orvex::Command::DLBtnClick, orvex::Command::DDBtnClick);
     d.inputAnswers << QStringLiteral("s1");
-    addLine([&] { form.SpotBtnClick(); });
+    addLine([&] { form.runCommand(orvex::Command::SpotBtnClick); });
     d.fileAnswers << QStringLiteral("/sounds/Tada.WAV");
-    addLine([&] { form.BGSoundBtnClick(); }, false);
+    addLine([&] { form.runCommand(orvex::Command::BGSoundBtnClick); }, false);
     d.inputAnswers << QStringLiteral("/cgi-bin/mail");
-    addLine([&] { form.FormBtnClick(); }, false);
+    addLine([&] { form.runCommand(orvex::Command::FormBtnClick); }, false);
     d.inputAnswers << QStringLiteral("name") << QStringLiteral("secret") << QStringLiteral("msg");
-    form.InputBtnClick();
-    form.PasswordBtnClick();
-    form.TextAreaBtnClick();
+    form.runCommand(orvex::Command::InputBtnClick);
+    form.runCommand(orvex::Command::PasswordBtnClick);
+    form.runCommand(orvex::Command::TextAreaBtnClick);
     d.inputAnswers << QStringLiteral("right.htm");
-    addLine([&] { form.FrameBtnClick(); }, false);
+    addLine([&] { form.runCommand(orvex::Command::FrameBtnClick); }, false);
 
     const QString text = f.memo()->text();
     for (const char *own : {"<BANNER>", "<ABBREV>", "<PERSON>", "<LIT>", "<BYLINE>",
@@ -269,7 +270,7 @@ void TestPageCheck::panelListsAndActivatingMovesTheCaret()
     f.memo()->setSelStart(3);
     const bool undo = f.memo()->document()->isUndoAvailable();
 
-    f.form->form()->CheckPage1->trigger();
+    child<QAction>(*f.form, "CheckPage1")->trigger();
     orvex::tools::PageCheckPanel *panel = f.form->pageCheckPanel();
     QSignalSpy done(panel, &orvex::tools::PageCheckPanel::checked);
     QVERIFY(panel->isVisible());
@@ -318,7 +319,7 @@ void TestPageCheck::findingsBelongToTheirDocument()
 
     // The check of the first document finishes while the second is on view.
     f.form->documents().selectFileTab(0);
-    f.form->form()->CheckPage1->trigger();
+    child<QAction>(*f.form, "CheckPage1")->trigger();
     f.form->documents().selectFileTab(1);
     QCOMPARE(f.memo(), second->Editor);
     QVERIFY(done.wait(5000) || done.count() == 1);
@@ -338,7 +339,7 @@ void TestPageCheck::findingsBelongToTheirDocument()
 
     // A check of the second document leaves the first one's findings alone.
     f.form->documents().selectFileTab(1);
-    f.form->form()->CheckPage1->trigger();
+    child<QAction>(*f.form, "CheckPage1")->trigger();
     QVERIFY(done.wait(5000) || done.count() == 2);
     QVERIFY(list->findItems(QStringLiteral("<foo>"), Qt::MatchContains, 2).isEmpty());
     QVERIFY(list->topLevelItemCount() > 0); // no DOCTYPE
@@ -452,7 +453,7 @@ void TestPageCheck::html5PageFromItsButtonsPasses()
     const QString body = wrapped(f, 4, header + nl + main + nl + aside + nl + footer);
     f.memo()->setText(insert(120) + nl + wrapped(f, 1, head + nl + body));
     f.dialogs->inputAnswers << QStringLiteral("HTML5 page");
-    f.form->Title1Click();
+    f.form->runCommand(orvex::Command::Title1Click);
     const QString page = f.memo()->text();
     QVERIFY2(page.startsWith(QLatin1String("<!DOCTYPE html>\r\n<HTML>\r\n<HEAD>")),
              qPrintable(page));

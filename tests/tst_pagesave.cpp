@@ -6,9 +6,10 @@
 #include "documentsfixture.h"
 #include "files.h"
 #include "formfixture.h"
+#include "widgets.h"
 
-#include "app/docinfo.h"
 #include "app/tform1.h"
+#include "documents/docinfo.h"
 #include "platform/encodings.h"
 #include "platform/helpviewer.h"
 #include "platform/inifile.h"
@@ -16,7 +17,6 @@
 #include "platform/pagecodec.h"
 #include "platform/pagesave.h"
 #include "tools/optionsdlg.h"
-#include "ui_toptionsdlg.h"
 
 #include <QAction>
 #include <QLabel>
@@ -469,17 +469,19 @@ void TestPageSave::savingOptions()
     QCOMPARE(fixture.form->PageFiles.convertEntities, true);
     fixture.dialogs->dialogAnswers << [](QDialog &dialog) {
         auto &options = static_cast<TOptionsDlg &>(dialog);
-        Ui::TOptionsDlg *ui = options.form();
         [&] {
-            QCOMPARE(ui->TabbedNotebook1->tabText(ui->TabbedNotebook1->indexOf(ui->SavingPage)),
+            QCOMPARE(child<QTabWidget>(options, "TabbedNotebook1")
+                         ->tabText(child<QTabWidget>(options, "TabbedNotebook1")
+                                       ->indexOf(child<QWidget>(options, "SavingPage"))),
                      u"Saving"_s);
-            QCOMPARE(ui->KeepLineEndsBox->text().remove(u'&'), u"Keep each file's line ends"_s);
-            QCOMPARE(ui->ConvertEntitiesBox->text().remove(u'&'),
+            QCOMPARE(child<QCheckBox>(options, "KeepLineEndsBox")->text().remove(u'&'),
+                     u"Keep each file's line ends"_s);
+            QCOMPARE(child<QCheckBox>(options, "ConvertEntitiesBox")->text().remove(u'&'),
                      u"Convert characters to and from entities"_s);
-            QVERIFY(!ui->KeepLineEndsBox->isChecked());
-            QVERIFY(ui->ConvertEntitiesBox->isChecked());
+            QVERIFY(!child<QCheckBox>(options, "KeepLineEndsBox")->isChecked());
+            QVERIFY(child<QCheckBox>(options, "ConvertEntitiesBox")->isChecked());
         }();
-        ui->ConvertEntitiesBox->setChecked(false);
+        child<QCheckBox>(options, "ConvertEntitiesBox")->setChecked(false);
         return int(QDialog::Accepted);
     };
     fixture.form->Options1Click();

@@ -1,7 +1,6 @@
 // The special-character palette and the document-level entity conversions.
 #include "formfixture.h"
 #include "tags/tchardlg.h"
-#include "ui_tform1.h"
 
 #include <QAbstractButton>
 

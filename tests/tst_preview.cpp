@@ -5,7 +5,7 @@
 #include "platform/beep.h"
 #include "platform/encodings.h"
 #include "tools/preview.h"
-#include "ui_tform1.h"
+#include "widgets.h"
 
 #include <QDesktopServices>
 #include <QRegularExpression>
@@ -115,7 +115,7 @@ void TestPreview::changedDocumentOpensACopy()
     const bool undoBefore = doc->Editor->document()->isUndoAvailable();
     const QString textBefore = doc->Editor->text();
 
-    f.form->form()->PreviewInBrowser1->trigger();
+    child<QAction>(*f.form, "PreviewInBrowser1")->trigger();
 
     QCOMPARE(m_browser.opened.size(), 1);
     const QString copy = m_browser.opened.first().toLocalFile();
@@ -202,7 +202,7 @@ void TestPreview::savedUnchangedDocumentOpensItsFile()
     record(f);
     f.form->documents().openfile(path);
     QVERIFY(!f.memo()->modified());
-    QCOMPARE(f.form->form()->PreviewInBrowser1->shortcut(), QKeySequence(Qt::Key_F9));
+    QCOMPARE(child<QAction>(*f.form, "PreviewInBrowser1")->shortcut(), QKeySequence(Qt::Key_F9));
     f.form->PreviewInBrowser1Click();
     QCOMPARE(m_browser.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
     QVERIFY(QDir(f.form->preview().temporaryFolder()).isEmpty());
@@ -245,7 +245,7 @@ void TestPreview::noDocumentBeeps()
     FormFixture f;
     record(f);
     const int beeps = orvex::beepCount();
-    f.form->form()->PreviewInBrowser1->trigger();
+    child<QAction>(*f.form, "PreviewInBrowser1")->trigger();
     QCOMPARE(orvex::beepCount(), beeps + 1);
     QVERIFY(m_browser.opened.isEmpty());
 }

@@ -6,7 +6,7 @@
 #include "project/project.h"
 #include "project/projectfile.h"
 #include "project/tprojectdlg.h"
-#include "ui_tprojectdlg.h"
+#include "widgets.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -215,8 +215,9 @@ void TestProject::openAddsDocumentsAlsoForAlreadyOpenFile()
     QVERIFY(theProject().ProjectLoaded);
     QVERIFY(!theProject().ProjectModified);
     QVERIFY(window().isVisible());
-    QCOMPARE(rowTexts(*window().form()->ListBox1), (QStringList{"alpha.htm", "b.htm"}));
-    QCOMPARE(window().form()->Panel2->text(), QStringLiteral("P.OXP"));
+    QCOMPARE(rowTexts(*child<QListWidget>(window(), "ListBox1")),
+             (QStringList{"alpha.htm", "b.htm"}));
+    QCOMPARE(child<QLabel>(window(), "Panel2")->text(), QStringLiteral("P.OXP"));
 }
 
 void TestProject::openClosesOnlyPreviousProjectDocuments()
@@ -249,7 +250,7 @@ void TestProject::closeAnsweredNoAsksForEachModifiedDocument()
     QCOMPARE(openDocuments().CurrIndex, -1);
     QVERIFY(theProject().ProjectFiles.isEmpty() && theProject().ProjectName.isEmpty());
     QVERIFY(!theProject().ProjectLoaded && !theProject().ProjectModified);
-    QCOMPARE(window().form()->ListBox1->count(), 0);
+    QCOMPARE(child<QListWidget>(window(), "ListBox1")->count(), 0);
     QCOMPARE(readFileBytes(project), projectText({b, a})); // not written
 }
 
@@ -320,7 +321,8 @@ void TestProject::saveAsWritesListAndSavesNoDocument()
     QVERIFY(theProject().ProjectLoaded && !theProject().ProjectModified);
     QCOMPARE(readFileBytes(a), QByteArray("old"));
     QVERIFY(openDocuments().currmemo->modified());
-    QCOMPARE(window().form()->Panel2->text(), QStringLiteral("P.OXP")); // until next activation
+    QCOMPARE(child<QLabel>(window(), "Panel2")->text(),
+             QStringLiteral("P.OXP")); // until next activation
 }
 
 void TestProject::saveProjectSavesEveryProjectDocument()
@@ -442,7 +444,7 @@ void TestProject::rowsSortedAndRemoveClosesDocument()
     const QString zeta = makeFile(QStringLiteral("Zeta.htm"));
     const QString alpha = makeFile(QStringLiteral("alpha.htm"));
     theProject().openproject(makeProject(QStringLiteral("site.oxp"), {zeta, alpha}));
-    QListWidget &list = *window().form()->ListBox1;
+    QListWidget &list = *child<QListWidget>(window(), "ListBox1");
     QCOMPARE(rowTexts(list), (QStringList{"alpha.htm", "zeta.htm"}));
 
     window().SpeedButton2Click(); // no row selected
@@ -450,7 +452,7 @@ void TestProject::rowsSortedAndRemoveClosesDocument()
     QVERIFY(!theProject().ProjectModified);
 
     list.setCurrentRow(0);
-    window().form()->SpeedButton2->click();
+    child<QToolButton>(window(), "SpeedButton2")->click();
     QCOMPARE(theProject().ProjectFiles, QStringList{zeta});
     QCOMPARE(tabPaths(), QStringList{zeta});
     QCOMPARE(rowTexts(list), QStringList{"zeta.htm"});
@@ -468,7 +470,7 @@ void TestProject::removeWithCancelledPromptKeepsDocument()
     const QString a = makeFile(QStringLiteral("a.htm"));
     theProject().openproject(makeProject(QStringLiteral("p.oxp"), {a}));
     openDocuments().currmemo->setSelText(QStringLiteral("x"));
-    window().form()->ListBox1->setCurrentRow(0);
+    child<QListWidget>(window(), "ListBox1")->setCurrentRow(0);
     dialogs().messageAnswers = {MsgResult::Cancel};
     window().SpeedButton2Click();
     QCOMPARE(dialogs().messageTexts(), QStringList{"Save changes to A.HTM?"});
@@ -482,7 +484,7 @@ void TestProject::addRejectsDuplicateAndKeepsLetterCase()
     const QString upper = makeFile(QStringLiteral("Page.htm"));
     const QString lower = makeFile(QStringLiteral("page.htm"));
     dialogs().fileAnswers = {upper};
-    window().form()->SpeedButton1->click();
+    child<QToolButton>(window(), "SpeedButton1")->click();
     QCOMPARE(dialogs().fileDialogs.first().title, QStringLiteral("Add File to Project"));
     QCOMPARE(dialogs().fileDialogs.first().filter,
              QStringLiteral("HTML Files|*.htm;*.html|XHTML Files|*.xhtml"));
@@ -498,7 +500,8 @@ void TestProject::addRejectsDuplicateAndKeepsLetterCase()
     // A name differing only in letter case is another file.
     window().AddFileToProject(lower);
     QCOMPARE(theProject().ProjectFiles, (QStringList{upper, lower}));
-    QCOMPARE(rowTexts(*window().form()->ListBox1), (QStringList{"page.htm", "page.htm"}));
+    QCOMPARE(rowTexts(*child<QListWidget>(window(), "ListBox1")),
+             (QStringList{"page.htm", "page.htm"}));
     QCOMPARE(tabPaths(), (QStringList{upper, lower}));
 }
 
@@ -518,7 +521,7 @@ void TestProject::addAlreadyOpenFileWarnsAndAdds()
     run([&] { window().AddFileToProject(gone); });
     QCOMPARE(dialogs().messageTexts().last(), "Cannot open file " + gone);
     QCOMPARE(theProject().ProjectFiles, (QStringList{a, gone}));
-    QCOMPARE(window().form()->ListBox1->count(), 2);
+    QCOMPARE(child<QListWidget>(window(), "ListBox1")->count(), 2);
 }
 
 void TestProject::doubleClickSelectsByDisplayName()
@@ -532,7 +535,7 @@ void TestProject::doubleClickSelectsByDisplayName()
     openDocuments().openfile(other);
     theProject().ProjectFiles = {inA, QString(), other};
     window().UpdateProjectInfo();
-    QListWidget &list = *window().form()->ListBox1;
+    QListWidget &list = *child<QListWidget>(window(), "ListBox1");
     QCOMPARE(rowTexts(list), (QStringList{"", "index.htm", "other.htm"}));
 
     window().ListBox1DblClick(); // no row selected
@@ -563,7 +566,7 @@ void TestProject::saveAllWithoutFileWritesNoProjectFile()
     const QString a = makeFile(QStringLiteral("a.htm"));
     theProject().ProjectFiles = {a};
     theProject().ProjectModified = true;
-    window().form()->SpeedButton4->click();
+    child<QToolButton>(window(), "SpeedButton4")->click();
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"a.htm"});
     QVERIFY(dialogs().fileDialogs.isEmpty());
     QVERIFY(theProject().ProjectModified);

@@ -4,10 +4,10 @@
 #include "builders/references.h"
 #include "builders/tinputdlg.h"
 #include "builders/treferencedlg.h"
+#include "builders/tspinedit.h"
 #include "formfixture.h"
 #include "platform/beep.h"
-#include "ui_tinputdlg.h"
-#include "ui_treferencedlg.h"
+#include "widgets.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -20,11 +20,10 @@ namespace {
 
 void fillReference(QDialog &dialog, int protocol, const QString &remote, const QString &local)
 {
-    auto *ui = static_cast<TReferenceDlg &>(dialog).form();
     if (protocol >= 0)
-        ui->ListBox1->setCurrentRow(protocol);
-    ui->txtRemote->setEditText(remote);
-    ui->txtLocal->setText(local);
+        child<QListWidget>(dialog, "ListBox1")->setCurrentRow(protocol);
+    child<QComboBox>(dialog, "txtRemote")->setEditText(remote);
+    child<QLineEdit>(dialog, "txtLocal")->setText(local);
 }
 
 } // namespace
@@ -115,7 +114,7 @@ void TestReferences::linkWrapsSelection()
     // No selection: back to back, caret between; the fields are kept.
     f().memo()->setSelStart(0);
     f().dialogs->dialogAnswers << [](QDialog &) { return int(QDialog::Accepted); };
-    f().form->LinkBtnClick();
+    f().form->runCommand(orvex::Command::LinkBtnClick);
     QVERIFY(f().memo()->text().startsWith(open + QStringLiteral("</A>Go ")));
     QCOMPARE(f().memo()->selStart(), int(open.size()));
 }
@@ -133,12 +132,12 @@ void TestReferences::referenceDialogEndToEnd()
             QVERIFY(shown);
             QCOMPARE(shown->windowTitle(), QStringLiteral("Reference"));
             fillReference(*shown, 1, QStringLiteral("top"), QString());
-            shown->form()->OKBtn->click();
+            child<QPushButton>(*shown, "OKBtn")->click();
             answered = true;
         });
         return dialog.exec();
     };
-    f().form->LinkBtnClick();
+    f().form->runCommand(orvex::Command::LinkBtnClick);
     QVERIFY(answered);
     QCOMPARE(f().memo()->text(), QStringLiteral("<A HREF=\"#top\">x</A>"));
 
@@ -149,22 +148,22 @@ void TestReferences::referenceDialogEndToEnd()
             QVERIFY(shown);
             QCOMPARE(shown->protocolRow(), 1);
             QCOMPARE(shown->remote(), QStringLiteral("top"));
-            shown->form()->CancelBtn->click();
+            child<QPushButton>(*shown, "CancelBtn")->click();
         });
         return dialog.exec();
     };
-    f().form->LinkBtnClick();
+    f().form->runCommand(orvex::Command::LinkBtnClick);
     QCOMPARE(f().memo()->text(), QStringLiteral("<A HREF=\"#top\">x</A>"));
 }
 
 void TestReferences::browseFillsLocalFile()
 {
     TReferenceDlg &dialog = *f().form->referenceDlg();
-    dialog.form()->txtLocal->setText(QStringLiteral("kept.htm"));
+    child<QLineEdit>(dialog, "txtLocal")->setText(QStringLiteral("kept.htm"));
     f().dialogs->fileAnswers << std::nullopt << QStringLiteral("/web/PAGES/Intro.HTM");
-    dialog.form()->SpeedButton1->click();
+    child<QToolButton>(dialog, "SpeedButton1")->click();
     QCOMPARE(dialog.local(), QStringLiteral("kept.htm"));
-    dialog.form()->SpeedButton1->click();
+    child<QToolButton>(dialog, "SpeedButton1")->click();
     QCOMPARE(dialog.local(), QStringLiteral("intro.htm"));
     QCOMPARE(f().dialogs->fileDialogs[0].title, QStringLiteral("Select File"));
     QCOMPARE(f().dialogs->fileDialogs[0].filter,
@@ -219,20 +218,19 @@ void TestReferences::areasFromDialog()
     QCOMPARE(dialog.link(), QString());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Map Area Coordinates"));
     f().dialogs->dialogAnswers << [](QDialog &d) {
-        auto *ui = static_cast<TInputDlg &>(d).form();
-        ui->spnLeft->setValue(10);
-        ui->spnTop->setValue(-20);
-        ui->spnRight->setValue(110);
-        ui->spnBottom->setValue(80);
-        ui->txtLink->setText(QStringLiteral("a.htm"));
+        child<orvex::TSpinEdit>(d, "spnLeft")->setValue(10);
+        child<orvex::TSpinEdit>(d, "spnTop")->setValue(-20);
+        child<orvex::TSpinEdit>(d, "spnRight")->setValue(110);
+        child<orvex::TSpinEdit>(d, "spnBottom")->setValue(80);
+        child<QLineEdit>(d, "txtLink")->setText(QStringLiteral("a.htm"));
         return int(QDialog::Accepted);
     };
     for (int i = 0; i < 2; ++i) {
         f().dialogs->dialogAnswers << [](QDialog &d) {
-            auto *ui = static_cast<TInputDlg &>(d).form();
-            if (ui->spnTop->value() != -20) // the previous use's values
+            if (child<orvex::TSpinEdit>(d, "spnTop")->value() != -20) // the previous use's values
                 return int(QDialog::Rejected);
-            ui->txtLink->setText(ui->txtLink->text() + QLatin1Char('x'));
+            child<QLineEdit>(d, "txtLink")
+                ->setText(child<QLineEdit>(d, "txtLink")->text() + QLatin1Char('x'));
             return int(QDialog::Accepted);
         };
     }
@@ -249,18 +247,18 @@ void TestReferences::clearedCoordinateIsZero()
 {
     f().addDocument(QString());
     TInputDlg &dialog = *f().form->inputDlg();
-    dialog.form()->spnLeft->setValue(7);
-    dialog.form()->spnTop->setValue(8);
-    dialog.form()->spnLeft->clear();
+    child<orvex::TSpinEdit>(dialog, "spnLeft")->setValue(7);
+    child<orvex::TSpinEdit>(dialog, "spnTop")->setValue(8);
+    child<orvex::TSpinEdit>(dialog, "spnLeft")->clear();
     QCOMPARE(dialog.left(), 0);
     QCOMPARE(dialog.top(), 8);
     QString typed = QStringLiteral("");
-    dialog.form()->spnLeft->fixup(typed);
+    child<orvex::TSpinEdit>(dialog, "spnLeft")->fixup(typed);
     QCOMPARE(typed, QStringLiteral("0"));
 
     // A refused key beeps and leaves the field as it was.
     const int beeps = orvex::beepCount();
-    QTest::keyClick(dialog.form()->spnTop, Qt::Key_X);
+    QTest::keyClick(child<orvex::TSpinEdit>(dialog, "spnTop"), Qt::Key_X);
     QCOMPARE(orvex::beepCount(), beeps + 1);
     QCOMPARE(dialog.top(), 8);
 }

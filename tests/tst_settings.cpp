@@ -5,9 +5,7 @@
 #include "platform/inifile.h"
 #include "tools/optionsdlg.h"
 #include "tools/ttemplatesdlg.h"
-#include "ui_tform1.h"
-#include "ui_toptionsdlg.h"
-#include "ui_ttemplatesdlg.h"
+#include "widgets.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -66,7 +64,7 @@ void TestSettings::firstRunDefaultsAndTheFileWrittenAtExit()
     QCOMPARE(f.form->templates().TemplateNames, QStringList{"Blank Document"});
     QCOMPARE(f.form->templates().TemplateFiles, QStringList{"(none)"});
     QVERIFY(f.form->RecentDocs.isEmpty());
-    QVERIFY(!f.form->form()->recentdoc11->isVisible());
+    QVERIFY(!child<QAction>(*f.form, "recentdoc11")->isVisible());
     // The blank template reaches the file at start-up already.
     QVERIFY(readFileBytes(f.settingsPath()).contains("Blank Document=(none)"));
 
@@ -216,10 +214,10 @@ void TestSettings::recentListRules()
     f.form->Close1Click();
     f.form->documents().openfile(b);
     f.form->Close1Click();
-    const Ui::TForm1 *ui = f.form->form();
-    QCOMPARE(ui->recentdoc11->text(), QStringLiteral("&1 b.htm"));
-    QCOMPARE(ui->recentdoc21->text(), QStringLiteral("&2 a.htm"));
-    QVERIFY(ui->recentdoc21->isVisible() && !ui->recentdoc31->isVisible());
+    QCOMPARE(child<QAction>(*f.form, "recentdoc11")->text(), QStringLiteral("&1 b.htm"));
+    QCOMPARE(child<QAction>(*f.form, "recentdoc21")->text(), QStringLiteral("&2 a.htm"));
+    QVERIFY(child<QAction>(*f.form, "recentdoc21")->isVisible() &&
+            !child<QAction>(*f.form, "recentdoc31")->isVisible());
 
     f.form->AddRecentDoc(a);
     QCOMPARE(f.form->RecentDocs, QStringList({a, b}));
@@ -229,7 +227,7 @@ void TestSettings::recentListRules()
     for (const char *name : {"c.htm", "d.htm", "e.htm"})
         f.form->AddRecentDoc(file(QString::fromLatin1(name)));
     QCOMPARE(f.form->RecentDocs.size(), 5);
-    QVERIFY(ui->recentdoc41->isVisible());
+    QVERIFY(child<QAction>(*f.form, "recentdoc41")->isVisible());
     f.restart();
     QCOMPARE(f.form->RecentDocs.size(), 4);
     QCOMPARE(f.form->RecentDocs.first(), m_dir->filePath(QStringLiteral("e.htm")));
@@ -292,15 +290,15 @@ void addTemplate(FormFixture &f, const QString &description, const QString &file
     f.dialogs->inputAnswers << description;
     TTemplatesDlg &chooser = *f.form->templatesDlg();
     chooser.FormActivate();
-    chooser.form()->BitBtn2->click();
+    child<QToolButton>(chooser, "BitBtn2")->click();
 }
 
 void removeTemplate(FormFixture &f, int row)
 {
     TTemplatesDlg &chooser = *f.form->templatesDlg();
     chooser.FormActivate();
-    chooser.form()->TemplateListBox->setCurrentRow(row);
-    chooser.form()->BitBtn1->click();
+    child<QListWidget>(chooser, "TemplateListBox")->setCurrentRow(row);
+    child<QAbstractButton>(chooser, "BitBtn1")->click();
 }
 
 // Answers the next Options window: a new background colour, the Start-up
@@ -310,9 +308,9 @@ void changeOptions(FormFixture &f, const QColor &background, bool reopen, bool s
     f.dialogs->colorAnswers << background;
     f.dialogs->dialogAnswers << [reopen, showAbout](QDialog &shown) {
         auto &options = static_cast<TOptionsDlg &>(shown);
-        options.form()->BitBtn1->click();
-        options.form()->ReopenSessionBox->setChecked(reopen);
-        options.form()->ShowAboutBox->setChecked(showAbout);
+        child<QAbstractButton>(options, "BitBtn1")->click();
+        child<QCheckBox>(options, "ReopenSessionBox")->setChecked(reopen);
+        child<QCheckBox>(options, "ShowAboutBox")->setChecked(showAbout);
         return int(QDialog::Accepted);
     };
     f.form->Options1Click();
@@ -329,7 +327,7 @@ int addTemplateAndDie()
     TForm1 form(std::move(scripted));
     TTemplatesDlg &chooser = *form.templatesDlg();
     chooser.FormActivate();
-    chooser.form()->BitBtn2->click();
+    child<QToolButton>(chooser, "BitBtn2")->click();
     std::raise(SIGKILL);
     return 1;
 }
@@ -395,7 +393,7 @@ void TestSettings::changesAreKeptWithoutAnExit()
         break;
     case Change::RecentEntry:
         QCOMPARE(f.form->RecentDocs, QStringList{page});
-        QCOMPARE(f.form->form()->recentdoc11->text(), QStringLiteral("&1 page.htm"));
+        QCOMPARE(child<QAction>(*f.form, "recentdoc11")->text(), QStringLiteral("&1 page.htm"));
         break;
     case Change::StartUp:
         QVERIFY(f.form->startUp().reopenLastSession);

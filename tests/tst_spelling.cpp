@@ -14,8 +14,7 @@
 #include "tools/spelling/spellingunderline.h"
 #include "tools/spelling/spellingwindow.h"
 #include "tools/spelling/textwords.h"
-#include "ui_tform1.h"
-#include "ui_toptionsdlg.h"
+#include "widgets.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -615,31 +614,33 @@ void TestSpelling::underlineFollowsOptions()
 void TestSpelling::spellingFromTheMainWindow()
 {
     FormFixture fixture;
-    QCOMPARE(fixture.form->form()->Spelling1->shortcut(), QKeySequence(Qt::Key_F7));
-    QCOMPARE(fixture.form->form()->Spelling1->text(), u"&Spelling..."_s);
+    QCOMPARE(child<QAction>(*fixture.form, "Spelling1")->shortcut(), QKeySequence(Qt::Key_F7));
+    QCOMPARE(child<QAction>(*fixture.form, "Spelling1")->text(), u"&Spelling..."_s);
     fixture.addDocument(u"<html lang=\"en\"><p>teh wrold</p>"_s);
-    fixture.form->form()->Spelling1->trigger();
+    child<QAction>(*fixture.form, "Spelling1")->trigger();
     auto *window = fixture.form->findChild<SpellingWindow *>(u"SpellingWindow"_s);
     QVERIFY(window && window->isVisible() && !window->isModal());
     QCOMPARE(window->current()->word, u"teh"_s);
-    QCOMPARE(
-        HelpViewer::contextTopic(fixture.form->form()->Spelling1->property("helpContext").toInt()),
-        u"Spelling"_s);
+    QCOMPARE(HelpViewer::contextTopic(
+                 child<QAction>(*fixture.form, "Spelling1")->property("helpContext").toInt()),
+             u"Spelling"_s);
     QVERIFY(HelpViewer::hasTopic(u"Spelling"_s));
     window->close();
 
     // The options' Spelling page, kept in the settings file.
     fixture.dialogs->dialogAnswers << [](QDialog &dialog) {
         auto &options = static_cast<TOptionsDlg &>(dialog);
-        Ui::TOptionsDlg *ui = options.form();
         [&] {
-            QVERIFY(ui->SpellAsYouTypeBox->isChecked());
-            QCOMPARE(ui->TabbedNotebook1->tabText(ui->TabbedNotebook1->indexOf(ui->SpellingPage)),
+            QVERIFY(child<QCheckBox>(options, "SpellAsYouTypeBox")->isChecked());
+            QCOMPARE(child<QTabWidget>(options, "TabbedNotebook1")
+                         ->tabText(child<QTabWidget>(options, "TabbedNotebook1")
+                                       ->indexOf(child<QWidget>(options, "SpellingPage"))),
                      u"Spelling"_s);
-            QVERIFY(ui->SpellLanguageBox->findData(u"fr"_s) >= 0);
+            QVERIFY(child<QComboBox>(options, "SpellLanguageBox")->findData(u"fr"_s) >= 0);
         }();
-        ui->SpellAsYouTypeBox->setChecked(false);
-        ui->SpellLanguageBox->setCurrentIndex(ui->SpellLanguageBox->findData(u"fr"_s));
+        child<QCheckBox>(options, "SpellAsYouTypeBox")->setChecked(false);
+        child<QComboBox>(options, "SpellLanguageBox")
+            ->setCurrentIndex(child<QComboBox>(options, "SpellLanguageBox")->findData(u"fr"_s));
         return int(QDialog::Accepted);
     };
     fixture.form->Options1Click();

@@ -2,8 +2,7 @@
 #include "formfixture.h"
 #include "platform/helpviewer.h"
 #include "tools/ttemplatesdlg.h"
-#include "ui_tform1.h"
-#include "ui_ttemplatesdlg.h"
+#include "widgets.h"
 
 #include <QApplication>
 #include <QFile>
@@ -17,8 +16,7 @@ namespace {
 std::function<int(QDialog &)> choose(int row)
 {
     return [row](QDialog &d) {
-        auto *ui = static_cast<TTemplatesDlg &>(d).form();
-        ui->TemplateListBox->setCurrentRow(row);
+        child<QListWidget>(d, "TemplateListBox")->setCurrentRow(row);
         return int(QDialog::Accepted);
     };
 }
@@ -71,18 +69,20 @@ QString TestTemplates::writeFile(const QString &name, const QByteArray &bytes)
 void TestTemplates::chooserListsTemplatesWithOkDisabled()
 {
     f().dialogs->dialogAnswers << [](QDialog &d) {
-        auto *ui = static_cast<TTemplatesDlg &>(d).form();
         if (d.windowTitle() != QStringLiteral("Choose Template") ||
-            ui->TemplateListBox->count() != 1 ||
-            ui->TemplateListBox->item(0)->text() != QStringLiteral("Blank Document") ||
-            ui->OKBtn->isEnabled() || ui->BitBtn1->isEnabled())
+            child<QListWidget>(d, "TemplateListBox")->count() != 1 ||
+            child<QListWidget>(d, "TemplateListBox")->item(0)->text() !=
+                QStringLiteral("Blank Document") ||
+            child<QPushButton>(d, "OKBtn")->isEnabled() ||
+            child<QAbstractButton>(d, "BitBtn1")->isEnabled())
             return int(QDialog::Rejected);
-        ui->TemplateListBox->setCurrentRow(0);
-        if (!ui->OKBtn->isEnabled() || !ui->BitBtn1->isEnabled())
+        child<QListWidget>(d, "TemplateListBox")->setCurrentRow(0);
+        if (!child<QPushButton>(d, "OKBtn")->isEnabled() ||
+            !child<QAbstractButton>(d, "BitBtn1")->isEnabled())
             return int(QDialog::Rejected);
         return int(QDialog::Accepted);
     };
-    f().form->form()->New1->trigger();
+    child<QAction>(*f().form, "New1")->trigger();
     QCOMPARE(f().dialogs->dialogsShown, QStringList{QStringLiteral("TemplatesDlg")});
     QCOMPARE(f().form->documents().DocList.size(), std::size_t(1));
     orvex::TDocInfo *doc = f().form->currentDoc();
@@ -105,13 +105,13 @@ void TestTemplates::chooserEndToEnd()
         QTimer::singleShot(0, [&clicked] {
             auto *shown = qobject_cast<TTemplatesDlg *>(QApplication::activeModalWidget());
             QVERIFY(shown);
-            auto *list = shown->form()->TemplateListBox;
+            auto *list = child<QListWidget>(*shown, "TemplateListBox");
             QCOMPARE(list->count(), 2);
-            QVERIFY(!shown->form()->OKBtn->isEnabled());
+            QVERIFY(!child<QPushButton>(*shown, "OKBtn")->isEnabled());
             const QRect row = list->visualItemRect(list->item(1));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
-            QVERIFY(shown->form()->OKBtn->isEnabled());
-            QTest::mouseClick(shown->form()->OKBtn, Qt::LeftButton);
+            QVERIFY(child<QPushButton>(*shown, "OKBtn")->isEnabled());
+            QTest::mouseClick(child<QPushButton>(*shown, "OKBtn"), Qt::LeftButton);
             clicked = true;
         });
         return dialog.exec();
@@ -185,10 +185,10 @@ void TestTemplates::addAndRemoveTemplates()
     f().dialogs->fileAnswers << std::nullopt << QStringLiteral("/t/a.htm")
                              << QStringLiteral("/t/b.htm");
     f().dialogs->inputAnswers << std::nullopt << QStringLiteral("");
-    chooser.form()->BitBtn2->click();
-    chooser.form()->BitBtn2->click();
+    child<QToolButton>(chooser, "BitBtn2")->click();
+    child<QToolButton>(chooser, "BitBtn2")->click();
     QCOMPARE(f().form->templates().TemplateNames.size(), 1);
-    chooser.form()->BitBtn2->click(); // an empty description is taken
+    child<QToolButton>(chooser, "BitBtn2")->click(); // an empty description is taken
     QCOMPARE(f().form->templates().TemplateNames,
              (QStringList{QStringLiteral("Blank Document"), QString()}));
     QCOMPARE(f().form->templates().TemplateFiles,
@@ -198,15 +198,15 @@ void TestTemplates::addAndRemoveTemplates()
     QCOMPARE(f().dialogs->fileDialogs.value(0).filter,
              QStringLiteral("HTML Files (*.html, *.htm)|*.html;*.htm|XHTML Files (*.xhtml)|*.xhtml|"
                             "All Files (*.*)|*.*"));
-    QCOMPARE(chooser.form()->TemplateListBox->count(), 2);
-    QVERIFY(!chooser.form()->OKBtn->isEnabled());
+    QCOMPARE(child<QListWidget>(chooser, "TemplateListBox")->count(), 2);
+    QVERIFY(!child<QPushButton>(chooser, "OKBtn")->isEnabled());
 
-    chooser.form()->TemplateListBox->setCurrentRow(0);
-    chooser.form()->BitBtn1->click();
+    child<QListWidget>(chooser, "TemplateListBox")->setCurrentRow(0);
+    child<QAbstractButton>(chooser, "BitBtn1")->click();
     QCOMPARE(f().form->templates().TemplateNames, QStringList{QString()});
     QCOMPARE(f().form->templates().TemplateFiles, QStringList{QStringLiteral("/t/b.htm")});
-    QCOMPARE(chooser.form()->TemplateListBox->count(), 1);
-    QVERIFY(!chooser.form()->BitBtn1->isEnabled());
+    QCOMPARE(child<QListWidget>(chooser, "TemplateListBox")->count(), 1);
+    QVERIFY(!child<QAbstractButton>(chooser, "BitBtn1")->isEnabled());
 }
 
 void TestTemplates::doubleClickNeedsARow()
@@ -216,7 +216,7 @@ void TestTemplates::doubleClickNeedsARow()
     chooser.setResult(QDialog::Rejected);
     chooser.TemplateListBoxDblClick();
     QCOMPARE(chooser.result(), int(QDialog::Rejected));
-    chooser.form()->TemplateListBox->setCurrentRow(0);
+    child<QListWidget>(chooser, "TemplateListBox")->setCurrentRow(0);
     chooser.TemplateListBoxDblClick();
     QCOMPARE(chooser.result(), int(QDialog::Accepted));
 }
@@ -224,7 +224,7 @@ void TestTemplates::doubleClickNeedsARow()
 void TestTemplates::helpOpensTemplateContext()
 {
     TTemplatesDlg &chooser = *f().form->templatesDlg();
-    chooser.form()->BitBtn4->click();
+    child<QPushButton>(chooser, "BitBtn4")->click();
     orvex::HelpViewer probe;
     probe.showContext(30);
     QCOMPARE(f().form->helpViewer().currentTopic(), probe.currentTopic());

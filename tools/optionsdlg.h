@@ -27,8 +27,6 @@ public:
     TOptionsDlg(EditorAppearance &appearance, Dialogs &dialogs, QWidget *parent = nullptr);
     ~TOptionsDlg() override;
 
-    Ui::TOptionsDlg *form() const { return ui; }
-
     // Remembers the current values and shows them in the sample.
     void FormActivate();
 

@@ -29,8 +29,6 @@ public:
     // The picked row, -1 when none.
     int selectedRow() const;
 
-    Ui::TTemplatesDlg *form() const { return ui; }
-
 public Q_SLOTS:
     // Refills the list from the templates; nothing selected.
     void FormActivate();

@@ -2,9 +2,9 @@
 
 #include "pagelimit.h"
 
-#include "app/docinfo.h"
-#include "app/documenthost.h"
-#include "app/documents.h"
+#include "documents/docinfo.h"
+#include "documents/documenthost.h"
+#include "documents/documents.h"
 #include "app/resources.h"
 #include "platform/editorappearance.h"
 #include "platform/memo.h"
@@ -46,6 +46,17 @@ public:
         recentDocs.removeAll(path);
         recentDocs.prepend(path);
     }
+
+    // A new document holding the text, made current.
+    orvex::TDocInfo *addDocument(const QString &text, const QString &name = QStringLiteral("doc1"))
+    {
+        auto doc = std::make_unique<orvex::TDocInfo>(*this, QString());
+        doc->DisplayName = name;
+        doc->Editor->setText(text);
+        doc->Editor->setModified(false);
+        return documents.addDocument(std::move(doc));
+    }
+    orvex::TMemo *memo() const { return documents.currmemo; }
 
     orvex::Dialogs &dialogs() override { return scripted; }
     QWidget *holdingPanel() const override { return const_cast<QWidget *>(&m_holding); }

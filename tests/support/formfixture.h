@@ -2,7 +2,7 @@
 
 #include "pagelimit.h"
 
-#include "app/docinfo.h"
+#include "documents/docinfo.h"
 #include "app/resources.h"
 #include "app/tform1.h"
 #include "platform/memo.h"
@@ -13,6 +13,20 @@
 #include <QTest>
 
 #include <memory>
+
+// Runs a command of the main window (a slot) or of the tool bar by its
+// handler's name; false when there is none of that name.
+inline bool runHandler(orvex::TForm1 &form, const QByteArray &name)
+{
+    for (int i = 0; i < orvex::CommandCount; ++i) {
+        const auto command = orvex::Command(i);
+        if (name == orvex::commandName(command)) {
+            form.runCommand(command);
+            return true;
+        }
+    }
+    return QMetaObject::invokeMethod(&form, name.constData(), Qt::DirectConnection);
+}
 
 // A main window whose modal windows are answered by a script and whose
 // settings live in a folder of its own.

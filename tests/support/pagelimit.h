@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/docinfo.h"
+#include "documents/docinfo.h"
 
 // Lowers the size limit of the files a document opens for one test, so the
 // test needs no file of the real limit's size.

@@ -1,7 +1,7 @@
 #include "tools/spelling/textwords.h"
 
+#include "platform/entities.h"
 #include "platform/htmllexer.h"
-#include "tags/entities.h"
 
 #include <QChar>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "app/docinfo.h"
+#include "documents/docinfo.h"
 
-#include "app/documenthost.h"
+#include "documents/documenthost.h"
 #include "platform/beep.h"
 #include "platform/dialogs.h"
 #include "platform/editorappearance.h"
@@ -10,7 +10,7 @@
 #include "platform/nulbytes.h"
 #include "platform/pagecodec.h"
 #include "tags/catalogue.h"
-#include "tags/entities.h"
+#include "platform/entities.h"
 #include "tags/textops.h"
 
 #include <QFile>

@@ -7,9 +7,10 @@
 
 namespace orvex {
 
+class Dialogs;
+class DocumentList;
 class NotificationBar;
 class TDocInfo;
-class TForm1;
 
 // What identifies one version of a file: a save by another program changes
 // at least one of these (a save through a new file changes the inode).
@@ -33,7 +34,10 @@ class ExternalChanges : public QObject
     Q_OBJECT
 
 public:
-    ExternalChanges(TForm1 &form, NotificationBar &bar);
+    // The notices of the documents' files show in the bar; questions go
+    // through the dialogs.
+    ExternalChanges(DocumentList &documents, Dialogs &dialogs, NotificationBar &bar,
+                    QObject *parent = nullptr);
 
     // The document's file as it is now is the version the document holds:
     // after it was loaded or saved.
@@ -68,7 +72,8 @@ private:
     void reload(TDocInfo &doc);
     void keepMine(TDocInfo &doc);
 
-    TForm1 &m_form;
+    DocumentList &m_documents;
+    Dialogs &m_dialogs;
     NotificationBar &m_bar;
     QFileSystemWatcher m_watcher;
     QHash<TDocInfo *, Entry> m_entries;

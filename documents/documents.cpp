@@ -1,7 +1,7 @@
-#include "app/documents.h"
+#include "documents/documents.h"
 
-#include "app/docinfo.h"
-#include "app/documenthost.h"
+#include "documents/docinfo.h"
+#include "documents/documenthost.h"
 #include "platform/dialogs.h"
 #include "platform/editorappearance.h"
 #include "platform/errors.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/docinfo.h"
+#include "documents/docinfo.h"
 #include "platform/encodings.h"
 
 #include <QByteArray>

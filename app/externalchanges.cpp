@@ -1,7 +1,7 @@
-#include "app/filewatcher.h"
+#include "app/externalchanges.h"
 
-#include "app/docinfo.h"
-#include "app/tform1.h"
+#include "documents/docinfo.h"
+#include "documents/documents.h"
 #include "platform/dialogs.h"
 #include "platform/memo.h"
 #include "platform/notificationbar.h"
@@ -22,8 +22,9 @@ FileStamp stampOf(const QString &path)
             qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec, quint64(info.st_ino)};
 }
 
-ExternalChanges::ExternalChanges(TForm1 &form, NotificationBar &bar)
-    : QObject(&form), m_form(form), m_bar(bar)
+ExternalChanges::ExternalChanges(DocumentList &documents, Dialogs &dialogs, NotificationBar &bar,
+                                 QObject *parent)
+    : QObject(parent), m_documents(documents), m_dialogs(dialogs), m_bar(bar)
 {
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &ExternalChanges::fileChanged);
 }
@@ -44,7 +45,7 @@ void ExternalChanges::stamp(TDocInfo &doc)
     entry.stamp = stampOf(entry.path);
     entry.notice = Notice::None;
     watch(entry.path);
-    if (&doc == m_form.currentDoc())
+    if (&doc == m_documents.currentDoc())
         showNotice();
 }
 
@@ -68,7 +69,7 @@ bool ExternalChanges::mayOverwrite(TDocInfo &doc)
         return true;
     const QString question = QStringLiteral("%1 was changed by another program. Overwrite it?")
                                  .arg(fileNamePart(doc.Path));
-    return m_form.dialogs().messageBox(MsgType::Confirmation, question, MsgButtons::YesNo) ==
+    return m_dialogs.messageBox(MsgType::Confirmation, question, MsgButtons::YesNo) ==
            MsgResult::Yes;
 }
 
@@ -80,7 +81,7 @@ void ExternalChanges::recovered(TDocInfo &doc, const QDateTime &lastChange)
     if (it->stamp.modifiedNs / 1000000 > lastChange.toMSecsSinceEpoch()) {
         it->stamp = {}; // no version of the file is the document's
         check(doc);
-        if (&doc == m_form.currentDoc())
+        if (&doc == m_documents.currentDoc())
             showNotice();
     }
 }
@@ -104,7 +105,7 @@ void ExternalChanges::checkAll()
 
 void ExternalChanges::documentActivated()
 {
-    if (TDocInfo *doc = m_form.currentDoc())
+    if (TDocInfo *doc = m_documents.currentDoc())
         check(*doc);
     showNotice();
 }
@@ -138,7 +139,7 @@ ExternalChanges::Notice ExternalChanges::noticeOf(const TDocInfo &doc) const
 
 void ExternalChanges::showNotice()
 {
-    TDocInfo *doc = m_form.currentDoc();
+    TDocInfo *doc = m_documents.currentDoc();
     const auto it = doc ? m_entries.constFind(doc) : m_entries.cend();
     if (it == m_entries.cend() || it->notice == Notice::None) {
         m_bar.dismiss();
@@ -161,13 +162,13 @@ void ExternalChanges::reload(TDocInfo &doc)
     if (doc.Editor->modified()) {
         const QString question =
             QStringLiteral("Discard your changes to %1 and reload it?").arg(fileNamePart(doc.Path));
-        if (m_form.dialogs().messageBox(MsgType::Confirmation, question, MsgButtons::YesNo) !=
+        if (m_dialogs.messageBox(MsgType::Confirmation, question, MsgButtons::YesNo) !=
             MsgResult::Yes) {
             showNotice();
             return;
         }
     }
-    m_form.guarded([&] {
+    guarded(m_dialogs, [&] {
         doc.reload();
         stamp(doc);
     });

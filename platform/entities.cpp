@@ -1,4 +1,4 @@
-#include "tags/entities.h"
+#include "platform/entities.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "builders/builderstate.h"
+#include "tags/edits.h"
+
+#include <functional>
+
+class QAction;
+
+namespace orvex {
+
+class CommandTable;
+class Dialogs;
+class TInputDlg;
+class TReferenceDlg;
+
+namespace builders {
+
+// What the builder commands run against: the current editor, the dialogs,
+// what the builders' dialogs remember, the two windows of their own (made
+// when first needed) and the Watermark menu item, which shows the check mark.
+struct BuilderCommandContext
+{
+    CurrentEditor currentEditor;
+    Dialogs &dialogs;
+    BuilderState &state;
+    std::function<TReferenceDlg &()> referenceDlg;
+    std::function<TInputDlg &()> inputDlg;
+    QAction *watermarkItem = nullptr;
+};
+
+// Registers Title1Click, the prompted elements, links, images, map areas
+// and the BODY attribute commands. A failed command shows in an error box.
+void registerBuilderCommands(CommandTable &table, const BuilderCommandContext &context);
+
+} // namespace builders
+} // namespace orvex

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "documentsfixture.h"
+
+#include "builders/builderstate.h"
+#include "builders/commands.h"
+#include "builders/tinputdlg.h"
+#include "builders/treferencedlg.h"
+#include "platform/beep.h"
+#include "tags/commands.h"
+#include "tags/fixedtext.h"
+#include "tags/textops.h"
+#include "tools/commands.h"
+#include "tools/findreplace.h"
+
+#include <QAction>
+#include <QTest>
+
+#include <memory>
+
+// The open documents with the tool bar's commands registered as the main
+// window registers them, without the window: for tests of what the
+// commands write into a page.
+class CommandsFixture : public DocumentsFixture
+{
+public:
+    CommandsFixture()
+    {
+        m_watermarkItem.setCheckable(true);
+        const orvex::CurrentEditor editor = [this] { return documents.currentEditor(); };
+        orvex::registerFixedTextCommands(commands, editor);
+        orvex::builders::registerBuilderCommands(
+            commands,
+            {editor, scripted, builders,
+             [this]() -> orvex::TReferenceDlg & { return made(m_referenceDlg, scripted); },
+             [this]() -> orvex::TInputDlg & { return made(m_inputDlg); }, &m_watermarkItem});
+        orvex::tools::registerToolCommands(
+            commands, {editor, scripted, [this, editor]() -> orvex::TReplaceDialog & {
+                           return made(m_replaceDialog, editor, findOptions);
+                       }});
+    }
+
+    ScriptedDialogs *const dialogs = &scripted;
+    orvex::builders::BuilderState builders;
+    orvex::CommandTable commands;
+    orvex::search::Options findOptions; // the find window's choices
+
+    // What the tool bar's buttons do.
+    void TagBtnClick(int tagNumber)
+    {
+        if (orvex::TDocInfo *doc = documents.currentDoc())
+            doc->WrapSelection(tagNumber);
+        else
+            orvex::messageBeep(orvex::BeepKind::Default);
+    }
+    void runCommand(orvex::Command command) { commands.run(command); }
+    void InsertTag(int position, const QString &text)
+    {
+        if (orvex::TMemo *editor = memo())
+            orvex::insertText(*editor, position, text);
+    }
+
+private:
+    template <typename Window, typename... Args>
+    static Window &made(std::unique_ptr<Window> &window, Args &&...args)
+    {
+        if (!window)
+            window = std::make_unique<Window>(std::forward<Args>(args)...);
+        return *window;
+    }
+
+    QAction m_watermarkItem;
+    std::unique_ptr<orvex::TReferenceDlg> m_referenceDlg;
+    std::unique_ptr<orvex::TInputDlg> m_inputDlg;
+    std::unique_ptr<orvex::TReplaceDialog> m_replaceDialog;
+};
