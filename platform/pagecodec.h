@@ -58,6 +58,9 @@ Detection detectEncoding(QByteArrayView bytes);
 // The encoding reading takes for the bytes, and why, without decoding them
 // (InvalidBytes when the bytes do not fit the one detected).
 Detection readingEncoding(QByteArrayView bytes);
+// The same for bytes known not to be valid UTF-8 with a byte above ASCII,
+// without looking over all of them for it.
+Detection readingEncodingNotUtf8(QByteArrayView bytes);
 
 // The declaration a page makes: the first one that names an offered
 // encoding, else the first one at all.
@@ -145,6 +148,9 @@ struct Encoded
     QByteArray bytes;
     // A script or style held a character the encoding cannot hold.
     bool rawTextLacked = false;
+    // The bytes cannot be valid UTF-8 with a byte above ASCII: the bytes
+    // above ASCII are all 0x80..0xA0, which start no UTF-8 sequence.
+    bool neverUtf8 = false;
 };
 
 // The bytes of a page file: the mark when asked for (and the encoding has

@@ -226,23 +226,27 @@ private:
             const __m128i lt = _mm_set1_epi8('<');
             const __m128i s = _mm_set1_epi8('s');
             const __m128i caseBit = _mm_set1_epi8(0x20);
+            const __m128i one = _mm_set1_epi8(1);
             const __m128i zero = _mm_setzero_si128();
             // The block stores may alias anything, so the write position is
             // kept in a local.
             char16_t *out = m_out.next();
             // A "<" matters only before an "s" (script, style): the bytes
-            // one further on tell.
+            // one further on tell. The tests are paired so that the stop is
+            // known as soon as for a block without that test: each stop
+            // costs the time until the branch is decided.
             for (; end - p >= 17; p += 16, out += 16) {
                 const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
                 const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 1));
+                // Signed, below 1 is NUL or above ASCII.
+                const __m128i nulOrHigh = _mm_cmplt_epi8(bytes, one);
+                const __m128i breaks =
+                    _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf));
+                const __m128i others = _mm_or_si128(_mm_cmpeq_epi8(bytes, amp), nulOrHigh);
                 const __m128i rawStart = _mm_and_si128(
                     _mm_cmpeq_epi8(bytes, lt), _mm_cmpeq_epi8(_mm_or_si128(next, caseBit), s));
-                const __m128i special = _mm_or_si128(
-                    _mm_or_si128(
-                        _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
-                        _mm_or_si128(_mm_cmpeq_epi8(bytes, amp), _mm_cmpeq_epi8(bytes, zero))),
-                    rawStart);
-                const int mask = _mm_movemask_epi8(_mm_or_si128(special, bytes));
+                const int mask =
+                    _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(breaks, others), rawStart));
                 _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(bytes, zero));
                 _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8),
                                  _mm_unpackhi_epi8(bytes, zero));
@@ -291,8 +295,7 @@ private:
             m_out.put(Cr);
         m_out.put(Lf);
         ++m_breakCount;
-        if (first == Cr)
-            ++m_crBreaks;
+        m_crBreaks += first == Cr ? 1 : 0;
     }
 
     // At a "<" outside raw text: when a script or style starts there, its
@@ -529,9 +532,16 @@ Page readPage(QByteArrayView bytes, Breaks breaks, Entities entities)
     return page;
 }
 
-Detection readingEncoding(QByteArrayView bytes)
+namespace {
+
+Detection readingEncodingOf(QByteArrayView bytes, bool mayBeUtf8)
 {
-    Detection detection = detectEncoding(bytes);
+    detail::LeadingRules rules = detail::applyLeadingRules(bytes);
+    if (!rules.decided)
+        detail::applyUtf8Rule(rules.detection, mayBeUtf8 && detail::isValidUtf8WithHighByte(bytes));
+    Detection detection = rules.detection;
+    if (detection.reason == Reason::ValidUtf8)
+        return detection;
     const QByteArrayView body =
         detection.byteOrderMark ? bytes.sliced(encodings::byteOrderMark(detection.encoding).size())
                                 : bytes;
@@ -550,6 +560,18 @@ Detection readingEncoding(QByteArrayView bytes)
     detection.byteOrderMark = false;
     detection.reason = Reason::InvalidBytes;
     return detection;
+}
+
+} // namespace
+
+Detection readingEncoding(QByteArrayView bytes)
+{
+    return readingEncodingOf(bytes, true);
+}
+
+Detection readingEncodingNotUtf8(QByteArrayView bytes)
+{
+    return readingEncodingOf(bytes, false);
 }
 
 } // namespace orvex::pagecodec

@@ -113,33 +113,45 @@ private:
     }
 
     // Most pages declare nothing, or declare it early: a page without
-    // "<meta" in any letter case is not walked at all.
+    // "<meta" in any letter case is not walked at all. The look ends at the
+    // first "<body" too, which the walk stops at (unless it stands in a
+    // comment, which the walk tells), so that a page is not looked over
+    // beyond its head.
     bool mayHoldMeta() const
     {
         const auto *bytes = reinterpret_cast<const uchar *>(m_head.data());
         const qsizetype size = m_head.size();
         qsizetype i = 0;
 #if defined(__SSE2__)
-        // Sixteen places at a time: a "<" before an "m" or "M".
+        // Sixteen places at a time: a "<" before an "m", "b", "M" or "B".
         const __m128i lt = _mm_set1_epi8('<');
         const __m128i m = _mm_set1_epi8('m');
+        const __m128i b = _mm_set1_epi8('b');
         const __m128i caseBit = _mm_set1_epi8(0x20);
         for (; i + 17 <= size; i += 16) {
             const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
-            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i + 1));
-            const int candidates = _mm_movemask_epi8(_mm_and_si128(
-                _mm_cmpeq_epi8(here, lt), _mm_cmpeq_epi8(_mm_or_si128(next, caseBit), m)));
+            const __m128i next = _mm_or_si128(
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i + 1)), caseBit);
+            const int candidates = _mm_movemask_epi8(
+                _mm_and_si128(_mm_cmpeq_epi8(here, lt),
+                              _mm_or_si128(_mm_cmpeq_epi8(next, m), _mm_cmpeq_epi8(next, b))));
             for (int bits = candidates; bits; bits &= bits - 1) {
-                if (isMetaAt(i + std::countr_zero(unsigned(bits))))
+                if (isMetaOrBodyAt(i + std::countr_zero(unsigned(bits))))
                     return true;
             }
         }
 #endif
         for (; i < size; ++i) {
-            if (bytes[i] == '<' && isMetaAt(i))
+            if (bytes[i] == '<' && isMetaOrBodyAt(i))
                 return true;
         }
         return false;
+    }
+    bool isMetaOrBodyAt(qsizetype i) const
+    {
+        return isMetaAt(i) || (i + 5 <= m_head.size() && lower(m_head[i + 1]) == 'b' &&
+                               lower(m_head[i + 2]) == 'o' && lower(m_head[i + 3]) == 'd' &&
+                               lower(m_head[i + 4]) == 'y');
     }
     bool isMetaAt(qsizetype i) const
     {

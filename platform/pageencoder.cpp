@@ -149,6 +149,8 @@ Encoded encodePageReporting(QStringView text, const QString &encoding, bool byte
     if (encoding == encodings::Windows1252 && form.lineEnds == LineEnds::CrLf &&
         form.entities == Entities::ToCharacters && !holdsRawText(text)) {
         encoded.bytes = cp1252::saveBytes(entities::charsToEntities(text).text);
+        // 161..255 became entities: what is left above ASCII is 128..160.
+        encoded.neverUtf8 = true;
         return encoded;
     }
     if (byteOrderMark)

@@ -71,7 +71,8 @@ SavedPage savePage(QStringView text, const SaveRequest &request)
     // encoding is written in that one (UTF-16 gets its mark). Each change
     // leads to an encoding reading keeps, UTF-8 at the latest.
     for (int change = 0; change < 3 && !page.byteOrderMark; ++change) {
-        const Detection reading = readingEncoding(encoded.bytes);
+        const Detection reading = encoded.neverUtf8 ? readingEncodingNotUtf8(encoded.bytes)
+                                                    : readingEncoding(encoded.bytes);
         if (readsAlike(reading, page.encoding))
             break;
         if (request.encodingChosen) {
