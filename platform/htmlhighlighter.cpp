@@ -1,5 +1,7 @@
 #include "platform/htmlhighlighter.h"
 
+#include "platform/editorlayout.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QPlainTextEdit>
@@ -384,6 +386,8 @@ int HtmlHighlighter::colourLine(QTextBlock &block, int blockNumber, int startSta
     for (const RoleSpan &span : m_spans)
         ranges.append({span.start, span.length, m_formats[int(span.role)]});
     block.layout()->setFormats(ranges);
+    if (auto *layout = qobject_cast<EditorLayout *>(m_document->documentLayout()))
+        layout->noteNewColours(block);
     block.setUserState(lineRecord(startState, end, m_generation));
     dirty.add(block);
     return end;
@@ -439,8 +443,10 @@ void HtmlHighlighter::colourShownLines()
 // again: the changed lines that show get their colours now, in the same
 // layout, and so do the lines below them that show while their start state
 // changes. What lies beyond is brought up to date when it comes into view.
-void HtmlHighlighter::onContentsChange(int position, int, int added)
+void HtmlHighlighter::onContentsChange(int position, int removed, int added)
 {
+    if (auto *layout = qobject_cast<EditorLayout *>(m_document->documentLayout()))
+        layout->noteEdit(position, removed, added);
     QTextBlock block = m_document->findBlock(position);
     if (!block.isValid())
         return;
