@@ -182,8 +182,7 @@ void HtmlHighlighter::detach()
     m_colourTimer->stop();
     disconnect(m_document, &QTextDocument::contentsChange, this,
                &HtmlHighlighter::onContentsChange);
-    disconnect(m_editor, &QPlainTextEdit::updateRequest, this,
-               &HtmlHighlighter::onUpdateRequest);
+    disconnect(m_editor, &QPlainTextEdit::updateRequest, this, &HtmlHighlighter::onUpdateRequest);
     clearColours();
     m_document = nullptr;
 }
