@@ -9,7 +9,10 @@
 
 namespace orvex {
 
-EditorLayout::EditorLayout(QTextDocument *document) : QPlainTextDocumentLayout(document) {}
+EditorLayout::EditorLayout(QTextDocument *document)
+    : QPlainTextDocumentLayout(document), m_blockCount(document->blockCount())
+{
+}
 
 void EditorLayout::Range::add(int start, int end)
 {
@@ -37,14 +40,11 @@ void EditorLayout::documentChanged(int from, int removed, int added)
     // changes come back here.
     const Edit edit = std::exchange(m_edit, {});
     const Range coloured = std::exchange(m_coloured, {});
-    if (coloured.isEmpty()) {
-        QPlainTextDocumentLayout::documentChanged(from, removed, added);
-        return;
-    }
+    const int blockCount = std::exchange(m_blockCount, document()->blockCount());
     Range explained = coloured;
     if (edit.position >= 0)
         explained.add(edit.position, edit.position + edit.added);
-    if (from < explained.from || from + added > explained.to) {
+    if (coloured.isEmpty() || from < explained.from || from + added > explained.to) {
         QPlainTextDocumentLayout::documentChanged(from, removed, added);
         return;
     }
@@ -54,11 +54,23 @@ void EditorLayout::documentChanged(int from, int removed, int added)
     for (QTextBlock block = document()->findBlock(coloured.from);
          block.isValid() && block.position() < coloured.to; block = block.next())
         lines.emplace_back(block, block.lineCount());
-    const int blockCount = document()->blockCount();
-    if (edit.position >= 0)
+    if (edit.position >= 0 && !isWithinColouredLine(edit, coloured, blockCount))
         QPlainTextDocumentLayout::documentChanged(edit.position, edit.removed, edit.added);
-    if (document()->blockCount() == blockCount) // else Qt's layout repainted everything
-        layOutNewColours(lines);
+    layOutNewColours(lines);
+}
+
+// An edit inside one line that got new colours is laid out with them, once:
+// Qt's layout would lay the line out twice, as it finds its layout dropped.
+bool EditorLayout::isWithinColouredLine(const Edit &edit, const Range &coloured,
+                                        int blockCount) const
+{
+    if (document()->blockCount() != blockCount)
+        return false;
+    const QTextBlock first = document()->findBlock(edit.position);
+    const QTextBlock last =
+        document()->findBlock(std::max(0, edit.position + edit.removed + edit.added - 1));
+    return first == last && first.position() >= coloured.from &&
+           first.position() + first.length() <= coloured.to;
 }
 
 // A line that grows or shrinks moves the lines below it, and then

@@ -43,10 +43,12 @@ private:
         int added = 0;
     };
 
+    bool isWithinColouredLine(const Edit &edit, const Range &coloured, int blockCount) const;
     void layOutNewColours(const std::vector<std::pair<QTextBlock, int>> &lines);
 
     Edit m_edit;
     Range m_coloured;
+    int m_blockCount; // as last laid out
 };
 
 } // namespace orvex
