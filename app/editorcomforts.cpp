@@ -28,16 +28,27 @@ struct Window
     QString text;
 };
 
-// Read character by character: a text cursor would place itself on the
-// line's layout, which in a long line costs a walk over the whole line.
+// Read line by line, and a line far longer than the window character by
+// character: a text cursor would place itself on the line's layout, and a
+// copy of a long line costs a walk over the whole line.
 Window textAround(const QTextDocument *doc, int caret, int reach)
 {
     Window window;
     window.start = std::max(0, caret - reach);
     window.end = std::min(doc->characterCount() - 1, caret + reach);
-    window.text.resize(window.end - window.start);
-    for (int i = window.start; i < window.end; ++i)
-        window.text[i - window.start] = doc->characterAt(i);
+    window.text.reserve(window.end - window.start);
+    for (QTextBlock block = doc->findBlock(window.start);
+         block.isValid() && block.position() < window.end; block = block.next()) {
+        const int from = std::max(window.start, block.position());
+        const int to = std::min(window.end, block.position() + block.length());
+        if (block.length() > 4 * (to - from)) {
+            for (int i = from; i < to; ++i)
+                window.text += doc->characterAt(i);
+            continue;
+        }
+        const QString line = block.text() + QChar::ParagraphSeparator;
+        window.text += QStringView(line).mid(from - block.position(), to - from);
+    }
     return window;
 }
 

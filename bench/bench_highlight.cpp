@@ -11,6 +11,8 @@
 // is painted with its colours.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_highlight [rounds] [--quick]
+//   ... bench_highlight --keys        the typed key and Ctrl+End in the 10 MB page alone
+//   ... bench_highlight --line-keys   the typed keys in the one-line pages alone
 
 #include "app/editorcomforts.h"
 #include "app/resources.h"
@@ -469,6 +471,13 @@ int main(int argc, char **argv)
         const Page page{"10 MB", bench::generatePage(bench::Page10M)};
         benchKeys({page}, {30});
         benchCtrlEnd(page, 3);
+        return 0;
+    }
+    if (argc == 2 && qstrcmp(argv[1], "--line-keys") == 0) { // typed keys in one-line pages alone
+        benchKeys({{"1 MB on one line", bench::generateOneLinePage(bench::Page1M)},
+                   {"5 MB on one line", bench::generateOneLinePage(5 * bench::Page1M)},
+                   {"20 MB on one line", bench::generateOneLinePage(20 * bench::Page1M)}},
+                  {5, 3, 2});
         return 0;
     }
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;

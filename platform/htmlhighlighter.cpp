@@ -1,5 +1,7 @@
 #include "platform/htmlhighlighter.h"
 
+#include "platform/editorlayout.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QPlainTextEdit>
@@ -50,6 +52,9 @@ constexpr int LargeEdit = 1000;
 // characters at least.
 constexpr int LongLine = 20000;
 constexpr int LongLineStretch = 20000;
+// A walk of the states over this many characters reads the page's text in
+// one copy when it covers a good part of the page.
+constexpr int LongWalk = 1 << 20;
 
 // The stretch of a long line that holds colours.
 struct ColouredStretch : QTextBlockUserData
@@ -65,6 +70,10 @@ struct EditorView : QPlainTextEdit
     static QTextBlock firstVisible(const QPlainTextEdit *editor)
     {
         return (editor->*(&EditorView::firstVisibleBlock))();
+    }
+    static qreal contentOffsetY(const QPlainTextEdit *editor)
+    {
+        return (editor->*(&EditorView::contentOffset))().y();
     }
     static QRectF geometry(const QPlainTextEdit *editor, const QTextBlock &block)
     {
@@ -160,7 +169,7 @@ void HtmlHighlighter::attach()
     updateFormats();
     nextGeneration();
     connect(m_document, &QTextDocument::contentsChange, this, &HtmlHighlighter::onContentsChange);
-    connect(m_editor, &QPlainTextEdit::updateRequest, this, &HtmlHighlighter::colourShownLines);
+    connect(m_editor, &QPlainTextEdit::updateRequest, this, &HtmlHighlighter::onUpdateRequest);
     colourShownLines();
 }
 
@@ -173,8 +182,7 @@ void HtmlHighlighter::detach()
     m_colourTimer->stop();
     disconnect(m_document, &QTextDocument::contentsChange, this,
                &HtmlHighlighter::onContentsChange);
-    disconnect(m_editor, &QPlainTextEdit::updateRequest, this,
-               &HtmlHighlighter::colourShownLines);
+    disconnect(m_editor, &QPlainTextEdit::updateRequest, this, &HtmlHighlighter::onUpdateRequest);
     clearColours();
     m_document = nullptr;
 }
@@ -252,7 +260,8 @@ int HtmlHighlighter::lineEndState(int blockNumber)
 // Carries the states down from the last line known to be right. A line
 // whose recorded start state is the one arriving keeps its record (its text
 // is unchanged since it was read: an edit clears the record of every line
-// it changes); any other line is read again, without colours.
+// it changes); any other line is read again, without colours. A walk over
+// much of the page reads its text in one copy, not line by line.
 int HtmlHighlighter::stateBefore(const QTextBlock &block, int blockNumber)
 {
     if (blockNumber == 0)
@@ -261,15 +270,26 @@ int HtmlHighlighter::stateBefore(const QTextBlock &block, int blockNumber)
         return endStateOf(block.previous().userState());
     QTextBlock line = m_document->findBlockByNumber(m_knownUntil);
     int state = m_knownUntil == 0 ? 0 : endStateOf(line.previous().userState());
+    const int walked = block.position() - line.position();
+    QString page;
+    qsizetype offset = -1;
+    if (walked >= LongWalk && walked >= m_document->characterCount() / 4) {
+        page = m_document->toRawText();
+        offset = line.position();
+    }
     for (int number = m_knownUntil; line.isValid() && number < blockNumber; ++number) {
         const int stored = line.userState();
         if (stored != -1 && startStateOf(stored) == state) {
             state = endStateOf(stored);
         } else {
             const int start = state;
-            state = orvex::lineEndState(line.text(), start);
+            state = offset >= 0
+                        ? orvex::lineEndState(QStringView(page).mid(offset, lengthOf(line)), start)
+                        : orvex::lineEndState(line.text(), start);
             line.setUserState(lineRecord(start, state, 0));
         }
+        if (offset >= 0)
+            offset += line.length();
         line = line.next();
     }
     m_knownUntil = blockNumber;
@@ -384,6 +404,8 @@ int HtmlHighlighter::colourLine(QTextBlock &block, int blockNumber, int startSta
     for (const RoleSpan &span : m_spans)
         ranges.append({span.start, span.length, m_formats[int(span.role)]});
     block.layout()->setFormats(ranges);
+    if (auto *layout = qobject_cast<EditorLayout *>(m_document->documentLayout()))
+        layout->noteNewColours(block);
     block.setUserState(lineRecord(startState, end, m_generation));
     dirty.add(block);
     return end;
@@ -406,12 +428,29 @@ void HtmlHighlighter::markDirty(DirtyRange &dirty)
     dirty = {};
 }
 
+HtmlHighlighter::View HtmlHighlighter::currentView() const
+{
+    return {EditorView::firstVisible(m_editor).blockNumber(), EditorView::contentOffsetY(m_editor),
+            m_editor->viewport()->size(), m_document->blockCount(), m_document->lineCount()};
+}
+
+// The editor asks for a repaint many times per key (the caret, the line, the
+// marks): while the same lines show and none wait, their colours stand, as
+// an edit recolours the lines it changes itself.
+void HtmlHighlighter::onUpdateRequest()
+{
+    if (!hasPendingLines() && currentView() == m_view)
+        return;
+    colourShownLines();
+}
+
 void HtmlHighlighter::colourShownLines()
 {
     if (!isAttached() || m_colouring)
         return;
     const QScopedValueRollback<bool> colouring(m_colouring, true);
     m_colourTimer->stop();
+    m_view = currentView();
     m_shown = shownLines();
     QTextBlock block = m_document->findBlockByNumber(m_shown.first);
     int state = stateBefore(block, m_shown.first);
@@ -439,8 +478,10 @@ void HtmlHighlighter::colourShownLines()
 // again: the changed lines that show get their colours now, in the same
 // layout, and so do the lines below them that show while their start state
 // changes. What lies beyond is brought up to date when it comes into view.
-void HtmlHighlighter::onContentsChange(int position, int, int added)
+void HtmlHighlighter::onContentsChange(int position, int removed, int added)
 {
+    if (auto *layout = qobject_cast<EditorLayout *>(m_document->documentLayout()))
+        layout->noteEdit(position, removed, added);
     QTextBlock block = m_document->findBlock(position);
     if (!block.isValid())
         return;

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QTextBlock>
 #include <QTextCharFormat>
 
@@ -78,7 +79,20 @@ private:
         void add(const QTextBlock &block);
     };
 
+    // What decides which lines show.
+    struct View
+    {
+        int firstBlock = -1;
+        qreal offset = 0;
+        QSize size;
+        int blockCount = 0;
+        int lineCount = 0;
+        bool operator==(const View &) const = default;
+    };
+
     void onContentsChange(int position, int removed, int added);
+    void onUpdateRequest();
+    View currentView() const;
     void colourShownLines();
     ShownLines shownLines() const;
     Stretch shownStretch(const QTextBlock &block, int blockNumber) const;
@@ -101,6 +115,7 @@ private:
     int m_knownUntil = 0; // the lines above this one hold their right states
     int m_generation = 1; // of the colours; a new palette makes a new one
     ShownLines m_shown;   // as last coloured
+    View m_view;          // of the last colouring
     bool m_colouring = false;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/memo.h"
 
+#include "platform/editorlayout.h"
 #include "platform/htmlhighlighter.h"
 #include "platform/linenumberarea.h"
 
@@ -30,6 +31,13 @@ QList<QKeySequence> &menuShortcuts()
 
 TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
 {
+    // A layout that repaints a line alone when only its colours change, put
+    // in before any text or caret exists, measuring on the viewport as the
+    // one it replaces did. The editor takes it up at its first layout pass
+    // (setDocument() would lay the empty page out for the viewport's width
+    // now, before the editor is shown).
+    document()->setDocumentLayout(new EditorLayout(document()));
+    document()->documentLayout()->setPaintDevice(viewport());
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

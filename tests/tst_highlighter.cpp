@@ -1,5 +1,7 @@
 #include "platform/htmlhighlighter.h"
+#include "platform/memo.h"
 
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QTest>
@@ -24,7 +26,9 @@ private Q_SLOTS:
     void anEditRecoloursTheLinesBelow();
     void shownLinesMatchAWholePass_data();
     void shownLinesMatchAWholePass();
+    void randomScrollsAndEdits_data();
     void randomScrollsAndEdits();
+    void aKeyRepaintsItsLineUntilItWraps();
     void longLineColouredWhereItShows();
 };
 
@@ -345,8 +349,17 @@ void TestHighlighter::shownLinesMatchAWholePass()
 // Scrolls to random places of a page and edits there, with pieces that
 // open and close comments, values and scripts: after each edit the lines in
 // view hold the colours of a whole pass.
+// Qt's own layout of the lines, and the program's editor with its own.
+void TestHighlighter::randomScrollsAndEdits_data()
+{
+    QTest::addColumn<bool>("programEditor");
+    QTest::newRow("QPlainTextEdit") << false;
+    QTest::newRow("TMemo") << true;
+}
+
 void TestHighlighter::randomScrollsAndEdits()
 {
+    QFETCH(bool, programEditor);
     const QStringList pieces = {
         QStringLiteral("<!--"), QStringLiteral("-->"),     QStringLiteral("\""),
         QStringLiteral("'"),    QStringLiteral("<script>"), QStringLiteral("</script>"),
@@ -363,7 +376,9 @@ void TestHighlighter::randomScrollsAndEdits()
         default: lines << QStringLiteral("<p>text %1 <b>bold</b></p>").arg(i);
         }
     }
-    QPlainTextEdit editor;
+    const std::unique_ptr<QPlainTextEdit> owned =
+        programEditor ? std::make_unique<TMemo>() : std::make_unique<QPlainTextEdit>();
+    QPlainTextEdit &editor = *owned;
     editor.resize(500, 300);
     editor.setPlainText(lines.join(QLatin1Char('\n')));
     editor.show();
@@ -384,6 +399,64 @@ void TestHighlighter::randomScrollsAndEdits()
         QCoreApplication::processEvents();
         QVERIFY2(firstWrongLine(editor) == -1, qPrintable(QStringLiteral("round %1").arg(round)));
     }
+}
+
+namespace {
+
+// The area of the viewport painted since the last look.
+struct PaintWatch : QObject
+{
+    QRegion painted;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+} // namespace
+
+// A key repaints its own line only, while the colours of the line change
+// with it; when the line wraps onto one more row the lines below move and
+// are painted again.
+void TestHighlighter::aKeyRepaintsItsLineUntilItWraps()
+{
+    TMemo editor;
+    editor.resize(400, 300);
+    editor.setText(QStringLiteral("<p class=\"a\">one</p>\r\n<p>\r\n<b>three</b>\r\n<i>four</i>"));
+    editor.setColouring(true);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTextCursor cursor(editor.document()->findBlockByNumber(1));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    editor.setTextCursor(cursor);
+    editor.setFocus();
+    PaintWatch watch;
+    editor.viewport()->installEventFilter(&watch);
+    const QTextBlock line = editor.document()->findBlockByNumber(1);
+    const QTextBlock below = line.next();
+    const int rowHeight = editor.fontMetrics().height();
+    bool wrapped = false;
+    for (int key = 0; key < 200 && !wrapped; ++key) {
+        const int rows = line.lineCount();
+        watch.painted = {};
+        QTest::keyClick(&editor, key % 9 == 8 ? Qt::Key_Space : Qt::Key_Q);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        wrapped = line.lineCount() > rows;
+        const QRect belowNow = editor.cursorRect(QTextCursor(below)).adjusted(0, 0, 200, 0);
+        if (wrapped)
+            QVERIFY2(watch.painted.contains(belowNow), "the line below was not repainted");
+        else
+            QVERIFY2(watch.painted.boundingRect().height() <= 3 * rowHeight,
+                     qPrintable(QStringLiteral("key %1 repainted %2 px")
+                                    .arg(key)
+                                    .arg(watch.painted.boundingRect().height())));
+    }
+    QVERIFY(wrapped);
+    const QColor background = editor.palette().color(QPalette::Base);
+    QCOMPARE(colourMap(line, background), roleMap(line.text()));
 }
 
 // Of a long line only the part around what shows holds colours, and they

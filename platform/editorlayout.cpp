@@ -1,0 +1,92 @@
+#include "platform/editorlayout.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace orvex {
+
+EditorLayout::EditorLayout(QTextDocument *document)
+    : QPlainTextDocumentLayout(document), m_blockCount(document->blockCount())
+{
+}
+
+void EditorLayout::Range::add(int start, int end)
+{
+    from = from < 0 ? start : std::min(from, start);
+    to = std::max(to, end);
+}
+
+void EditorLayout::noteEdit(int position, int removed, int added)
+{
+    m_edit = {position, removed, added};
+}
+
+void EditorLayout::noteNewColours(const QTextBlock &block)
+{
+    m_coloured.add(block.position(), block.position() + block.length());
+}
+
+// The document sums every change it records into one span, and a line's new
+// colours count as a change of the whole line with its break. When the span
+// holds nothing but the noted edit and the noted lines, each is handled on
+// its own; anything else goes to Qt's layout as it came.
+void EditorLayout::documentChanged(int from, int removed, int added)
+{
+    // Taken first: laying out and repainting can colour more lines, whose
+    // changes come back here.
+    const Edit edit = std::exchange(m_edit, {});
+    const Range coloured = std::exchange(m_coloured, {});
+    const int blockCount = std::exchange(m_blockCount, document()->blockCount());
+    Range explained = coloured;
+    if (edit.position >= 0)
+        explained.add(edit.position, edit.position + edit.added);
+    if (coloured.isEmpty() || from < explained.from || from + added > explained.to) {
+        QPlainTextDocumentLayout::documentChanged(from, removed, added);
+        return;
+    }
+    // New colours drop a line's layout, so the height it had is read from
+    // the line count the document keeps, before the edit is laid out.
+    std::vector<std::pair<QTextBlock, int>> lines;
+    for (QTextBlock block = document()->findBlock(coloured.from);
+         block.isValid() && block.position() < coloured.to; block = block.next())
+        lines.emplace_back(block, block.lineCount());
+    if (edit.position >= 0 && !isWithinColouredLine(edit, coloured, blockCount))
+        QPlainTextDocumentLayout::documentChanged(edit.position, edit.removed, edit.added);
+    layOutNewColours(lines);
+}
+
+// An edit inside one line that got new colours is laid out with them, once:
+// Qt's layout would lay the line out twice, as it finds its layout dropped.
+bool EditorLayout::isWithinColouredLine(const Edit &edit, const Range &coloured,
+                                        int blockCount) const
+{
+    if (document()->blockCount() != blockCount)
+        return false;
+    const QTextBlock first = document()->findBlock(edit.position);
+    const QTextBlock last =
+        document()->findBlock(std::max(0, edit.position + edit.removed + edit.added - 1));
+    return first == last && first.position() >= coloured.from &&
+           first.position() + first.length() <= coloured.to;
+}
+
+// A line that grows or shrinks moves the lines below it, and then
+// everything is repainted.
+void EditorLayout::layOutNewColours(const std::vector<std::pair<QTextBlock, int>> &lines)
+{
+    bool heightChanged = false;
+    for (const auto &[block, lineCount] : lines) {
+        ensureBlockLayout(block);
+        if (block.lineCount() != lineCount)
+            heightChanged = true;
+        else
+            Q_EMIT updateBlock(block);
+    }
+    if (heightChanged)
+        Q_EMIT update(QRectF(0., -document()->documentMargin(), 1000000000., 1000000000.));
+}
+
+} // namespace orvex
