@@ -17,6 +17,7 @@
 #include "app/editorcomforts.h"
 #include "app/resources.h"
 #include "app/tform1.h"
+#include "benchtools.h"
 #include "pagegen.h"
 #include "platform/htmlhighlighter.h"
 #include "platform/memo.h"
@@ -46,21 +47,18 @@ extern char **environ;
 
 using namespace orvex;
 
+using benchtools::median;
+using benchtools::peakMemoryKb;
+using benchtools::readAll;
+using benchtools::waitExposed;
+using benchtools::writeAll;
+
 namespace {
 
 constexpr QSize WindowSize(1256, 877);
 constexpr qint64 QuietMs = 500; // no CPU for this long: idle
 constexpr int PollMs = 10;
 const char *const LaunchVariable = "ORVEX_BENCH_LAUNCH_NS";
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 qint64 monotonicNs()
 {
@@ -74,39 +72,6 @@ double cpuMs()
     timespec used{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
     return double(used.tv_sec) * 1e3 + double(used.tv_nsec) / 1e6;
-}
-
-long peakMemoryKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return 0;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(path));
-    return file.readAll();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-void waitExposed(QWidget &window)
-{
-    while (!window.windowHandle() || !window.windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 // Counts the paints of a widget and the area they cover.

@@ -8,6 +8,7 @@
 #include "documents/docinfo.h"
 #include "app/resources.h"
 #include "app/tform1.h"
+#include "benchtools.h"
 #include "pagegen.h"
 #include "platform/memo.h"
 #include "platform/pagecodec.h"
@@ -34,16 +35,15 @@ extern char **environ;
 
 using namespace orvex;
 
+using benchtools::median;
+using benchtools::peakMemoryKb;
+using benchtools::readAll;
+using benchtools::waitExposed;
+using benchtools::writeAll;
+
 namespace {
 
 constexpr int BoldTag = 32; // "<B>" and "</B>"
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // The median time of the step in milliseconds.
 double medianMs(int runs, const std::function<void()> &step)
@@ -58,27 +58,6 @@ double medianMs(int runs, const std::function<void()> &step)
     return median(times);
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(path));
-    return file.readAll();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-void waitExposed(QWidget &window)
-{
-    while (!window.windowHandle() || !window.windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 void paintNow(QWidget &window)
 {
     window.repaint();
@@ -86,21 +65,6 @@ void paintNow(QWidget &window)
 }
 
 // --- the two programs of open-to-painted, each in a process of its own ------
-
-// The peak resident memory of this process since its start. The rusage of a
-// spawned child also counts the parent it was spawned from, so the child
-// reads its own.
-long peakMemoryKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return 0;
-}
 
 int openBare(const QString &path)
 {

@@ -60,20 +60,7 @@ for round in $(seq 1 "$ROUNDS"); do
         esac
         set -- strace -f -o /dev/null -e trace=$call -e inject=$call:signal=KILL:when=$nth "$@"
     fi
-    "$@" 2>/dev/null &
-    pid=$!
-    wid=$(window "^Orvex$")
-    window "^About Orvex$" >/dev/null && xdotool key Escape
-    sleep 0.3
-    [ -n "$wid" ] && xdotool windowfocus --sync "$wid" 2>/dev/null
-    ( while :; do xdotool type --delay 1 Q; xdotool key ctrl+s; sleep 0.01; done ) &
-    typist=$!
-    sleep "$(awk -v r="$RANDOM" "BEGIN { printf \"%.3f\", 0.2 + (r % 1500) / 1000 }")"
-    editor=$(pgrep -P "$pid" -x orvex || echo "$pid")
-    kill -KILL "$editor" 2>/dev/null
-    [ "$editor" != "$pid" ] && { sleep 0.1; kill -KILL "$pid" 2>/dev/null; }
-    kill "$typist"; wait "$typist" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    type_and_kill "$@"
     pid=
 
     [ "$(stat -c %i "$PAGE")" = "$(stat -c %i "$LINK")" ] || fail "round $round: the hard link was split"
