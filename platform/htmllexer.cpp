@@ -79,38 +79,57 @@ public:
 
     int run()
     {
-        while (m_i < m_n) {
-            switch (m_lex) {
-            case HtmlLineState::Text:
-                scanText();
-                break;
-            case HtmlLineState::InTag:
-                scanInTag();
-                break;
-            case HtmlLineState::AfterEquals:
-                scanAfterEquals();
-                break;
-            case HtmlLineState::DoubleQuoted:
-                scanQuoted(QLatin1Char('"'));
-                break;
-            case HtmlLineState::SingleQuoted:
-                scanQuoted(QLatin1Char('\''));
-                break;
-            case HtmlLineState::Comment:
-                scanUntil("-->", HtmlRole::Comment);
-                break;
-            case HtmlLineState::Declaration:
-                scanUntil(">", HtmlRole::Doctype);
-                break;
-            case HtmlLineState::RawText:
-                scanRawText();
-                break;
-            }
-        }
+        while (m_i < m_n)
+            step();
         return packLineState(m_lex, m_raw);
     }
 
+    // Steps as run() does, and stops before the step that would pass
+    // `position`: between steps, the position and the state are all the
+    // scanner carries.
+    LinePoint runTo(int position)
+    {
+        LinePoint point{0, packLineState(m_lex, m_raw)};
+        while (m_i < m_n && m_i <= position) {
+            point = {m_i, packLineState(m_lex, m_raw)};
+            step();
+        }
+        if (m_i <= position)
+            point = {m_i, packLineState(m_lex, m_raw)};
+        return point;
+    }
+
 private:
+    void step()
+    {
+        switch (m_lex) {
+        case HtmlLineState::Text:
+            scanText();
+            break;
+        case HtmlLineState::InTag:
+            scanInTag();
+            break;
+        case HtmlLineState::AfterEquals:
+            scanAfterEquals();
+            break;
+        case HtmlLineState::DoubleQuoted:
+            scanQuoted(QLatin1Char('"'));
+            break;
+        case HtmlLineState::SingleQuoted:
+            scanQuoted(QLatin1Char('\''));
+            break;
+        case HtmlLineState::Comment:
+            scanUntil("-->", HtmlRole::Comment);
+            break;
+        case HtmlLineState::Declaration:
+            scanUntil(">", HtmlRole::Doctype);
+            break;
+        case HtmlLineState::RawText:
+            scanRawText();
+            break;
+        }
+    }
+
     void add(int start, int end, HtmlRole role)
     {
         if (!m_spans)
@@ -361,6 +380,11 @@ int lineEndState(QStringView line, int state)
 int scanHtmlLinePart(QStringView line, int state, int from, int to, std::vector<RoleSpan> &spans)
 {
     return LineScanner(line, state, &spans, from, to).run();
+}
+
+LinePoint restartPointBefore(QStringView line, int state, int position)
+{
+    return LineScanner(line, state, nullptr).runTo(position);
 }
 
 } // namespace orvex

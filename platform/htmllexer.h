@@ -60,4 +60,16 @@ int lineEndState(QStringView line, int state);
 // cut to it: a long line coloured where it shows.
 int scanHtmlLinePart(QStringView line, int state, int from, int to, std::vector<RoleSpan> &spans);
 
+// A place in a line where the lexer can start again, on the rest of the
+// line, and read it exactly as it does coming from the line's start.
+struct LinePoint
+{
+    int offset;
+    int state; // packed
+};
+
+// The last such place at or before `position`, found without spans: a part
+// of a long line read on its own.
+LinePoint restartPointBefore(QStringView line, int state, int position);
+
 } // namespace orvex

@@ -404,6 +404,37 @@ QTextBlock TMemo::lastShownBlock() const
     return last;
 }
 
+std::pair<int, int> TMemo::shownPartOf(const QTextBlock &block) const
+{
+    const QTextLayout *layout = block.layout();
+    const int length = block.length() - 1;
+    if (!layout || layout->lineCount() == 0)
+        return {0, length};
+    const qreal top = -blockBoundingGeometry(block).translated(contentOffset()).top();
+    const qreal bottom = top + viewport()->height();
+    int from = length;
+    int to = 0;
+    // The lines of a long line are many: find the first in view by halving.
+    int low = 0;
+    int high = layout->lineCount();
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        const QTextLine line = layout->lineAt(middle);
+        if (line.y() + line.height() <= top)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    for (int number = low; number < layout->lineCount(); ++number) {
+        const QTextLine line = layout->lineAt(number);
+        if (line.y() >= bottom)
+            break;
+        from = std::min(from, line.textStart());
+        to = std::max(to, line.textStart() + line.textLength());
+    }
+    return from <= to ? std::pair{from, to} : std::pair{0, 0};
+}
+
 void TMemo::insertFromMimeData(const QMimeData *source)
 {
     if (!source || !source->hasText())

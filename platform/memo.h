@@ -7,6 +7,7 @@
 #include <QTextCursor>
 
 #include <map>
+#include <utility>
 
 namespace orvex {
 
@@ -87,6 +88,9 @@ public:
     // The first and the last line block shown in the editor, whole or in part.
     QTextBlock firstShownBlock() const;
     QTextBlock lastShownBlock() const;
+    // The characters of a line that are in view, as positions in the line
+    // (from, to); a line not laid out yet is given whole.
+    std::pair<int, int> shownPartOf(const QTextBlock &block) const;
 
 Q_SIGNALS:
     // A right click, the Menu key or Shift+F10 (then at the caret).

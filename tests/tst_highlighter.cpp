@@ -18,6 +18,7 @@ class TestHighlighter : public QObject
 private Q_SLOTS:
     void lexerRoles_data();
     void lexerRoles();
+    void restartPointsReadTheRestAlike();
     void coloursStayReadable_data();
     void coloursStayReadable();
     void formatsReachTheEditor();
@@ -96,6 +97,43 @@ void TestHighlighter::lexerRoles()
     QFETCH(QString, source);
     QFETCH(QString, roles);
     QCOMPARE(roleMap(source), roles);
+}
+
+// From a restart point the lexer reads the rest of a line as it does coming
+// from the line's start: the same stretches from the asked position on, the
+// same state at the end.
+void TestHighlighter::restartPointsReadTheRestAlike()
+{
+    // Pieces of markup, parted by "|".
+    const QStringList pieces =
+        QStringLiteral("<b>|</b>|text |&amp;|&#233;|<a href=\"x\">|<p class='a b'>|<!-- | -->|"
+                       "<!DOCTYPE html>|<?x?>|<script>|</script>|<style>|</style>|a<b| = |\"|'|>|"
+                       "<|-|<td width=50 nowrap>|<br/>")
+            .split(QLatin1Char('|'));
+    QRandomGenerator random(23);
+    for (int round = 0; round < 200; ++round) {
+        QString line;
+        const int count = int(random.bounded(1, 40));
+        for (int i = 0; i < count; ++i)
+            line += pieces[random.bounded(int(pieces.size()))];
+        const int start = int(random.bounded(-1, 8));
+        const int n = int(line.size());
+        std::vector<RoleSpan> whole;
+        const int end = scanHtmlLine(line, start, whole);
+        for (int position = 0; position <= n; ++position) {
+            const LinePoint point = restartPointBefore(line, start, position);
+            QVERIFY(point.offset >= 0 && point.offset <= position);
+            std::vector<RoleSpan> expected, again;
+            scanHtmlLinePart(line, start, position, n, expected);
+            const int endAgain =
+                scanHtmlLinePart(QStringView(line).sliced(point.offset), point.state,
+                                 position - point.offset, n - point.offset, again);
+            for (RoleSpan &span : again)
+                span.start += point.offset;
+            QVERIFY2(again == expected && endAgain == end,
+                     qPrintable(QStringLiteral("%1 at %2").arg(line).arg(position)));
+        }
+    }
 }
 
 void TestHighlighter::coloursStayReadable_data()

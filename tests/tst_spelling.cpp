@@ -163,6 +163,7 @@ private Q_SLOTS:
     void dictionaryCutShort_data();
     void dictionaryCutShort();
     void underlineMarksShownLinesOnly();
+    void underlineOnALongLineMarksWhereItShows();
     void underlineFollowsOptions();
     void spellingFromTheMainWindow();
 };
@@ -589,6 +590,49 @@ void TestSpelling::underlineMarksShownLinesOnly()
     QCOMPARE(editor.extraSelections().size(), underline->marks().size() + 1);
     for (const QTextEdit::ExtraSelection &mark : underline->marks())
         QVERIFY(mark.cursor.block().blockNumber() != 399);
+}
+
+// A page on one line (a minified page) is checked where it shows, not
+// through the whole line at every key.
+void TestSpelling::underlineOnALongLineMarksWhereItShows()
+{
+    SpellingFixture fixture;
+    TMemo editor;
+    editor.resize(500, 300);
+    const QString item = u"<li title=\"teh\">line teh</li> "_s;
+    const int repeats = 4000;
+    editor.setText(item.repeated(repeats));
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    auto *underline = new SpellingUnderline(editor, *fixture.spelling);
+    const QTextBlock line = editor.document()->firstBlock();
+
+    auto checkMarks = [&] {
+        underline->finishPending();
+        const QList<QTextEdit::ExtraSelection> marks = underline->marks();
+        QVERIFY(!marks.isEmpty());
+        QVERIFY(marks.size() < repeats / 4);
+        const auto [from, to] = editor.shownPartOf(line);
+        QSet<int> marked;
+        for (const QTextEdit::ExtraSelection &mark : marks) {
+            QCOMPARE(mark.cursor.selectedText(), u"teh"_s);
+            const int at = mark.cursor.selectionStart();
+            // The word in the text, never the one in the attribute.
+            QCOMPARE(at % item.size(), item.indexOf(u"line teh"_s) + 5);
+            marked.insert(at);
+        }
+        // Every word in view is marked.
+        for (int at = int(item.indexOf(u"line teh"_s)) + 5; at < to; at += int(item.size())) {
+            if (at >= from)
+                QVERIFY2(marked.contains(at), qPrintable(QString::number(at)));
+        }
+    };
+    checkMarks();
+    QVERIFY(editor.shownPartOf(line).second < line.length() / 2);
+
+    editor.verticalScrollBar()->setValue(editor.verticalScrollBar()->maximum());
+    checkMarks();
+    QCOMPARE(editor.shownPartOf(line).second, line.length() - 1);
 }
 
 void TestSpelling::underlineFollowsOptions()

@@ -19,15 +19,17 @@ constexpr qint64 SliceNs = 4'000'000;
 // The <html lang> is read from this many first characters.
 constexpr int LeadingReach = 4096;
 constexpr qsizetype LinesRemembered = 2000;
+// Of a line longer than this only the part in view is checked, with this
+// many characters on each side.
+constexpr int LongLine = 20000;
+constexpr int LongLineMargin = 2000;
 
 const char *const ObjectName = "SpellingUnderline";
 
 // Scans a block for the lexer state at its end.
 int stateAfter(const QTextBlock &block, int state)
 {
-    thread_local std::vector<RoleSpan> spans;
-    spans.clear();
-    return scanHtmlLine(block.text(), state, spans);
+    return lineEndState(block.text(), state);
 }
 
 } // namespace
@@ -214,6 +216,48 @@ const SpellingUnderline::LineMarks &SpellingUnderline::lineMarks(const QString &
 
 // Checks the words of the shown lines, from where the last slice stopped;
 // false when the slice's time ran out first.
+// Adds the marks of a line's words found from `offset` in the line on, and
+// returns the state the words' scan ended in.
+int SpellingUnderline::markLine(const QTextBlock &block, int offset, const LineMarks &line,
+                                int cutAt)
+{
+    QTextCharFormat format;
+    format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    format.setUnderlineColor(Qt::red);
+    for (const auto &[start, length] : line.misspelled) {
+        // A word that runs to where the reading was cut may go on.
+        if (offset + start + length == cutAt)
+            continue;
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(block);
+        mark.cursor.setPosition(block.position() + offset + start);
+        mark.cursor.setPosition(block.position() + offset + start + length,
+                                QTextCursor::KeepAnchor);
+        mark.format = format;
+        m_found << mark;
+    }
+    return line.endState;
+}
+
+// A long line (a page on one line) is read only where it shows: from a
+// place before it where the lexer can start again to a margin after it.
+int SpellingUnderline::markShownPart(const QTextBlock &block, const QString &text, int state,
+                                     Checker &checker)
+{
+    const int length = int(text.size());
+    auto [from, to] = m_editor.shownPartOf(block);
+    if (from == 0 && to == length)
+        to = std::min(length, LongLine); // not laid out yet: its start shows
+    from = std::max(0, from - LongLineMargin);
+    to = std::min(length, to + LongLineMargin);
+    const LinePoint start = restartPointBefore(text, state, from);
+    const QStringView rest = QStringView(text).sliced(start.offset);
+    const LineMarks &part =
+        lineMarks(rest.first(to - start.offset).toString(), start.state, checker);
+    markLine(block, start.offset, part, to < length ? to : -1);
+    return lineEndState(rest, start.state);
+}
+
 bool SpellingUnderline::walkShownLines(const QElapsedTimer &clock)
 {
     Checker *checker = m_spelling.checkerWhenReady(m_language);
@@ -225,20 +269,11 @@ bool SpellingUnderline::walkShownLines(const QElapsedTimer &clock)
         m_found.clear();
     }
     QTextBlock block = m_editor.document()->findBlockByNumber(m_walkBlock);
-    QTextCharFormat format;
-    format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
-    format.setUnderlineColor(Qt::red);
     while (block.isValid() && block.blockNumber() <= last) {
-        const LineMarks &line = lineMarks(block.text(), m_walkState, *checker);
-        const int endState = line.endState;
-        for (const auto &[start, length] : line.misspelled) {
-            QTextEdit::ExtraSelection mark;
-            mark.cursor = QTextCursor(block);
-            mark.cursor.setPosition(block.position() + start);
-            mark.cursor.setPosition(block.position() + start + length, QTextCursor::KeepAnchor);
-            mark.format = format;
-            m_found << mark;
-        }
+        const QString text = block.text();
+        const int endState = text.size() > LongLine
+                                 ? markShownPart(block, text, m_walkState, *checker)
+                                 : markLine(block, 0, lineMarks(text, m_walkState, *checker));
         if (size_t(block.blockNumber()) + 1 == m_states.size())
             m_states.push_back(endState);
         m_walkState = endState;

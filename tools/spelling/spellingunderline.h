@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+class QTextBlock;
 class QTimer;
 
 namespace orvex {
@@ -61,6 +62,8 @@ private:
     void runSlice();
     bool extendStates(int untilBlock, const QElapsedTimer &clock);
     bool walkShownLines(const QElapsedTimer &clock);
+    int markLine(const QTextBlock &block, int offset, const LineMarks &line, int cutAt = -1);
+    int markShownPart(const QTextBlock &block, const QString &text, int state, Checker &checker);
     void show(const QList<QTextEdit::ExtraSelection> &marks);
     bool timeIsUp(const QElapsedTimer &clock) const;
 
