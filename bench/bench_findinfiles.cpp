@@ -196,6 +196,25 @@ void regexFind(TForm1 &form, int rounds)
                 "  Find's search %8.1f ms   read in pieces %8.1f ms   "
                 "QString::indexOf %8.1f ms\n",
                 median(exact), median(pieces), median(atHand));
+
+    // Find Again with the next occurrence near the caret, in the middle of
+    // the page: the windows read from the caret against a copy of the
+    // whole raw text searched from there.
+    const int middle = editor.document()->characterCount() / 2;
+    const QString near = QStringLiteral("</");
+    std::vector<double> windows, wholeCopy;
+    int inWindows = -1, inCopy = -1;
+    for (int round = 0; round < rounds; ++round) {
+        windows.push_back(timedMs([&] { inWindows = findInEditor(editor, near, middle); }));
+        wholeCopy.push_back(timedMs([&] {
+            inCopy = int(editor.document()->toRawText().indexOf(near, editor.toQtPosition(middle)));
+        }));
+    }
+    if (inWindows < 0 || editor.toQtPosition(inWindows) != inCopy)
+        qFatal("the search near the caret found another place");
+    std::printf("Find Again in the 10 MB page, next occurrence near the caret (mid-page)\n"
+                "  Find's search %8.3f ms   copy of the whole text %8.3f ms   %.3fx\n",
+                median(windows), median(wholeCopy), median(windows) / median(wholeCopy));
 }
 
 void replaceAll(TForm1 &form, int rounds)

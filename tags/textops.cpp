@@ -3,7 +3,10 @@
 #include "platform/memo.h"
 #include "tags/catalogue.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
 
 #include <optional>
 
@@ -40,20 +43,45 @@ std::optional<QString> rawFindText(const QString &findText)
     return raw;
 }
 
+// Searches the document's raw text (one separator per break) from the Qt
+// position `from` on: first in two windows read through a cursor, the second
+// eight times the first, each overlapping the one before by the find text's
+// length less one so that no occurrence is cut in two; then in the
+// document's own copy of its text, which for that much of a page is quicker
+// to take whole than any reading in pieces.
+int findInRawText(const QTextDocument &document, const QString &raw, int from, int firstWindow)
+{
+    const int end = document.characterCount() - 1;
+    const int overlap = int(raw.size()) - 1;
+    qint64 window = std::max<qint64>(firstWindow, 2 * raw.size());
+    QTextCursor cursor(const_cast<QTextDocument *>(&document));
+    int start = from;
+    for (int round = 0; round < 2 && end - start >= raw.size(); ++round, window *= 8) {
+        const int stop = int(std::min<qint64>(end, start + window));
+        cursor.setPosition(start);
+        cursor.setPosition(stop, QTextCursor::KeepAnchor);
+        const qsizetype found = cursor.selectedText().indexOf(raw);
+        if (found >= 0)
+            return start + int(found);
+        if (stop == end)
+            return -1;
+        start = stop - overlap;
+    }
+    return int(document.toRawText().indexOf(raw, start));
+}
+
 } // namespace
 
-int findInEditor(const TMemo &editor, const QString &findText, int from)
+int findInEditor(const TMemo &editor, const QString &findText, int from, int firstWindow)
 {
     if (findText.isEmpty())
         return -1;
     const std::optional<QString> raw = rawFindText(findText);
     if (!raw)
         return int(editor.text().indexOf(findText, from));
-    // The raw text is the document's own copy with one separator per break:
-    // no second pass to make the breaks CR LF.
-    const qsizetype found =
-        editor.document()->toRawText().indexOf(*raw, from > 0 ? editor.toQtPosition(from) : 0);
-    return found < 0 ? -1 : editor.fromQtPosition(int(found));
+    const int found = findInRawText(*editor.document(), *raw,
+                                    from > 0 ? editor.toQtPosition(from) : 0, firstWindow);
+    return found < 0 ? -1 : editor.fromQtPosition(found);
 }
 
 // Two leading parts are searched before the whole text (the raw copy is

@@ -23,8 +23,12 @@ int searchText(TMemo &editor, const QString &findText, int start, bool keepFocus
 int findOccurrence(const QString &text, const QString &findText, int start);
 
 // Position of the first occurrence at `from` or after it in the editor's
-// text, without selecting it; -1 when none.
-int findInEditor(const TMemo &editor, const QString &findText, int from);
+// text, without selecting it; -1 when none. The text is read from `from` on
+// in windows that grow from `firstWindow` characters, so that an occurrence
+// near `from` costs no copy of a large page.
+inline constexpr int FindWindow = 64 * 1024;
+int findInEditor(const TMemo &editor, const QString &findText, int from,
+                 int firstWindow = FindWindow);
 
 // Position of the first occurrence in the editor's text, as findOccurrence
 // finds it in the whole text, reading only as much of the text as it needs:

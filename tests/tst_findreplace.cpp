@@ -333,8 +333,9 @@ void TestFindReplace::replaceAllMatchesItsDefinition()
     }
 }
 
-// The exact search reads the editor's raw text; it must find what a
-// search of the whole text finds, also for find texts with line breaks.
+// The exact search reads the editor's raw text in windows; it must find
+// what a search of the whole text finds, also for find texts with line
+// breaks.
 void TestFindReplace::exactFindAgreesWithTheWholeText()
 {
     const QString pieces[] = {u"a"_s, u"b"_s, u"\r\n"_s, u"ab"_s};
@@ -353,6 +354,10 @@ void TestFindReplace::exactFindAgreesWithTheWholeText()
         const int expected = int(memo().text().indexOf(find, from));
         const QString context = u"%1 / %2 / %3"_s.arg(text, find).arg(from).toHtmlEscaped();
         QVERIFY2(orvex::findInEditor(memo(), find, from) == expected, qPrintable(context));
+        // Read in small windows, an occurrence across two of them is found too.
+        for (const int window : {1, 2, 3, 5})
+            QVERIFY2(orvex::findInEditor(memo(), find, from, window) == expected,
+                     qPrintable(context + QString::number(window)));
     }
 }
 
