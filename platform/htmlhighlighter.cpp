@@ -404,8 +404,13 @@ int HtmlHighlighter::colourLine(QTextBlock &block, int blockNumber, int startSta
     for (const RoleSpan &span : m_spans)
         ranges.append({span.start, span.length, m_formats[int(span.role)]});
     block.layout()->setFormats(ranges);
-    if (auto *layout = qobject_cast<EditorLayout *>(m_document->documentLayout()))
-        layout->noteNewColours(block);
+    if (auto *layout = qobject_cast<EditorLayout *>(m_document->documentLayout())) {
+        // A line beside the view counts as in it: the view may be about to
+        // move by one line.
+        const bool inView =
+            blockNumber >= m_shown.firstVisible - 1 && blockNumber <= m_shown.lastVisible + 1;
+        layout->noteNewColours(block, inView);
+    }
     block.setUserState(lineRecord(startState, end, m_generation));
     dirty.add(block);
     return end;

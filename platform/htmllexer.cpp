@@ -6,7 +6,12 @@
 #include <QString>
 
 #include <algorithm>
+#include <bit>
 #include <limits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace orvex {
 
@@ -157,12 +162,6 @@ private:
     void scanText()
     {
         int i = m_i;
-        if (!m_spans) {
-            // Entities change no state: following the state alone, only a
-            // "<" matters.
-            const qsizetype open = m_line.indexOf(QLatin1Char('<'), i);
-            i = open < 0 ? m_n : int(open);
-        }
         while (i < m_n && m_line[i] != QLatin1Char('<') && m_line[i] != QLatin1Char('&'))
             ++i;
         m_i = i;
@@ -329,6 +328,226 @@ private:
     int m_segment = 0; // where the comment, declaration or quoted value began
 };
 
+// Follows the state alone, as LineScanner does without spans, but skips in
+// one search whatever cannot change it: in text everything before the next
+// "<", in a tag everything but ">", "=" and quotes, in a comment or a
+// declaration everything before a ">", in SCRIPT and STYLE everything before
+// a "<". It starts and stops only where LineScanner has a step too, so
+// either can go on where the other stopped.
+class StateScanner
+{
+public:
+    explicit StateScanner(QStringView line) : m_p(line.utf16()), m_n(int(line.size())) {}
+
+    // The packed state at the first step of the line at or after `until`
+    // (the line's end at the latest), starting at `at`, a step, in `state`;
+    // `at` becomes the step reached.
+    int run(int &at, int state, int until)
+    {
+        HtmlLineState lex = lineStateOf(state);
+        RawElement raw = rawElementOf(state);
+        int i = at;
+        until = std::min(until, m_n);
+        while (i < until) {
+            // Text and tags take turns most of the time; they are tried
+            // first, without the jump through the switch.
+            if (lex == HtmlLineState::Text) {
+                i = afterText(i, lex, raw);
+                continue;
+            }
+            if (lex == HtmlLineState::InTag) {
+                i = afterTagPart(i, lex, raw);
+                continue;
+            }
+            switch (lex) {
+            case HtmlLineState::Text:
+            case HtmlLineState::InTag:
+                break;
+            case HtmlLineState::AfterEquals:
+                i = afterEquals(i, lex);
+                break;
+            case HtmlLineState::DoubleQuoted:
+            case HtmlLineState::SingleQuoted: {
+                const int close = find(lex == HtmlLineState::DoubleQuoted ? u'"' : u'\'', i);
+                i = close < 0 ? m_n : close + 1;
+                if (close >= 0)
+                    lex = HtmlLineState::InTag;
+                break;
+            }
+            case HtmlLineState::Comment:
+                i = afterComment(i, lex);
+                break;
+            case HtmlLineState::Declaration: {
+                const int close = find(u'>', i);
+                i = close < 0 ? m_n : close + 1;
+                if (close >= 0)
+                    lex = HtmlLineState::Text;
+                break;
+            }
+            case HtmlLineState::RawText:
+                i = rawTextEnd(i, raw);
+                if (i < m_n) {
+                    raw = RawElement::None;
+                    lex = HtmlLineState::Text;
+                }
+                break;
+            }
+        }
+        at = i;
+        return packLineState(lex, raw);
+    }
+
+private:
+    // The next `c` at or after `from`, or -1. Most searches end a few
+    // characters on, where a call into Qt's own costs more than the search.
+    int find(char16_t c, int from) const
+    {
+        int i = from;
+#ifdef __SSE2__
+        const __m128i wanted = _mm_set1_epi16(short(c));
+        for (; i + 8 <= m_n; i += 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_p + i));
+            const int hits = _mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted));
+            if (hits)
+                return i + std::countr_zero(unsigned(hits)) / 2;
+        }
+#endif
+        for (; i < m_n; ++i) {
+            if (m_p[i] == c)
+                return i;
+        }
+        return -1;
+    }
+
+    char16_t at(int i) const
+    {
+        return i < m_n ? m_p[i] : char16_t(0);
+    }
+
+    // A "<" and what it opens, as LineScanner::scanText reads it.
+    int afterText(int i, HtmlLineState &lex, RawElement &raw) const
+    {
+        i = find(u'<', i);
+        if (i < 0)
+            return m_n;
+        const char16_t next = at(i + 1);
+        if (next == u'!' || next == u'?') {
+            const bool comment = next == u'!' && at(i + 2) == u'-' && at(i + 3) == u'-';
+            lex = comment ? HtmlLineState::Comment : HtmlLineState::Declaration;
+            return i + (comment ? 4 : 2);
+        }
+        const bool closing = next == u'/';
+        const int nameStart = closing ? i + 2 : i + 1;
+        if (!htmlchars::isAsciiLetter(at(nameStart)))
+            return i + 1; // a lone "<" is text
+        int nameEnd = nameStart;
+        while (nameEnd < m_n && isNameUnit(m_p[nameEnd]))
+            ++nameEnd;
+        raw = closing ? RawElement::None : rawElementNamed(nameStart, nameEnd);
+        lex = HtmlLineState::InTag;
+        return nameEnd;
+    }
+
+    RawElement rawElementNamed(int from, int to) const
+    {
+        const QStringView name(m_p + from, to - from);
+        if (name.size() == 6 && name.compare(QLatin1StringView("script"), Qt::CaseInsensitive) == 0)
+            return RawElement::Script;
+        if (name.size() == 5 && name.compare(QLatin1StringView("style"), Qt::CaseInsensitive) == 0)
+            return RawElement::Style;
+        return RawElement::None;
+    }
+
+    // Names, blanks and stray characters of a tag change nothing: only the
+    // next ">", "=" or quote does, and a "/" just before a ">" read here.
+    int afterTagPart(int i, HtmlLineState &lex, RawElement &raw) const
+    {
+        const int from = i;
+        while (i < m_n && !isTagStop(m_p[i]))
+            ++i;
+        if (i >= m_n)
+            return m_n;
+        switch (m_p[i]) {
+        case u'>':
+            if (i > from && m_p[i - 1] == u'/') {
+                raw = RawElement::None;
+                lex = HtmlLineState::Text;
+            } else {
+                lex = raw == RawElement::None ? HtmlLineState::Text : HtmlLineState::RawText;
+            }
+            break;
+        case u'=':
+            lex = HtmlLineState::AfterEquals;
+            break;
+        default:
+            lex = m_p[i] == u'"' ? HtmlLineState::DoubleQuoted : HtmlLineState::SingleQuoted;
+        }
+        return i + 1;
+    }
+
+    // isNameChar, for the characters of a tag name.
+    static bool isNameUnit(char16_t c)
+    {
+        constexpr quint64 ends = (quint64(1) << ' ') | (quint64(1) << '\t') | (quint64(1) << '\n') |
+                                 (quint64(1) << '\f') | (quint64(1) << '\r') | (quint64(1) << '>') |
+                                 (quint64(1) << '/') | (quint64(1) << '=') | (quint64(1) << '<') |
+                                 (quint64(1) << '"') | (quint64(1) << '\'');
+        return c >= 64 || !((ends >> c) & 1);
+    }
+
+    static bool isTagStop(char16_t c)
+    {
+        constexpr quint64 stops =
+            (quint64(1) << '>') | (quint64(1) << '=') | (quint64(1) << '"') | (quint64(1) << '\'');
+        return c < 64 && ((stops >> c) & 1);
+    }
+
+    int afterEquals(int i, HtmlLineState &lex) const
+    {
+        while (i < m_n && isSpace(m_p[i]))
+            ++i;
+        if (i >= m_n)
+            return m_n;
+        const char16_t c = m_p[i];
+        if (c == u'"' || c == u'\'') {
+            lex = c == u'"' ? HtmlLineState::DoubleQuoted : HtmlLineState::SingleQuoted;
+            return i + 1;
+        }
+        lex = HtmlLineState::InTag;
+        while (i < m_n && !isSpace(m_p[i]) && m_p[i] != u'>')
+            ++i;
+        return i;
+    }
+
+    // A comment ends at the first "-->" after its "<!--".
+    int afterComment(int i, HtmlLineState &lex) const
+    {
+        for (int close = find(u'>', i + 2); close >= 0; close = find(u'>', close + 1)) {
+            if (m_p[close - 1] == u'-' && m_p[close - 2] == u'-') {
+                lex = HtmlLineState::Text;
+                return close + 1;
+            }
+        }
+        return m_n;
+    }
+
+    // Where the raw element's closing tag begins, or the line's end.
+    int rawTextEnd(int i, RawElement raw) const
+    {
+        const QLatin1StringView closer =
+            raw == RawElement::Style ? QLatin1StringView("</style") : QLatin1StringView("</script");
+        for (int open = find(u'<', i); open >= 0; open = find(u'<', open + 1)) {
+            if (open + closer.size() <= m_n &&
+                QStringView(m_p + open, closer.size()).compare(closer, Qt::CaseInsensitive) == 0)
+                return open;
+        }
+        return m_n;
+    }
+
+    const char16_t *m_p;
+    int m_n;
+};
+
 } // namespace
 
 int packLineState(HtmlLineState state, RawElement raw)
@@ -355,7 +574,8 @@ int scanHtmlLine(QStringView line, int state, std::vector<RoleSpan> &spans)
 
 int lineEndState(QStringView line, int state)
 {
-    return LineScanner(line, state, nullptr).run();
+    int at = 0;
+    return StateScanner(line).run(at, state, std::numeric_limits<int>::max());
 }
 
 int scanHtmlLinePart(QStringView line, int state, int from, int to, std::vector<RoleSpan> &spans)

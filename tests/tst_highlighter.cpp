@@ -18,6 +18,7 @@ class TestHighlighter : public QObject
 private Q_SLOTS:
     void lexerRoles_data();
     void lexerRoles();
+    void stateAloneMatchesAFullScan();
     void coloursStayReadable_data();
     void coloursStayReadable();
     void formatsReachTheEditor();
@@ -96,6 +97,36 @@ void TestHighlighter::lexerRoles()
     QFETCH(QString, source);
     QFETCH(QString, roles);
     QCOMPARE(roleMap(source), roles);
+}
+
+// The state-only scan skips what cannot change the state; over lines made
+// of the pieces that do change it, it ends where the scan with colours ends.
+void TestHighlighter::stateAloneMatchesAFullScan()
+{
+    const QStringList pieces = {
+        QStringLiteral("<"),        QStringLiteral(">"),        QStringLiteral("/"),
+        QStringLiteral("/>"),       QStringLiteral("="),        QStringLiteral("\""),
+        QStringLiteral("'"),        QStringLiteral(" "),        QStringLiteral("\t"),
+        QStringLiteral("<!--"),     QStringLiteral("-->"),      QStringLiteral("--"),
+        QStringLiteral("-"),        QStringLiteral("<!"),       QStringLiteral("<?"),
+        QStringLiteral("</"),       QStringLiteral("<script"),  QStringLiteral("</SCRIPT"),
+        QStringLiteral("<style"),   QStringLiteral("</style>"), QStringLiteral("<b"),
+        QStringLiteral("a"),        QStringLiteral("&amp;"),    QStringLiteral("x=y"),
+        QStringLiteral("<scripts"), QStringLiteral("\u00e9"),
+    };
+    QRandomGenerator random(7);
+    std::vector<RoleSpan> spans;
+    for (int round = 0; round < 20000; ++round) {
+        QString line;
+        const int count = random.bounded(12);
+        for (int i = 0; i < count; ++i)
+            line += pieces.at(random.bounded(pieces.size()));
+        const int state =
+            packLineState(HtmlLineState(random.bounded(8)), RawElement(random.bounded(3)));
+        spans.clear();
+        QVERIFY2(lineEndState(line, state) == scanHtmlLine(line, state, spans),
+                 qPrintable(QStringLiteral("state %1, line %2").arg(state).arg(line)));
+    }
 }
 
 void TestHighlighter::coloursStayReadable_data()
