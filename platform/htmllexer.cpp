@@ -34,10 +34,23 @@ bool isNameChar(QChar c)
 
 // The end of an entity or character reference starting at `at` ("&"), or
 // `at` when there is none. A named entity needs its ";", a numeric one not.
-int entityEnd(QStringView line, int at)
+// `lookedToEnd` tells whether the answer took a look at the line's end.
+int entityEnd(QStringView line, int at, bool *lookedToEnd = nullptr)
 {
     const int n = int(line.size());
+    struct EndWatch
+    {
+        const int &i;
+        int n;
+        bool *lookedToEnd;
+        ~EndWatch()
+        {
+            if (lookedToEnd)
+                *lookedToEnd = i >= n;
+        }
+    };
     int i = at + 1;
+    const EndWatch watch{i, n, lookedToEnd};
     if (i < n && line[i] == QLatin1Char('#')) {
         ++i;
         const bool hex = i < n && (line[i] == QLatin1Char('x') || line[i] == QLatin1Char('X'));
@@ -67,10 +80,12 @@ class LineScanner
 public:
     // Spans are kept only where they fall inside [keepFrom, keepTo), cut to
     // it; without `spans` the scanner only follows the state.
+    // `endsLine` false: the line goes on after `line`, and a scan that
+    // needs what follows stops short (see ranShort()).
     LineScanner(QStringView line, int state, std::vector<RoleSpan> *spans, int keepFrom = 0,
-                int keepTo = std::numeric_limits<int>::max())
+                int keepTo = std::numeric_limits<int>::max(), bool endsLine = true)
         : m_line(line), m_n(int(line.size())), m_spans(spans), m_keepFrom(keepFrom),
-          m_keepTo(keepTo)
+          m_keepTo(keepTo), m_endsLine(endsLine)
     {
         if (state < 0)
             state = 0;
@@ -82,9 +97,12 @@ public:
             m_raw = RawElement::None;
     }
 
-    int run()
+    // Scans from the step at `from` to the first step at or after `until`.
+    int run(int from = 0, int until = std::numeric_limits<int>::max())
     {
-        while (m_i < m_n) {
+        m_i = from;
+        m_segment = from;
+        while (m_i < m_n && m_i < until) {
             switch (m_lex) {
             case HtmlLineState::Text:
                 scanText();
@@ -112,10 +130,37 @@ public:
                 break;
             }
         }
+        if (m_i >= m_n && !m_endsLine)
+            m_short = true;
+        addOpenSegment();
         return packLineState(m_lex, m_raw);
     }
 
+    int position() const { return m_i; }
+    // The scan needed characters after the part of the line it was given.
+    bool ranShort() const { return m_short; }
+
 private:
+    // Whether `i` lies inside the line; a look past the part given counts
+    // as running short.
+    bool inLine(int i)
+    {
+        if (i < m_n)
+            return true;
+        if (!m_endsLine)
+            m_short = true;
+        return false;
+    }
+
+    int entityEndAt(int at)
+    {
+        bool lookedToEnd = false;
+        const int end = entityEnd(m_line, at, &lookedToEnd);
+        if (lookedToEnd && !m_endsLine)
+            m_short = true; // what follows may change the reference
+        return end;
+    }
+
     void add(int start, int end, HtmlRole role)
     {
         if (!m_spans)
@@ -134,6 +179,27 @@ private:
         m_spans->push_back({start, end - start, role});
     }
 
+    // A scan that stops inside a comment, a declaration or a quoted value
+    // (at `until`, or at the line's end just after it opened): what it read
+    // of it and has not shown yet.
+    void addOpenSegment()
+    {
+        switch (m_lex) {
+        case HtmlLineState::Comment:
+            add(m_segment, m_i, HtmlRole::Comment);
+            break;
+        case HtmlLineState::Declaration:
+            add(m_segment, m_i, HtmlRole::Doctype);
+            break;
+        case HtmlLineState::DoubleQuoted:
+        case HtmlLineState::SingleQuoted:
+            addWithEntities(m_segment, m_i, HtmlRole::AttributeValue);
+            break;
+        default:
+            break;
+        }
+    }
+
     // A value's text, with the references inside it shown as entities.
     void addWithEntities(int start, int end, HtmlRole role)
     {
@@ -143,7 +209,7 @@ private:
         for (int i = start; i < end; ++i) {
             if (m_line[i] != QLatin1Char('&'))
                 continue;
-            const int stop = std::min(entityEnd(m_line, i), end);
+            const int stop = std::min(entityEndAt(i), end);
             if (stop > i + 1) {
                 add(from, i, role);
                 add(i, stop, HtmlRole::Entity);
@@ -154,8 +220,10 @@ private:
         add(from, end, role);
     }
 
-    bool startsWithAt(int at, const char *text) const
+    bool startsWithAt(int at, const char *text)
     {
+        if (!inLine(at + int(qstrlen(text)) - 1))
+            return false;
         return m_line.sliced(at).startsWith(QLatin1StringView(text));
     }
 
@@ -168,7 +236,7 @@ private:
         if (i >= m_n)
             return;
         if (m_line[i] == QLatin1Char('&')) {
-            const int end = entityEnd(m_line, i);
+            const int end = entityEndAt(i);
             add(i, end, HtmlRole::Entity);
             m_i = std::max(end, i + 1);
             return;
@@ -179,7 +247,7 @@ private:
             m_i = i + 4;
             return;
         }
-        const QChar next = i + 1 < m_n ? m_line[i + 1] : QChar();
+        const QChar next = inLine(i + 1) ? m_line[i + 1] : QChar();
         if (next == QLatin1Char('!') || next == QLatin1Char('?')) {
             m_lex = HtmlLineState::Declaration;
             m_i = i + 2;
@@ -187,7 +255,7 @@ private:
         }
         const bool closing = next == QLatin1Char('/');
         const int nameStart = closing ? i + 2 : i + 1;
-        if (nameStart >= m_n || !isAsciiLetter(m_line[nameStart])) {
+        if (!inLine(nameStart) || !isAsciiLetter(m_line[nameStart])) {
             m_i = i + 1; // a lone "<" is text
             return;
         }
@@ -225,7 +293,7 @@ private:
             m_lex = m_raw == RawElement::None ? HtmlLineState::Text : HtmlLineState::RawText;
             return;
         }
-        if (c == QLatin1Char('/') && i + 1 < m_n && m_line[i + 1] == QLatin1Char('>')) {
+        if (c == QLatin1Char('/') && inLine(i + 1) && m_line[i + 1] == QLatin1Char('>')) {
             add(i, i + 2, HtmlRole::Tag);
             m_i = i + 2;
             m_raw = RawElement::None;
@@ -322,6 +390,8 @@ private:
     std::vector<RoleSpan> *m_spans;
     int m_keepFrom;
     int m_keepTo;
+    bool m_endsLine;
+    bool m_short = false;
     HtmlLineState m_lex = HtmlLineState::Text;
     RawElement m_raw = RawElement::None;
     int m_i = 0;
@@ -337,7 +407,14 @@ private:
 class StateScanner
 {
 public:
-    explicit StateScanner(QStringView line) : m_p(line.utf16()), m_n(int(line.size())) {}
+    // `endsLine` false: the line goes on after `line`, and a scan that
+    // needs what follows stops short (see ranShort()).
+    explicit StateScanner(QStringView line, bool endsLine = true)
+        : m_p(line.utf16()), m_n(int(line.size())), m_endsLine(endsLine)
+    {
+    }
+
+    bool ranShort() const { return m_short; }
 
     // The packed state at the first step of the line at or after `until`
     // (the line's end at the latest), starting at `at`, a step, in `state`;
@@ -393,6 +470,8 @@ public:
                 break;
             }
         }
+        if (i >= m_n && !m_endsLine)
+            m_short = true;
         at = i;
         return packLineState(lex, raw);
     }
@@ -419,13 +498,17 @@ private:
         return -1;
     }
 
-    char16_t at(int i) const
+    char16_t at(int i)
     {
-        return i < m_n ? m_p[i] : char16_t(0);
+        if (i < m_n)
+            return m_p[i];
+        if (!m_endsLine)
+            m_short = true;
+        return 0;
     }
 
     // A "<" and what it opens, as LineScanner::scanText reads it.
-    int afterText(int i, HtmlLineState &lex, RawElement &raw) const
+    int afterText(int i, HtmlLineState &lex, RawElement &raw)
     {
         i = find(u'<', i);
         if (i < 0)
@@ -537,8 +620,9 @@ private:
         const QLatin1StringView closer =
             raw == RawElement::Style ? QLatin1StringView("</style") : QLatin1StringView("</script");
         for (int open = find(u'<', i); open >= 0; open = find(u'<', open + 1)) {
-            if (open + closer.size() <= m_n &&
-                QStringView(m_p + open, closer.size()).compare(closer, Qt::CaseInsensitive) == 0)
+            if (open + closer.size() > m_n)
+                break; // the rest of the line may finish it
+            if (QStringView(m_p + open, closer.size()).compare(closer, Qt::CaseInsensitive) == 0)
                 return open;
         }
         return m_n;
@@ -546,6 +630,8 @@ private:
 
     const char16_t *m_p;
     int m_n;
+    bool m_endsLine;
+    bool m_short = false;
 };
 
 } // namespace
@@ -581,6 +667,33 @@ int lineEndState(QStringView line, int state)
 int scanHtmlLinePart(QStringView line, int state, int from, int to, std::vector<RoleSpan> &spans)
 {
     return LineScanner(line, state, &spans, from, to).run();
+}
+
+std::optional<ScanPoint> scanLineStates(const LinePart &part, ScanPoint from, int until)
+{
+    StateScanner scanner(part.text, part.endsLine);
+    int at = from.position - part.offset;
+    const int state = scanner.run(at, from.state, until - part.offset);
+    if (scanner.ranShort())
+        return std::nullopt;
+    return ScanPoint{at + part.offset, state};
+}
+
+std::optional<ScanPoint> scanHtmlLineFrom(const LinePart &part, ScanPoint from, int keepFrom,
+                                          int until, std::vector<RoleSpan> &spans)
+{
+    const qsizetype kept = qsizetype(spans.size());
+    const int offset = part.offset;
+    LineScanner scanner(part.text, from.state, &spans, keepFrom - offset, until - offset,
+                        part.endsLine);
+    const int state = scanner.run(from.position - offset, until - offset);
+    if (scanner.ranShort()) {
+        spans.resize(size_t(kept));
+        return std::nullopt;
+    }
+    for (auto span = spans.begin() + kept; span != spans.end(); ++span)
+        span->start += offset;
+    return ScanPoint{scanner.position() + offset, state};
 }
 
 } // namespace orvex

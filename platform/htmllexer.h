@@ -3,6 +3,7 @@
 #include <QStringView>
 #include <QtGlobal>
 
+#include <optional>
 #include <vector>
 
 namespace orvex {
@@ -59,5 +60,34 @@ int lineEndState(QStringView line, int state);
 // As scanHtmlLine, keeping only the stretches inside [from, to) of the line,
 // cut to it: a long line coloured where it shows.
 int scanHtmlLinePart(QStringView line, int state, int from, int to, std::vector<RoleSpan> &spans);
+
+// A step of the lexer inside a line and the packed state there: a scan may
+// stop at it and go on from it later.
+struct ScanPoint
+{
+    int position;
+    int state;
+    friend bool operator==(const ScanPoint &, const ScanPoint &) = default;
+};
+
+// A part of a line: its characters from `offset` on, up to the line's end
+// when `endsLine`. Positions stay those of the whole line.
+struct LinePart
+{
+    QStringView text;
+    int offset = 0;
+    bool endsLine = true;
+};
+
+// Follows the state alone from `from` to the first step at or after `until`
+// (or the line's end). Empty when the scan needs more of the line than the
+// part holds.
+std::optional<ScanPoint> scanLineStates(const LinePart &part, ScanPoint from, int until);
+
+// As scanHtmlLinePart from the step `from`, keeping the stretches inside
+// [keepFrom, until) and stopping at the first step at or after `until`.
+// Empty, with `spans` as it was, when the part is too short.
+std::optional<ScanPoint> scanHtmlLineFrom(const LinePart &part, ScanPoint from, int keepFrom,
+                                          int until, std::vector<RoleSpan> &spans);
 
 } // namespace orvex

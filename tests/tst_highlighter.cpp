@@ -19,6 +19,7 @@ private Q_SLOTS:
     void lexerRoles_data();
     void lexerRoles();
     void stateAloneMatchesAFullScan();
+    void aLineReadInPartsScansAsAWhole();
     void coloursStayReadable_data();
     void coloursStayReadable();
     void formatsReachTheEditor();
@@ -79,6 +80,9 @@ void TestHighlighter::lexerRoles_data()
     row("value across lines", "<a title=\"one\ntwo\">x", "tt.aaaaa.vvvv\nvvvvt.");
     row("equals at a line end", "<a href=\nx.htm>", "tt.aaaa.\nvvvvvt");
     row("comment across lines", "a<!-- x\ny -->b", ".cccccc\nccccc.");
+    row("comment opened at a line end", "a<!--\n-->", ".cccc\nccc");
+    row("value opened at a line end", "<a title=\"\nx\">", "tt.aaaaa.v\nvvt");
+    row("declaration opened at a line end", "<!\nx>", "dd\ndd");
     row("tags inside a comment", "<!-- <b> -->", "cccccccccccc");
     row("doctype", "<!DOCTYPE html>x", "ddddddddddddddd.");
     row("processing instruction", "<?xml v?>", "ddddddddd");
@@ -126,6 +130,74 @@ void TestHighlighter::stateAloneMatchesAFullScan()
         spans.clear();
         QVERIFY2(lineEndState(line, state) == scanHtmlLine(line, state, spans),
                  qPrintable(QStringLiteral("state %1, line %2").arg(state).arg(line)));
+    }
+}
+
+// A long line is scanned in parts from points the state-only scan stops at,
+// each part as short as the scan allows: the states and the colours are
+// those of a scan over the whole line, wherever the parts are cut.
+void TestHighlighter::aLineReadInPartsScansAsAWhole()
+{
+    const QStringList pieces = {
+        QStringLiteral("<"),        QStringLiteral(">"),         QStringLiteral("/>"),
+        QStringLiteral("="),        QStringLiteral("\""),        QStringLiteral("'"),
+        QStringLiteral(" "),        QStringLiteral("<!--"),      QStringLiteral("-->"),
+        QStringLiteral("-"),        QStringLiteral("<!"),        QStringLiteral("</"),
+        QStringLiteral("<script>"), QStringLiteral("</script>"), QStringLiteral("<style "),
+        QStringLiteral("</STYLE"),  QStringLiteral("<b"),        QStringLiteral("text"),
+        QStringLiteral("&amp;"),    QStringLiteral("&#233"),     QStringLiteral("&eacute"),
+        QStringLiteral("x=y"),
+    };
+    QRandomGenerator random(11);
+    for (int round = 0; round < 3000; ++round) {
+        QString line;
+        const int count = 1 + random.bounded(40);
+        for (int i = 0; i < count; ++i)
+            line += pieces.at(random.bounded(pieces.size()));
+        const int n = int(line.size());
+        const int start =
+            packLineState(HtmlLineState(random.bounded(8)), RawElement(random.bounded(3)));
+        std::vector<RoleSpan> whole;
+        const int end = scanHtmlLine(line, start, whole);
+        // A part from `at` of at least `length` characters, longer when the
+        // scan needs more.
+        auto partFrom = [&](int at, int length) {
+            const int stop = std::min(n, at + length);
+            return LinePart{QStringView(line).sliced(at, stop - at), at, stop == n};
+        };
+        const QString context = QStringLiteral("state %1, line %2").arg(start).arg(line);
+
+        ScanPoint point{0, start};
+        std::vector<ScanPoint> points{point};
+        while (point.position < n) {
+            const int until = point.position + 1 + random.bounded(12);
+            std::optional<ScanPoint> next;
+            for (int length = 1 + random.bounded(8); !next; length *= 2)
+                next = scanLineStates(partFrom(point.position, length), point, until);
+            QVERIFY2(next->position >= std::min(until, n), qPrintable(context));
+            point = *next;
+            points.push_back(point);
+        }
+        QVERIFY2(point.state == end, qPrintable(context));
+
+        // Colours from any of those points, cut to a stretch after it.
+        const ScanPoint from = points.at(random.bounded(qsizetype(points.size())));
+        const int keepFrom = from.position + random.bounded(n - from.position + 1);
+        const int until = keepFrom + random.bounded(n - keepFrom + 1);
+        std::vector<RoleSpan> expected;
+        for (const RoleSpan &span : whole) {
+            const int first = std::max(span.start, keepFrom);
+            const int last = std::min(span.start + span.length, until);
+            if (last > first)
+                expected.push_back({first, last - first, span.role});
+        }
+        std::vector<RoleSpan> part;
+        std::optional<ScanPoint> stop;
+        for (int length = 1 + random.bounded(8); !stop; length *= 2)
+            stop = scanHtmlLineFrom(partFrom(from.position, length), from, keepFrom, until, part);
+        QVERIFY2(part == expected, qPrintable(context));
+        QVERIFY2(scanLineStates(partFrom(stop->position, n), *stop, n)->state == end,
+                 qPrintable(context));
     }
 }
 
