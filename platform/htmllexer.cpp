@@ -680,19 +680,24 @@ std::optional<ScanPoint> scanLineStates(const LinePart &part, ScanPoint from, in
 }
 
 std::optional<ScanPoint> scanHtmlLineFrom(const LinePart &part, ScanPoint from, int keepFrom,
-                                          int until, std::vector<RoleSpan> &spans)
+                                          int keepTo, int until, std::vector<RoleSpan> &spans)
 {
-    const qsizetype kept = qsizetype(spans.size());
     const int offset = part.offset;
-    LineScanner scanner(part.text, from.state, &spans, keepFrom - offset, until - offset,
+    std::vector<RoleSpan> found;
+    LineScanner scanner(part.text, from.state, &found, keepFrom - offset, keepTo - offset,
                         part.endsLine);
     const int state = scanner.run(from.position - offset, until - offset);
-    if (scanner.ranShort()) {
-        spans.resize(size_t(kept));
+    if (scanner.ranShort())
         return std::nullopt;
+    // Joined to what an earlier scan of the line found, as one scan would.
+    for (RoleSpan span : found) {
+        span.start += offset;
+        if (!spans.empty() && spans.back().role == span.role &&
+            spans.back().start + spans.back().length == span.start)
+            spans.back().length += span.length;
+        else
+            spans.push_back(span);
     }
-    for (auto span = spans.begin() + kept; span != spans.end(); ++span)
-        span->start += offset;
     return ScanPoint{scanner.position() + offset, state};
 }
 

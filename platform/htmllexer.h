@@ -85,9 +85,11 @@ struct LinePart
 std::optional<ScanPoint> scanLineStates(const LinePart &part, ScanPoint from, int until);
 
 // As scanHtmlLinePart from the step `from`, keeping the stretches inside
-// [keepFrom, until) and stopping at the first step at or after `until`.
-// Empty, with `spans` as it was, when the part is too short.
+// [keepFrom, keepTo) and stopping at the first step at or after `until`;
+// they join those already in `spans`, so that scans one after the other
+// find what one scan would. Empty, with `spans` as it was, when the part is
+// too short.
 std::optional<ScanPoint> scanHtmlLineFrom(const LinePart &part, ScanPoint from, int keepFrom,
-                                          int until, std::vector<RoleSpan> &spans);
+                                          int keepTo, int until, std::vector<RoleSpan> &spans);
 
 } // namespace orvex

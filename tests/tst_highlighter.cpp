@@ -32,6 +32,8 @@ private Q_SLOTS:
     void randomScrollsAndEdits();
     void aKeyRepaintsItsLineUntilItWraps();
     void longLineColouredWhereItShows();
+    void longLineEditsMatchAWholePass_data();
+    void longLineEditsMatchAWholePass();
 };
 
 namespace {
@@ -192,11 +194,17 @@ void TestHighlighter::aLineReadInPartsScansAsAWhole()
                 expected.push_back({first, last - first, span.role});
         }
         std::vector<RoleSpan> part;
-        std::optional<ScanPoint> stop;
-        for (int length = 1 + random.bounded(8); !stop; length *= 2)
-            stop = scanHtmlLineFrom(partFrom(from.position, length), from, keepFrom, until, part);
+        ScanPoint at = from;
+        while (at.position < until) { // in scans one after the other
+            const int stop = std::min(until, at.position + 1 + random.bounded(10));
+            std::optional<ScanPoint> next;
+            for (int length = 1 + random.bounded(8); !next; length *= 2)
+                next = scanHtmlLineFrom(partFrom(at.position, length), at, keepFrom, until, stop,
+                                        part);
+            at = *next;
+        }
         QVERIFY2(part == expected, qPrintable(context));
-        QVERIFY2(scanLineStates(partFrom(stop->position, n), *stop, n)->state == end,
+        QVERIFY2(scanLineStates(partFrom(at.position, n), at, n)->state == end,
                  qPrintable(context));
     }
 }
@@ -606,6 +614,79 @@ void TestHighlighter::longLineColouredWhereItShows()
     const int caret = editor.textCursor().positionInBlock();
     QCOMPARE(colourMap(longLine, background).mid(caret - 200, 400), typed.mid(caret - 200, 400));
     QCOMPARE(lineStateOf(highlighter.lineEndState(2)), HtmlLineState::Text);
+}
+
+void TestHighlighter::longLineEditsMatchAWholePass_data()
+{
+    QTest::addColumn<bool>("programEditor");
+    QTest::newRow("QPlainTextEdit") << false;
+    QTest::newRow("TMemo") << true;
+}
+
+// Edits in a long line, in view and out of it, and many of them just by a
+// checkpoint of the lexer (every 4096 characters), with pieces that change
+// the state to the line's end or only for a while: the colours in view and
+// the line's end state are those of a whole pass after each.
+void TestHighlighter::longLineEditsMatchAWholePass()
+{
+    QFETCH(bool, programEditor);
+    QString line;
+    for (int i = 0; line.size() < 60000; ++i)
+        line += QStringLiteral("<a href=\"p%1.htm\" title='x'>x &amp; y</a><!-- c --> t ").arg(i);
+    const std::unique_ptr<QPlainTextEdit> owned =
+        programEditor ? std::make_unique<TMemo>() : std::make_unique<QPlainTextEdit>();
+    QPlainTextEdit &editor = *owned;
+    editor.resize(500, 300);
+    editor.setPlainText(QStringLiteral("<p>\n") + line + QStringLiteral("\n<b>end</b>"));
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    HtmlHighlighter highlighter(&editor);
+    highlighter.attach();
+    QCoreApplication::processEvents();
+    const QStringList pieces = {
+        QStringLiteral("<!--"),  QStringLiteral("-->"),      QStringLiteral("\""),
+        QStringLiteral("'"),     QStringLiteral("<script>"), QStringLiteral("</script>"),
+        QStringLiteral("<b "),   QStringLiteral(">"),        QStringLiteral("x"),
+        QStringLiteral("&amp;"),
+    };
+    const QTextBlock longLine = editor.document()->findBlockByNumber(1);
+    QRandomGenerator random(5);
+    for (int round = 0; round < 60; ++round) {
+        const int length = longLine.length() - 1;
+        int at = random.bounded(2) ? random.bounded(length)
+                                   : std::min(length, 4096 * random.bounded(1, length / 4096 + 1) +
+                                                          random.bounded(-6, 6));
+        if (round % 3 == 0) { // where the caret is, in view
+            at = editor.textCursor().positionInBlock();
+        }
+        QTextCursor cursor(editor.document());
+        cursor.setPosition(longLine.position() + at);
+        if (random.bounded(4) == 0) {
+            cursor.setPosition(longLine.position() + std::min(length, at + 1 + random.bounded(5)),
+                               QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        } else {
+            cursor.insertText(pieces.at(random.bounded(pieces.size())));
+        }
+        if (round % 5 == 0) { // look elsewhere in the line
+            editor.setTextCursor(cursor);
+            editor.ensureCursorVisible();
+        }
+        QCoreApplication::processEvents();
+
+        const QString context = QStringLiteral("round %1 at %2").arg(round).arg(at);
+        const QStringList lines = editor.toPlainText().split(QLatin1Char('\n'));
+        int state = -1;
+        for (int i = 0; i < 2; ++i)
+            state = lineEndState(lines.at(i), state);
+        QVERIFY2(highlighter.lineEndState(1) == state, qPrintable(context));
+        const QString expected = roleMap(editor.toPlainText()).split(QLatin1Char('\n')).at(1);
+        const QRect area = editor.viewport()->rect();
+        const int from = editor.cursorForPosition(area.topLeft()).positionInBlock();
+        const int to = editor.cursorForPosition(area.bottomRight()).positionInBlock();
+        const QString map = colourMap(longLine, editor.palette().color(QPalette::Base));
+        QVERIFY2(map.mid(from, to - from) == expected.mid(from, to - from), qPrintable(context));
+    }
 }
 
 QTEST_MAIN(TestHighlighter)
