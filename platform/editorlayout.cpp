@@ -25,9 +25,11 @@ void EditorLayout::noteEdit(int position, int removed, int added)
     m_edit = {position, removed, added};
 }
 
-void EditorLayout::noteNewColours(const QTextBlock &block)
+void EditorLayout::noteNewColours(const QTextBlock &block, bool inView)
 {
     m_coloured.add(block.position(), block.position() + block.length());
+    if (inView)
+        m_colouredInView.add(block.position(), block.position() + block.length());
 }
 
 // The document sums every change it records into one span, and a line's new
@@ -40,6 +42,7 @@ void EditorLayout::documentChanged(int from, int removed, int added)
     // changes come back here.
     const Edit edit = std::exchange(m_edit, {});
     const Range coloured = std::exchange(m_coloured, {});
+    const Range inView = std::exchange(m_colouredInView, {});
     const int blockCount = std::exchange(m_blockCount, document()->blockCount());
     Range explained = coloured;
     if (edit.position >= 0)
@@ -49,12 +52,16 @@ void EditorLayout::documentChanged(int from, int removed, int added)
         return;
     }
     // New colours drop a line's layout, so the height it had is read from
-    // the line count the document keeps, before the edit is laid out.
+    // the line count the document keeps, before the edit is laid out. The
+    // lines out of view are laid out when they come into it, as Qt's layout
+    // does with lines it has not shown yet.
     std::vector<std::pair<QTextBlock, int>> lines;
-    for (QTextBlock block = document()->findBlock(coloured.from);
-         block.isValid() && block.position() < coloured.to; block = block.next())
-        lines.emplace_back(block, block.lineCount());
-    if (edit.position >= 0 && !isWithinColouredLine(edit, coloured, blockCount))
+    if (!inView.isEmpty()) {
+        for (QTextBlock block = document()->findBlock(inView.from);
+             block.isValid() && block.position() < inView.to; block = block.next())
+            lines.emplace_back(block, block.lineCount());
+    }
+    if (edit.position >= 0 && (inView.isEmpty() || !isWithinColouredLine(edit, inView, blockCount)))
         QPlainTextDocumentLayout::documentChanged(edit.position, edit.removed, edit.added);
     layOutNewColours(lines);
 }

@@ -22,8 +22,9 @@ public:
     // The edit the document reports now (its contentsChange), before the
     // colours of its lines change.
     void noteEdit(int position, int removed, int added);
-    // The colours of `block` changed; nothing else did.
-    void noteNewColours(const QTextBlock &block);
+    // The colours of `block` changed; nothing else did. A line out of view
+    // is laid out again only when it is shown.
+    void noteNewColours(const QTextBlock &block, bool inView);
 
 protected:
     void documentChanged(int from, int removed, int added) override;
@@ -48,6 +49,7 @@ private:
 
     Edit m_edit;
     Range m_coloured;
+    Range m_colouredInView;
     int m_blockCount; // as last laid out
 };
 

@@ -56,13 +56,14 @@ constexpr int LongLineStretch = 20000;
 // one copy when it covers a good part of the page.
 constexpr int LongWalk = 1 << 20;
 
-// The stretch of a long line that holds colours.
-struct ColouredStretch : QTextBlockUserData
-{
-    ColouredStretch(int from, int to) : from(from), to(to) {}
-    int from;
-    int to;
-};
+// Checkpoints of the lexer's state inside a long line are this far apart,
+// so that an edit there is read from the one before it, not from the
+// line's start. A scan reads this much more of the line than it needs at
+// least, so that it seldom has to read again.
+constexpr int CheckpointSpacing = 4096;
+constexpr int ReadAhead = 4096;
+// A checkpoint depends on the characters up to this far after it.
+constexpr int LookAhead = 16;
 
 // What the editor keeps for its subclasses: which lines show, and where.
 struct EditorView : QPlainTextEdit
@@ -104,6 +105,122 @@ double relativeLuminance(const QColor &color)
 }
 
 } // namespace
+
+// What a long line keeps: the stretch that holds colours, and checkpoints
+// of the lexer's state inside it, found from `startState`. The first
+// `verified` checkpoints hold for the line as it is; after an edit, those
+// behind it still held before it, and hold again from where a new scan
+// meets one of them with the same state (the text after it is the same).
+struct LongLineRecord : QTextBlockUserData
+{
+    int from = 0; // the coloured stretch
+    int to = 0;
+    int startState = -1;
+    std::vector<ScanPoint> points;
+    size_t verified = 0;
+    int endState = -1;
+    bool endKnown = false; // endState holds once every checkpoint does
+
+    void forget(int newStartState = -1)
+    {
+        startState = newStartState;
+        points.clear();
+        verified = 0;
+        endKnown = false;
+    }
+
+    // The last checkpoint known to hold at or before `position`.
+    ScanPoint pointBefore(int position) const
+    {
+        ScanPoint point{0, startState};
+        for (size_t k = 0; k < verified && points[k].position <= position; ++k)
+            point = points[k];
+        return point;
+    }
+
+    // The characters [at, at + removed) became `added` others.
+    void noteEdit(int at, int removed, int added)
+    {
+        std::vector<ScanPoint> kept;
+        for (size_t k = 0; k < verified && points[k].position + LookAhead <= at; ++k)
+            kept.push_back(points[k]);
+        const size_t before = kept.size();
+        for (const ScanPoint &point : points) {
+            if (point.position >= at + removed)
+                kept.push_back({point.position + added - removed, point.state});
+        }
+        points = std::move(kept);
+        verified = before;
+        endKnown = false;
+    }
+};
+
+static LongLineRecord *longLineOf(const QTextBlock &block)
+{
+    return static_cast<LongLineRecord *>(block.userData());
+}
+
+// Reads parts of a long line where they lie in the document, instead of
+// copying the whole line. A cursor reads them; outside the report of an
+// edit it would lay the line out first if it is not, and then the line is
+// copied whole instead.
+class LineReader
+{
+public:
+    LineReader(const QTextBlock &block, bool inPlace)
+        : m_block(block), m_length(lengthOf(block)), m_inPlace(inPlace)
+    {
+    }
+
+    // The line from `from` on, `length` characters at least where it has
+    // them.
+    LinePart part(int from, int length)
+    {
+        if (!m_inPlace) {
+            if (m_text.isNull())
+                m_text = m_block.text();
+            return {QStringView(m_text).sliced(from), from, true};
+        }
+        const int to = int(std::min<qint64>(m_length, qint64(from) + length + ReadAhead));
+        if (from < m_from || to > m_from + int(m_text.size())) {
+            QTextCursor cursor(m_block);
+            cursor.setPosition(m_block.position() + from);
+            cursor.setPosition(m_block.position() + to, QTextCursor::KeepAnchor);
+            m_text = cursor.selectedText();
+            m_from = from;
+        }
+        const int end = m_from + int(m_text.size());
+        return {QStringView(m_text).sliced(from - m_from), from, end == m_length};
+    }
+
+    // The first step at or after `until`, following the state alone.
+    ScanPoint scanStates(ScanPoint from, int until)
+    {
+        for (int length = until - from.position;; length *= 2) {
+            if (const auto point = scanLineStates(part(from.position, length), from, until))
+                return *point;
+        }
+    }
+
+    // The colours of [keepFrom, keepTo), scanned from the step `from` to
+    // the first step at or after `until`.
+    ScanPoint scanColours(ScanPoint from, int keepFrom, int keepTo, int until,
+                          std::vector<RoleSpan> &spans)
+    {
+        for (int length = until - from.position;; length *= 2) {
+            const LinePart text = part(from.position, length);
+            if (const auto point = scanHtmlLineFrom(text, from, keepFrom, keepTo, until, spans))
+                return *point;
+        }
+    }
+
+private:
+    QTextBlock m_block;
+    int m_length;
+    bool m_inPlace;
+    QString m_text;
+    int m_from = 0;
+};
 
 double contrastRatio(const QColor &a, const QColor &b)
 {
@@ -365,7 +482,7 @@ bool HtmlHighlighter::colourIsCurrent(const QTextBlock &block, int blockNumber,
         return false;
     if (lengthOf(block) <= LongLine)
         return true;
-    const auto *coloured = static_cast<const ColouredStretch *>(block.userData());
+    const LongLineRecord *coloured = longLineOf(block);
     const Stretch shown = shownStretch(block, blockNumber);
     return coloured && coloured->from <= shown.from && shown.to <= coloured->to;
 }
@@ -376,39 +493,133 @@ bool HtmlHighlighter::colourIsCurrent(const QTextBlock &block, int blockNumber,
 int HtmlHighlighter::colourLine(QTextBlock &block, int blockNumber, int startState,
                                 bool withColours, DirtyRange &dirty)
 {
+    if (lengthOf(block) > LongLine)
+        return colourLongLine(block, blockNumber, startState, withColours, dirty);
     const QString text = block.text();
     if (!withColours) {
         const int end = orvex::lineEndState(text, startState);
         block.setUserState(lineRecord(startState, end, 0));
         return end;
     }
-    const int length = int(text.size());
-    Stretch stretch{0, length};
-    if (length > LongLine) {
-        const auto *coloured = static_cast<const ColouredStretch *>(block.userData());
-        if (coloured && !isLaidOut(block)) {
+    m_spans.clear();
+    const int end = scanHtmlLine(text, startState, m_spans);
+    setColours(block, blockNumber, dirty);
+    block.setUserState(lineRecord(startState, end, m_generation));
+    return end;
+}
+
+// A long line is read only around the stretch it colours, from the
+// checkpoint before it, and on from there only until the scan meets a
+// checkpoint it had before with the same state: the rest of the line is
+// as it was and ends as it did.
+int HtmlHighlighter::colourLongLine(QTextBlock &block, int blockNumber, int startState,
+                                    bool withColours, DirtyRange &dirty)
+{
+    const int length = lengthOf(block);
+    LongLineRecord *line = longLineOf(block);
+    if (!line) {
+        line = new LongLineRecord;
+        block.setUserData(line);
+    }
+    if (line->startState != startState)
+        line->forget(startState);
+    Stretch stretch{0, 0};
+    if (withColours) {
+        if (line->to > line->from && !isLaidOut(block)) {
             // An edit of the line: its layout is gone, the coloured stretch
             // stays where it was.
-            stretch = {std::min(coloured->from, length), std::min(coloured->to, length)};
+            stretch = {std::min(line->from, length), std::min(line->to, length)};
         } else {
             const Stretch shown = shownStretch(block, blockNumber);
             const int margin = std::max(LongLineStretch, shown.to - shown.from);
             stretch = {std::max(0, shown.from - margin), std::min(length, shown.to + margin)};
         }
-        block.setUserData(new ColouredStretch(stretch.from, stretch.to));
+        line->from = stretch.from;
+        line->to = stretch.to;
     }
+    LineReader reader(block, m_inContentsChange || isLaidOut(block));
     m_spans.clear();
-    const int end = scanHtmlLinePart(text, startState, stretch.from, stretch.to, m_spans);
+    const int end = walkLongLine(*line, reader, stretch, length);
+    if (withColours)
+        setColours(block, blockNumber, dirty);
+    block.setUserState(lineRecord(startState, end, withColours ? m_generation : 0));
+    return end;
+}
+
+// Scans a long line from its last checkpoint that holds before `colours`
+// (a stretch to colour into m_spans, or none), and on to its end, or to a
+// checkpoint it meets with the state it had; returns the state at the end.
+// New checkpoints are recorded on the way, by the state-only scan: a step
+// of the scan with colours may depend on a reference far after it.
+int HtmlHighlighter::walkLongLine(LongLineRecord &line, LineReader &reader, Stretch colours,
+                                  int length)
+{
+    const bool withColours = colours.to > colours.from;
+    ScanPoint point = line.pointBefore(withColours ? colours.from : length);
+    const std::vector<ScanPoint> before = std::move(line.points);
+    std::vector<ScanPoint> points(before.begin(), before.begin() + qsizetype(line.verified));
+    const bool noEdit = line.verified == before.size() && line.endKnown;
+    auto record = [&points, length](ScanPoint at) {
+        if (at.position < length &&
+            at.position >= (points.empty() ? 0 : points.back().position) + CheckpointSpacing)
+            points.push_back(at);
+    };
+    auto settle = [&](int endState) {
+        line.points = std::move(points);
+        line.verified = line.points.size();
+        line.endState = endState;
+        line.endKnown = true;
+        return endState;
+    };
+    if (withColours) {
+        // Up to the stretch, the state alone, never past its start.
+        while (point.position + CheckpointSpacing <= colours.from) {
+            const ScanPoint next = reader.scanStates(point, point.position + CheckpointSpacing);
+            if (next.position > colours.from)
+                break;
+            point = next;
+            record(point);
+        }
+        point = reader.scanColours(point, colours.from, colours.to, colours.to, m_spans);
+    }
+    if (!points.empty() && points.back().position > point.position)
+        point = points.back(); // the checkpoints up to there hold
+    if (noEdit)
+        return settle(line.endState);
+    size_t next = line.verified; // the first checkpoint not yet met again
+    for (;;) {
+        while (next < before.size() && before[next].position < point.position)
+            ++next;
+        if (next < before.size() && before[next] == point) {
+            points.insert(points.end(), before.begin() + qsizetype(next) + 1, before.end());
+            return settle(line.endState);
+        }
+        if (point.position >= length)
+            return settle(point.state);
+        int until = (points.empty() ? 0 : points.back().position) + CheckpointSpacing;
+        if (next < before.size())
+            until = std::min(until, before[next].position);
+        point = reader.scanStates(point, std::max(until, point.position + 1));
+        record(point);
+    }
+}
+
+// The spans found last become the colours of `block`.
+void HtmlHighlighter::setColours(QTextBlock &block, int blockNumber, DirtyRange &dirty)
+{
     QList<QTextLayout::FormatRange> ranges;
     ranges.reserve(qsizetype(m_spans.size()));
     for (const RoleSpan &span : m_spans)
         ranges.append({span.start, span.length, m_formats[int(span.role)]});
     block.layout()->setFormats(ranges);
-    if (auto *layout = qobject_cast<EditorLayout *>(m_document->documentLayout()))
-        layout->noteNewColours(block);
-    block.setUserState(lineRecord(startState, end, m_generation));
+    if (auto *layout = qobject_cast<EditorLayout *>(m_document->documentLayout())) {
+        // A line beside the view counts as in it: the view may be about to
+        // move by one line.
+        const bool inView =
+            blockNumber >= m_shown.firstVisible - 1 && blockNumber <= m_shown.lastVisible + 1;
+        layout->noteNewColours(block, inView);
+    }
     dirty.add(block);
-    return end;
 }
 
 void HtmlHighlighter::DirtyRange::add(const QTextBlock &block)
@@ -480,6 +691,7 @@ void HtmlHighlighter::colourShownLines()
 // changes. What lies beyond is brought up to date when it comes into view.
 void HtmlHighlighter::onContentsChange(int position, int removed, int added)
 {
+    const QScopedValueRollback<bool> inChange(m_inContentsChange, true);
     if (auto *layout = qobject_cast<EditorLayout *>(m_document->documentLayout()))
         layout->noteEdit(position, removed, added);
     QTextBlock block = m_document->findBlock(position);
@@ -491,6 +703,17 @@ void HtmlHighlighter::onContentsChange(int position, int removed, int added)
     m_knownUntil = std::min(m_knownUntil, first);
     const int blocksAdded = m_document->blockCount() - m_blockCount;
     m_blockCount = m_document->blockCount();
+    // The checkpoints of a long line follow an edit inside it; an edit
+    // that joins or splits lines takes them away.
+    const bool withinLine = first == last && blocksAdded == 0;
+    if (LongLineRecord *line = withinLine ? longLineOf(block) : nullptr)
+        line->noteEdit(position - block.position(), removed, added);
+    for (QTextBlock line = block; !withinLine && line.isValid(); line = line.next()) {
+        if (LongLineRecord *record = longLineOf(line))
+            record->forget();
+        if (line == lastChanged)
+            break;
+    }
     if (last - first > LargeEdit || first > m_shown.last || last < m_shown.first) {
         for (QTextBlock line = block; line.isValid(); line = line.next()) {
             line.setUserState(-1);

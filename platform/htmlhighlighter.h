@@ -18,6 +18,9 @@ class QTimer;
 
 namespace orvex {
 
+struct LongLineRecord;
+class LineReader;
+
 // Colours for each role that keep a contrast ratio of at least 4.5:1 with
 // the background, whatever its lightness.
 std::array<QColor, HtmlRoleCount> htmlRoleColours(const QColor &background);
@@ -99,6 +102,10 @@ private:
     int stateBefore(const QTextBlock &block, int blockNumber);
     int colourLine(QTextBlock &block, int blockNumber, int startState, bool withColours,
                    DirtyRange &dirty);
+    int colourLongLine(QTextBlock &block, int blockNumber, int startState, bool withColours,
+                       DirtyRange &dirty);
+    int walkLongLine(LongLineRecord &line, LineReader &reader, Stretch colours, int length);
+    void setColours(QTextBlock &block, int blockNumber, DirtyRange &dirty);
     bool colourIsCurrent(const QTextBlock &block, int blockNumber, int startState) const;
     void markDirty(DirtyRange &dirty);
     void clearColours();
@@ -117,6 +124,7 @@ private:
     ShownLines m_shown;   // as last coloured
     View m_view;          // of the last colouring
     bool m_colouring = false;
+    bool m_inContentsChange = false;
 };
 
 } // namespace orvex

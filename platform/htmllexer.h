@@ -3,6 +3,7 @@
 #include <QStringView>
 #include <QtGlobal>
 
+#include <optional>
 #include <vector>
 
 namespace orvex {
@@ -60,16 +61,40 @@ int lineEndState(QStringView line, int state);
 // cut to it: a long line coloured where it shows.
 int scanHtmlLinePart(QStringView line, int state, int from, int to, std::vector<RoleSpan> &spans);
 
-// A place in a line where the lexer can start again, on the rest of the
-// line, and read it exactly as it does coming from the line's start.
-struct LinePoint
+// A step of the lexer inside a line and the packed state there: a scan may
+// stop at it and go on from it later.
+struct ScanPoint
 {
-    int offset;
-    int state; // packed
+    int position;
+    int state;
+    friend bool operator==(const ScanPoint &, const ScanPoint &) = default;
 };
 
-// The last such place at or before `position`, found without spans: a part
-// of a long line read on its own.
-LinePoint restartPointBefore(QStringView line, int state, int position);
+// The last step at or before `position`, found without spans: the lexer
+// started there reads the rest of the line exactly as it does coming from
+// the line's start (a part of a long line read on its own).
+ScanPoint restartPointBefore(QStringView line, int state, int position);
+
+// A part of a line: its characters from `offset` on, up to the line's end
+// when `endsLine`. Positions stay those of the whole line.
+struct LinePart
+{
+    QStringView text;
+    int offset = 0;
+    bool endsLine = true;
+};
+
+// Follows the state alone from `from` to the first step at or after `until`
+// (or the line's end). Empty when the scan needs more of the line than the
+// part holds.
+std::optional<ScanPoint> scanLineStates(const LinePart &part, ScanPoint from, int until);
+
+// As scanHtmlLinePart from the step `from`, keeping the stretches inside
+// [keepFrom, keepTo) and stopping at the first step at or after `until`;
+// they join those already in `spans`, so that scans one after the other
+// find what one scan would. Empty, with `spans` as it was, when the part is
+// too short.
+std::optional<ScanPoint> scanHtmlLineFrom(const LinePart &part, ScanPoint from, int keepFrom,
+                                          int keepTo, int until, std::vector<RoleSpan> &spans);
 
 } // namespace orvex

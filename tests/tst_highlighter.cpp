@@ -19,6 +19,8 @@ private Q_SLOTS:
     void lexerRoles_data();
     void lexerRoles();
     void restartPointsReadTheRestAlike();
+    void stateAloneMatchesAFullScan();
+    void aLineReadInPartsScansAsAWhole();
     void coloursStayReadable_data();
     void coloursStayReadable();
     void formatsReachTheEditor();
@@ -31,6 +33,8 @@ private Q_SLOTS:
     void randomScrollsAndEdits();
     void aKeyRepaintsItsLineUntilItWraps();
     void longLineColouredWhereItShows();
+    void longLineEditsMatchAWholePass_data();
+    void longLineEditsMatchAWholePass();
 };
 
 namespace {
@@ -79,6 +83,9 @@ void TestHighlighter::lexerRoles_data()
     row("value across lines", "<a title=\"one\ntwo\">x", "tt.aaaaa.vvvv\nvvvvt.");
     row("equals at a line end", "<a href=\nx.htm>", "tt.aaaa.\nvvvvvt");
     row("comment across lines", "a<!-- x\ny -->b", ".cccccc\nccccc.");
+    row("comment opened at a line end", "a<!--\n-->", ".cccc\nccc");
+    row("value opened at a line end", "<a title=\"\nx\">", "tt.aaaaa.v\nvvt");
+    row("declaration opened at a line end", "<!\nx>", "dd\ndd");
     row("tags inside a comment", "<!-- <b> -->", "cccccccccccc");
     row("doctype", "<!DOCTYPE html>x", "ddddddddddddddd.");
     row("processing instruction", "<?xml v?>", "ddddddddd");
@@ -121,18 +128,122 @@ void TestHighlighter::restartPointsReadTheRestAlike()
         std::vector<RoleSpan> whole;
         const int end = scanHtmlLine(line, start, whole);
         for (int position = 0; position <= n; ++position) {
-            const LinePoint point = restartPointBefore(line, start, position);
-            QVERIFY(point.offset >= 0 && point.offset <= position);
+            const ScanPoint point = restartPointBefore(line, start, position);
+            QVERIFY(point.position >= 0 && point.position <= position);
             std::vector<RoleSpan> expected, again;
             scanHtmlLinePart(line, start, position, n, expected);
             const int endAgain =
-                scanHtmlLinePart(QStringView(line).sliced(point.offset), point.state,
-                                 position - point.offset, n - point.offset, again);
+                scanHtmlLinePart(QStringView(line).sliced(point.position), point.state,
+                                 position - point.position, n - point.position, again);
             for (RoleSpan &span : again)
-                span.start += point.offset;
+                span.start += point.position;
             QVERIFY2(again == expected && endAgain == end,
                      qPrintable(QStringLiteral("%1 at %2").arg(line).arg(position)));
         }
+    }
+}
+
+// The state-only scan skips what cannot change the state; over lines made
+// of the pieces that do change it, it ends where the scan with colours ends.
+void TestHighlighter::stateAloneMatchesAFullScan()
+{
+    const QStringList pieces = {
+        QStringLiteral("<"),        QStringLiteral(">"),        QStringLiteral("/"),
+        QStringLiteral("/>"),       QStringLiteral("="),        QStringLiteral("\""),
+        QStringLiteral("'"),        QStringLiteral(" "),        QStringLiteral("\t"),
+        QStringLiteral("<!--"),     QStringLiteral("-->"),      QStringLiteral("--"),
+        QStringLiteral("-"),        QStringLiteral("<!"),       QStringLiteral("<?"),
+        QStringLiteral("</"),       QStringLiteral("<script"),  QStringLiteral("</SCRIPT"),
+        QStringLiteral("<style"),   QStringLiteral("</style>"), QStringLiteral("<b"),
+        QStringLiteral("a"),        QStringLiteral("&amp;"),    QStringLiteral("x=y"),
+        QStringLiteral("<scripts"), QStringLiteral("\u00e9"),
+    };
+    QRandomGenerator random(7);
+    std::vector<RoleSpan> spans;
+    for (int round = 0; round < 20000; ++round) {
+        QString line;
+        const int count = random.bounded(12);
+        for (int i = 0; i < count; ++i)
+            line += pieces.at(random.bounded(pieces.size()));
+        const int state =
+            packLineState(HtmlLineState(random.bounded(8)), RawElement(random.bounded(3)));
+        spans.clear();
+        QVERIFY2(lineEndState(line, state) == scanHtmlLine(line, state, spans),
+                 qPrintable(QStringLiteral("state %1, line %2").arg(state).arg(line)));
+    }
+}
+
+// A long line is scanned in parts from points the state-only scan stops at,
+// each part as short as the scan allows: the states and the colours are
+// those of a scan over the whole line, wherever the parts are cut.
+void TestHighlighter::aLineReadInPartsScansAsAWhole()
+{
+    const QStringList pieces = {
+        QStringLiteral("<"),        QStringLiteral(">"),         QStringLiteral("/>"),
+        QStringLiteral("="),        QStringLiteral("\""),        QStringLiteral("'"),
+        QStringLiteral(" "),        QStringLiteral("<!--"),      QStringLiteral("-->"),
+        QStringLiteral("-"),        QStringLiteral("<!"),        QStringLiteral("</"),
+        QStringLiteral("<script>"), QStringLiteral("</script>"), QStringLiteral("<style "),
+        QStringLiteral("</STYLE"),  QStringLiteral("<b"),        QStringLiteral("text"),
+        QStringLiteral("&amp;"),    QStringLiteral("&#233"),     QStringLiteral("&eacute"),
+        QStringLiteral("x=y"),
+    };
+    QRandomGenerator random(11);
+    for (int round = 0; round < 3000; ++round) {
+        QString line;
+        const int count = 1 + random.bounded(40);
+        for (int i = 0; i < count; ++i)
+            line += pieces.at(random.bounded(pieces.size()));
+        const int n = int(line.size());
+        const int start =
+            packLineState(HtmlLineState(random.bounded(8)), RawElement(random.bounded(3)));
+        std::vector<RoleSpan> whole;
+        const int end = scanHtmlLine(line, start, whole);
+        // A part from `at` of at least `length` characters, longer when the
+        // scan needs more.
+        auto partFrom = [&](int at, int length) {
+            const int stop = std::min(n, at + length);
+            return LinePart{QStringView(line).sliced(at, stop - at), at, stop == n};
+        };
+        const QString context = QStringLiteral("state %1, line %2").arg(start).arg(line);
+
+        ScanPoint point{0, start};
+        std::vector<ScanPoint> points{point};
+        while (point.position < n) {
+            const int until = point.position + 1 + random.bounded(12);
+            std::optional<ScanPoint> next;
+            for (int length = 1 + random.bounded(8); !next; length *= 2)
+                next = scanLineStates(partFrom(point.position, length), point, until);
+            QVERIFY2(next->position >= std::min(until, n), qPrintable(context));
+            point = *next;
+            points.push_back(point);
+        }
+        QVERIFY2(point.state == end, qPrintable(context));
+
+        // Colours from any of those points, cut to a stretch after it.
+        const ScanPoint from = points.at(random.bounded(qsizetype(points.size())));
+        const int keepFrom = from.position + random.bounded(n - from.position + 1);
+        const int until = keepFrom + random.bounded(n - keepFrom + 1);
+        std::vector<RoleSpan> expected;
+        for (const RoleSpan &span : whole) {
+            const int first = std::max(span.start, keepFrom);
+            const int last = std::min(span.start + span.length, until);
+            if (last > first)
+                expected.push_back({first, last - first, span.role});
+        }
+        std::vector<RoleSpan> part;
+        ScanPoint at = from;
+        while (at.position < until) { // in scans one after the other
+            const int stop = std::min(until, at.position + 1 + random.bounded(10));
+            std::optional<ScanPoint> next;
+            for (int length = 1 + random.bounded(8); !next; length *= 2)
+                next = scanHtmlLineFrom(partFrom(at.position, length), at, keepFrom, until, stop,
+                                        part);
+            at = *next;
+        }
+        QVERIFY2(part == expected, qPrintable(context));
+        QVERIFY2(scanLineStates(partFrom(at.position, n), at, n)->state == end,
+                 qPrintable(context));
     }
 }
 
@@ -541,6 +652,79 @@ void TestHighlighter::longLineColouredWhereItShows()
     const int caret = editor.textCursor().positionInBlock();
     QCOMPARE(colourMap(longLine, background).mid(caret - 200, 400), typed.mid(caret - 200, 400));
     QCOMPARE(lineStateOf(highlighter.lineEndState(2)), HtmlLineState::Text);
+}
+
+void TestHighlighter::longLineEditsMatchAWholePass_data()
+{
+    QTest::addColumn<bool>("programEditor");
+    QTest::newRow("QPlainTextEdit") << false;
+    QTest::newRow("TMemo") << true;
+}
+
+// Edits in a long line, in view and out of it, and many of them just by a
+// checkpoint of the lexer (every 4096 characters), with pieces that change
+// the state to the line's end or only for a while: the colours in view and
+// the line's end state are those of a whole pass after each.
+void TestHighlighter::longLineEditsMatchAWholePass()
+{
+    QFETCH(bool, programEditor);
+    QString line;
+    for (int i = 0; line.size() < 60000; ++i)
+        line += QStringLiteral("<a href=\"p%1.htm\" title='x'>x &amp; y</a><!-- c --> t ").arg(i);
+    const std::unique_ptr<QPlainTextEdit> owned =
+        programEditor ? std::make_unique<TMemo>() : std::make_unique<QPlainTextEdit>();
+    QPlainTextEdit &editor = *owned;
+    editor.resize(500, 300);
+    editor.setPlainText(QStringLiteral("<p>\n") + line + QStringLiteral("\n<b>end</b>"));
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    HtmlHighlighter highlighter(&editor);
+    highlighter.attach();
+    QCoreApplication::processEvents();
+    const QStringList pieces = {
+        QStringLiteral("<!--"),  QStringLiteral("-->"),      QStringLiteral("\""),
+        QStringLiteral("'"),     QStringLiteral("<script>"), QStringLiteral("</script>"),
+        QStringLiteral("<b "),   QStringLiteral(">"),        QStringLiteral("x"),
+        QStringLiteral("&amp;"),
+    };
+    const QTextBlock longLine = editor.document()->findBlockByNumber(1);
+    QRandomGenerator random(5);
+    for (int round = 0; round < 60; ++round) {
+        const int length = longLine.length() - 1;
+        int at = random.bounded(2) ? random.bounded(length)
+                                   : std::min(length, 4096 * random.bounded(1, length / 4096 + 1) +
+                                                          random.bounded(-6, 6));
+        if (round % 3 == 0) { // where the caret is, in view
+            at = editor.textCursor().positionInBlock();
+        }
+        QTextCursor cursor(editor.document());
+        cursor.setPosition(longLine.position() + at);
+        if (random.bounded(4) == 0) {
+            cursor.setPosition(longLine.position() + std::min(length, at + 1 + random.bounded(5)),
+                               QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        } else {
+            cursor.insertText(pieces.at(random.bounded(pieces.size())));
+        }
+        if (round % 5 == 0) { // look elsewhere in the line
+            editor.setTextCursor(cursor);
+            editor.ensureCursorVisible();
+        }
+        QCoreApplication::processEvents();
+
+        const QString context = QStringLiteral("round %1 at %2").arg(round).arg(at);
+        const QStringList lines = editor.toPlainText().split(QLatin1Char('\n'));
+        int state = -1;
+        for (int i = 0; i < 2; ++i)
+            state = lineEndState(lines.at(i), state);
+        QVERIFY2(highlighter.lineEndState(1) == state, qPrintable(context));
+        const QString expected = roleMap(editor.toPlainText()).split(QLatin1Char('\n')).at(1);
+        const QRect area = editor.viewport()->rect();
+        const int from = editor.cursorForPosition(area.topLeft()).positionInBlock();
+        const int to = editor.cursorForPosition(area.bottomRight()).positionInBlock();
+        const QString map = colourMap(longLine, editor.palette().color(QPalette::Base));
+        QVERIFY2(map.mid(from, to - from) == expected.mid(from, to - from), qPrintable(context));
+    }
 }
 
 QTEST_MAIN(TestHighlighter)

@@ -250,11 +250,11 @@ int SpellingUnderline::markShownPart(const QTextBlock &block, const QString &tex
         to = std::min(length, LongLine); // not laid out yet: its start shows
     from = std::max(0, from - LongLineMargin);
     to = std::min(length, to + LongLineMargin);
-    const LinePoint start = restartPointBefore(text, state, from);
-    const QStringView rest = QStringView(text).sliced(start.offset);
+    const ScanPoint start = restartPointBefore(text, state, from);
+    const QStringView rest = QStringView(text).sliced(start.position);
     const LineMarks &part =
-        lineMarks(rest.first(to - start.offset).toString(), start.state, checker);
-    markLine(block, start.offset, part, to < length ? to : -1);
+        lineMarks(rest.first(to - start.position).toString(), start.state, checker);
+    markLine(block, start.position, part, to < length ? to : -1);
     return lineEndState(rest, start.state);
 }
 
