@@ -685,6 +685,7 @@ void TForm1::LoadConfig()
 {
     m_settings->load();
     spelling().setSettings(m_spellingOptions);
+    spelling().loadDefaultAhead();
     preview().browser().setBrowserCommand(m_browserCommand);
 }
 
