@@ -5,6 +5,8 @@
 #include "platform/inifile.h"
 #include "tools/templates.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 namespace orvex {
@@ -49,6 +51,16 @@ std::vector<SettingValue> Settings::currentValues() const
     return values;
 }
 
+// Whether the file holds what `ini` would write and could take a write.
+static bool isWritableAsIs(const QString &path, const IniFile &ini)
+{
+    const QFileInfo file(path);
+    if (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable())
+        return false;
+    QFile bytes(path);
+    return bytes.open(QIODevice::ReadOnly) && bytes.readAll() == ini.serialize();
+}
+
 void Settings::load()
 {
     m_busy = true;
@@ -62,9 +74,11 @@ void Settings::load()
     m_toldValues = m_fileAtSync;
     m_lastSession = readLastSession(ini);
 
-    // The blank template is always there; the file gets it at once.
+    // The blank template is always there; the file gets it at once. A file
+    // that already reads so and can be written is not written again: the
+    // write waits for the disk.
     ini.writeString(Templates, BlankDocument, NoFile);
-    if (!ini.save(path)) {
+    if (!isWritableAsIs(path, ini) && !ini.save(path)) {
         tellFailure(path, true);
         m_listsAtSync = m_toldLists = currentLists();
         m_busy = false;

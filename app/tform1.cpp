@@ -60,6 +60,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 namespace orvex {
 
@@ -421,6 +422,15 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         if (auto *window = qobject_cast<QWidget *>(watched))
             returnFocusAfter(window);
         break;
+    case QEvent::Expose:
+        // The first tick's work (the about window, the files of the command
+        // line) starts once the window is on screen, not a timer interval on.
+        if (FirstTick && watched == windowHandle() && windowHandle()->isExposed())
+            QTimer::singleShot(0, this, [this] {
+                if (FirstTick)
+                    Timer1Timer();
+            });
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         auto *button = qobject_cast<QToolButton *>(watched);
@@ -685,6 +695,7 @@ void TForm1::LoadConfig()
 {
     m_settings->load();
     spelling().setSettings(m_spellingOptions);
+    spelling().loadDefaultAhead();
     preview().browser().setBrowserCommand(m_browserCommand);
 }
 

@@ -4,18 +4,22 @@
 // Opening: from process start until the page is shown and no work is
 // pending (the event loop idle, no colouring waiting, no CPU used for
 // 500 ms), with the CPU time spent after the first paint and the peak
-// memory; each side in processes of its own, in alternating rounds.
+// memory; each side in processes of its own, in alternating rounds. Orvex
+// starts as the program does, with the page on its command line.
 // A typed key: from the key until the event loop is idle again (every
 // timer and posted event it causes has run and the screen is painted), with
 // the area repainted per key. Ctrl+End: the jump to the last line until it
 // is painted with its colours.
 //
-//   QT_QPA_PLATFORM=offscreen build/bench/bench_highlight [rounds] [--quick]
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_highlight [rounds] [--quick] [--open]
+//   --quick: without the 64 MiB page and the 20 MB one-line page
+//   --open: the opening of the pages with line breaks alone
 //   ... bench_highlight --keys        the typed key and Ctrl+End in the 10 MB page alone
 //   ... bench_highlight --line-keys   the typed keys in the one-line pages alone
 
+#include "app/commandline.h"
 #include "app/editorcomforts.h"
-#include "app/resources.h"
+#include "app/startup.h"
 #include "app/tform1.h"
 #include "benchtools.h"
 #include "pagegen.h"
@@ -24,6 +28,7 @@
 #include "platform/pagecodec.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPaintEvent>
@@ -97,14 +102,37 @@ protected:
 
 // --- opening, in a process of its own ------------------------------------
 
+// Counts the paints of the widget that `shown` names at each paint: Orvex
+// makes the page's editor only when it opens the page.
+class ShownPaints : public QObject
+{
+public:
+    explicit ShownPaints(std::function<QWidget *()> shown) : m_shown(std::move(shown))
+    {
+        qApp->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched == m_shown())
+            ++paints;
+        return false;
+    }
+
+private:
+    std::function<QWidget *()> m_shown;
+};
+
 // Runs the event loop until the page has been painted, nothing waits and
 // the process has used no CPU for QuietMs; prints the time from process
 // start to the end of the work, the CPU time after the first paint and the
-// peak memory.
-int reportWhenIdle(QWidget *viewport, const std::function<bool()> &pending)
+// peak memory. `viewport` names the page's editor once there is one.
+int reportWhenIdle(const std::function<QWidget *()> &viewport, const std::function<bool()> &pending)
 {
     const qint64 launch = qEnvironmentVariable(LaunchVariable).toLongLong();
-    PaintWatch watch(viewport);
+    ShownPaints watch(viewport);
     double firstPaintMs = -1, cpuAtPaint = 0;
     qint64 lastBusy = monotonicNs();
     double lastCpu = cpuMs(); // at the end of the work
@@ -144,23 +172,27 @@ int openBare(const QString &path)
     editor.show();
     waitExposed(editor);
     editor.setPlainText(QString::fromLatin1(readAll(path)));
-    return reportWhenIdle(editor.viewport(), [] { return false; });
+    return reportWhenIdle([&editor] { return editor.viewport(); }, [] { return false; });
 }
 
+// The program's own start, as main() runs it, with the page on the command
+// line; only the window's size is the benchmark's, that of the plain editor.
 int openOrvex(const QString &path)
 {
-    initResources();
-    TForm1 form;
-    form.FirstTick = false;
+    nameApplication();
+    Startup program(parseCommandLine({QStringLiteral("orvex"), path}, QDir::currentPath()));
+    if (program.handedOver())
+        return 1;
+    TForm1 &form = program.form();
     form.resize(WindowSize);
     form.show();
-    waitExposed(form);
-    form.documents().openfile(path);
-    TMemo *memo = form.documents().currmemo;
-    if (!memo)
-        return 1;
-    return reportWhenIdle(memo->viewport(), [memo] {
-        return memo->highlighter() && memo->highlighter()->hasPendingLines();
+    const auto editor = [&form]() -> TMemo * { return form.documents().currmemo; };
+    const auto viewport = [editor]() -> QWidget * {
+        return editor() ? editor()->viewport() : nullptr;
+    };
+    return reportWhenIdle(viewport, [editor] {
+        TMemo *memo = editor();
+        return !memo || (memo->highlighter() && memo->highlighter()->hasPendingLines());
     });
 }
 
@@ -446,13 +478,26 @@ int main(int argc, char **argv)
         return 0;
     }
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
-    const bool quick = argc > 2 && qstrcmp(argv[2], "--quick") == 0;
+    const QByteArrayList options(argv + std::min(argc, 2), argv + argc);
+    const bool quick = options.contains("--quick");
+    const bool openOnly = options.contains("--open");
 
     QTemporaryDir dir;
-    // The program reads and writes no settings or recovery files of the user's.
+    // The program reads and writes no settings or recovery files of the
+    // user's, and talks to no other running Orvex (a folder of its own for
+    // the socket of the one program for every window).
     qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_STATE_HOME", dir.filePath(QStringLiteral("state")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
+    const QString runtime = dir.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    // A page opened from the command line, without the about window, which
+    // waits for the user.
+    QDir().mkpath(dir.filePath(QStringLiteral("config")));
+    writeAll(dir.filePath(QStringLiteral("config/orvex16.ini")), "[Start-up]\nShowAboutWindow=0\n");
 
     using namespace orvex::bench;
     constexpr qsizetype Page5M = 5 * Page1M;
@@ -462,12 +507,16 @@ int main(int argc, char **argv)
         {"1 MB", generatePage(Page1M)},
         {"10 MB", generatePage(Page10M)},
         {"5 MB", generatePage(Page5M)},
-        {"5 MB on one line", generateOneLinePage(Page5M)},
-        {"1 MB on one line", generateOneLinePage(Page1M)},
     };
+    if (!openOnly) {
+        openPages.push_back({"5 MB on one line", generateOneLinePage(Page5M)});
+        openPages.push_back({"1 MB on one line", generateOneLinePage(Page1M)});
+    }
     if (!quick)
         openPages.push_back({"64 MiB", generatePage(Page64Mi)});
     const std::vector<double> idle = benchOpening(dir, openPages, rounds);
+    if (openOnly)
+        return 0;
     std::printf("  5 MB on one line against the same bytes with line breaks (Orvex): %.2f\n",
                 idle[3] / idle[2]);
     openPages.clear();

@@ -83,6 +83,8 @@ void TDocInfo::createEditor()
 void TDocInfo::load(Loading loading)
 {
     pagecodec::Page page = readFile(loading);
+    // The document area's editor fills its room.
+    Editor->prepareShownSize(m_host.documentArea()->contentsRect().size());
     Editor->setText(page.decoded.text);
     page.decoded.text.clear();
     if (page.decoded.caret >= 0)

@@ -5,6 +5,7 @@
 #include "platform/linenumberarea.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -331,9 +332,33 @@ void TMemo::updateGutterMargin()
         m_lineNumbers->placeBeside();
 }
 
+void TMemo::prepareShownSize(const QSize &size)
+{
+    if (isVisible() || size.isEmpty())
+        return;
+    // The editor's own resize places the viewport; the viewport's resize
+    // lays the (empty) page out.
+    resize(size);
+    QResizeEvent editorResize(size, QSize());
+    QCoreApplication::sendEvent(this, &editorResize);
+    QResizeEvent viewportResize(viewport()->size(), QSize());
+    QCoreApplication::sendEvent(viewport(), &viewportResize);
+}
+
+// A hidden editor (or its viewport) is resized when it is shown, with no
+// old size, and QPlainTextEdit then lays out every line again, making a
+// QTextLayout for each line of the page, although the lines are laid out
+// for the width the viewport has: that pass is left out.
 void TMemo::resizeEvent(QResizeEvent *event)
 {
-    QPlainTextEdit::resizeEvent(event);
+    if (!event->oldSize().isValid() && m_laidOutWidth > 0 &&
+        viewport()->width() == m_laidOutWidth) {
+        QResizeEvent sameWidth(event->size(), event->size());
+        QPlainTextEdit::resizeEvent(&sameWidth);
+    } else {
+        QPlainTextEdit::resizeEvent(event);
+    }
+    m_laidOutWidth = viewport()->width();
     if (m_lineNumbers)
         m_lineNumbers->placeBeside();
 }

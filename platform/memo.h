@@ -41,6 +41,11 @@ public:
     // The first characters of the text (breaks as CR LF), read without
     // copying the rest.
     QString leadingText(int count) const;
+    // Takes, while hidden and before its text comes in, the size the editor
+    // will be shown at: its lines are laid out for that width once, and not
+    // every one of them again when it is shown (an empty size changes
+    // nothing).
+    void prepareShownSize(const QSize &size);
     // Replaces the whole text without an undo step (loading a file).
     void setText(const QString &text);
     void clearText();
@@ -119,6 +124,7 @@ private:
     // Follows the document's edits; mutable as a lookup may rebuild it.
     mutable BlockIndex m_blocks;
     LineNumberArea *m_lineNumbers = nullptr;
+    int m_laidOutWidth = -1; // of the viewport, at the last resize
     HtmlHighlighter *m_highlighter = nullptr;
     std::map<QString, QList<QTextEdit::ExtraSelection>> m_selectionLayers;
 };

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 using orvex::TMemo;
 
@@ -31,6 +33,8 @@ private Q_SLOTS:
     void wrap();
     void wrapIsOneUndoStep();
     void lengthsBeyond32767StayPositive();
+    void preparedEditorWrapsAsOneShownFirst_data();
+    void preparedEditorWrapsAsOneShownFirst();
 };
 
 void TestMemo::positionsCountLineBreaksAsTwo_data()
@@ -263,6 +267,60 @@ void TestMemo::lengthsBeyond32767StayPositive()
     memo.setSelStart(35000);
     QCOMPARE(memo.textLength(), 40000);
     QCOMPARE(memo.selStart(), 35000);
+}
+
+void TestMemo::preparedEditorWrapsAsOneShownFirst_data()
+{
+    QTest::addColumn<QSize>("prepared");
+    QTest::newRow("the size it is shown at") << QSize(500, 300);
+    QTest::newRow("narrower") << QSize(300, 300);
+    QTest::newRow("wider") << QSize(700, 200);
+    QTest::newRow("no size") << QSize();
+}
+
+// An editor given a size while hidden, before its text comes in, wraps its
+// lines on screen as one shown first and given the text then.
+void TestMemo::preparedEditorWrapsAsOneShownFirst()
+{
+    QFETCH(QSize, prepared);
+    const QSize shown(500, 300);
+    QString text;
+    for (int line = 0; line < 3000; ++line)
+        text += QStringLiteral("word ").repeated(10 + line % 90) + QStringLiteral("\r\n");
+    const int caret = int(text.size() / 2);
+
+    TMemo reference;
+    reference.resize(shown);
+    reference.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reference));
+    reference.setText(text);
+    reference.setSelStart(caret);
+
+    TMemo memo;
+    memo.prepareShownSize(prepared);
+    memo.setText(text);
+    memo.setSelStart(caret);
+    memo.resize(shown);
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    QCoreApplication::processEvents();
+
+    QCOMPARE(memo.viewport()->width(), reference.viewport()->width());
+    int compared = 0;
+    for (QTextBlock a = memo.document()->firstBlock(), b = reference.document()->firstBlock();
+         a.isValid(); a = a.next(), b = b.next()) {
+        // Lines neither editor has laid out yet are left out.
+        if (a.layout()->lineCount() == 0 || b.layout()->lineCount() == 0)
+            continue;
+        QCOMPARE(a.layout()->lineCount(), b.layout()->lineCount());
+        for (int line = 0; line < a.layout()->lineCount(); ++line)
+            QCOMPARE(a.layout()->lineAt(line).textStart(), b.layout()->lineAt(line).textStart());
+        ++compared;
+    }
+    QVERIFY(compared > 0);
+    for (QTextBlock block = memo.firstShownBlock(); block.isValid() && block.layout()->lineCount();
+         block = block.next())
+        QVERIFY(block.layout()->lineCount() > 1); // wrapped at the shown width
 }
 
 QTEST_MAIN(TestMemo)

@@ -5,6 +5,7 @@
 #include "pagelimit.h"
 
 #include <QDir>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void noListUnlessAsked();
     void aboutWindowAtStart_data();
     void aboutWindowAtStart();
+    void commandLineFilesOpenOnceTheWindowShows();
 
 private:
     QString file(const QString &name, const QByteArray &bytes)
@@ -130,6 +132,20 @@ void TestSession::aboutWindowAtStart()
     startUp(f);
     QCOMPARE(f.dialogs->dialogsShown.contains(QStringLiteral("splash")), shown);
     QCOMPARE(f.form->documents().captions(), QStringList{"a.htm"});
+}
+
+// The files of the command line open as soon as the window is on screen,
+// without waiting for the first tick of the timer.
+void TestSession::commandLineFilesOpenOnceTheWindowShows()
+{
+    const QString a = file(QStringLiteral("a.htm"), "a");
+    FormFixture f("[Start-up]\nShowAboutWindow=0\n");
+    f.form->findChild<QTimer *>(QStringLiteral("Timer1"))->stop();
+    f.form->setCommandLine({a});
+    f.form->FirstTick = true;
+    f.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    QTRY_COMPARE(f.form->documents().captions(), QStringList{"a.htm"});
 }
 
 QTEST_MAIN(TestSession)

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 
 #include <csignal>
+#include <sys/stat.h>
 
 using namespace orvex;
 
@@ -31,6 +32,8 @@ private Q_SLOTS:
     void blankDocumentTemplateAlwaysNamesNoFile();
     void garbageInTheFile();
     void unwritableSettingsFolder();
+    void startUpWritesOnlyAChange_data();
+    void startUpWritesOnlyAChange();
     void recentListRules();
     void recentEntriesOpenDocumentsOrProjects();
     void extractExtension_data();
@@ -185,6 +188,40 @@ void TestSettings::garbageInTheFile()
     // Lines it does not understand survive the next write.
     f.form->close();
     QVERIFY(readFileBytes(f.settingsPath()).contains("no equals sign here"));
+}
+
+void TestSettings::startUpWritesOnlyAChange_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("as the program writes it")
+        << QByteArray("[Templates]\nBlank Document=(none)\n") << false;
+    QTest::newRow("without the blank template") << QByteArray("[Find]\nMatchCase=0\n") << true;
+    QTest::newRow("CR LF line ends")
+        << QByteArray("[Templates]\r\nBlank Document=(none)\r\n") << true;
+}
+
+// The start-up writes the settings file only when that changes it: a write
+// waits for the disk.
+void TestSettings::startUpWritesOnlyAChange()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, written);
+    FormFixture f;
+    writeFileBytes(f.settingsPath(), settings);
+    const auto inode = [&f] {
+        struct stat info
+        {
+        };
+        return ::stat(QFile::encodeName(f.settingsPath()).constData(), &info) == 0 ? info.st_ino
+                                                                                   : ino_t(0);
+    };
+    const ino_t before = inode();
+    QVERIFY(before != 0);
+    f.startAgain();
+    QCOMPARE(inode() != before, written);
+    QVERIFY(readFileBytes(f.settingsPath()).contains("[Templates]\nBlank Document=(none)\n"));
+    QVERIFY(f.dialogs->messageTexts().isEmpty());
 }
 
 void TestSettings::unwritableSettingsFolder()

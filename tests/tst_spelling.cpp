@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -165,6 +166,8 @@ private Q_SLOTS:
     void underlineMarksShownLinesOnly();
     void underlineOnALongLineMarksWhereItShows();
     void underlineFollowsOptions();
+    void dictionaryLoadsAhead_data();
+    void dictionaryLoadsAhead();
     void spellingFromTheMainWindow();
 };
 
@@ -655,9 +658,38 @@ void TestSpelling::underlineFollowsOptions()
     QVERIFY(underline->marks().isEmpty());
 }
 
+void TestSpelling::dictionaryLoadsAhead_data()
+{
+    QTest::addColumn<bool>("asYouType");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("ahead");
+    QTest::newRow("the locale's") << true << QString() << u"en_US"_s;
+    QTest::newRow("the chosen one") << true << u"fr"_s << u"fr"_s;
+    QTest::newRow("not checked as typed") << false << u"fr"_s << QString();
+}
+
+// Only the dictionary loaded ahead is ready without a turn of the event loop.
+void TestSpelling::dictionaryLoadsAhead()
+{
+    QFETCH(bool, asYouType);
+    QFETCH(QString, chosen);
+    QFETCH(QString, ahead);
+    SpellingFixture fixture;
+    fixture.spelling->setSettings({asYouType, chosen});
+    QSignalSpy ready(fixture.spelling.get(), &Spelling::checkerReady);
+    fixture.spelling->loadDefaultAhead();
+    if (!ahead.isEmpty())
+        QVERIFY(ready.wait(30000));
+    for (const QString &language : {u"en_US"_s, u"fr"_s})
+        QCOMPARE(fixture.spelling->checkerWhenReady(language) != nullptr, language == ahead);
+}
+
 void TestSpelling::spellingFromTheMainWindow()
 {
     FormFixture fixture;
+    // The dictionary of the locale loads beside the start-up.
+    QSignalSpy ready(&fixture.form->spelling(), &Spelling::checkerReady);
+    QVERIFY(ready.wait(30000));
     QCOMPARE(child<QAction>(*fixture.form, "Spelling1")->shortcut(), QKeySequence(Qt::Key_F7));
     QCOMPARE(child<QAction>(*fixture.form, "Spelling1")->text(), u"&Spelling..."_s);
     fixture.addDocument(u"<html lang=\"en\"><p>teh wrold</p>"_s);

@@ -136,6 +136,14 @@ Checker *Spelling::checkerWhenReady(const QString &language)
     return entry->done ? entry->loaded.checker.get() : nullptr;
 }
 
+void Spelling::loadDefaultAhead()
+{
+    if (!m_settings.checkAsYouType)
+        return;
+    if (const QString language = languageFor({}); !language.isEmpty())
+        startLoading(language);
+}
+
 QString Spelling::problem(const QString &language) const
 {
     const auto found = m_entries.constFind(language);
