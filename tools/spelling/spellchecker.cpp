@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <mutex>
 
 namespace orvex::spelling {
 
@@ -168,7 +169,18 @@ QString pageLanguage(QStringView leadingText)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
-Checker::~Checker() = default;
+namespace {
+// Hunspell keeps one table shared by its instances, made by the first and
+// freed by the last without a lock: dictionaries loaded on worker threads
+// are made and dropped one at a time.
+std::mutex hunspellLifetime;
+} // namespace
+
+Checker::~Checker()
+{
+    const std::lock_guard lock(hunspellLifetime);
+    m_hunspell.reset();
+}
 
 std::unique_ptr<Checker> Checker::load(const Dictionary &dictionary, QString *problem)
 {
@@ -182,9 +194,12 @@ std::unique_ptr<Checker> Checker::load(const Dictionary &dictionary, QString *pr
 
     std::unique_ptr<Checker> checker(new Checker);
     checker->m_language = dictionary.language;
-    checker->m_hunspell =
-        std::make_unique<Hunspell>(QFile::encodeName(dictionary.affPath).constData(),
-                                   QFile::encodeName(dictionary.dicPath).constData());
+    {
+        const std::lock_guard lock(hunspellLifetime);
+        checker->m_hunspell =
+            std::make_unique<Hunspell>(QFile::encodeName(dictionary.affPath).constData(),
+                                       QFile::encodeName(dictionary.dicPath).constData());
+    }
     const QString set = QString::fromStdString(checker->m_hunspell->get_dict_encoding());
     checker->m_utf8 = set.compare(QStringLiteral("UTF-8"), Qt::CaseInsensitive) == 0;
     if (!checker->m_utf8) {
