@@ -26,6 +26,8 @@
 #include "platform/htmlhighlighter.h"
 #include "platform/memo.h"
 #include "platform/pagecodec.h"
+#include "tools/spelling/spelling.h"
+#include "tools/spelling/spellingunderline.h"
 
 #include <QApplication>
 #include <QDir>
@@ -309,8 +311,21 @@ Editor bareEditor(const QString &text)
     return editor;
 }
 
+// The dictionary of the spelling marks, loaded once for every editor.
+spelling::Spelling &englishSpelling()
+{
+    static QTemporaryDir data;
+    static spelling::Spelling spelling(spelling::systemDictionaryFolders(),
+                                       data.filePath(QStringLiteral("words.txt")),
+                                       QStringLiteral("en_US"));
+    if (!spelling.checker(QStringLiteral("en_US")))
+        qFatal("no en_US dictionary: install hunspell-en-us");
+    return spelling;
+}
+
 // The editor as a document's tab has it: colouring, line numbers, the
-// matching-tag marks and the caret's line and column in a status field.
+// matching-tag marks, the spelling marks and the caret's line and column in
+// a status field.
 Editor orvexEditor(const QString &text, QString *status)
 {
     Editor editor;
@@ -320,12 +335,13 @@ Editor orvexEditor(const QString &text, QString *status)
     comforts.setSettings({true, true});
     comforts.attach(*memo);
     TMemo *raw = memo.get();
+    auto *underline = new spelling::SpellingUnderline(*raw, englishSpelling());
     QObject::connect(raw, &QPlainTextEdit::cursorPositionChanged, raw,
                      [raw, status] { *status = EditorComforts::caretText(raw); });
-    editor.pending = [raw] {
+    editor.pending = [raw, underline] {
         const QTimer *marks = raw->findChild<TagMatchMarker *>()->findChild<QTimer *>();
         return (raw->highlighter() && raw->highlighter()->hasPendingLines()) ||
-               (marks && marks->isActive());
+               (marks && marks->isActive()) || underline->hasPendingWork();
     };
     editor.memo = raw;
     editor.widget = std::move(memo);

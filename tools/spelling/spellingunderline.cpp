@@ -1,5 +1,6 @@
 #include "tools/spelling/spellingunderline.h"
 
+#include "platform/htmlhighlighter.h"
 #include "platform/htmllexer.h"
 #include "platform/memo.h"
 #include "tools/spelling/spelling.h"
@@ -127,18 +128,40 @@ bool SpellingUnderline::timeIsUp(const QElapsedTimer &clock) const
 }
 
 // The marks shown follow the edits by themselves, so after most keys the new
-// ones are the same and the editor is not repainted for them.
-void SpellingUnderline::show(const QList<QTextEdit::ExtraSelection> &marks)
+// ones are the same and the editor is not repainted for them; a mark that
+// stays keeps its cursor (placing a new one measures the line's layout).
+void SpellingUnderline::show(const std::vector<std::pair<int, int>> &found)
 {
     const QList<QTextEdit::ExtraSelection> shown = m_editor.selectionLayer(LayerName);
-    const bool same =
-        std::equal(marks.cbegin(), marks.cend(), shown.cbegin(), shown.cend(),
-                   [](const QTextEdit::ExtraSelection &a, const QTextEdit::ExtraSelection &b) {
-                       return a.cursor.anchor() == b.cursor.anchor() &&
-                              a.cursor.position() == b.cursor.position();
-                   });
-    if (!same)
-        m_editor.setSelectionLayer(LayerName, marks);
+    const auto sameAs = [](const QTextEdit::ExtraSelection &mark, std::pair<int, int> span) {
+        return mark.cursor.anchor() == span.first && mark.cursor.position() == span.second;
+    };
+    if (std::equal(found.cbegin(), found.cend(), shown.cbegin(), shown.cend(),
+                   [&sameAs](std::pair<int, int> span, const QTextEdit::ExtraSelection &mark) {
+                       return sameAs(mark, span);
+                   }))
+        return;
+    QTextCharFormat format;
+    format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    format.setUnderlineColor(Qt::red);
+    QList<QTextEdit::ExtraSelection> marks;
+    marks.reserve(qsizetype(found.size()));
+    auto old = shown.cbegin();
+    for (const auto &span : found) {
+        while (old != shown.cend() && old->cursor.anchor() < span.first)
+            ++old;
+        if (old != shown.cend() && sameAs(*old, span)) {
+            marks << *old;
+            continue;
+        }
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(m_editor.document());
+        mark.cursor.setPosition(span.first);
+        mark.cursor.setPosition(span.second, QTextCursor::KeepAnchor);
+        mark.format = format;
+        marks << mark;
+    }
+    m_editor.setSelectionLayer(LayerName, marks);
 }
 
 void SpellingUnderline::runSlice()
@@ -164,13 +187,31 @@ void SpellingUnderline::runSlice()
         return;
     }
     const int first = m_editor.firstShownBlock().blockNumber();
-    if (first < 0 || !extendStates(first, clock) || !walkShownLines(clock)) {
+    if (first < 0 || !stateKnownBefore(first, clock) || !walkShownLines(clock)) {
         m_longestSliceNs = std::max(m_longestSliceNs, clock.nsecsElapsed());
         m_timer->start();
         return;
     }
     show(m_found);
     m_longestSliceNs = std::max(m_longestSliceNs, clock.nsecsElapsed());
+}
+
+// The lexer's state at the start of a block: the colouring's, which has it
+// for the shown lines, or else learnt here; false when the slice's time ran
+// out first.
+bool SpellingUnderline::stateKnownBefore(int block, const QElapsedTimer &clock)
+{
+    if (m_walkBlock >= 0)
+        return true; // the walk under way knows its state
+    HtmlHighlighter *colouring = m_editor.highlighter();
+    if (colouring && colouring->isAttached()) {
+        m_firstState = block == 0 ? -1 : colouring->lineEndState(block - 1);
+        return true;
+    }
+    if (!extendStates(block, clock))
+        return false;
+    m_firstState = m_states[size_t(block)];
+    return true;
 }
 
 // Learns the lexer's state at the start of each block up to untilBlock;
@@ -221,20 +262,12 @@ const SpellingUnderline::LineMarks &SpellingUnderline::lineMarks(const QString &
 int SpellingUnderline::markLine(const QTextBlock &block, int offset, const LineMarks &line,
                                 int cutAt)
 {
-    QTextCharFormat format;
-    format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
-    format.setUnderlineColor(Qt::red);
+    const int at = block.position() + offset;
     for (const auto &[start, length] : line.misspelled) {
         // A word that runs to where the reading was cut may go on.
         if (offset + start + length == cutAt)
             continue;
-        QTextEdit::ExtraSelection mark;
-        mark.cursor = QTextCursor(block);
-        mark.cursor.setPosition(block.position() + offset + start);
-        mark.cursor.setPosition(block.position() + offset + start + length,
-                                QTextCursor::KeepAnchor);
-        mark.format = format;
-        m_found << mark;
+        m_found.emplace_back(at + start, at + start + length);
     }
     return line.endState;
 }
@@ -265,7 +298,7 @@ bool SpellingUnderline::walkShownLines(const QElapsedTimer &clock)
     const int last = m_editor.lastShownBlock().blockNumber() + 1;
     if (m_walkBlock < 0) {
         m_walkBlock = m_editor.firstShownBlock().blockNumber();
-        m_walkState = m_states[size_t(m_walkBlock)];
+        m_walkState = m_firstState;
         m_found.clear();
     }
     QTextBlock block = m_editor.document()->findBlockByNumber(m_walkBlock);

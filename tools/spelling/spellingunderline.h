@@ -60,26 +60,28 @@ private:
     void restart();
     void onContentsChange(int position, int removed, int added);
     void runSlice();
+    bool stateKnownBefore(int block, const QElapsedTimer &clock);
     bool extendStates(int untilBlock, const QElapsedTimer &clock);
     bool walkShownLines(const QElapsedTimer &clock);
     int markLine(const QTextBlock &block, int offset, const LineMarks &line, int cutAt = -1);
     int markShownPart(const QTextBlock &block, const QString &text, int state, Checker &checker);
-    void show(const QList<QTextEdit::ExtraSelection> &marks);
+    void show(const std::vector<std::pair<int, int>> &found);
     bool timeIsUp(const QElapsedTimer &clock) const;
 
     TMemo &m_editor;
     Spelling &m_spelling;
     QTimer *m_timer;
     // The colouring lexer's state at the start of each block, for a prefix
-    // of the document.
+    // of the document, when the editor is not coloured.
     std::vector<int> m_states;
+    int m_firstState = -1; // at the start of the first shown block
     QString m_language;
     bool m_languageKnown = false;
     bool m_waitForDictionary = false;
     // The walk through the shown lines under way.
     int m_walkBlock = -1;
     int m_walkState = -1;
-    QList<QTextEdit::ExtraSelection> m_found;
+    std::vector<std::pair<int, int>> m_found; // start and end in the document
     bool m_noDeadline = false;
     QHash<std::pair<int, QString>, LineMarks> m_lines;
     qint64 m_longestSliceNs = 0;
