@@ -418,12 +418,15 @@ QTextBlock TMemo::firstShownBlock() const
 
 QTextBlock TMemo::lastShownBlock() const
 {
-    const int bottom = viewport()->height();
+    // Heights are added up line by line: blockBoundingGeometry() walks down
+    // from the first shown line at every call.
+    const qreal bottom = viewport()->height();
     QTextBlock block = firstVisibleBlock();
     QTextBlock last = block;
-    const QPointF offset = contentOffset();
-    while (block.isValid() && blockBoundingGeometry(block).translated(offset).top() < bottom) {
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    while (block.isValid() && top < bottom) {
         last = block;
+        top += blockBoundingRect(block).height();
         block = block.next();
     }
     return last;
