@@ -63,7 +63,7 @@ void EditorLayout::documentChanged(int from, int removed, int added)
     }
     if (edit.position >= 0 && (inView.isEmpty() || !isWithinColouredLine(edit, inView, blockCount)))
         QPlainTextDocumentLayout::documentChanged(edit.position, edit.removed, edit.added);
-    layOutNewColours(lines);
+    layOutNewColours(lines, edit);
 }
 
 // An edit inside one line that got new colours is laid out with them, once:
@@ -82,10 +82,13 @@ bool EditorLayout::isWithinColouredLine(const Edit &edit, const Range &coloured,
 
 // A line that grows or shrinks moves the lines below it, and then
 // everything is repainted.
-void EditorLayout::layOutNewColours(const std::vector<std::pair<QTextBlock, int>> &lines)
+void EditorLayout::layOutNewColours(const std::vector<std::pair<QTextBlock, int>> &lines,
+                                    const Edit &edit)
 {
     bool heightChanged = false;
     for (const auto &[block, lineCount] : lines) {
+        if (edit.position >= 0 && block.contains(edit.position))
+            keepGlyphsOf(block);
         ensureBlockLayout(block);
         if (block.lineCount() != lineCount)
             heightChanged = true;
@@ -94,6 +97,24 @@ void EditorLayout::layOutNewColours(const std::vector<std::pair<QTextBlock, int>
     }
     if (heightChanged)
         Q_EMIT update(QRectF(0., -document()->documentMargin(), 1000000000., 1000000000.));
+}
+
+// A QTextLayout drops its shaped glyphs once laid out, and a line in many
+// colours is shaped again, run by run, at every paint. The line being typed
+// in keeps them; the one before gives them back, and a very long line never
+// keeps them (they take many times the text's size).
+void EditorLayout::keepGlyphsOf(const QTextBlock &block)
+{
+    if (block == m_glyphsKept)
+        return;
+    if (m_glyphsKept.isValid() && m_glyphsKept.layout()->cacheEnabled()) {
+        m_glyphsKept.layout()->setCacheEnabled(false);
+        m_glyphsKept.layout()->clearLayout();
+        ensureBlockLayout(m_glyphsKept);
+    }
+    m_glyphsKept = block.length() <= GlyphsKeptUpTo ? block : QTextBlock();
+    if (m_glyphsKept.isValid())
+        m_glyphsKept.layout()->setCacheEnabled(true);
 }
 
 } // namespace orvex

@@ -45,12 +45,16 @@ private:
     };
 
     bool isWithinColouredLine(const Edit &edit, const Range &coloured, int blockCount) const;
-    void layOutNewColours(const std::vector<std::pair<QTextBlock, int>> &lines);
+    void layOutNewColours(const std::vector<std::pair<QTextBlock, int>> &lines, const Edit &edit);
+    void keepGlyphsOf(const QTextBlock &block);
+
+    static constexpr int GlyphsKeptUpTo = 4096; // characters of a line
 
     Edit m_edit;
     Range m_coloured;
     Range m_colouredInView;
     int m_blockCount; // as last laid out
+    QTextBlock m_glyphsKept; // the line typed in last
 };
 
 } // namespace orvex

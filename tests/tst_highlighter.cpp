@@ -32,6 +32,7 @@ private Q_SLOTS:
     void randomScrollsAndEdits_data();
     void randomScrollsAndEdits();
     void aKeyRepaintsItsLineUntilItWraps();
+    void onlyTheLineTypedInKeepsItsGlyphs();
     void longLineColouredWhereItShows();
     void longLineEditsMatchAWholePass_data();
     void longLineEditsMatchAWholePass();
@@ -606,6 +607,42 @@ void TestHighlighter::aKeyRepaintsItsLineUntilItWraps()
     QVERIFY(wrapped);
     const QColor background = editor.palette().color(QPalette::Base);
     QCOMPARE(colourMap(line, background), roleMap(line.text()));
+}
+
+// The line being typed in keeps its shaped glyphs for the paints that
+// follow; a line typed in before gives them back, laid out as it was, and a
+// very long line never keeps them.
+void TestHighlighter::onlyTheLineTypedInKeepsItsGlyphs()
+{
+    TMemo editor;
+    editor.resize(400, 300);
+    const QString longLine = QStringLiteral("<b>x</b> ").repeated(1000);
+    editor.setText(QStringLiteral("<p class=\"a\">one</p>\r\n<i>two</i>\r\n") + longLine);
+    editor.setColouring(true);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.setFocus();
+    const auto typeAtEndOf = [&editor](int blockNumber) {
+        QTextCursor cursor(editor.document()->findBlockByNumber(blockNumber));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        editor.setTextCursor(cursor);
+        QTest::keyClick(&editor, Qt::Key_Q);
+        QCoreApplication::processEvents();
+    };
+    const QTextBlock first = editor.document()->firstBlock();
+    const QTextBlock second = first.next();
+    typeAtEndOf(0);
+    QVERIFY(first.layout()->cacheEnabled());
+    const QRectF firstRect = editor.document()->documentLayout()->blockBoundingRect(first);
+    typeAtEndOf(1);
+    QVERIFY(!first.layout()->cacheEnabled());
+    QVERIFY(second.layout()->cacheEnabled());
+    QVERIFY(first.layout()->lineCount() > 0);
+    QCOMPARE(editor.document()->documentLayout()->blockBoundingRect(first), firstRect);
+    typeAtEndOf(2);
+    QVERIFY(!second.layout()->cacheEnabled());
+    QVERIFY(!editor.document()->lastBlock().layout()->cacheEnabled());
+    QCOMPARE(editor.document()->lastBlock().text(), longLine + u'q');
 }
 
 // Of a long line only the part around what shows holds colours, and they
