@@ -99,6 +99,21 @@ void EditorLayout::layOutNewColours(const std::vector<std::pair<QTextBlock, int>
         Q_EMIT update(QRectF(0., -document()->documentMargin(), 1000000000., 1000000000.));
 }
 
+int firstRowEndingBelow(const QTextLayout &layout, qreal y)
+{
+    int low = 0;
+    int high = layout.lineCount();
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        const QTextLine row = layout.lineAt(middle);
+        if (row.y() + row.height() <= y)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
 // A QTextLayout drops its shaped glyphs once laid out, and a line in many
 // colours is shaped again, run by run, at every paint. The line being typed
 // in keeps them; the one before gives them back, and a very long line never

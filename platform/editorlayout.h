@@ -2,6 +2,7 @@
 
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include <utility>
 #include <vector>
@@ -56,5 +57,10 @@ private:
     int m_blockCount; // as last laid out
     QTextBlock m_glyphsKept; // the line typed in last
 };
+
+// The first of a laid-out line's rows that reaches below `y` (in the
+// line's own coordinates), found by halving: a long line has many rows.
+// The row count when none does.
+int firstRowEndingBelow(const QTextLayout &layout, qreal y);
 
 } // namespace orvex

@@ -455,21 +455,9 @@ HtmlHighlighter::Stretch HtmlHighlighter::shownStretch(const QTextBlock &block,
     const QTextLayout *layout = block.layout();
     const qreal top = -EditorView::geometry(m_editor, block).top();
     const qreal bottom = top + m_editor->viewport()->height();
-    auto firstBelow = [layout](qreal y) {
-        int low = 0;
-        int high = layout->lineCount();
-        while (low < high) {
-            const int middle = (low + high) / 2;
-            const QTextLine line = layout->lineAt(middle);
-            if (line.y() + line.height() <= y)
-                low = middle + 1;
-            else
-                high = middle;
-        }
-        return low;
-    };
-    const int firstLine = std::min(firstBelow(top), layout->lineCount() - 1);
-    const int lastLine = std::clamp(firstBelow(bottom), firstLine, layout->lineCount() - 1);
+    const int firstLine = std::min(firstRowEndingBelow(*layout, top), layout->lineCount() - 1);
+    const int lastLine =
+        std::clamp(firstRowEndingBelow(*layout, bottom), firstLine, layout->lineCount() - 1);
     const QTextLine last = layout->lineAt(lastLine);
     return {layout->lineAt(firstLine).textStart(), last.textStart() + last.textLength()};
 }

@@ -442,18 +442,7 @@ std::pair<int, int> TMemo::shownPartOf(const QTextBlock &block) const
     const qreal bottom = top + viewport()->height();
     int from = length;
     int to = 0;
-    // The lines of a long line are many: find the first in view by halving.
-    int low = 0;
-    int high = layout->lineCount();
-    while (low < high) {
-        const int middle = (low + high) / 2;
-        const QTextLine line = layout->lineAt(middle);
-        if (line.y() + line.height() <= top)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    for (int number = low; number < layout->lineCount(); ++number) {
+    for (int number = firstRowEndingBelow(*layout, top); number < layout->lineCount(); ++number) {
         const QTextLine line = layout->lineAt(number);
         if (line.y() >= bottom)
             break;
