@@ -61,6 +61,16 @@ QString roleMap(const QString &source)
     return lines.join(QLatin1Char('\n'));
 }
 
+// A line of from `least` up to `most` - 1 pieces, picked at random.
+QString randomLine(const QStringList &pieces, QRandomGenerator &random, int least, int most)
+{
+    QString line;
+    const int count = int(random.bounded(least, most));
+    for (int i = 0; i < count; ++i)
+        line += pieces.at(random.bounded(int(pieces.size())));
+    return line;
+}
+
 } // namespace
 
 void TestHighlighter::lexerRoles_data()
@@ -120,10 +130,7 @@ void TestHighlighter::restartPointsReadTheRestAlike()
             .split(QLatin1Char('|'));
     QRandomGenerator random(23);
     for (int round = 0; round < 200; ++round) {
-        QString line;
-        const int count = int(random.bounded(1, 40));
-        for (int i = 0; i < count; ++i)
-            line += pieces[random.bounded(int(pieces.size()))];
+        const QString line = randomLine(pieces, random, 1, 40);
         const int start = int(random.bounded(-1, 8));
         const int n = int(line.size());
         std::vector<RoleSpan> whole;
@@ -162,10 +169,7 @@ void TestHighlighter::stateAloneMatchesAFullScan()
     QRandomGenerator random(7);
     std::vector<RoleSpan> spans;
     for (int round = 0; round < 20000; ++round) {
-        QString line;
-        const int count = random.bounded(12);
-        for (int i = 0; i < count; ++i)
-            line += pieces.at(random.bounded(pieces.size()));
+        const QString line = randomLine(pieces, random, 0, 12);
         const int state =
             packLineState(HtmlLineState(random.bounded(8)), RawElement(random.bounded(3)));
         spans.clear();
@@ -191,10 +195,7 @@ void TestHighlighter::aLineReadInPartsScansAsAWhole()
     };
     QRandomGenerator random(11);
     for (int round = 0; round < 3000; ++round) {
-        QString line;
-        const int count = 1 + random.bounded(40);
-        for (int i = 0; i < count; ++i)
-            line += pieces.at(random.bounded(pieces.size()));
+        const QString line = randomLine(pieces, random, 1, 41);
         const int n = int(line.size());
         const int start =
             packLineState(HtmlLineState(random.bounded(8)), RawElement(random.bounded(3)));
