@@ -120,16 +120,22 @@ int firstRowEndingBelow(const QTextLayout &layout, qreal y)
 // keeps them (they take many times the text's size).
 void EditorLayout::keepGlyphsOf(const QTextBlock &block)
 {
-    if (block == m_glyphsKept)
+    // Followed by a cursor: a QTextBlock of a line since removed is no
+    // handle to keep (it may name another line, or none).
+    const QTextBlock kept = m_glyphsKept.isNull() ? QTextBlock() : m_glyphsKept.block();
+    if (kept == block && kept.layout()->cacheEnabled() && block.length() <= GlyphsKeptUpTo)
         return;
-    if (m_glyphsKept.isValid() && m_glyphsKept.layout()->cacheEnabled()) {
-        m_glyphsKept.layout()->setCacheEnabled(false);
-        m_glyphsKept.layout()->clearLayout();
-        ensureBlockLayout(m_glyphsKept);
+    if (kept.isValid() && kept.layout()->cacheEnabled()) {
+        kept.layout()->setCacheEnabled(false);
+        kept.layout()->clearLayout();
+        ensureBlockLayout(kept);
     }
-    m_glyphsKept = block.length() <= GlyphsKeptUpTo ? block : QTextBlock();
-    if (m_glyphsKept.isValid())
-        m_glyphsKept.layout()->setCacheEnabled(true);
+    if (block.length() > GlyphsKeptUpTo) {
+        m_glyphsKept = QTextCursor();
+        return;
+    }
+    m_glyphsKept = QTextCursor(block);
+    block.layout()->setCacheEnabled(true);
 }
 
 } // namespace orvex

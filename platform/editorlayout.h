@@ -2,6 +2,7 @@
 
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 
 #include <utility>
@@ -55,7 +56,7 @@ private:
     Range m_coloured;
     Range m_colouredInView;
     int m_blockCount; // as last laid out
-    QTextBlock m_glyphsKept; // the line typed in last
+    QTextCursor m_glyphsKept; // at the line typed in last
 };
 
 // The first of a laid-out line's rows that reaches below `y` (in the

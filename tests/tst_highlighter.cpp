@@ -644,6 +644,14 @@ void TestHighlighter::onlyTheLineTypedInKeepsItsGlyphs()
     QVERIFY(!second.layout()->cacheEnabled());
     QVERIFY(!editor.document()->lastBlock().layout()->cacheEnabled());
     QCOMPARE(editor.document()->lastBlock().text(), longLine + u'q');
+
+    // The line typed in goes when the text is replaced; the next key lays
+    // out no line that is gone (the sanitizer build watches).
+    for (int round = 0; round < 20; ++round) {
+        editor.setText(QStringLiteral("<b>a</b>\r\n").repeated(1 + round % 7));
+        typeAtEndOf(round % 3);
+    }
+    QVERIFY(editor.textCursor().block().layout()->cacheEnabled());
 }
 
 // Of a long line only the part around what shows holds colours, and they
