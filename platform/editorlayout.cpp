@@ -38,6 +38,7 @@ void EditorLayout::noteNewColours(const QTextBlock &block, bool inView)
 // its own; anything else goes to Qt's layout as it came.
 void EditorLayout::documentChanged(int from, int removed, int added)
 {
+    followChange(from, removed, added);
     // Taken first: laying out and repainting can colour more lines, whose
     // changes come back here.
     const Edit edit = std::exchange(m_edit, {});
@@ -120,9 +121,8 @@ int firstRowEndingBelow(const QTextLayout &layout, qreal y)
 // keeps them (they take many times the text's size).
 void EditorLayout::keepGlyphsOf(const QTextBlock &block)
 {
-    // Followed by a cursor: a QTextBlock of a line since removed is no
-    // handle to keep (it may name another line, or none).
-    const QTextBlock kept = m_glyphsKept.isNull() ? QTextBlock() : m_glyphsKept.block();
+    const QTextBlock kept =
+        m_glyphsKeptAt >= 0 ? document()->findBlock(m_glyphsKeptAt) : QTextBlock();
     if (kept == block && kept.layout()->cacheEnabled() && block.length() <= GlyphsKeptUpTo)
         return;
     if (kept.isValid() && kept.layout()->cacheEnabled()) {
@@ -130,12 +130,26 @@ void EditorLayout::keepGlyphsOf(const QTextBlock &block)
         kept.layout()->clearLayout();
         ensureBlockLayout(kept);
     }
-    if (block.length() > GlyphsKeptUpTo) {
-        m_glyphsKept = QTextCursor();
-        return;
+    m_glyphsKeptAt = -1;
+    if (block.length() <= GlyphsKeptUpTo) {
+        m_glyphsKeptAt = block.position();
+        block.layout()->setCacheEnabled(true);
     }
-    m_glyphsKept = QTextCursor(block);
-    block.layout()->setCacheEnabled(true);
+}
+
+// The line that keeps its glyphs is known by where it starts, moved along
+// with every change: no QTextBlock or QTextCursor is a safe handle here (a
+// removed line's block names nothing, and a cursor made or dropped inside
+// the document's own clear() is written to after it is gone). A line whose
+// start was removed went into the line before, where it is looked for.
+void EditorLayout::followChange(int from, int removed, int added)
+{
+    if (m_glyphsKeptAt < 0 || from >= m_glyphsKeptAt)
+        return;
+    if (from + removed < m_glyphsKeptAt)
+        m_glyphsKeptAt += added - removed;
+    else
+        m_glyphsKeptAt = from;
 }
 
 } // namespace orvex

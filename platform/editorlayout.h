@@ -2,7 +2,6 @@
 
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextLayout>
 
 #include <utility>
@@ -49,6 +48,7 @@ private:
     bool isWithinColouredLine(const Edit &edit, const Range &coloured, int blockCount) const;
     void layOutNewColours(const std::vector<std::pair<QTextBlock, int>> &lines, const Edit &edit);
     void keepGlyphsOf(const QTextBlock &block);
+    void followChange(int from, int removed, int added);
 
     static constexpr int GlyphsKeptUpTo = 4096; // characters of a line
 
@@ -56,7 +56,7 @@ private:
     Range m_coloured;
     Range m_colouredInView;
     int m_blockCount; // as last laid out
-    QTextCursor m_glyphsKept; // at the line typed in last
+    int m_glyphsKeptAt = -1; // where the line typed in last starts
 };
 
 // The first of a laid-out line's rows that reaches below `y` (in the
