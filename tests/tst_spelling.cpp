@@ -579,6 +579,13 @@ void TestSpelling::underlineMarksShownLinesOnly()
     checkMarks();
     QCOMPARE(editor.lastShownBlock().blockNumber(), 400);
 
+    // A jump to a line (Go to Line, Find) marks the lines it shows.
+    editor.setTextCursor(QTextCursor(editor.document()->findBlockByNumber(200)));
+    editor.centerCursor();
+    QTRY_VERIFY(!underline->hasPendingWork());
+    QVERIFY(editor.firstShownBlock().blockNumber() > 150);
+    checkMarks();
+
     // Typing a correction takes the mark away; the other aids' layers stay.
     QTextEdit::ExtraSelection other;
     other.cursor = QTextCursor(editor.document());

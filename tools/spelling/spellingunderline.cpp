@@ -7,7 +7,6 @@
 #include "tools/spelling/textwords.h"
 
 #include <QEvent>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -44,8 +43,12 @@ SpellingUnderline::SpellingUnderline(TMemo &editor, Spelling &spelling)
     connect(m_timer, &QTimer::timeout, this, &SpellingUnderline::runSlice);
     connect(editor.document(), &QTextDocument::contentsChange, this,
             &SpellingUnderline::onContentsChange);
-    connect(editor.verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &SpellingUnderline::restart);
+    // Every move of the view comes with an update request; a jump to a line
+    // may move it without a change of the scroll bar's value.
+    connect(&editor, &QPlainTextEdit::updateRequest, this, [this](const QRect &, int scrolled) {
+        if (scrolled != 0 || m_editor.firstShownBlock().blockNumber() != m_walkedFirst)
+            restart();
+    });
     connect(&spelling, &Spelling::settingsChanged, this, [this] {
         m_languageKnown = false;
         forgetAndRestart();
@@ -298,6 +301,7 @@ bool SpellingUnderline::walkShownLines(const QElapsedTimer &clock)
     const int last = m_editor.lastShownBlock().blockNumber() + 1;
     if (m_walkBlock < 0) {
         m_walkBlock = m_editor.firstShownBlock().blockNumber();
+        m_walkedFirst = m_walkBlock;
         m_walkState = m_firstState;
         m_found.clear();
     }

@@ -81,6 +81,7 @@ private:
     // The walk through the shown lines under way.
     int m_walkBlock = -1;
     int m_walkState = -1;
+    int m_walkedFirst = -1;                   // the first shown line when the last walk began
     std::vector<std::pair<int, int>> m_found; // start and end in the document
     bool m_noDeadline = false;
     QHash<std::pair<int, QString>, LineMarks> m_lines;
