@@ -3,12 +3,14 @@
 #include "platform/editorlayout.h"
 #include "platform/htmlhighlighter.h"
 #include "platform/linenumberarea.h"
+#include "platform/wavyunderlines.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -405,10 +407,80 @@ void TMemo::setSelectionLayer(const QString &name,
     setExtraSelections(all);
 }
 
+void TMemo::setUnderlineLayer(const QString &name, const QList<QTextEdit::ExtraSelection> &marks)
+{
+    const QList<QTextEdit::ExtraSelection> before = selectionLayer(name);
+    if (marks.isEmpty())
+        m_underlineLayers.erase(name);
+    else
+        m_underlineLayers[name] = marks;
+    updateChangedMarks(before, marks);
+}
+
 QList<QTextEdit::ExtraSelection> TMemo::selectionLayer(const QString &name) const
 {
+    if (const auto found = m_underlineLayers.find(name); found != m_underlineLayers.end())
+        return found->second;
     const auto found = m_selectionLayers.find(name);
     return found == m_selectionLayers.end() ? QList<QTextEdit::ExtraSelection>() : found->second;
+}
+
+// Repaints the rows of the marks that came or went (both lists in order).
+void TMemo::updateChangedMarks(const QList<QTextEdit::ExtraSelection> &before,
+                               const QList<QTextEdit::ExtraSelection> &after)
+{
+    constexpr int ManyChanges = 64;
+    const auto key = [](const QTextEdit::ExtraSelection &mark) {
+        return std::pair{mark.cursor.selectionStart(), mark.cursor.selectionEnd()};
+    };
+    std::vector<std::pair<int, int>> changed;
+    auto old = before.cbegin();
+    auto now = after.cbegin();
+    while ((old != before.cend() || now != after.cend()) && changed.size() <= ManyChanges) {
+        if (now == after.cend() || (old != before.cend() && key(*old) < key(*now))) {
+            changed.push_back(key(*old++));
+        } else if (old == before.cend() || key(*now) < key(*old)) {
+            changed.push_back(key(*now++));
+        } else {
+            ++old;
+            ++now;
+        }
+    }
+    if (changed.size() > ManyChanges) {
+        viewport()->update();
+        return;
+    }
+    for (const auto &[start, end] : changed) {
+        QTextCursor at(document());
+        at.setPosition(std::min(start, document()->characterCount() - 1));
+        const QRect first = cursorRect(at);
+        at.setPosition(std::min(end, document()->characterCount() - 1));
+        const QRect last = cursorRect(at);
+        // The wave hangs below the row.
+        viewport()->update(QRect(0, first.top(), viewport()->width(),
+                                 last.bottom() - first.top() + first.height() / 2 + 1));
+    }
+}
+
+void TMemo::paintEvent(QPaintEvent *event)
+{
+    QPlainTextEdit::paintEvent(event);
+    if (m_underlineLayers.empty())
+        return;
+    std::vector<WavyUnderline> underlines;
+    for (const auto &[name, marks] : m_underlineLayers) {
+        for (const QTextEdit::ExtraSelection &mark : marks)
+            underlines.push_back({mark.cursor.selectionStart(), mark.cursor.selectionEnd(),
+                                  mark.format.underlineColor()});
+    }
+    if (m_underlineLayers.size() > 1)
+        std::sort(underlines.begin(), underlines.end(),
+                  [](const WavyUnderline &a, const WavyUnderline &b) { return a.start < b.start; });
+    QPainter painter(viewport());
+    const QTextBlock first = firstVisibleBlock();
+    paintWavyUnderlines(painter, first,
+                        blockBoundingGeometry(first).translated(contentOffset()).topLeft(),
+                        event->rect(), underlines);
 }
 
 QTextBlock TMemo::firstShownBlock() const

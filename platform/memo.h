@@ -88,6 +88,11 @@ public:
     // marks ...): the editor shows all layers together, in the order of
     // their names, so that one aid setting its own leaves the others'.
     void setSelectionLayer(const QString &name, const QList<QTextEdit::ExtraSelection> &selections);
+    // A layer of marks in order that the editor draws itself as a wavy line
+    // in their format's underline colour (the spelling marks): extra
+    // selections cost a pass over a line's rows for each mark, and a page on
+    // one line has hundreds in view.
+    void setUnderlineLayer(const QString &name, const QList<QTextEdit::ExtraSelection> &marks);
     QList<QTextEdit::ExtraSelection> selectionLayer(const QString &name) const;
 
     // The first and the last line block shown in the editor, whole or in part.
@@ -108,6 +113,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -126,7 +132,11 @@ private:
     LineNumberArea *m_lineNumbers = nullptr;
     int m_laidOutWidth = -1; // of the viewport, at the last resize
     HtmlHighlighter *m_highlighter = nullptr;
+    void updateChangedMarks(const QList<QTextEdit::ExtraSelection> &before,
+                            const QList<QTextEdit::ExtraSelection> &after);
+
     std::map<QString, QList<QTextEdit::ExtraSelection>> m_selectionLayers;
+    std::map<QString, QList<QTextEdit::ExtraSelection>> m_underlineLayers;
 };
 
 // The local files a drag carries, in order; empty when it carries none.

@@ -164,6 +164,8 @@ private Q_SLOTS:
     void dictionaryCutShort_data();
     void dictionaryCutShort();
     void underlineMarksShownLinesOnly();
+    void underlineIsDrawnUnderTheWord_data();
+    void underlineIsDrawnUnderTheWord();
     void underlineOnALongLineMarksWhereItShows();
     void underlineFollowsOptions();
     void dictionaryLoadsAhead_data();
@@ -597,9 +599,75 @@ void TestSpelling::underlineMarksShownLinesOnly()
     cursor.deletePreviousChar();
     cursor.insertText(u"he"_s); // "teh" becomes "the"
     underline->finishPending();
-    QCOMPARE(editor.extraSelections().size(), underline->marks().size() + 1);
+    QVERIFY(!underline->marks().isEmpty());
+    QCOMPARE(editor.extraSelections().size(), 1); // the marks are drawn by the editor
+    QCOMPARE(editor.selectionLayer(u"tag match"_s).size(), 1);
     for (const QTextEdit::ExtraSelection &mark : underline->marks())
         QVERIFY(mark.cursor.block().blockNumber() != 399);
+}
+
+void TestSpelling::underlineIsDrawnUnderTheWord_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a line of its own") << u"<p>fine teh words</p>\nfine"_s;
+    QTest::newRow("a later row of a long line")
+        << (u"fine words "_s.repeated(60) + u"<b>teh</b> "_s + u"fine words "_s.repeated(20));
+    QTest::newRow("two marks on a row") << u"teh fine teh"_s;
+}
+
+// The editor draws a mark as a red wave under its word's characters, and
+// nowhere else.
+void TestSpelling::underlineIsDrawnUnderTheWord()
+{
+    QFETCH(QString, text);
+    SpellingFixture fixture;
+    TMemo editor;
+    editor.resize(400, 200);
+    editor.setText(text);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    auto *underline = new SpellingUnderline(editor, *fixture.spelling);
+    underline->finishPending();
+    const QList<QTextEdit::ExtraSelection> marks = underline->marks();
+    QCOMPARE(marks.size(), int(text.count(u"teh"_s)));
+    const QImage image = editor.viewport()->grab().toImage();
+    const auto isRed = [&image](int x, int y) {
+        const QColor colour = image.pixelColor(x, y);
+        return colour.red() > colour.green() + 50 && colour.red() > colour.blue() + 50;
+    };
+    QList<QRect> under;
+    for (const QTextEdit::ExtraSelection &mark : marks) {
+        QTextCursor at = mark.cursor;
+        at.setPosition(mark.cursor.selectionStart());
+        const QRect start = editor.cursorRect(at);
+        at.setPosition(mark.cursor.selectionEnd());
+        const QRect end = editor.cursorRect(at);
+        QCOMPARE(start.top(), end.top());
+        under << QRect(QPoint(start.left(), start.top() + start.height() / 2),
+                       QPoint(end.left(), start.bottom() + 3));
+    }
+    // Red in most columns under the word.
+    for (const QRect &place : under) {
+        int columns = 0;
+        for (int x = place.left(); x <= place.right(); ++x) {
+            bool red = false;
+            for (int y = place.top(); y <= place.bottom(); ++y)
+                red = red || isRed(x, y);
+            columns += red ? 1 : 0;
+        }
+        QVERIFY2(columns * 4 >= place.width() * 3,
+                 qPrintable(u"%1 of %2"_s.arg(columns).arg(place.width())));
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (isRed(x, y))
+                QVERIFY2(std::any_of(under.cbegin(), under.cend(),
+                                     [x, y](const QRect &place) {
+                                         return place.adjusted(-1, -1, 1, 1).contains(x, y);
+                                     }),
+                         qPrintable(u"red at %1, %2"_s.arg(x).arg(y)));
+        }
+    }
 }
 
 // A page on one line (a minified page) is checked where it shows, not

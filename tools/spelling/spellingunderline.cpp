@@ -164,7 +164,7 @@ void SpellingUnderline::show(const std::vector<std::pair<int, int>> &found)
         mark.format = format;
         marks << mark;
     }
-    m_editor.setSelectionLayer(LayerName, marks);
+    m_editor.setUnderlineLayer(LayerName, marks);
 }
 
 void SpellingUnderline::runSlice()
