@@ -44,6 +44,23 @@ void checkLine(QStringView line, int state, std::vector<RoleSpan> &spans)
     std::vector<RoleSpan> part;
     FUZZ_CHECK(scanHtmlLinePart(line, state, from, to, part) == end && part == cut,
                "a part of a line is coloured as the whole line");
+
+    // From a restart point the rest of the line reads as from its start.
+    const int n = int(line.size());
+    const ScanPoint point = restartPointBefore(line, state, from);
+    FUZZ_CHECK(point.position >= 0 && point.position <= from, "restart point before the place");
+    std::vector<RoleSpan> rest, restAgain;
+    const int restEnd = scanHtmlLinePart(line, state, from, n, rest);
+    const int againEnd = scanHtmlLinePart(line.sliced(point.position), point.state,
+                                          from - point.position, n - point.position, restAgain);
+    for (RoleSpan &span : restAgain)
+        span.start += point.position;
+    FUZZ_CHECK(againEnd == restEnd && restAgain == rest,
+               "the rest reads alike from a restart point");
+
+    // The state-only scan of the whole line as one part ends where the line does.
+    const std::optional<ScanPoint> whole = scanLineStates({line, 0, true}, {0, state}, n);
+    FUZZ_CHECK(whole && whole->state == end, "the state scan of a whole line");
 }
 
 void checkTag(QStringView text, const TextSpan &span)
