@@ -45,18 +45,14 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char **environ;
 
 using namespace orvex;
 
 using benchtools::median;
 using benchtools::peakMemoryKb;
 using benchtools::readAll;
+using benchtools::runPrinting;
 using benchtools::waitExposed;
 using benchtools::writeAll;
 
@@ -210,30 +206,8 @@ OpenRun runChild(const char *mode, const QString &path)
 {
     const QByteArray program = QCoreApplication::applicationFilePath().toLocal8Bit();
     const QByteArray file = path.toLocal8Bit();
-    int out[2];
-    if (pipe(out) != 0)
-        qFatal("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    char *argv[] = {const_cast<char *>(program.constData()), const_cast<char *>(mode),
-                    const_cast<char *>(file.constData()), nullptr};
     qputenv(LaunchVariable, QByteArray::number(monotonicNs()));
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ) != 0)
-        qFatal("posix_spawn");
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    QByteArray printed;
-    char buffer[256];
-    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
-        printed.append(buffer, got);
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        qFatal("%s %s failed", mode, file.constData());
+    const QByteArray printed = runPrinting(program, mode, file);
     const QList<QByteArray> figures = printed.trimmed().split(' ');
     return {figures.value(0).toDouble(), figures.value(1).toDouble(), figures.value(2).toDouble(),
             figures.value(3).toDouble() / 1024};

@@ -27,17 +27,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern char **environ;
 
 using namespace orvex;
 
 using benchtools::median;
 using benchtools::peakMemoryKb;
 using benchtools::readAll;
+using benchtools::runPrinting;
 using benchtools::waitExposed;
 using benchtools::writeAll;
 
@@ -104,29 +101,7 @@ struct ChildRun
 
 ChildRun runChild(const QByteArray &program, const char *mode, const QByteArray &path)
 {
-    int out[2];
-    if (pipe(out) != 0)
-        qFatal("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    char *argv[] = {const_cast<char *>(program.constData()), const_cast<char *>(mode),
-                    const_cast<char *>(path.constData()), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ) != 0)
-        qFatal("posix_spawn");
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    QByteArray printed;
-    char buffer[256];
-    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
-        printed.append(buffer, got);
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        qFatal("%s %s failed", program.constData(), mode);
+    const QByteArray printed = runPrinting(program, mode, path);
     const QList<QByteArray> figures = printed.trimmed().split(' ');
     return {figures.value(0).toDouble(), figures.value(1).toLong()};
 }

@@ -13,6 +13,12 @@
 #include <algorithm>
 #include <vector>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
 namespace benchtools {
 
 inline double median(std::vector<double> values)
@@ -52,6 +58,37 @@ inline void writeAll(const QString &path, const QByteArray &bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
+}
+
+// Runs `program mode argument` and returns what it printed; a failed run
+// ends the benchmark.
+inline QByteArray runPrinting(const QByteArray &program, const char *mode,
+                              const QByteArray &argument)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        qFatal("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char *argv[] = {const_cast<char *>(program.constData()), const_cast<char *>(mode),
+                    const_cast<char *>(argument.constData()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ) != 0)
+        qFatal("posix_spawn");
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    QByteArray printed;
+    char buffer[256];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
+        printed.append(buffer, got);
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        qFatal("%s %s %s failed", program.constData(), mode, argument.constData());
+    return printed;
 }
 
 inline void waitExposed(QWidget &window)
