@@ -480,7 +480,7 @@ void TMemo::paintEvent(QPaintEvent *event)
     const QTextBlock first = firstVisibleBlock();
     paintWavyUnderlines(painter, first,
                         blockBoundingGeometry(first).translated(contentOffset()).topLeft(),
-                        event->rect(), underlines);
+                        event->region(), underlines);
 }
 
 QTextBlock TMemo::firstShownBlock() const

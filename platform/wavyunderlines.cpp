@@ -41,7 +41,7 @@ void drawWave(QPainter &painter, qreal from, qreal to, qreal y)
     painter.drawPath(wave);
 }
 
-void paintInLine(QPainter &painter, const QTextBlock &block, QPointF origin, const QRect &area,
+void paintInLine(QPainter &painter, const QTextBlock &block, QPointF origin, const QRegion &area,
                  const WavyUnderline &underline, qreal below)
 {
     const QTextLayout *layout = block.layout();
@@ -55,9 +55,11 @@ void paintInLine(QPainter &painter, const QTextBlock &block, QPointF origin, con
         if (line.textStart() >= to)
             break;
         const qreal y = origin.y() + line.y() + line.ascent() + below;
-        if (y > area.bottom() + 2 * below)
+        const QRect band(area.boundingRect().left(), int(y - 2 * below),
+                         area.boundingRect().width(), int(4 * below) + 1);
+        if (band.top() > area.boundingRect().bottom())
             break;
-        if (y < area.top() - 2 * below)
+        if (!area.intersects(band))
             continue;
         const int end = std::min(to, line.textStart() + line.textLength());
         const qreal x1 = origin.x() + line.cursorToX(std::max(from, line.textStart()));
@@ -68,7 +70,7 @@ void paintInLine(QPainter &painter, const QTextBlock &block, QPointF origin, con
 
 } // namespace
 
-void paintWavyUnderlines(QPainter &painter, QTextBlock first, QPointF origin, const QRect &area,
+void paintWavyUnderlines(QPainter &painter, QTextBlock first, QPointF origin, const QRegion &area,
                          const std::vector<WavyUnderline> &underlines)
 {
     if (!first.isValid() || underlines.empty())
@@ -80,12 +82,15 @@ void paintWavyUnderlines(QPainter &painter, QTextBlock first, QPointF origin, co
                                  [](const WavyUnderline &underline, int position) {
                                      return underline.end <= position;
                                  });
+    const QRect bounds = area.boundingRect();
     qreal top = origin.y();
-    for (QTextBlock block = first; block.isValid() && next != underlines.cend() && top <= area.bottom();
+    for (QTextBlock block = first;
+         block.isValid() && next != underlines.cend() && top <= bounds.bottom();
          block = block.next()) {
         const qreal height = layout->blockBoundingRect(block).height();
         const int blockEnd = block.position() + block.length();
-        const bool shown = top + height >= area.top();
+        const bool shown =
+            area.intersects(QRect(bounds.left(), int(top), bounds.width(), int(height) + 1));
         for (; next != underlines.cend() && next->start < blockEnd; ++next) {
             if (shown)
                 paintInLine(painter, block, QPointF(origin.x(), top), area, *next, below);

@@ -2,7 +2,7 @@
 
 #include <QColor>
 #include <QPointF>
-#include <QRect>
+#include <QRegion>
 #include <QTextBlock>
 
 #include <vector>
@@ -24,7 +24,7 @@ struct WavyUnderline
 // over the lines from `first` down, whose top left corner is at `origin`.
 // Qt's extra selections would do it at a cost of a pass over the line's rows
 // for each mark, and a page on one line holds hundreds in view.
-void paintWavyUnderlines(QPainter &painter, QTextBlock first, QPointF origin, const QRect &area,
+void paintWavyUnderlines(QPainter &painter, QTextBlock first, QPointF origin, const QRegion &area,
                          const std::vector<WavyUnderline> &underlines);
 
 } // namespace orvex
