@@ -5,10 +5,10 @@
 // figure is a median, each with its reference measured in the same run. Run
 // it under a display, e.g.
 //   xvfb-run -a build/bench/bench_pages      (or QT_QPA_PLATFORM=offscreen)
-#include "documents/docinfo.h"
 #include "app/resources.h"
 #include "app/tform1.h"
 #include "benchtools.h"
+#include "documents/docinfo.h"
 #include "pagegen.h"
 #include "platform/memo.h"
 #include "platform/pagecodec.h"

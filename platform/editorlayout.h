@@ -55,7 +55,7 @@ private:
     Edit m_edit;
     Range m_coloured;
     Range m_colouredInView;
-    int m_blockCount; // as last laid out
+    int m_blockCount;        // as last laid out
     int m_glyphsKeptAt = -1; // where the line typed in last starts
 };
 

@@ -49,15 +49,15 @@ void paintInLine(QPainter &painter, const QTextBlock &block, QPointF origin, con
         return;
     const int from = std::max(0, underline.start - block.position());
     const int to = std::min(underline.end - block.position(), block.length() - 1);
+    const QRect bounds = area.boundingRect();
     painter.setPen(QPen(underline.colour, 1.));
     for (int row = rowOf(*layout, from); row < layout->lineCount(); ++row) {
         const QTextLine line = layout->lineAt(row);
         if (line.textStart() >= to)
             break;
         const qreal y = origin.y() + line.y() + line.ascent() + below;
-        const QRect band(area.boundingRect().left(), int(y - 2 * below),
-                         area.boundingRect().width(), int(4 * below) + 1);
-        if (band.top() > area.boundingRect().bottom())
+        const QRect band(bounds.left(), int(y - 2 * below), bounds.width(), int(4 * below) + 1);
+        if (band.top() > bounds.bottom())
             break;
         if (!area.intersects(band))
             continue;
@@ -77,11 +77,11 @@ void paintWavyUnderlines(QPainter &painter, QTextBlock first, QPointF origin, co
         return;
     painter.setRenderHint(QPainter::Antialiasing);
     QAbstractTextDocumentLayout *layout = first.document()->documentLayout();
-    const qreal below = std::max<qreal>(1., QFontMetricsF(first.document()->defaultFont()).underlinePos());
-    auto next = std::lower_bound(underlines.cbegin(), underlines.cend(), first.position(),
-                                 [](const WavyUnderline &underline, int position) {
-                                     return underline.end <= position;
-                                 });
+    const qreal below =
+        std::max<qreal>(1., QFontMetricsF(first.document()->defaultFont()).underlinePos());
+    auto next = std::lower_bound(
+        underlines.cbegin(), underlines.cend(), first.position(),
+        [](const WavyUnderline &underline, int position) { return underline.end <= position; });
     const QRect bounds = area.boundingRect();
     qreal top = origin.y();
     for (QTextBlock block = first;
