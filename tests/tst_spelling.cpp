@@ -167,6 +167,8 @@ private Q_SLOTS:
     void underlineIsDrawnUnderTheWord_data();
     void underlineIsDrawnUnderTheWord();
     void underlineOnALongLineMarksWhereItShows();
+    void keyInALineMarksAsAWholeWalk_data();
+    void keyInALineMarksAsAWholeWalk();
     void underlineFollowsOptions();
     void dictionaryLoadsAhead_data();
     void dictionaryLoadsAhead();
@@ -711,6 +713,80 @@ void TestSpelling::underlineOnALongLineMarksWhereItShows()
     editor.verticalScrollBar()->setValue(editor.verticalScrollBar()->maximum());
     checkMarks();
     QCOMPARE(editor.shownPartOf(line).second, line.length() - 1);
+}
+
+void TestSpelling::keyInALineMarksAsAWholeWalk_data()
+{
+    QTest::addColumn<bool>("coloured");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");   // -1: the line's end
+    QTest::addColumn<QString>("keys"); // "\b": Backspace
+    for (const bool coloured : {false, true}) {
+        const auto row = [coloured](const char *name, int line, int column, const QString &keys) {
+            QTest::addRow("%s%s", name, coloured ? ", coloured" : "")
+                << coloured << line << column << keys;
+        };
+        row("a misspelling typed", 5, -1, u" wrng"_s);
+        row("a misspelling mended", 7, 9, u"\b\bhe"_s);
+        row("words typed before the marks", 0, 0, u"ab cd "_s);
+        row("a tag opened and closed at the end", 6, -1, u"<b\b\b<b>"_s);
+        row("a comment opened and ended", 3, 0, u"<!--x-->"_s);
+        row("a line wrapped to more rows", 4, -1, u" fine teh"_s.repeated(12));
+        row("the last line shown", 12, -1, u" teh"_s);
+    }
+}
+
+// After each key the marks are those a walk over every shown line gives,
+// in a new editor showing the same text at the same place.
+void TestSpelling::keyInALineMarksAsAWholeWalk()
+{
+    QFETCH(bool, coloured);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QString, keys);
+    SpellingFixture fixture;
+    QString text;
+    for (int number = 0; number < 60; number += 2) {
+        text += u"<p class=\"teh\">teh %1 fine wrold</p>\n"_s.arg(number);
+        text += u"wrold teh %1 fine\n"_s.arg(number + 1); // text where a tag may run on
+    }
+    const auto spansOf = [](SpellingUnderline &underline) {
+        underline.finishPending();
+        QList<std::pair<int, int>> spans;
+        for (const QTextEdit::ExtraSelection &mark : underline.marks())
+            spans << std::pair{mark.cursor.selectionStart(), mark.cursor.selectionEnd()};
+        return spans;
+    };
+    const auto shown = [coloured](TMemo &editor) {
+        editor.setColouring(coloured);
+        editor.resize(400, 200);
+        editor.show();
+        return QTest::qWaitForWindowExposed(&editor);
+    };
+    TMemo editor;
+    editor.setText(text);
+    QVERIFY(shown(editor));
+    auto *underline = new SpellingUnderline(editor, *fixture.spelling);
+    QVERIFY(!spansOf(*underline).isEmpty());
+    QTextCursor cursor(editor.document()->findBlockByNumber(line));
+    if (column < 0)
+        cursor.movePosition(QTextCursor::EndOfBlock);
+    else
+        cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+    editor.setTextCursor(cursor);
+    for (const QChar key : keys) {
+        if (key == u'\b')
+            QTest::keyClick(&editor, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(&editor, QString(key));
+        const QList<std::pair<int, int>> afterKey = spansOf(*underline);
+        TMemo fresh;
+        fresh.setText(editor.toPlainText());
+        QVERIFY(shown(fresh));
+        fresh.verticalScrollBar()->setValue(editor.verticalScrollBar()->value());
+        QCOMPARE(fresh.firstShownBlock().blockNumber(), editor.firstShownBlock().blockNumber());
+        QCOMPARE(afterKey, spansOf(*new SpellingUnderline(fresh, *fixture.spelling)));
+    }
 }
 
 void TestSpelling::underlineFollowsOptions()

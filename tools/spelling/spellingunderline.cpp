@@ -56,6 +56,7 @@ SpellingUnderline::SpellingUnderline(TMemo &editor, Spelling &spelling)
     connect(&spelling, &Spelling::checkerReady, this, &SpellingUnderline::forgetAndRestart);
     connect(&spelling, &Spelling::wordsAccepted, this, &SpellingUnderline::forgetAndRestart);
     editor.viewport()->installEventFilter(this);
+    m_blockCount = editor.document()->blockCount();
     restart();
 }
 
@@ -67,9 +68,16 @@ SpellingUnderline *SpellingUnderline::of(TMemo &editor)
 
 void SpellingUnderline::restart()
 {
-    m_walkBlock = -1;
-    m_found.clear();
+    forgetWalk();
     m_timer->start();
+}
+
+void SpellingUnderline::forgetWalk()
+{
+    m_walkBlock = -1;
+    m_walkedLast = -1;
+    m_lineEdit = {};
+    m_found.clear();
 }
 
 void SpellingUnderline::forgetAndRestart()
@@ -78,16 +86,28 @@ void SpellingUnderline::forgetAndRestart()
     restart();
 }
 
-void SpellingUnderline::onContentsChange(int position, int, int)
+void SpellingUnderline::onContentsChange(int position, int removed, int added)
 {
-    const int block = m_editor.document()->findBlock(position).blockNumber();
+    const QTextDocument *document = m_editor.document();
+    const int block = document->findBlock(position).blockNumber();
     if (block >= 0 && size_t(block) + 1 < m_states.size())
         m_states.resize(size_t(block) + 1);
     if (block < 0)
         m_states.clear();
     if (position < LeadingReach)
         m_languageKnown = false;
-    restart();
+    const int blockCount = std::exchange(m_blockCount, document->blockCount());
+    // A key typed inside a line the last walk read, and nothing else since.
+    const bool withinLine =
+        blockCount == m_blockCount && document->findBlock(position + added).blockNumber() == block;
+    const bool walked = m_walkBlock < 0 && m_walkedLast >= 0 && block >= m_walkedFirst &&
+                        block <= m_walkedLast && m_lineEdit.block < 0;
+    if (!withinLine || !walked) {
+        restart();
+        return;
+    }
+    m_lineEdit = {block, added - removed};
+    m_timer->start();
 }
 
 bool SpellingUnderline::hasPendingWork() const
@@ -178,8 +198,10 @@ void SpellingUnderline::runSlice()
     }
     if (!m_languageKnown) {
         const QString language = m_spelling.languageFor(m_editor.leadingText(LeadingReach));
-        if (language != m_language)
+        if (language != m_language) {
             m_lines.clear();
+            forgetWalk();
+        }
         m_language = language;
         m_languageKnown = true;
     }
@@ -188,6 +210,14 @@ void SpellingUnderline::runSlice()
         m_waitForDictionary = m_spelling.problem(m_language).isEmpty();
         show({});
         return;
+    }
+    if (m_lineEdit.block >= 0) {
+        if (markEditedLine(*m_spelling.checkerWhenReady(m_language))) {
+            show(m_found);
+            m_longestSliceNs = std::max(m_longestSliceNs, clock.nsecsElapsed());
+            return;
+        }
+        forgetWalk();
     }
     const int first = m_editor.firstShownBlock().blockNumber();
     if (first < 0 || !stateKnownBefore(first, clock) || !walkShownLines(clock)) {
@@ -294,6 +324,39 @@ int SpellingUnderline::markShownPart(const QTextBlock &block, const QString &tex
     return lineEndState(rest, start.state);
 }
 
+// After a key inside a line, while the view has not moved, that line alone
+// is read again, unless its end state changed (a "<" typed starts a tag that
+// runs on into the lines below); false when the whole walk is needed.
+bool SpellingUnderline::markEditedLine(Checker &checker)
+{
+    const LineEdit edit = std::exchange(m_lineEdit, {});
+    if (m_editor.firstShownBlock().blockNumber() != m_walkedFirst ||
+        m_editor.lastShownBlock().blockNumber() + 1 != m_walkedLast)
+        return false;
+    const QTextBlock block = m_editor.document()->findBlockByNumber(edit.block);
+    const QString text = block.text();
+    const size_t index = size_t(edit.block - m_walkedFirst);
+    if (!block.isValid() || text.size() > LongLine || index + 1 >= m_walkStates.size())
+        return false;
+    const LineMarks &line = lineMarks(text, m_walkStates[index], checker);
+    if (line.endState != m_walkStates[index + 1])
+        return false;
+    // The marks after the line moved with the edit.
+    const int start = block.position();
+    const int oldEnd = start + block.length() - edit.delta;
+    std::vector<std::pair<int, int>> before;
+    before.swap(m_found);
+    auto mark = before.cbegin();
+    for (; mark != before.cend() && mark->first < start; ++mark)
+        m_found.push_back(*mark);
+    markLine(block, 0, line);
+    for (; mark != before.cend(); ++mark) {
+        if (mark->first >= oldEnd)
+            m_found.emplace_back(mark->first + edit.delta, mark->second + edit.delta);
+    }
+    return true;
+}
+
 bool SpellingUnderline::walkShownLines(const QElapsedTimer &clock)
 {
     Checker *checker = m_spelling.checkerWhenReady(m_language);
@@ -303,11 +366,13 @@ bool SpellingUnderline::walkShownLines(const QElapsedTimer &clock)
         m_walkBlock = m_editor.firstShownBlock().blockNumber();
         m_walkedFirst = m_walkBlock;
         m_walkState = m_firstState;
+        m_walkStates.clear();
         m_found.clear();
     }
     QTextBlock block = m_editor.document()->findBlockByNumber(m_walkBlock);
     while (block.isValid() && block.blockNumber() <= last) {
         const QString text = block.text();
+        m_walkStates.push_back(m_walkState);
         const int endState = text.size() > LongLine
                                  ? markShownPart(block, text, m_walkState, *checker)
                                  : markLine(block, 0, lineMarks(text, m_walkState, *checker));
@@ -316,9 +381,11 @@ bool SpellingUnderline::walkShownLines(const QElapsedTimer &clock)
         m_walkState = endState;
         block = block.next();
         m_walkBlock = block.blockNumber();
-        if (timeIsUp(clock))
-            return !block.isValid() || block.blockNumber() > last;
+        if (timeIsUp(clock) && block.isValid() && block.blockNumber() <= last)
+            return false;
     }
+    m_walkStates.push_back(m_walkState);
+    m_walkedLast = last;
     m_walkBlock = -1;
     return true;
 }

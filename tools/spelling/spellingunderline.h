@@ -58,6 +58,8 @@ private:
     const LineMarks &lineMarks(const QString &text, int state, Checker &checker);
     void forgetAndRestart();
     void restart();
+    void forgetWalk();
+    bool markEditedLine(Checker &checker);
     void onContentsChange(int position, int removed, int added);
     void runSlice();
     bool stateKnownBefore(int block, const QElapsedTimer &clock);
@@ -82,7 +84,18 @@ private:
     int m_walkBlock = -1;
     int m_walkState = -1;
     int m_walkedFirst = -1;                   // the first shown line when the last walk began
+    int m_walkedLast = -1;                    // and the last line it read
+    std::vector<int> m_walkStates;            // at the start of each line it read, and after
     std::vector<std::pair<int, int>> m_found; // start and end in the document
+    // An edit inside one line since the last whole walk: only that line is
+    // read again, while the view stays where it was.
+    struct LineEdit
+    {
+        int block = -1;
+        int delta = 0; // characters added
+    };
+    LineEdit m_lineEdit;
+    int m_blockCount = 0;
     bool m_noDeadline = false;
     QHash<std::pair<int, QString>, LineMarks> m_lines;
     qint64 m_longestSliceNs = 0;
