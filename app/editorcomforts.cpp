@@ -15,9 +15,10 @@ namespace {
 
 // How far around the caret a matching tag is looked for, in characters.
 constexpr int MatchReach = 100000;
-// The first look reads this far around the caret; each further one eight
-// times as far, up to MatchReach.
-constexpr int FirstReach = 2048;
+// The first look reads this far around the caret, a few lines, enough to
+// see that a caret in text is outside any tag; each further one eight times
+// as far, up to MatchReach.
+constexpr int FirstReach = 256;
 
 // A piece of the document's text around the caret, in Qt positions (breaks
 // as U+2029), read without copying the rest.

@@ -117,39 +117,50 @@ int firstRowEndingBelow(const QTextLayout &layout, qreal y)
 
 // A QTextLayout drops its shaped glyphs once laid out, and a line in many
 // colours is shaped again, run by run, at every paint. The line being typed
-// in keeps them; the one before gives them back, and a very long line never
-// keeps them (they take many times the text's size).
+// in keeps them, and so do the lines above and below it, whose edge rows the
+// line's repaint takes in; the ones before give them back, and a very long
+// line never keeps them (they take many times the text's size).
 void EditorLayout::keepGlyphsOf(const QTextBlock &block)
 {
-    const QTextBlock kept =
-        m_glyphsKeptAt >= 0 ? document()->findBlock(m_glyphsKeptAt) : QTextBlock();
-    if (kept == block && kept.layout()->cacheEnabled() && block.length() <= GlyphsKeptUpTo)
-        return;
-    if (kept.isValid() && kept.layout()->cacheEnabled()) {
-        kept.layout()->setCacheEnabled(false);
-        kept.layout()->clearLayout();
-        ensureBlockLayout(kept);
+    std::vector<int> wanted;
+    for (const QTextBlock &line : {block.previous(), block, block.next()}) {
+        if (line.isValid() && line.length() <= GlyphsKeptUpTo)
+            wanted.push_back(line.position());
     }
-    m_glyphsKeptAt = -1;
-    if (block.length() <= GlyphsKeptUpTo) {
-        m_glyphsKeptAt = block.position();
-        block.layout()->setCacheEnabled(true);
+    for (const int at : m_glyphsKeptAt) {
+        if (std::find(wanted.cbegin(), wanted.cend(), at) == wanted.cend())
+            dropGlyphsOf(document()->findBlock(at));
     }
+    // The next paint shapes them, once.
+    for (const int at : wanted)
+        document()->findBlock(at).layout()->setCacheEnabled(true);
+    m_glyphsKeptAt = std::move(wanted);
 }
 
-// The line that keeps its glyphs is known by where it starts, moved along
-// with every change: no QTextBlock or QTextCursor is a safe handle here (a
-// removed line's block names nothing, and a cursor made or dropped inside
+void EditorLayout::dropGlyphsOf(const QTextBlock &line)
+{
+    if (!line.isValid() || !line.layout()->cacheEnabled())
+        return;
+    line.layout()->setCacheEnabled(false);
+    line.layout()->clearLayout();
+    ensureBlockLayout(line);
+}
+
+// The lines that keep their glyphs are known by where they start, moved
+// along with every change: no QTextBlock or QTextCursor is a safe handle here
+// (a removed line's block names nothing, and a cursor made or dropped inside
 // the document's own clear() is written to after it is gone). A line whose
 // start was removed went into the line before, where it is looked for.
 void EditorLayout::followChange(int from, int removed, int added)
 {
-    if (m_glyphsKeptAt < 0 || from >= m_glyphsKeptAt)
-        return;
-    if (from + removed < m_glyphsKeptAt)
-        m_glyphsKeptAt += added - removed;
-    else
-        m_glyphsKeptAt = from;
+    for (int &at : m_glyphsKeptAt) {
+        if (from >= at)
+            continue;
+        if (from + removed < at)
+            at += added - removed;
+        else
+            at = from;
+    }
 }
 
 } // namespace orvex

@@ -48,6 +48,7 @@ private:
     bool isWithinColouredLine(const Edit &edit, const Range &coloured, int blockCount) const;
     void layOutNewColours(const std::vector<std::pair<QTextBlock, int>> &lines, const Edit &edit);
     void keepGlyphsOf(const QTextBlock &block);
+    void dropGlyphsOf(const QTextBlock &line);
     void followChange(int from, int removed, int added);
 
     static constexpr int GlyphsKeptUpTo = 4096; // characters of a line
@@ -55,8 +56,9 @@ private:
     Edit m_edit;
     Range m_coloured;
     Range m_colouredInView;
-    int m_blockCount;        // as last laid out
-    int m_glyphsKeptAt = -1; // where the line typed in last starts
+    int m_blockCount; // as last laid out
+    // Where the line typed in last and the lines beside it start.
+    std::vector<int> m_glyphsKeptAt;
 };
 
 // The first of a laid-out line's rows that reaches below `y` (in the

@@ -32,7 +32,7 @@ private Q_SLOTS:
     void randomScrollsAndEdits_data();
     void randomScrollsAndEdits();
     void aKeyRepaintsItsLineUntilItWraps();
-    void onlyTheLineTypedInKeepsItsGlyphs();
+    void theLineTypedInAndItsNeighboursKeepGlyphs();
     void longLineColouredWhereItShows();
     void longLineEditsMatchAWholePass_data();
     void longLineEditsMatchAWholePass();
@@ -512,19 +512,28 @@ void TestHighlighter::randomScrollsAndEdits()
 {
     QFETCH(bool, programEditor);
     const QStringList pieces = {
-        QStringLiteral("<!--"), QStringLiteral("-->"),     QStringLiteral("\""),
-        QStringLiteral("'"),    QStringLiteral("<script>"), QStringLiteral("</script>"),
-        QStringLiteral("<b "),  QStringLiteral(">"),        QStringLiteral("\n"),
+        QStringLiteral("<!--"),    QStringLiteral("-->"),       QStringLiteral("\""),
+        QStringLiteral("'"),       QStringLiteral("<script>"),  QStringLiteral("</script>"),
+        QStringLiteral("<b "),     QStringLiteral(">"),         QStringLiteral("\n"),
         QStringLiteral("x=&amp;"), QStringLiteral("<style>\n"), QStringLiteral("</style>"),
     };
     QStringList lines;
     for (int i = 0; i < 3000; ++i) {
         switch (i % 7) {
-        case 0: lines << QStringLiteral("<a href=\"p%1.htm\"").arg(i); break;
-        case 1: lines << QStringLiteral(" title='x'>link %1</a>").arg(i); break;
-        case 3: lines << QStringLiteral("<!-- note %1").arg(i); break;
-        case 4: lines << QStringLiteral("end --> &eacute;"); break;
-        default: lines << QStringLiteral("<p>text %1 <b>bold</b></p>").arg(i);
+        case 0:
+            lines << QStringLiteral("<a href=\"p%1.htm\"").arg(i);
+            break;
+        case 1:
+            lines << QStringLiteral(" title='x'>link %1</a>").arg(i);
+            break;
+        case 3:
+            lines << QStringLiteral("<!-- note %1").arg(i);
+            break;
+        case 4:
+            lines << QStringLiteral("end --> &eacute;");
+            break;
+        default:
+            lines << QStringLiteral("<p>text %1 <b>bold</b></p>").arg(i);
         }
     }
     const std::unique_ptr<QPlainTextEdit> owned =
@@ -610,15 +619,17 @@ void TestHighlighter::aKeyRepaintsItsLineUntilItWraps()
     QCOMPARE(colourMap(line, background), roleMap(line.text()));
 }
 
-// The line being typed in keeps its shaped glyphs for the paints that
-// follow; a line typed in before gives them back, laid out as it was, and a
-// very long line never keeps them.
-void TestHighlighter::onlyTheLineTypedInKeepsItsGlyphs()
+// The line being typed in and the lines beside it keep their shaped glyphs
+// for the paints that follow; lines kept before give them back, laid out as
+// they were, and a very long line never keeps them.
+void TestHighlighter::theLineTypedInAndItsNeighboursKeepGlyphs()
 {
     TMemo editor;
     editor.resize(400, 300);
     const QString longLine = QStringLiteral("<b>x</b> ").repeated(1000);
-    editor.setText(QStringLiteral("<p class=\"a\">one</p>\r\n<i>two</i>\r\n") + longLine);
+    editor.setText(QStringLiteral("<p class=\"a\">one</p>\r\n<i>two</i>\r\n<b>three</b>\r\n"
+                                  "<u>four</u>\r\n") +
+                   longLine);
     editor.setColouring(true);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
@@ -630,19 +641,25 @@ void TestHighlighter::onlyTheLineTypedInKeepsItsGlyphs()
         QTest::keyClick(&editor, Qt::Key_Q);
         QCoreApplication::processEvents();
     };
+    const auto keeping = [&editor] {
+        QList<int> lines;
+        for (QTextBlock line = editor.document()->firstBlock(); line.isValid();
+             line = line.next()) {
+            if (line.layout()->cacheEnabled())
+                lines << line.blockNumber();
+        }
+        return lines;
+    };
     const QTextBlock first = editor.document()->firstBlock();
-    const QTextBlock second = first.next();
     typeAtEndOf(0);
-    QVERIFY(first.layout()->cacheEnabled());
+    QCOMPARE(keeping(), QList<int>({0, 1}));
     const QRectF firstRect = editor.document()->documentLayout()->blockBoundingRect(first);
-    typeAtEndOf(1);
-    QVERIFY(!first.layout()->cacheEnabled());
-    QVERIFY(second.layout()->cacheEnabled());
+    typeAtEndOf(3);
+    QCOMPARE(keeping(), QList<int>({2, 3})); // never the long line
     QVERIFY(first.layout()->lineCount() > 0);
     QCOMPARE(editor.document()->documentLayout()->blockBoundingRect(first), firstRect);
-    typeAtEndOf(2);
-    QVERIFY(!second.layout()->cacheEnabled());
-    QVERIFY(!editor.document()->lastBlock().layout()->cacheEnabled());
+    typeAtEndOf(4);
+    QCOMPARE(keeping(), QList<int>({3}));
     QCOMPARE(editor.document()->lastBlock().text(), longLine + u'q');
 
     // The line typed in goes when the text is replaced; the next key lays

@@ -330,13 +330,15 @@ int SpellingUnderline::markShownPart(const QTextBlock &block, const QString &tex
 bool SpellingUnderline::markEditedLine(Checker &checker)
 {
     const LineEdit edit = std::exchange(m_lineEdit, {});
-    if (m_editor.firstShownBlock().blockNumber() != m_walkedFirst ||
-        m_editor.lastShownBlock().blockNumber() + 1 != m_walkedLast)
-        return false;
     const QTextBlock block = m_editor.document()->findBlockByNumber(edit.block);
-    const QString text = block.text();
     const size_t index = size_t(edit.block - m_walkedFirst);
-    if (!block.isValid() || text.size() > LongLine || index + 1 >= m_walkStates.size())
+    // A line that took more or fewer rows moved the lines below it.
+    if (!block.isValid() || index + 1 >= m_walkStates.size() ||
+        block.lineCount() != m_walkRows[index] ||
+        m_editor.firstShownBlock().blockNumber() != m_walkedFirst)
+        return false;
+    const QString text = block.text();
+    if (text.size() > LongLine)
         return false;
     const LineMarks &line = lineMarks(text, m_walkStates[index], checker);
     if (line.endState != m_walkStates[index + 1])
@@ -367,12 +369,14 @@ bool SpellingUnderline::walkShownLines(const QElapsedTimer &clock)
         m_walkedFirst = m_walkBlock;
         m_walkState = m_firstState;
         m_walkStates.clear();
+        m_walkRows.clear();
         m_found.clear();
     }
     QTextBlock block = m_editor.document()->findBlockByNumber(m_walkBlock);
     while (block.isValid() && block.blockNumber() <= last) {
         const QString text = block.text();
         m_walkStates.push_back(m_walkState);
+        m_walkRows.push_back(block.lineCount());
         const int endState = text.size() > LongLine
                                  ? markShownPart(block, text, m_walkState, *checker)
                                  : markLine(block, 0, lineMarks(text, m_walkState, *checker));

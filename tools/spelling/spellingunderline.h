@@ -86,6 +86,7 @@ private:
     int m_walkedFirst = -1;                   // the first shown line when the last walk began
     int m_walkedLast = -1;                    // and the last line it read
     std::vector<int> m_walkStates;            // at the start of each line it read, and after
+    std::vector<int> m_walkRows;              // the rows each line it read took
     std::vector<std::pair<int, int>> m_found; // start and end in the document
     // An edit inside one line since the last whole walk: only that line is
     // read again, while the view stays where it was.
