@@ -20,6 +20,10 @@ constexpr int MatchReach = 100000;
 // as far, up to MatchReach.
 constexpr int FirstReach = 256;
 
+// A line longer than this is read character by character for a small part
+// of it, instead of copied whole.
+constexpr int LongLine = 4096;
+
 // A piece of the document's text around the caret, in Qt positions (breaks
 // as U+2029), read without copying the rest.
 struct Window
@@ -29,8 +33,8 @@ struct Window
     QString text;
 };
 
-// Read line by line, and a line far longer than the window character by
-// character: a text cursor would place itself on the line's layout, and a
+// Read line by line, and a long line far longer than its part in the window
+// character by character: a text cursor would place itself on the line's layout, and a
 // copy of a long line costs a walk over the whole line.
 Window textAround(const QTextDocument *doc, int caret, int reach)
 {
@@ -42,7 +46,7 @@ Window textAround(const QTextDocument *doc, int caret, int reach)
          block.isValid() && block.position() < window.end; block = block.next()) {
         const int from = std::max(window.start, block.position());
         const int to = std::min(window.end, block.position() + block.length());
-        if (block.length() > 4 * (to - from)) {
+        if (block.length() > LongLine && block.length() > 4 * (to - from)) {
             for (int i = from; i < to; ++i)
                 window.text += doc->characterAt(i);
             continue;

@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -243,8 +244,8 @@ std::vector<double> benchOpening(const QTemporaryDir &dir, const std::vector<Pag
     std::printf("Open, process start to idle (page shown, nothing pending, no CPU for %lld ms);"
                 " medians of %d alternating rounds\n",
                 qlonglong(QuietMs), rounds);
-    std::printf("  %-22s %28s   %28s   %s\n", "page", "plain QPlainTextEdit",
-                "Orvex, colouring on", "ratio time / memory");
+    std::printf("  %-22s %28s   %28s   %s\n", "page", "plain QPlainTextEdit", "Orvex, colouring on",
+                "ratio time / memory");
     std::printf("  %-22s %28s   %28s\n", "", "idle ms (paint, cpu after) MiB",
                 "idle ms (paint, cpu after) MiB");
     std::vector<double> orvexIdle;
@@ -257,10 +258,11 @@ std::vector<double> benchOpening(const QTemporaryDir &dir, const std::vector<Pag
             orvex.push_back(runChild("--open-orvex", path));
         }
         const OpenFigures b = medians(bare), o = medians(orvex);
-        std::printf("  %-22s %8.0f (%6.0f, %6.0f) %5.0f   %8.0f (%6.0f, %6.0f) %5.0f   %.2f / %.2f\n",
-                    page.name, b.idleMs, b.firstPaintMs, b.cpuAfterPaintMs, b.peakMiB, o.idleMs,
-                    o.firstPaintMs, o.cpuAfterPaintMs, o.peakMiB, o.idleMs / b.idleMs,
-                    o.peakMiB / b.peakMiB);
+        std::printf(
+            "  %-22s %8.0f (%6.0f, %6.0f) %5.0f   %8.0f (%6.0f, %6.0f) %5.0f   %.2f / %.2f\n",
+            page.name, b.idleMs, b.firstPaintMs, b.cpuAfterPaintMs, b.peakMiB, o.idleMs,
+            o.firstPaintMs, o.cpuAfterPaintMs, o.peakMiB, o.idleMs / b.idleMs,
+            o.peakMiB / b.peakMiB);
         std::fflush(stdout);
         orvexIdle.push_back(o.idleMs);
     }
@@ -355,24 +357,59 @@ void settle(Editor &editor)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-KeyFigures typeKeys(Editor editor, int keys)
+// Letters, then as many Backspaces, and so on: typing and taking back, in
+// a line that keeps its length.
+Qt::Key typedKey(int i)
 {
-    editor.widget->resize(WindowSize);
-    editor.widget->show();
-    waitExposed(*editor.widget);
-    QTextCursor middle(editor.widget->document());
-    middle.setPosition(editor.widget->document()->characterCount() / 2);
-    editor.widget->setTextCursor(middle);
-    editor.widget->centerCursor();
-    editor.widget->setFocus();
-    settle(editor);
-    PaintWatch watch(editor.widget->viewport());
-    std::vector<double> times, pixels;
-    for (int i = 0; i < keys; ++i) {
-        times.push_back(keyUntilIdle(editor, watch, Qt::Key(Qt::Key_A + i % 26)));
-        pixels.push_back(double(watch.pixels));
+    constexpr int Run = 25;
+    return (i / Run) % 2 ? Qt::Key_Backspace : Qt::Key(Qt::Key_A + i % Run);
+}
+
+// The two editors side by side in one window, each at the window size, with
+// the caret in the middle of the page; the keys go to them in turns, so that
+// a slower spell of the machine weighs on both alike.
+std::pair<KeyFigures, KeyFigures> typeKeysInTurns(Editor bare, Editor orvex, int keys)
+{
+    constexpr int KeysInATurn = 10;
+    QWidget window;
+    auto *row = new QHBoxLayout(&window);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    Editor *const editors[] = {&bare, &orvex};
+    for (Editor *editor : editors) {
+        editor->widget->setFixedSize(WindowSize);
+        row->addWidget(editor->widget.get());
     }
-    return {median(times), *std::max_element(times.begin(), times.end()), median(pixels)};
+    window.show();
+    waitExposed(window);
+    std::vector<std::unique_ptr<PaintWatch>> watches;
+    for (Editor *editor : editors) {
+        QTextCursor middle(editor->widget->document());
+        middle.setPosition(editor->widget->document()->characterCount() / 2);
+        editor->widget->setTextCursor(middle);
+        editor->widget->centerCursor();
+        watches.push_back(std::make_unique<PaintWatch>(editor->widget->viewport()));
+    }
+    std::vector<double> times[2], pixels[2];
+    for (int turn = 0; turn * KeysInATurn < keys; ++turn) {
+        for (int side = 0; side < 2; ++side) {
+            Editor &editor = *editors[side];
+            editor.widget->setFocus();
+            settle(editor);
+            for (int i = turn * KeysInATurn; i < std::min(keys, (turn + 1) * KeysInATurn); ++i) {
+                times[side].push_back(keyUntilIdle(editor, *watches[side], typedKey(i)));
+                pixels[side].push_back(double(watches[side]->pixels));
+            }
+        }
+    }
+    KeyFigures figures[2];
+    for (int side = 0; side < 2; ++side) {
+        figures[side] = {median(times[side]),
+                         *std::max_element(times[side].begin(), times[side].end()),
+                         median(pixels[side])};
+        editors[side]->widget->setParent(nullptr); // the editor owns it
+    }
+    return {figures[0], figures[1]};
 }
 
 QString pageText(const QByteArray &bytes)
@@ -382,22 +419,21 @@ QString pageText(const QByteArray &bytes)
 
 void benchKeys(const std::vector<Page> &pages, const std::vector<int> &keys)
 {
-    std::printf("\nTyped key until idle (caret in the middle), medians; repainted area per key"
-                " in pixels and in rows of the %dx%d window\n",
+    std::printf("\nTyped key until idle (caret in the middle, keys to the two editors in turns),"
+                " medians; repainted area per key in pixels and in rows of the %dx%d editor\n",
                 WindowSize.width(), WindowSize.height());
-    std::printf("  %-22s %26s   %30s   %s\n", "page", "plain QPlainTextEdit",
-                "Orvex, colouring on", "ratio");
+    std::printf("  %-22s %26s   %30s   %s\n", "page", "plain QPlainTextEdit", "Orvex, colouring on",
+                "ratio");
     for (size_t i = 0; i < pages.size(); ++i) {
         const QString text = pageText(pages[i].bytes);
-        const KeyFigures bare = typeKeys(bareEditor(text), keys[i]);
         QString status;
-        const KeyFigures orvex = typeKeys(orvexEditor(text, &status), keys[i]);
+        const auto [bare, orvex] =
+            typeKeysInTurns(bareEditor(text), orvexEditor(text, &status), keys[i]);
         const double width = WindowSize.width();
         std::printf("  %-22s %9.2f ms %7.0f px (%4.0f)   %9.2f ms, worst %7.2f, %7.0f px (%4.0f)"
                     "   %.2f  [%d keys]\n",
                     pages[i].name, bare.ms, bare.pixels, bare.pixels / width, orvex.ms,
-                    orvex.worstMs, orvex.pixels, orvex.pixels / width, orvex.ms / bare.ms,
-                    keys[i]);
+                    orvex.worstMs, orvex.pixels, orvex.pixels / width, orvex.ms / bare.ms, keys[i]);
         std::fflush(stdout);
     }
 }
@@ -456,7 +492,7 @@ int main(int argc, char **argv)
         return openOrvex(QString::fromLocal8Bit(argv[2]));
     if (argc == 2 && qstrcmp(argv[1], "--keys") == 0) { // the typed key and Ctrl+End alone
         const Page page{"10 MB", bench::generatePage(bench::Page10M)};
-        benchKeys({page}, {30});
+        benchKeys({page}, {100});
         benchCtrlEnd(page, 3);
         return 0;
     }
@@ -516,7 +552,7 @@ int main(int argc, char **argv)
         {"1 MB on one line", generateOneLinePage(Page1M)},
         {"5 MB on one line", generateOneLinePage(Page5M)},
     };
-    std::vector<int> keys = {30, 5, 3};
+    std::vector<int> keys = {100, 5, 3};
     if (!quick) {
         keyPages.push_back({"20 MB on one line", generateOneLinePage(Page20M)});
         keys.push_back(2);

@@ -17,6 +17,9 @@ LineNumberArea::LineNumberArea(TMemo *editor) : QWidget(editor), m_editor(editor
     setObjectName(QStringLiteral("LineNumbers"));
     setAccessibleName(QStringLiteral("Line numbers"));
     setFocusPolicy(Qt::NoFocus);
+    // The numbers' background is painted whole: nothing of the editor's
+    // frame under it is painted first, at every key.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 int LineNumberArea::neededWidth() const
@@ -46,6 +49,23 @@ void LineNumberArea::placeBeside()
     setGeometry(QRect(contents.left(), contents.top(), neededWidth(), contents.height()));
 }
 
+const QStaticText &LineNumberArea::numberText(int number)
+{
+    constexpr qsizetype NumbersKept = 4096;
+    if (m_numbersFont != m_editor->font() || m_numbers.size() >= NumbersKept) {
+        m_numbers.clear();
+        m_numbersFont = m_editor->font();
+    }
+    auto found = m_numbers.find(number);
+    if (found == m_numbers.end()) {
+        QStaticText text(QString::number(number));
+        text.setTextFormat(Qt::PlainText);
+        text.prepare(QTransform(), m_numbersFont);
+        found = m_numbers.insert(number, text);
+    }
+    return found.value();
+}
+
 void LineNumberArea::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
@@ -57,12 +77,12 @@ void LineNumberArea::paintEvent(QPaintEvent *event)
     QTextBlock block = m_editor->firstVisibleBlock();
     int top =
         qRound(m_editor->blockBoundingGeometry(block).translated(m_editor->contentOffset()).top());
-    const int lineHeight = m_editor->fontMetrics().height();
     while (block.isValid() && top <= event->rect().bottom()) {
         const int bottom = top + qRound(m_editor->blockBoundingRect(block).height());
         if (block.isVisible() && bottom >= event->rect().top()) {
-            painter.drawText(0, top, width() - GutterPadding, lineHeight, Qt::AlignRight,
-                             QString::number(block.blockNumber() + 1));
+            const QStaticText &number = numberText(block.blockNumber() + 1);
+            painter.drawStaticText(QPointF(width() - GutterPadding - number.size().width(), top),
+                                   number);
         }
         block = block.next();
         top = bottom;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
+#include <QStaticText>
 #include <QWidget>
 
 namespace orvex {
@@ -27,7 +30,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    const QStaticText &numberText(int number);
+
     TMemo *m_editor;
+    // The numbers laid out once: a paint follows every key.
+    QHash<int, QStaticText> m_numbers;
+    QFont m_numbersFont;
 };
 
 } // namespace orvex
