@@ -467,28 +467,11 @@ void TMemo::paintEvent(QPaintEvent *event)
     QPlainTextEdit::paintEvent(event);
     if (m_underlineLayers.empty())
         return;
-    // Only the marks of the lines painted: a page holds many more.
-    const QTextBlock first = firstVisibleBlock();
-    const QTextBlock last = cursorForPosition(event->region().boundingRect().bottomRight()).block();
-    const int from = first.position();
-    const int to = last.position() + last.length();
-    std::vector<WavyUnderline> underlines;
-    for (const auto &[name, marks] : m_underlineLayers) {
-        auto mark = std::lower_bound(marks.cbegin(), marks.cend(), from,
-                                     [](const QTextEdit::ExtraSelection &mark, int position) {
-                                         return mark.cursor.selectionEnd() <= position;
-                                     });
-        for (; mark != marks.cend() && mark->cursor.selectionStart() < to; ++mark)
-            underlines.push_back({mark->cursor.selectionStart(), mark->cursor.selectionEnd(),
-                                  mark->format.underlineColor()});
-    }
-    if (m_underlineLayers.size() > 1)
-        std::sort(underlines.begin(), underlines.end(),
-                  [](const WavyUnderline &a, const WavyUnderline &b) { return a.start < b.start; });
     QPainter painter(viewport());
-    paintWavyUnderlines(painter, first,
-                        blockBoundingGeometry(first).translated(contentOffset()).topLeft(),
-                        event->region(), underlines);
+    const QTextBlock first = firstVisibleBlock();
+    const QPointF origin = blockBoundingGeometry(first).translated(contentOffset()).topLeft();
+    for (const auto &[name, marks] : m_underlineLayers)
+        paintWavyUnderlines(painter, first, origin, event->region(), marks);
 }
 
 QTextBlock TMemo::firstShownBlock() const

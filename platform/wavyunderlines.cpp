@@ -40,13 +40,9 @@ constexpr qreal WaveHalf = 2.; // half of a wave's length, and its height
 constexpr int TileWidth = 32;  // whole waves
 constexpr int TileHeight = 2;  // the rows the stroke covers
 
-QPixmap waveTile(const QColor &colour, qreal scale)
+QPixmap drawWaveTile(const QColor &colour, qreal scale)
 {
-    const QString key = QStringLiteral("orvex-wave-%1-%2").arg(colour.rgba(), 0, 16).arg(scale);
-    QPixmap tile;
-    if (QPixmapCache::find(key, &tile))
-        return tile;
-    tile = QPixmap(QSize(TileWidth, TileHeight) * scale);
+    QPixmap tile(QSize(TileWidth, TileHeight) * scale);
     tile.setDevicePixelRatio(scale);
     tile.fill(Qt::transparent);
     QPainter painter(&tile);
@@ -59,8 +55,23 @@ QPixmap waveTile(const QColor &colour, qreal scale)
         wave.quadTo(QPointF(x + WaveHalf / 2, y + (up ? -WaveHalf : WaveHalf) / 2),
                     QPointF(x + WaveHalf, y));
     painter.drawPath(wave);
-    painter.end();
-    QPixmapCache::insert(key, tile);
+    return tile;
+}
+
+// The tile last drawn is found again by its cache key, without a lookup by
+// name at every paint.
+QPixmap waveTile(const QColor &colour, qreal scale)
+{
+    static QRgb lastColour = 0;
+    static qreal lastScale = 0.;
+    static QPixmapCache::Key lastKey;
+    QPixmap tile;
+    if (colour.rgba() == lastColour && scale == lastScale && QPixmapCache::find(lastKey, &tile))
+        return tile;
+    tile = drawWaveTile(colour, scale);
+    lastColour = colour.rgba();
+    lastScale = scale;
+    lastKey = QPixmapCache::insert(tile);
     return tile;
 }
 
@@ -70,8 +81,14 @@ QRect waveBand(int from, int to, qreal y)
     return QRect(from, int(std::lround(y)) - TileHeight / 2, to - from, TileHeight);
 }
 
+struct Stretch
+{
+    int start;
+    int end;
+};
+
 void paintInLine(QPainter &painter, const QTextBlock &block, QPointF origin, const QRegion &area,
-                 const WavyUnderline &underline, qreal below, const QPixmap &tile)
+                 Stretch underline, qreal below, const QPixmap &tile)
 {
     const QTextLayout *layout = block.layout();
     if (!layout || layout->lineCount() == 0)
@@ -105,36 +122,38 @@ void paintInLine(QPainter &painter, const QTextBlock &block, QPointF origin, con
 } // namespace
 
 void paintWavyUnderlines(QPainter &painter, QTextBlock first, QPointF origin, const QRegion &area,
-                         const std::vector<WavyUnderline> &underlines)
+                         const QList<QTextEdit::ExtraSelection> &marks)
 {
-    if (!first.isValid() || underlines.empty())
+    if (!first.isValid() || marks.empty())
         return;
     QAbstractTextDocumentLayout *layout = first.document()->documentLayout();
     const qreal below =
         std::max<qreal>(1., QFontMetricsF(first.document()->defaultFont()).underlinePos());
-    auto next = std::lower_bound(
-        underlines.cbegin(), underlines.cend(), first.position(),
-        [](const WavyUnderline &underline, int position) { return underline.end <= position; });
+    auto next = std::lower_bound(marks.cbegin(), marks.cend(), first.position(),
+                                 [](const QTextEdit::ExtraSelection &mark, int position) {
+                                     return mark.cursor.selectionEnd() <= position;
+                                 });
     const QRect bounds = area.boundingRect();
     const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.;
     QColor tileColour;
     QPixmap tile;
     qreal top = origin.y();
     for (QTextBlock block = first;
-         block.isValid() && next != underlines.cend() && top <= bounds.bottom();
-         block = block.next()) {
+         block.isValid() && next != marks.cend() && top <= bounds.bottom(); block = block.next()) {
         const qreal height = layout->blockBoundingRect(block).height();
         const int blockEnd = block.position() + block.length();
         const bool shown =
             area.intersects(QRect(bounds.left(), int(top), bounds.width(), int(height) + 1));
-        for (; next != underlines.cend() && next->start < blockEnd; ++next) {
+        for (; next != marks.cend() && next->cursor.selectionStart() < blockEnd; ++next) {
             if (!shown)
                 continue;
-            if (next->colour != tileColour) {
-                tileColour = next->colour;
+            const QColor colour = next->format.underlineColor();
+            if (colour != tileColour) {
+                tileColour = colour;
                 tile = waveTile(tileColour, scale);
             }
-            paintInLine(painter, block, QPointF(origin.x(), top), area, *next, below, tile);
+            paintInLine(painter, block, QPointF(origin.x(), top), area,
+                        {next->cursor.selectionStart(), next->cursor.selectionEnd()}, below, tile);
         }
         top += height;
     }
