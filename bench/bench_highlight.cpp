@@ -61,7 +61,7 @@ namespace {
 
 constexpr QSize WindowSize(1256, 877);
 constexpr qint64 QuietMs = 500; // no CPU for this long: idle
-constexpr int PollMs = 10;
+constexpr int PollMs = 2;
 const char *const LaunchVariable = "ORVEX_BENCH_LAUNCH_NS";
 
 qint64 monotonicNs()
@@ -111,12 +111,15 @@ public:
         qApp->installEventFilter(this);
     }
     int paints = 0;
+    qint64 firstPaintNs = 0; // when the first paint began
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && watched == m_shown())
-            ++paints;
+        if (event->type() == QEvent::Paint && watched == m_shown()) {
+            if (paints++ == 0)
+                firstPaintNs = monotonicNs();
+        }
         return false;
     }
 
@@ -142,7 +145,7 @@ int reportWhenIdle(const std::function<QWidget *()> &viewport, const std::functi
         const qint64 now = monotonicNs();
         const double cpu = cpuMs();
         if (firstPaintMs < 0 && watch.paints > 0) {
-            firstPaintMs = double(now - launch) / 1e6;
+            firstPaintMs = double(watch.firstPaintNs - launch) / 1e6;
             cpuAtPaint = cpu;
         }
         // Busy: more than a tenth of a core in the last poll (a caret
