@@ -8,7 +8,8 @@
 // starts as the program does, with the page on its command line.
 // A typed key: from the key until the event loop is idle again (every
 // timer and posted event it causes has run and the screen is painted), with
-// the area repainted per key. Ctrl+End: the jump to the last line until it
+// the area repainted per key; the two editors side by side, typed into in
+// turns of ten keys. Ctrl+End: the jump to the last line until it
 // is painted with its colours.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_highlight [rounds] [--quick] [--open]
