@@ -34,8 +34,8 @@ struct Window
 };
 
 // Read line by line, and a long line far longer than its part in the window
-// character by character: a text cursor would place itself on the line's layout, and a
-// copy of a long line costs a walk over the whole line.
+// character by character: a text cursor would place itself on the line's
+// layout, and a copy of a long line costs a walk over the whole line.
 Window textAround(const QTextDocument *doc, int caret, int reach)
 {
     Window window;

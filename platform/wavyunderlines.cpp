@@ -114,8 +114,7 @@ void paintInLine(QPainter &painter, const QTextBlock &block, QPointF origin, con
         // On whole pixels, where a tile is copied as it is.
         const int left = int(std::lround(std::min(x1, x2)));
         const int right = int(std::lround(std::max(x1, x2)));
-        painter.drawTiledPixmap(
-            QRect(left, int(std::lround(y)) - TileHeight / 2, right - left, TileHeight), tile);
+        painter.drawTiledPixmap(waveBand(left, right, y), tile);
     }
 }
 
