@@ -34,6 +34,7 @@ private Q_SLOTS:
     void markerReadsAroundTheCaret_data();
     void markerReadsAroundTheCaret();
     void lineNumbers();
+    void lineNumbersStandBesideTheirLines();
     void caretInStatusLine();
     void goToLine_data();
     void goToLine();
@@ -150,17 +151,20 @@ void TestComforts::markerReadsAroundTheCaret_data()
     const QString far(60000, QLatin1Char('x'));
     const QString near(3000, QLatin1Char('y'));
     const QString longValue = QStringLiteral("<a title=\"") + near + QStringLiteral("\">");
-    QTest::newRow("closing tag far below") << (QStringLiteral("<div>") + far + QStringLiteral("</div>")) << 1;
-    QTest::newRow("opening tag far above") << (QStringLiteral("<div>") + far + QStringLiteral("</div>"))
-                                           << int(far.size()) + 7;
-    QTest::newRow("beyond the reach") << (QStringLiteral("<b>") + far + far + QStringLiteral("</b>")) << 1;
-    QTest::newRow("inside a long tag") << (near + longValue + QStringLiteral("x</a>"))
-                                       << int(near.size() + longValue.size() / 2);
-    QTest::newRow("just after a long tag") << (near + longValue + QStringLiteral("x</a>"))
-                                           << int(near.size() + longValue.size());
+    QTest::newRow("closing tag far below")
+        << (QStringLiteral("<div>") + far + QStringLiteral("</div>")) << 1;
+    QTest::newRow("opening tag far above")
+        << (QStringLiteral("<div>") + far + QStringLiteral("</div>")) << int(far.size()) + 7;
+    QTest::newRow("beyond the reach")
+        << (QStringLiteral("<b>") + far + far + QStringLiteral("</b>")) << 1;
+    QTest::newRow("inside a long tag")
+        << (near + longValue + QStringLiteral("x</a>")) << int(near.size() + longValue.size() / 2);
+    QTest::newRow("just after a long tag")
+        << (near + longValue + QStringLiteral("x</a>")) << int(near.size() + longValue.size());
     QTest::newRow("text far from a tag") << (QStringLiteral("<p>") + near + near) << 4000;
     QTest::newRow("empty element") << (QStringLiteral("<br>") + far) << 1;
-    QTest::newRow("nested, far") << (QStringLiteral("<i><i>") + far + QStringLiteral("</i></i>")) << 1;
+    QTest::newRow("nested, far") << (QStringLiteral("<i><i>") + far + QStringLiteral("</i></i>"))
+                                 << 1;
 }
 
 // The marks are those of a search over the whole text, however far the
@@ -229,6 +233,42 @@ void TestComforts::lineNumbers()
     QVERIFY(!fixture.memo()->lineNumbersShown());
     QVERIFY(!fixture.form->documents().DocList[0]->Editor->lineNumbersShown());
     QCOMPARE(gutterMargin(fixture.memo()), 0);
+}
+
+// Each line's number is painted in the line's row, the numbers right-aligned
+// ("9" ends where "10" does), and nothing below the last line.
+void TestComforts::lineNumbersStandBesideTheirLines()
+{
+    TMemo memo;
+    memo.resize(300, 400);
+    memo.setText(QStringLiteral("a\r\n").repeated(11) + QStringLiteral("b"));
+    memo.setLineNumbersShown(true);
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    const QImage gutter = memo.lineNumberArea()->grab().toImage();
+    const QColor background = memo.palette().color(QPalette::Window);
+    // The right end of the ink in a band of rows; -1 when there is none.
+    const auto inkedRight = [&](int top, int bottom) {
+        int right = -1;
+        for (int y = std::max(0, top); y < std::min(bottom, gutter.height()); ++y) {
+            for (int x = 0; x < gutter.width(); ++x) {
+                const QColor colour = gutter.pixelColor(x, y);
+                if (std::abs(colour.lightness() - background.lightness()) > 60)
+                    right = std::max(right, x);
+            }
+        }
+        return right;
+    };
+    QList<int> rights;
+    int bottom = 0;
+    for (QTextBlock block = memo.document()->firstBlock(); block.isValid(); block = block.next()) {
+        const QRect row = memo.cursorRect(QTextCursor(block));
+        rights << inkedRight(row.top(), row.bottom() + 1);
+        QVERIFY2(rights.last() >= 0, qPrintable(QString::number(block.blockNumber() + 1)));
+        bottom = row.bottom() + 1;
+    }
+    QVERIFY(std::abs(rights.at(8) - rights.at(9)) <= 1);
+    QCOMPARE(inkedRight(bottom + 1, gutter.height()), -1);
 }
 
 void TestComforts::caretInStatusLine()
