@@ -169,6 +169,7 @@ private Q_SLOTS:
     void underlineOnALongLineMarksWhereItShows();
     void keyInALineMarksAsAWholeWalk_data();
     void keyInALineMarksAsAWholeWalk();
+    void aMarkShowsInTheKeysOwnPaint();
     void underlineFollowsOptions();
     void dictionaryLoadsAhead_data();
     void dictionaryLoadsAhead();
@@ -786,6 +787,50 @@ void TestSpelling::keyInALineMarksAsAWholeWalk()
         fresh.verticalScrollBar()->setValue(editor.verticalScrollBar()->value());
         QCOMPARE(fresh.firstShownBlock().blockNumber(), editor.firstShownBlock().blockNumber());
         QCOMPARE(afterKey, spansOf(*new SpellingUnderline(fresh, *fixture.spelling)));
+    }
+}
+
+// A mark that a key makes or takes away is painted with the letter: one
+// paint per key, not a second one after it.
+void TestSpelling::aMarkShowsInTheKeysOwnPaint()
+{
+    SpellingFixture fixture;
+    TMemo editor;
+    editor.resize(400, 200);
+    editor.setText(u"<p>the cat sat</p>\r\n<p>on teh mat</p>"_s);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    auto *underline = new SpellingUnderline(editor, *fixture.spelling);
+    underline->finishPending();
+    QCOMPARE(underline->marks().size(), 1);
+    QTextCursor cursor(editor.document());
+    cursor.setPosition(int(u"<p>the cat"_s.size()));
+    editor.setTextCursor(cursor);
+    editor.setFocus();
+    QTRY_VERIFY(!underline->hasPendingWork());
+    QCoreApplication::processEvents();
+
+    struct Paints : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } paints;
+    editor.viewport()->installEventFilter(&paints);
+    // "catx" is marked, "catxy" stays marked, and back to "cat" unmarked.
+    const QList<std::pair<Qt::Key, int>> keys = {
+        {Qt::Key_X, 2}, {Qt::Key_Y, 2}, {Qt::Key_Backspace, 2}, {Qt::Key_Backspace, 1}};
+    for (const auto &[key, marks] : keys) {
+        paints.count = 0;
+        QTest::keyClick(&editor, key);
+        for (int turn = 0; turn < 10; ++turn)
+            QCoreApplication::processEvents();
+        QVERIFY(!underline->hasPendingWork());
+        QCOMPARE(underline->marks().size(), marks);
+        QCOMPARE(paints.count, 1);
     }
 }
 

@@ -69,6 +69,7 @@ SpellingUnderline *SpellingUnderline::of(TMemo &editor)
 void SpellingUnderline::restart()
 {
     forgetWalk();
+    m_editPosted = false;
     m_timer->start();
 }
 
@@ -107,12 +108,28 @@ void SpellingUnderline::onContentsChange(int position, int removed, int added)
         return;
     }
     m_lineEdit = {block, added - removed};
-    m_timer->start();
+    postEditedLine();
+}
+
+// The edited line is read again before the key's repaint, which Qt posts at
+// a low priority: a mark that comes or goes shows with the letter, in the
+// same paint.
+void SpellingUnderline::postEditedLine()
+{
+    if (std::exchange(m_editPosted, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (std::exchange(m_editPosted, false))
+                runSlice();
+        },
+        Qt::QueuedConnection);
 }
 
 bool SpellingUnderline::hasPendingWork() const
 {
-    return m_timer->isActive() || m_waitForDictionary;
+    return m_timer->isActive() || m_editPosted || m_waitForDictionary;
 }
 
 bool SpellingUnderline::eventFilter(QObject *watched, QEvent *event)
@@ -126,7 +143,9 @@ void SpellingUnderline::finishPending()
 {
     m_noDeadline = true;
     for (;;) {
-        if (m_timer->isActive()) {
+        if (std::exchange(m_editPosted, false)) {
+            runSlice();
+        } else if (m_timer->isActive()) {
             m_timer->stop();
             runSlice();
         } else if (m_waitForDictionary) {

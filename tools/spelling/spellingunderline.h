@@ -60,6 +60,7 @@ private:
     void restart();
     void forgetWalk();
     bool markEditedLine(Checker &checker);
+    void postEditedLine();
     void onContentsChange(int position, int removed, int added);
     void runSlice();
     bool stateKnownBefore(int block, const QElapsedTimer &clock);
@@ -96,6 +97,7 @@ private:
         int delta = 0; // characters added
     };
     LineEdit m_lineEdit;
+    bool m_editPosted = false; // the edited line's reading waits in the event queue
     int m_blockCount = 0;
     bool m_noDeadline = false;
     QHash<std::pair<int, QString>, LineMarks> m_lines;
