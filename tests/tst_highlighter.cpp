@@ -269,6 +269,14 @@ void TestHighlighter::coloursStayReadable()
 
 namespace {
 
+// Qt's own layout of the lines, and the program's editor with its own.
+void editorRows()
+{
+    QTest::addColumn<bool>("programEditor");
+    QTest::newRow("QPlainTextEdit") << false;
+    QTest::newRow("TMemo") << true;
+}
+
 QColor foregroundAt(const QTextBlock &block, int offset)
 {
     for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
@@ -500,12 +508,9 @@ void TestHighlighter::shownLinesMatchAWholePass()
 // Scrolls to random places of a page and edits there, with pieces that
 // open and close comments, values and scripts: after each edit the lines in
 // view hold the colours of a whole pass.
-// Qt's own layout of the lines, and the program's editor with its own.
 void TestHighlighter::randomScrollsAndEdits_data()
 {
-    QTest::addColumn<bool>("programEditor");
-    QTest::newRow("QPlainTextEdit") << false;
-    QTest::newRow("TMemo") << true;
+    editorRows();
 }
 
 void TestHighlighter::randomScrollsAndEdits()
@@ -719,9 +724,7 @@ void TestHighlighter::longLineColouredWhereItShows()
 
 void TestHighlighter::longLineEditsMatchAWholePass_data()
 {
-    QTest::addColumn<bool>("programEditor");
-    QTest::newRow("QPlainTextEdit") << false;
-    QTest::newRow("TMemo") << true;
+    editorRows();
 }
 
 // Edits in a long line, in view and out of it, and many of them just by a
