@@ -126,15 +126,14 @@ private:
 
     QTextLayout *laidOutBlock(const QTextBlock &block) const;
     int displayLinesOf(const QTextBlock &block) const;
+    void updateChangedMarks(const QList<QTextEdit::ExtraSelection> &before,
+                            const QList<QTextEdit::ExtraSelection> &after);
 
     // Follows the document's edits; mutable as a lookup may rebuild it.
     mutable BlockIndex m_blocks;
     LineNumberArea *m_lineNumbers = nullptr;
     int m_laidOutWidth = -1; // of the viewport, at the last resize
     HtmlHighlighter *m_highlighter = nullptr;
-    void updateChangedMarks(const QList<QTextEdit::ExtraSelection> &before,
-                            const QList<QTextEdit::ExtraSelection> &after);
-
     std::map<QString, QList<QTextEdit::ExtraSelection>> m_selectionLayers;
     std::map<QString, QList<QTextEdit::ExtraSelection>> m_underlineLayers;
 };
