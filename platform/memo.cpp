@@ -138,9 +138,29 @@ void TMemo::setSelText(const QString &text)
     const QString inserted = normalizedBreaks(text);
     const quint64 reported = m_blocks.reportedChanges();
     cursor.insertText(inserted);
-    if (m_blocks.reportedChanges() == reported) // inside an unfinished edit block
+    if (m_blocks.reportedChanges() == reported) { // inside an unfinished edit block
         m_blocks.follow(document(), position, int(inserted.size()));
+        layOutEditedLines(position, cursor.position());
+    }
     setTextCursor(cursor);
+}
+
+// Inside an edit block the document tells its layout of the changes only at
+// the block's end, and until then the changed lines keep the rows of their
+// old text: the editor, placing the caret in one of them, would look for a
+// row that is not there.
+void TMemo::layOutEditedLines(int from, int to)
+{
+    auto *layout = qobject_cast<QPlainTextDocumentLayout *>(document()->documentLayout());
+    if (!layout)
+        return;
+    const QTextBlock last = document()->findBlock(to);
+    for (QTextBlock block = document()->findBlock(from); block.isValid(); block = block.next()) {
+        block.layout()->clearLayout();
+        layout->ensureBlockLayout(block);
+        if (block == last)
+            break;
+    }
 }
 
 int TMemo::textLength() const

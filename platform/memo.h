@@ -124,6 +124,7 @@ private:
     void updateGutterMargin();
     QPoint caretMenuPosition() const;
 
+    void layOutEditedLines(int from, int to);
     QTextLayout *laidOutBlock(const QTextBlock &block) const;
     int displayLinesOf(const QTextBlock &block) const;
     void updateChangedMarks(const QList<QTextEdit::ExtraSelection> &before,
