@@ -196,6 +196,13 @@ TagMatchMarker::TagMatchMarker(TMemo &editor)
     m_timer->setInterval(0);
     connect(m_timer, &QTimer::timeout, this, &TagMatchMarker::markNow);
     connect(&editor, &QPlainTextEdit::cursorPositionChanged, m_timer, qOverload<>(&QTimer::start));
+    // A selection takes the marks away, and an edit can change the tags
+    // around a caret that stays (Delete).
+    connect(&editor, &QPlainTextEdit::selectionChanged, m_timer, qOverload<>(&QTimer::start));
+    connect(editor.document(), &QTextDocument::contentsChanged, m_timer,
+            qOverload<>(&QTimer::start));
+    // The caret of a page just opened may already stand on a tag.
+    m_timer->start();
 }
 
 TagMatchMarker *TagMatchMarker::of(TMemo &editor)
