@@ -90,6 +90,10 @@ void EditorLayout::layOutNewColours(const std::vector<std::pair<QTextBlock, int>
     for (const auto &[block, lineCount] : lines) {
         if (edit.position >= 0 && block.contains(edit.position))
             keepGlyphsOf(block);
+        // New colours leave a line's rows as they were, and an edit inside
+        // the line left to this pass changed its text: its rows are made
+        // anew, as Qt's layout makes them for a changed line.
+        block.layout()->clearLayout();
         ensureBlockLayout(block);
         if (block.lineCount() != lineCount)
             heightChanged = true;

@@ -6,7 +6,7 @@ set -eu
 PACKAGES="build-essential cmake ninja-build pkg-config
 qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libgl-dev
 fonts-dejavu-core
-xvfb xauth xdotool x11-utils
+xvfb xauth xdotool x11-utils x11-apps
 libtidy-dev tidy poppler-utils python3 strace
 libhunspell-dev hunspell-en-us hunspell hunspell-fr
 acl attr e2fsprogs

@@ -1,0 +1,142 @@
+#!/bin/sh
+# Types real keys into the real program on a virtual X display (at a line's
+# end, at its start and on a new line), then checks that the window shows
+# what the same text shows when it is opened afresh: the saved page is opened
+# by a second start of the program with the caret at the same place, and the
+# two windows' pictures may differ only where the blinking caret stands.
+# Exit 77 (skipped) without Xvfb, xdotool or xwd.
+set -u
+ORVEX=$(readlink -f "$1")
+for tool in Xvfb xdotool xwd python3; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "$tool missing"; exit 77; }
+done
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+ORVEX_PID=""
+cleanup() {
+    [ -n "$ORVEX_PID" ] && kill "$ORVEX_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; [ -f "$WORK/orvex.log" ] && cat "$WORK/orvex.log"; exit 1; }
+
+exec 3>"$WORK/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+exec 3>&-
+i=0
+while [ ! -s "$WORK/display" ]; do
+    i=$((i + 1)); [ $i -gt 200 ] && fail "Xvfb did not start"
+    sleep 0.05
+done
+export DISPLAY=":$(cat "$WORK/display")"
+export XDG_CONFIG_HOME="$WORK/config"
+export XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb
+PAGE="$WORK/page.htm"
+printf '<HTML>\r\n<HEAD><TITLE>A page</TITLE></HEAD>\r\n<BODY>\r\nline one\r\n<P CLASS="x">Some words in <B>bold</B>.</P>\r\n<!-- a comment -->\r\n</BODY></HTML>\r\n' >"$PAGE"
+
+wait_window() {
+    timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+}
+wait_gone() {
+    i=0
+    while xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; do
+        i=$((i + 1)); [ $i -gt 400 ] && return 1
+        sleep 0.05
+    done
+}
+wait_until() {
+    i=0
+    until "$@"; do
+        i=$((i + 1)); [ $i -gt 400 ] && return 1
+        sleep 0.05
+    done
+}
+
+# Starts the program on the page and brings its main window (MAIN) to the
+# front, past the about window.
+start_orvex() {
+    "$ORVEX" "$PAGE" >"$WORK/orvex.log" 2>&1 &
+    ORVEX_PID=$!
+    MAIN=$(wait_window Orvex)
+    [ -n "$MAIN" ] || fail "the main window did not appear"
+    about=$(wait_window "About Orvex")
+    [ -n "$about" ] || fail "the about window did not appear"
+    xdotool windowfocus --sync "$about" key Return
+    wait_gone "About Orvex" || fail "the about window did not close"
+    xdotool windowfocus --sync "$MAIN"
+}
+
+quit_orvex() {
+    xdotool key alt+f e
+    wait_until sh -c "! kill -0 $ORVEX_PID 2>/dev/null" || fail "the program did not exit"
+    wait "$ORVEX_PID"
+    ORVEX_PID=""
+}
+
+# The window once the program is idle (colours, spelling marks, tag marks).
+picture() {
+    sleep 1.5
+    xwd -silent -id "$1" >"$2" || fail "no picture of the window"
+}
+
+start_orvex
+# Line 4, "line one": " tail" at its end, "u" at its start, then a new line
+# after it with a word on it; the caret goes to the page's end.
+xdotool key ctrl+Home Down Down Down End
+xdotool type --delay 30 " tail"
+xdotool key Home
+xdotool type --delay 30 "u"
+xdotool key End Return
+xdotool type --delay 30 "new"
+xdotool key ctrl+End ctrl+s
+wait_until grep -q 'uline one tail' "$PAGE" || fail "the page was not saved: $(cat "$PAGE")"
+grep -q '^new' "$PAGE" || fail "the new line was not saved: $(cat "$PAGE")"
+picture "$MAIN" "$WORK/typed.xwd"
+quit_orvex
+
+start_orvex
+xdotool key ctrl+End
+picture "$MAIN" "$WORK/fresh.xwd"
+quit_orvex
+
+python3 - "$WORK/typed.xwd" "$WORK/fresh.xwd" <<'PYTHON' || fail "the typed text does not show as it does afresh"
+import struct, sys
+
+def read(path):
+    data = open(path, "rb").read()
+    header_size, = struct.unpack(">I", data[0:4])
+    width, height = struct.unpack(">II", data[16:24])
+    bits_per_pixel, bytes_per_line = struct.unpack(">II", data[44:52])
+    colours, = struct.unpack(">I", data[76:80])
+    start = header_size + 12 * colours
+    return width, height, bytes_per_line, bits_per_pixel // 8, data[start:]
+
+typed, fresh = read(sys.argv[1]), read(sys.argv[2])
+if typed[:2] != fresh[:2]:
+    sys.exit(f"the windows are {typed[:2]} and {fresh[:2]}")
+width, height, line, pixel, a = typed
+b = fresh[4]
+xs, ys = [], []
+for y in range(height):
+    row_a, row_b = a[y * line:y * line + width * pixel], b[y * line:y * line + width * pixel]
+    if row_a == row_b:
+        continue
+    for x in range(width):
+        if row_a[x * pixel:(x + 1) * pixel] != row_b[x * pixel:(x + 1) * pixel]:
+            xs.append(x)
+            ys.append(y)
+if not xs:
+    sys.exit(0)
+# The caret blinks: it may be drawn in one picture and not in the other.
+box = (min(xs), min(ys), max(xs), max(ys))
+print(f"pixels differ in {box}")
+sys.exit(0 if box[2] - box[0] <= 3 and box[3] - box[1] <= 24 else 1)
+PYTHON
+echo "PASS"
+exit 0
