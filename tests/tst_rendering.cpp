@@ -240,16 +240,23 @@ public:
     }
 
     // Lets every aid finish what it posted, as the event loop would.
+    // Lets every aid finish what it posted, as the event loop would, until
+    // nothing is pending and the view has stood still for a few turns.
     void settle()
     {
         auto *underline = spelling::SpellingUnderline::of(*editor);
-        for (int round = 0; round < 500; ++round) {
+        auto view = [this] {
+            return std::pair{editor->verticalScrollBar()->value(),
+                             editor->verticalScrollBar()->maximum()};
+        };
+        int quiet = 0;
+        for (int round = 0; round < 500 && quiet < 3; ++round) {
+            const auto before = view();
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
             const bool busy = (editor->highlighter() && editor->highlighter()->hasPendingLines()) ||
                               (underline && underline->hasPendingWork()) || timersActive();
-            if (!busy && round > 1)
-                return;
+            quiet = busy || view() != before ? 0 : quiet + 1;
             QTest::qWait(1);
         }
     }
@@ -353,6 +360,9 @@ QString differences(Pane &edited, const Options &options, spelling::Spelling *sp
 {
     edited.settle();
     TMemo &before = *edited.editor;
+    const QImage shownText = edited.shown(before.viewport());
+    const QImage shownNumbers =
+        options.lineNumbers ? edited.shown(before.lineNumberArea()) : QImage();
     Pane fresh(options, spelling, before.document()->toPlainText(), before.size());
     TMemo &after = *fresh.editor;
     after.setTextCursor([&] {
@@ -362,6 +372,7 @@ QString differences(Pane &edited, const Options &options, spelling::Spelling *sp
         return cursor;
     }());
     layOutEverything(after);
+    QCoreApplication::processEvents(); // the scroll bar takes the rows in
     int row = 0;
     for (QTextBlock line = after.document()->begin();
          line.isValid() && line.blockNumber() < before.firstShownBlock().blockNumber();
@@ -430,13 +441,12 @@ QString differences(Pane &edited, const Options &options, spelling::Spelling *sp
         ++s_fractionApart;
         return found.join(u"; "_s);
     }
-    compare(edited.shown(before.viewport()), Pane::painted(after.viewport()), u"text"_s);
+    compare(shownText, Pane::painted(after.viewport()), u"text"_s);
     if (!found.isEmpty() && found.last().startsWith(u"text"_s)) // a layout or a repaint fault?
         compare(Pane::painted(before.viewport()), Pane::painted(after.viewport()),
                 u"text painted whole"_s);
     if (options.lineNumbers)
-        compare(edited.shown(before.lineNumberArea()), Pane::painted(after.lineNumberArea()),
-                u"line numbers"_s);
+        compare(shownNumbers, Pane::painted(after.lineNumberArea()), u"line numbers"_s);
     ++s_compared;
     if (!found.isEmpty())
         found << u"(the view offset by %1 px, afresh by %2 px)"_s.arg(offsetOf(before))
