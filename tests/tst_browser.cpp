@@ -13,6 +13,7 @@
 #include "widgets.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
@@ -113,6 +114,8 @@ private Q_SLOTS:
     void launcherEntryGroup();
     void desktopChoosesTheBrowser_data();
     void desktopChoosesTheBrowser();
+    void aPageNameIsNeverShellText();
+    void entryLookupOverDeepFolders();
     void browserCommandOfTheOptions();
     void browserThatFailsAtOnceIsReported();
     void browserThatCannotStart_data();
@@ -120,9 +123,10 @@ private Q_SLOTS:
     void noBrowserAnywhere();
 
 private:
-    // Previews the saved page "my page.htm" of the fixture and waits for the
-    // browser's watch to end.
-    QString previewSavedPage(FormFixture &f, QTemporaryDir &folder);
+    // Previews a saved page of the fixture and waits for the browser's watch
+    // to end.
+    QString previewSavedPage(FormFixture &f, QTemporaryDir &folder,
+                             const QString &name = QStringLiteral("my page.htm"));
 };
 
 void TestBrowser::execLineWords_data()
@@ -138,6 +142,8 @@ void TestBrowser::execLineWords_data()
     QTest::newRow("quotes join a word") << R"(--name="a b"c)" << QStringList{"--name=a bc"};
     QTest::newRow("empty quoted word") << R"(a "" b)" << QStringList{"a", "", "b"};
     QTest::newRow("no shell meaning") << "a;b $(c) |d" << QStringList{"a;b", "$(c)", "|d"};
+    QTest::newRow("a field code in quotes is plain")
+        << R"(sh -c "log %f" x%f)" << QStringList{"sh", "-c", "log %%f", "x%f"};
 }
 
 void TestBrowser::execLineWords()
@@ -168,6 +174,8 @@ void TestBrowser::fieldCodes_data()
         << QStringList{"b", "--icon", "web", "Web Browser", "/e.desktop", url};
     QTest::newRow("a list code inside a word goes, with its page")
         << QStringList{"b", "x%u%U"} << QStringList{"b", url};
+    QTest::newRow("a quoted code stays: the address last")
+        << QStringList{"sh", "-c", "log %%f"} << QStringList{"sh", "-c", "log %f", url};
     QTest::newRow("nothing") << QStringList{} << QStringList{};
 }
 
@@ -198,11 +206,11 @@ void TestBrowser::launcherEntryGroup()
     QVERIFY(!splitExecLine(QStringLiteral("a \"b")));
 }
 
-QString TestBrowser::previewSavedPage(FormFixture &f, QTemporaryDir &folder)
+QString TestBrowser::previewSavedPage(FormFixture &f, QTemporaryDir &folder, const QString &name)
 {
-    const QString path = folder.filePath(QStringLiteral("my page.htm"));
+    const QString path = folder.filePath(name);
     writeFile(path, "<P>x");
-    orvex::TDocInfo *doc = f.addDocument(QStringLiteral("<P>x"), QStringLiteral("my page.htm"));
+    orvex::TDocInfo *doc = f.addDocument(QStringLiteral("<P>x"), name);
     doc->Path = path;
     doc->Saved = true;
     f.form->PreviewInBrowser1Click();
@@ -226,6 +234,13 @@ void TestBrowser::desktopChoosesTheBrowser_data()
     QTest::newRow("vendor folder")
         << QByteArray("acme-webby.desktop") << 0 << "acme/webby.desktop"
         << QByteArray("\"%BIN%/browser\" --new-window %f") << QStringList{"--new-window", "@"};
+    QTest::newRow("a dash in the vendor's name")
+        << QByteArray("acme-web-webby.desktop") << 0 << "acme-web/webby.desktop"
+        << QByteArray("%BIN%/browser %u") << QStringList{"file://@"};
+    // Each dash may stand for a folder: the lookup must not try every way.
+    QTest::newRow("an id of many dashes: the https handler")
+        << ("a" + QByteArray("-a").repeated(40) + ".desktop") << 0 << "secure.desktop"
+        << QByteArray("%BIN%/browser %u") << QStringList{"file://@"};
     QTest::newRow("no default: the https handler")
         << QByteArray("") << 2 << "secure.desktop" << QByteArray("%BIN%/browser --from-mime %U")
         << QStringList{"--from-mime", "file://@"};
@@ -258,6 +273,50 @@ void TestBrowser::desktopChoosesTheBrowser()
         word = word == u"file://@" ? pageUrl : word == u"@" ? page : word;
     QCOMPARE(desktop.recordedArguments(), expected);
     QVERIFY(f.dialogs->messages.isEmpty());
+}
+
+// A launcher entry that hands the page to a shell inside a quoted argument
+// gets the page as an argument of its own, never as part of the shell's text.
+void TestBrowser::aPageNameIsNeverShellText()
+{
+    FakeDesktop desktop;
+    desktop.browser(QStringLiteral("browser"));
+    QFile::link(QStringLiteral("/usr/bin/touch"), desktop.bin() + QStringLiteral("/touch"));
+    desktop.tool(QStringLiteral("xdg-settings"), "webby.desktop");
+    desktop.entry(QStringLiteral("webby.desktop"), "[Desktop Entry]\nExec=/bin/sh -c \"" +
+                                                       QFile::encodeName(desktop.bin()) +
+                                                       "/browser %f\"\n");
+    const QByteArray oldHome = qgetenv("HOME");
+    const QString home = desktop.root.filePath(QStringLiteral("home"));
+    qputenv("HOME", QFile::encodeName(home));
+    {
+        FormFixture f;
+        QTemporaryDir folder;
+        previewSavedPage(f, folder, QStringLiteral("x;cd;touch INJECTED;.htm"));
+        QVERIFY(!QFile::exists(home + QStringLiteral("/INJECTED")));
+        QCOMPARE(desktop.recordedArguments(), QStringList{"%f"});
+        QVERIFY(f.dialogs->messages.isEmpty());
+    }
+    qputenv("HOME", oldHome);
+}
+
+// Folders a/a/a/… that match every dash of the id: still a bounded search.
+void TestBrowser::entryLookupOverDeepFolders()
+{
+    FakeDesktop desktop;
+    QString folder = desktop.root.filePath(QStringLiteral("share/applications"));
+    for (int depth = 0; depth < 30; ++depth)
+        folder += QStringLiteral("/a");
+    QVERIFY(QDir().mkpath(folder));
+    desktop.entry(QStringLiteral("a/a/b.desktop"), "[Desktop Entry]\nExec=b\n");
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(orvex::tools::BrowserChoice::entryFile(QStringLiteral("a") +
+                                                    QStringLiteral("-a").repeated(40) + ".desktop"),
+             QString());
+    QCOMPARE(orvex::tools::BrowserChoice::entryFile(QStringLiteral("a-a-b.desktop")),
+             desktop.root.filePath(QStringLiteral("share/applications/a/a/b.desktop")));
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
 }
 
 void TestBrowser::browserCommandOfTheOptions()
