@@ -79,14 +79,17 @@ void TestSession::theLastSessionComesBack()
         QCOMPARE(documents.currentDoc()->Path, b);
         QVERIFY(!documents.DocList[0]->Editor->modified());
 
-        // Each file that could not be opened is told on its own; the gone
-        // ones together, once.
+        // The files that could not be opened are told together, once, one
+        // line each; the gone ones together, once.
         const QStringList messages = f.dialogs->messageTexts();
-        QCOMPARE(messages.size(), 4);
-        QVERIFY(messages[0].contains(folder));
-        QVERIFY(messages[1].contains(fifo));
-        QVERIFY(messages[2].contains(big));
-        QCOMPARE(messages[3], "This document of the last session is gone:\n" + gone);
+        QCOMPARE(messages.size(), 2);
+        const QStringList lines = messages[0].split(u'\n');
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], "3 documents of the last session could not be opened:");
+        QVERIFY(lines[1].contains(folder));
+        QVERIFY(lines[2].contains(fifo));
+        QVERIFY(lines[3].contains(big));
+        QCOMPARE(messages[1], "This document of the last session is gone:\n" + gone);
     }
 }
 
