@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <dirent.h>
+
 namespace orvex::filesearch {
 
 namespace {
@@ -163,6 +165,25 @@ int editorColumnOf(QStringView prefix, const QString &encoding)
     return decoded ? int(decoded->text.size()) + 1 : int(prefix.size()) + 1;
 }
 
+// The names in a folder that Qt reads with replacement characters (their
+// bytes are not UTF-8): they name no file the search can open, so they are
+// listed for the search to report, where the iteration passes them over.
+void addNamesNotUtf8(const QString &folder, const NameFilter &filter, QStringList &files)
+{
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        const QString decoded = QFile::decodeName(name);
+        if (entry->d_type == DT_DIR || QFile::encodeName(decoded) == name)
+            continue;
+        if (filter.matches(decoded))
+            files << folder + QLatin1Char('/') + decoded;
+    }
+    ::closedir(dir);
+}
+
 } // namespace
 
 NameFilter::NameFilter(const QString &filter)
@@ -186,14 +207,20 @@ QStringList filesInFolder(const QString &folder, const NameFilter &filter,
                           const std::function<bool()> &cancelled)
 {
     QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+    addNamesNotUtf8(folder, filter, files);
+    QDirIterator it(folder,
+                    QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         if (cancelled && cancelled())
             break;
         const QString path = it.next();
-        if (filter.matches(it.fileName()))
+        if (it.fileInfo().isDir()) {
+            if (!it.fileInfo().isSymLink())
+                addNamesNotUtf8(path, filter, files);
+        } else if (filter.matches(it.fileName())) {
             files << path;
+        }
     }
     std::sort(files.begin(), files.end());
     return files;
