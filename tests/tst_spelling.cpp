@@ -29,6 +29,8 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include <sys/stat.h>
+
 using namespace orvex;
 using namespace orvex::spelling;
 using namespace Qt::StringLiterals;
@@ -155,6 +157,8 @@ private Q_SLOTS:
     void personalWordList_data();
     void personalWordList();
     void addingKeepsTheListsOtherLines();
+    void specialPersonalLists_data();
+    void specialPersonalLists();
     void windowSteps();
     void changeAllIsOneUndoStep();
     void missingDictionary();
@@ -355,6 +359,49 @@ void TestSpelling::addingKeepsTheListsOtherLines()
     Spelling stuck(systemDictionaryFolders(), fixture.list() + u"/cannot/be"_s, u"en_US"_s);
     QVERIFY(!stuck.addToDictionary(u"zorbish"_s));
     QVERIFY(!stuck.checker(u"en_US"_s)->isMisspelled(u"zorbish"_s));
+}
+
+// A list that is no regular file, or of no list's size: the start does not
+// wait on it, Add to Dictionary says why and leaves it as it is, and the
+// word counts as correct for the run all the same.
+void TestSpelling::specialPersonalLists_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << "fifo"
+                          << "it is not a regular file";
+    QTest::newRow("link to /dev/zero") << "zero"
+                                       << "it is not a regular file";
+    QTest::newRow("folder") << "folder"
+                            << "it is not a regular file";
+    QTest::newRow("larger than a list") << "sparse"
+                                        << "Text greater than 4M";
+}
+
+void TestSpelling::specialPersonalLists()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir data;
+    const QString path = data.filePath(u"words.txt"_s);
+    if (kind == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == u"zero")
+        QVERIFY(QFile::link(u"/dev/zero"_s, path));
+    else if (kind == u"folder")
+        QVERIFY(QDir().mkdir(path));
+    else
+        QVERIFY(QFile(path).open(QIODevice::WriteOnly) && QFile::resize(path, 4 * 1024 * 1024 + 1));
+    const QFileInfo before(path);
+    Spelling spelling(systemDictionaryFolders(), path, u"en_US"_s);
+    QString problem;
+    QVERIFY(!spelling.addToDictionary(u"orvexish"_s, &problem));
+    QCOMPARE(problem, reason);
+    QVERIFY(!spelling.checker(u"en_US"_s)->isMisspelled(u"orvexish"_s));
+    const QFileInfo after(path);
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.isFile(), before.isFile());
+    QCOMPARE(after.size(), before.size());
 }
 
 void TestSpelling::windowSteps()
