@@ -118,6 +118,7 @@ private Q_SLOTS:
     void entryLookupOverDeepFolders();
     void browserCommandOfTheOptions();
     void browserThatFailsAtOnceIsReported();
+    void errorOutputIsNotKept();
     void browserThatCannotStart_data();
     void browserThatCannotStart();
     void noBrowserAnywhere();
@@ -371,6 +372,49 @@ void TestBrowser::browserThatFailsAtOnceIsReported()
         text.contains(QLatin1String("Running as root without --no-sandbox is not supported.")) &&
             text.contains(QLatin1String("exit code 1")),
         qPrintable(text));
+}
+
+// A browser that floods its error output: only the start is kept, and only
+// while it is watched; later writes neither pile up nor meet a closed pipe.
+void TestBrowser::errorOutputIsNotKept()
+{
+    FakeDesktop desktop;
+    const QString noisy = desktop.bin() + QStringLiteral("/noisy");
+    const QByteArray record = QFile::encodeName(desktop.record());
+    writeFile(noisy,
+              "#!/bin/sh\n"
+              "/usr/bin/head -c 4000000 /dev/zero >&2\n"
+              "/usr/bin/stat -L -c %s /proc/$$/fd/2 > '" +
+                  record +
+                  ".size'\n"
+                  "/bin/sleep 1\n"
+                  "/usr/bin/head -c 4000000 /dev/zero >&2 && echo wrote > '" +
+                  record + ".later'\nexit 3\n",
+              true);
+    auto *start = new orvex::DetachedStart(noisy, {}, std::chrono::milliseconds(300));
+    QSignalSpy done(start, &orvex::DetachedStart::done);
+    QSignalSpy failed(start, &orvex::DetachedStart::exitedWithError);
+    QVERIFY(done.wait(10000));
+    QVERIFY(failed.isEmpty()); // still running when the watch ended
+    delete start;
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(desktop.record() + QStringLiteral(".later")), 15000);
+    QFile size(desktop.record() + QStringLiteral(".size"));
+    QVERIFY(size.open(QIODevice::ReadOnly));
+    QVERIFY2(size.readAll().trimmed().toLongLong() < 65536, "the error output was kept");
+
+    // One that ends within the watch: the message holds the start only.
+    writeFile(noisy,
+              "#!/bin/sh\nprintf 'first words' >&2\n/usr/bin/head -c 4000000 /dev/zero | "
+              "/usr/bin/tr '\\0' x >&2\nexit 3\n",
+              true);
+    orvex::DetachedStart ending(noisy, {}, std::chrono::milliseconds(5000));
+    QSignalSpy endingFailed(&ending, &orvex::DetachedStart::exitedWithError);
+    QVERIFY(QSignalSpy(&ending, &orvex::DetachedStart::done).wait(10000));
+    QCOMPARE(endingFailed.size(), 1);
+    const QString message = endingFailed.first().first().toString();
+    QVERIFY2(message.contains(QLatin1String("exit code 3")) &&
+                 message.contains(QLatin1String("first wordsxxx")) && message.size() < 5000,
+             qPrintable(message.left(200)));
 }
 
 void TestBrowser::browserThatCannotStart_data()
