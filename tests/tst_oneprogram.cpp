@@ -298,6 +298,21 @@ void TestOneProgram::mergeSettings_data()
         << SettingsLists{blank, none, {u"/a"_s, u"/x"_s}} << start
         << SettingsLists{blank, none, {u"/b"_s, u"/x"_s}}
         << SettingsLists{blank, none, {u"/a"_s, u"/b"_s, u"/x"_s}};
+    const QStringList xy{u"/x"_s, u"/y"_s};
+    const QStringList yx{u"/y"_s, u"/x"_s};
+    QTest::newRow("the other closed an entry again")
+        << SettingsLists{blank, none, yx} << SettingsLists{blank, none, yx}
+        << SettingsLists{blank, none, xy} << SettingsLists{blank, none, xy};
+    const QStringList abcd{u"/a"_s, u"/b"_s, u"/c"_s, u"/d"_s};
+    QTest::newRow("both closed entries again")
+        << SettingsLists{blank, none, {u"/d"_s, u"/a"_s, u"/b"_s, u"/c"_s}}
+        << SettingsLists{blank, none, abcd}
+        << SettingsLists{blank, none, {u"/c"_s, u"/e"_s, u"/a"_s, u"/b"_s}}
+        << SettingsLists{blank, none, {u"/d"_s, u"/c"_s, u"/e"_s, u"/a"_s, u"/b"_s}};
+    QTest::newRow("an entry that left the other's list moves nothing up")
+        << SettingsLists{blank, none, abcd} << SettingsLists{blank, none, abcd}
+        << SettingsLists{blank, none, {u"/b"_s, u"/c"_s, u"/d"_s}}
+        << SettingsLists{blank, none, abcd};
     QTest::newRow("an entry opened here stays off")
         << SettingsLists{blank, none, {}} << start << start << SettingsLists{blank, none, {}};
     QTest::newRow("the other added a template")

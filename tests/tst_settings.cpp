@@ -47,6 +47,7 @@ private Q_SLOTS:
     void anOldFileIsWrittenBackAsItWas();
     void failedWritesAreToldOnceAndLoseNothing();
     void twoProgramsWritingOftenKeepEachOthersChanges();
+    void theOtherProgramsRecentOrderIsKept();
 
 private:
     QString file(const QString &name, const QByteArray &bytes = "x")
@@ -603,6 +604,41 @@ void TestSettings::twoProgramsWritingOftenKeepEachOthersChanges()
              QStringLiteral("/web/a.htm"));
     QCOMPARE(ini.readString(QStringLiteral("Recent Docs"), QStringLiteral("2")),
              QStringLiteral("/web/b.htm"));
+    QVERIFY(a.dialogs->messages.isEmpty() && b.dialogs->messages.isEmpty());
+}
+
+// B closes x, y and x again while A writes after each step: the file ends
+// with B's order, and so does A's menu.
+void TestSettings::theOtherProgramsRecentOrderIsKept()
+{
+    FormFixture a;
+    FormFixture b;
+    qputenv("XDG_CONFIG_HOME", a.configHome.path().toLocal8Bit());
+    b.startAgain();
+    const QString x = QStringLiteral("/web/x.htm");
+    const QString y = QStringLiteral("/web/y.htm");
+    for (const QString &closed : {x, y, x}) {
+        b.form->AddRecentDoc(closed);
+        a.form->action("LineNumbers1")->trigger();
+    }
+    QCOMPARE(b.form->RecentDocs, QStringList({x, y}));
+    IniFile ini;
+    QVERIFY(ini.load(a.settingsPath()));
+    QCOMPARE(ini.readString(QStringLiteral("Recent Docs"), QStringLiteral("1")), x);
+    QCOMPARE(ini.readString(QStringLiteral("Recent Docs"), QStringLiteral("2")), y);
+    QCOMPARE(a.form->RecentDocs, QStringList({x, y}));
+
+    // Many closed in B, none in A: the file keeps B's newest.
+    for (int i = 0; i < 75; ++i) {
+        b.form->AddRecentDoc(QStringLiteral("/web/b%1.htm").arg(i));
+        if (i % 10 == 0)
+            a.form->action("LineNumbers1")->trigger();
+    }
+    a.form->action("LineNumbers1")->trigger();
+    QVERIFY(ini.load(a.settingsPath()));
+    for (int k = 1; k <= 4; ++k)
+        QCOMPARE(ini.readString(QStringLiteral("Recent Docs"), QString::number(k)),
+                 QStringLiteral("/web/b%1.htm").arg(75 - k));
     QVERIFY(a.dialogs->messages.isEmpty() && b.dialogs->messages.isEmpty());
 }
 
