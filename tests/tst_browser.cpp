@@ -315,6 +315,9 @@ void TestBrowser::entryLookupOverDeepFolders()
     QCOMPARE(orvex::tools::BrowserChoice::entryFile(QStringLiteral("a") +
                                                     QStringLiteral("-a").repeated(40) + ".desktop"),
              QString());
+    QCOMPARE(orvex::tools::BrowserChoice::entryFile(QStringLiteral("a-").repeated(500000) +
+                                                    QStringLiteral("b.desktop")),
+             QString());
     QCOMPARE(orvex::tools::BrowserChoice::entryFile(QStringLiteral("a-a-b.desktop")),
              desktop.root.filePath(QStringLiteral("share/applications/a/a/b.desktop")));
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int QueryWaitMs = 5000;
 constexpr qint64 EntryFileLimit = 1 << 20;
+constexpr qsizetype LongestDesktopId = 4096;
 
 // One line of a desktop query tool's answer, or empty.
 QString askDesktop(const QString &tool, const QStringList &arguments)
@@ -112,6 +113,8 @@ std::optional<BrowserCommand> fromEntry(const QString &desktopId, const QUrl &pa
 
 QString BrowserChoice::entryFile(const QString &desktopId)
 {
+    if (desktopId.size() > LongestDesktopId)
+        return {}; // no path that long names a file
     for (const QString &folder : applicationFolders()) {
         qsizetype probes = 4 * desktopId.size() + 8;
         if (QString path = findEntryIn(folder, desktopId, probes); !path.isEmpty())
