@@ -167,6 +167,8 @@ private Q_SLOTS:
     void dictionaryInAnIsoEncoding();
     void dictionaryCutShort_data();
     void dictionaryCutShort();
+    void specialDictionaryFiles_data();
+    void specialDictionaryFiles();
     void underlineMarksShownLinesOnly();
     void underlineIsDrawnUnderTheWord_data();
     void underlineIsDrawnUnderTheWord();
@@ -584,6 +586,51 @@ void TestSpelling::dictionaryCutShort()
     QVERIFY(checker->isMisspelled(u"wrold"_s));
     QVERIFY(window.current());
     checker->suggestions(u"wrold"_s);
+}
+
+// Dictionary files that are no regular files: nothing waits on them.
+void TestSpelling::specialDictionaryFiles_data()
+{
+    QTest::addColumn<QString>("special"); // the file that is special
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("words as a FIFO") << "en_US.dic"
+                                     << "fifo";
+    QTest::newRow("words as a link to /dev/zero") << "en_US.dic"
+                                                  << "zero";
+    QTest::newRow("affixes as a link to a FIFO") << "en_US.aff"
+                                                 << "link to fifo";
+}
+
+void TestSpelling::specialDictionaryFiles()
+{
+    QFETCH(QString, special);
+    QFETCH(QString, kind);
+    const Dictionary system = systemDictionary(u"en_US"_s);
+    QTemporaryDir folder;
+    for (const QString &name : {u"en_US.aff"_s, u"en_US.dic"_s}) {
+        if (name != special)
+            QVERIFY(QFile::copy(name.endsWith(u".aff"_s) ? system.affPath : system.dicPath,
+                                folder.filePath(name)));
+    }
+    const QString path = folder.filePath(special);
+    if (kind == u"fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == u"zero") {
+        QVERIFY(QFile::link(u"/dev/zero"_s, path));
+    } else {
+        const QString fifo = folder.filePath(u"fifo"_s);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(QFile::link(fifo, path));
+    }
+    SpellingFixture fixture({folder.path()});
+    QVERIFY(!fixture.spelling->checker(u"en_US"_s));
+    TMemo editor;
+    editor.setText(u"<p>teh</p>"_s);
+    SpellingWindow window(*fixture.spelling, {});
+    window.start(editor);
+    QVERIFY2(window.status() == u"The dictionary en_US cannot be read."_s ||
+                 window.status() == u"No dictionary is installed for en_US."_s,
+             qPrintable(window.status()));
 }
 
 void TestSpelling::underlineMarksShownLinesOnly()
