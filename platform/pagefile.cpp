@@ -87,21 +87,10 @@ QString tooLargeMessage(qint64 limit)
 
 QByteArray readPageFile(const QString &path, qint64 limit)
 {
-    // Non-blocking, so that opening a FIFO does not wait for a writer; the
-    // type is checked on the open descriptor, so nothing can be swapped in
-    // between the check and the read.
-    const QByteArray name = QFile::encodeName(path);
-    Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    const int openError = errno;
-    if (path.isEmpty())
-        cannotOpen(path);
-    if (file.get() < 0)
-        cannotOpenByName(path, openError);
     struct stat status
     {
     };
-    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        cannotOpen(path);
+    Descriptor file(openRegularFile(path, status));
     if (status.st_size > limit)
         throw PlatformError(tooLargeMessage(limit));
 
