@@ -7,6 +7,7 @@
 #include "platform/memo.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 
@@ -41,11 +42,14 @@ void reopenSession(DocumentList &documents, Dialogs &dialogs, const LastSession 
 {
     QStringList gone;
     QStringList failures;
+    QSet<QString> tried; // a file named twice is tried and told once
     QString currentPath;
     for (int i = 0; i < session.documents.size(); ++i) {
         const SessionDocument &entry = session.documents[i];
-        if (skip.contains(entry.path) || documents.GetIndexOf(entry.path) >= 0)
+        if (tried.contains(entry.path) || skip.contains(entry.path) ||
+            documents.GetIndexOf(entry.path) >= 0)
             continue;
+        tried.insert(entry.path);
         const QFileInfo file(entry.path);
         if (!file.exists()) {
             gone << entry.path;
