@@ -280,12 +280,17 @@ void TestFindInFiles::aNameThatIsNotUtf8IsListedAsSkipped()
 {
     QTemporaryDir dir;
     writeFileBytes(dir.filePath(u"b.htm"_s), "<p>colour</p>\n");
-    const QByteArray odd = QFile::encodeName(dir.path()) + "/a\xff.htm";
-    QFile file;
-    QVERIFY(file.open(::open(odd.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600),
-                      QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
-    file.write("<p>colour</p>\n");
-    file.close();
+    const QByteArray root = QFile::encodeName(dir.path());
+    const QByteArray oddFile = root + "/a\xff.htm";
+    const QByteArray oddFolder = root + "/d\xfe";
+    const QByteArray inOddFolder = oddFolder + "/e.htm";
+    QCOMPARE(::mkdir(oddFolder.constData(), 0700), 0);
+    for (const QByteArray &name : {oddFile, inOddFolder}) {
+        QFile file;
+        QVERIFY(file.open(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600),
+                          QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        file.write("<p>colour</p>\n");
+    }
 
     FormFixture fixture;
     tools::TFindInFilesDlg &window = *fixture.form->findInFilesDlg();
@@ -296,11 +301,14 @@ void TestFindInFiles::aNameThatIsNotUtf8IsListedAsSkipped()
     window.findInFiles();
     QVERIFY(done.wait(10000));
     const QStringList rows = panelRows(*fixture.form->findInFilesPanel());
-    ::unlink(odd.constData());
+    ::unlink(oddFile.constData());
+    ::unlink(inOddFolder.constData());
+    ::rmdir(oddFolder.constData());
     QVERIFY2(rows.filter(u"a\ufffd.htm: Skipped: "_s).size() == 1 &&
-                 rows.filter(u"its name is not valid UTF-8"_s).size() == 1,
+                 rows.filter(u"e.htm: Skipped: "_s).size() == 1 &&
+                 rows.filter(u"its name is not valid UTF-8"_s).size() == 2,
              qPrintable(rows.join(u'\n')));
-    QCOMPARE(window.statusLine()->text(), u"1 match in 1 file, 1 skipped"_s);
+    QCOMPARE(window.statusLine()->text(), u"1 match in 1 file, 2 skipped"_s);
 }
 
 // A file written by another program between the search and the answer to

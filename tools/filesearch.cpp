@@ -7,7 +7,7 @@
 #include "platform/wholefile.h"
 
 #include <QDateTime>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -15,6 +15,8 @@
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace orvex::filesearch {
 
@@ -165,21 +167,39 @@ int editorColumnOf(QStringView prefix, const QString &encoding)
     return decoded ? int(decoded->text.size()) + 1 : int(prefix.size()) + 1;
 }
 
-// The names in a folder that Qt reads with replacement characters (their
-// bytes are not UTF-8): they name no file the search can open, so they are
-// listed for the search to report, where the iteration passes them over.
-void addNamesNotUtf8(const QString &folder, const NameFilter &filter, QStringList &files)
+// Lists a folder and its subfolders by their names as stored: a name whose
+// bytes are not UTF-8 is listed too (with replacement characters, so that
+// the search reports the file it cannot open), and so is what is under a
+// folder of such a name. Links to folders are not followed.
+void addFilesIn(const QByteArray &folder, const NameFilter &filter,
+                const std::function<bool()> &cancelled, QStringList &files)
 {
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    DIR *dir = ::opendir(folder.constData());
     if (!dir)
         return;
+    const int fd = ::dirfd(dir);
     while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        const QString decoded = QFile::decodeName(name);
-        if (entry->d_type == DT_DIR || QFile::encodeName(decoded) == name)
+        if (cancelled && cancelled())
+            break;
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
             continue;
-        if (filter.matches(decoded))
-            files << folder + QLatin1Char('/') + decoded;
+        bool isFolder = entry->d_type == DT_DIR;
+        bool leadsToFolder = false;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            struct stat status
+            {
+            };
+            isFolder =
+                ::fstatat(fd, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
+            leadsToFolder =
+                !isFolder && ::fstatat(fd, name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+        }
+        const QByteArray path = folder.endsWith('/') ? folder + name : folder + '/' + name;
+        if (isFolder)
+            addFilesIn(path, filter, cancelled, files);
+        else if (!leadsToFolder && filter.matches(QFile::decodeName(name)))
+            files << QFile::decodeName(path);
     }
     ::closedir(dir);
 }
@@ -207,21 +227,7 @@ QStringList filesInFolder(const QString &folder, const NameFilter &filter,
                           const std::function<bool()> &cancelled)
 {
     QStringList files;
-    addNamesNotUtf8(folder, filter, files);
-    QDirIterator it(folder,
-                    QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        if (cancelled && cancelled())
-            break;
-        const QString path = it.next();
-        if (it.fileInfo().isDir()) {
-            if (!it.fileInfo().isSymLink())
-                addNamesNotUtf8(path, filter, files);
-        } else if (filter.matches(it.fileName())) {
-            files << path;
-        }
-    }
+    addFilesIn(QFile::encodeName(folder), filter, cancelled, files);
     std::sort(files.begin(), files.end());
     return files;
 }
