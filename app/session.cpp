@@ -7,6 +7,7 @@
 #include "platform/memo.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 
@@ -40,11 +41,15 @@ void reopenSession(DocumentList &documents, Dialogs &dialogs, const LastSession 
                    const QStringList &skip)
 {
     QStringList gone;
+    QStringList failures;
+    QSet<QString> tried; // a file named twice is tried and told once
     QString currentPath;
     for (int i = 0; i < session.documents.size(); ++i) {
         const SessionDocument &entry = session.documents[i];
-        if (skip.contains(entry.path) || documents.GetIndexOf(entry.path) >= 0)
+        if (tried.contains(entry.path) || skip.contains(entry.path) ||
+            documents.GetIndexOf(entry.path) >= 0)
             continue;
+        tried.insert(entry.path);
         const QFileInfo file(entry.path);
         if (!file.exists()) {
             gone << entry.path;
@@ -53,8 +58,7 @@ void reopenSession(DocumentList &documents, Dialogs &dialogs, const LastSession 
         try {
             documents.openfile(entry.path);
         } catch (const PlatformError &error) {
-            dialogs.messageBox(MsgType::Error, failureText(entry.path, error.message()),
-                               MsgButtons::Ok);
+            failures << failureText(entry.path, error.message());
             continue;
         }
         if (TDocInfo *doc = documents.currentDoc(); doc && doc->Path == entry.path)
@@ -62,6 +66,15 @@ void reopenSession(DocumentList &documents, Dialogs &dialogs, const LastSession 
         if (i == session.current)
             currentPath = entry.path;
     }
+    if (failures.size() == 1)
+        dialogs.messageBox(MsgType::Error, failures.first(), MsgButtons::Ok);
+    else if (failures.size() > 1)
+        dialogs.messageBox(
+            MsgType::Error,
+            QStringLiteral("%1 documents of the last session could not be opened:\n%2")
+                .arg(failures.size())
+                .arg(failures.join(u'\n')),
+            MsgButtons::Ok);
     if (!gone.isEmpty()) {
         const QString intro = gone.size() == 1
                                   ? QStringLiteral("This document of the last session is gone:")

@@ -15,8 +15,8 @@ LastSession sessionOf(const DocumentList &documents);
 // Opens the documents again, in their order, each with its caret, and
 // selects the one that was current. Documents already open and those in
 // skip (named on the command line) are passed over. Files that are gone are
-// named together in one message; any other that cannot be opened (a folder,
-// a FIFO, a file over the size limit) is told on its own.
+// named together in one message, and those that cannot be opened (a folder,
+// a FIFO, a file over the size limit) together in another.
 void reopenSession(DocumentList &documents, Dialogs &dialogs, const LastSession &session,
                    const QStringList &skip = {});
 

@@ -2,7 +2,9 @@
 
 #include "app/recentdocs.h"
 #include "platform/dialogs.h"
+#include "platform/errors.h"
 #include "platform/inifile.h"
+#include "platform/pagefile.h"
 #include "tools/templates.h"
 
 #include <QFile>
@@ -57,8 +59,19 @@ static bool isWritableAsIs(const QString &path, const IniFile &ini)
     const QFileInfo file(path);
     if (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable())
         return false;
-    QFile bytes(path);
-    return bytes.open(QIODevice::ReadOnly) && bytes.readAll() == ini.serialize();
+    try {
+        return readPageFile(path, IniFile::LargestFile) == ini.serialize();
+    } catch (const PlatformError &) {
+        return false;
+    }
+}
+
+// Nothing is written over a settings file that could not be read: the
+// settings it holds stay for a run that can read them.
+static QString unreadableMessage(const QString &path, const QString &problem)
+{
+    return QStringLiteral("Unable to read %1: %2. Changed settings are not kept.")
+        .arg(path, problem);
 }
 
 void Settings::load()
@@ -66,20 +79,27 @@ void Settings::load()
     m_busy = true;
     const QString path = settingsFilePath();
     IniFile ini;
-    ini.load(path);
+    QString problem;
+    const bool read = ini.load(path, &problem);
     for (const SettingKey &key : Keys)
         key.field.set(m_fields, readSetting(ini, key));
     m_fileAtSync = currentValues();
     m_memoryAtSync = m_fileAtSync;
     m_toldValues = m_fileAtSync;
     m_lastSession = readLastSession(ini);
+    if (!read) {
+        tellFailure(unreadableMessage(path, problem), true);
+        m_listsAtSync = m_toldLists = currentLists();
+        m_busy = false;
+        return;
+    }
 
     // The blank template is always there; the file gets it at once. A file
     // that already reads so and can be written is not written again: the
     // write waits for the disk.
     ini.writeString(Templates, BlankDocument, NoFile);
     if (!isWritableAsIs(path, ini) && !ini.save(path)) {
-        tellFailure(path, true);
+        tellFailure(writeFailureMessage(path), true);
         m_listsAtSync = m_toldLists = currentLists();
         m_busy = false;
         return;
@@ -137,7 +157,10 @@ bool Settings::write(const LastSession *session)
 {
     const QString path = settingsFilePath();
     IniFile ini;
-    ini.load(path);
+    if (QString problem; !ini.load(path, &problem)) {
+        tellFailure(unreadableMessage(path, problem), session != nullptr);
+        return false;
+    }
 
     const std::vector<SettingValue> mine = currentValues();
     std::vector<SettingValue> written = m_fileAtSync;
@@ -158,7 +181,8 @@ bool Settings::write(const LastSession *session)
                 unusedSections.contains(QLatin1String(key.section)))
                 continue;
             if (key.presence == SettingPresence::WhenSet && mine[i] == key.defaultValue &&
-                !ini.sectionKeys(QString::fromLatin1(key.section)).contains(QString::fromLatin1(key.key)))
+                !ini.sectionKeys(QString::fromLatin1(key.section))
+                     .contains(QString::fromLatin1(key.key)))
                 continue;
             const SettingValue onDisk = readSetting(ini, key);
             const bool changedHere = mine[i] != m_memoryAtSync[i];
@@ -182,7 +206,7 @@ bool Settings::write(const LastSession *session)
         writeLastSession(ini, m_fields.startUp->reopenLastSession ? *session : LastSession{});
 
     if (!ini.save(path)) {
-        tellFailure(path, session != nullptr);
+        tellFailure(writeFailureMessage(path), session != nullptr);
         return false;
     }
     m_failureTold = false;
@@ -208,13 +232,17 @@ bool Settings::write(const LastSession *session)
     return true;
 }
 
-void Settings::tellFailure(const QString &path, bool always)
+QString Settings::writeFailureMessage(const QString &path)
+{
+    return QStringLiteral("Unable to write to %1").arg(path);
+}
+
+void Settings::tellFailure(const QString &message, bool always)
 {
     if (m_failureTold && !always)
         return;
     m_failureTold = true;
-    m_dialogs.messageBox(MsgType::Error, QStringLiteral("Unable to write to %1").arg(path),
-                         MsgButtons::Ok);
+    m_dialogs.messageBox(MsgType::Error, message, MsgButtons::Ok);
 }
 
 Settings::WriteHold::WriteHold(Settings &settings) : m_settings(settings)

@@ -20,7 +20,9 @@ class Templates;
 // Whoever changes one of them calls commit(): the object tells which aspects
 // changed and writes the file at once, merged with what another program
 // wrote meanwhile, so that a crash or a kill loses nothing. A write that
-// fails is told once (and again at exit); the values in memory stay.
+// fails is told once (and again at exit); the values in memory stay. A file
+// that cannot be read (one that is no regular file, or far too large) is
+// told the same way and never written over.
 class Settings : public QObject
 {
     Q_OBJECT
@@ -68,7 +70,8 @@ private:
     SettingsLists currentLists() const;
     std::vector<SettingValue> currentValues() const;
     bool write(const LastSession *session);
-    void tellFailure(const QString &path, bool always);
+    static QString writeFailureMessage(const QString &path);
+    void tellFailure(const QString &message, bool always);
 
     SettingsFields m_fields;
     tools::Templates &m_templates;

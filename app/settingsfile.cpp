@@ -4,6 +4,7 @@
 #include "platform/inifile.h"
 
 #include <QDir>
+#include <QHash>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -175,8 +176,13 @@ const SettingKey Keys[] = {
     {"Editor Extras", "ConvertEntities", K::Boolean, true, A::PageFiles,
      field<PageFiles, &PageFileOptions::convertEntities>(), SettingPresence::WhenSet},
 
-    {"Previewers", "BrowserCommand", K::CommandText, QString(), A::Preview,
-     {&browserCommand, &setBrowserCommand}, SettingPresence::WhenSet},
+    {"Previewers",
+     "BrowserCommand",
+     K::CommandText,
+     QString(),
+     A::Preview,
+     {&browserCommand, &setBrowserCommand},
+     SettingPresence::WhenSet},
 
     {"Start-up", "ReopenLastSession", K::Boolean, false, A::StartUp,
      field<StartUp, &StartUpOptions::reopenLastSession>()},
@@ -199,12 +205,25 @@ QString pathIn(const IniFile &ini, const QString &section, const QString &key)
     return ini.readString(section, key).left(LongestPath);
 }
 
-// An entry this program put on its recent list since the last write: new,
-// or moved up by being closed again.
-bool addedDuringRun(const QString &entry, qsizetype index, const QStringList &atStart)
+// How many entries at the head of a recent list were put there since
+// atStart (new, or closed again): a list is those, newest first, then what
+// is left of atStart in its order. The head is what comes before the
+// longest tail that keeps atStart's order; an entry that only left the list
+// moves nothing up.
+qsizetype movedToTheTop(const QStringList &list, const QStringList &atStart)
 {
-    const qsizetype before = atStart.indexOf(entry);
-    return before < 0 || index < before;
+    QHash<QString, qsizetype> before;
+    for (qsizetype i = atStart.size() - 1; i >= 0; --i)
+        before.insert(atStart[i], i);
+    qsizetype next = atStart.size();
+    qsizetype head = list.size();
+    for (; head > 0; --head) {
+        const auto found = before.constFind(list[head - 1]);
+        if (found == before.cend() || *found >= next)
+            break;
+        next = *found;
+    }
+    return head;
 }
 
 } // namespace
@@ -292,21 +311,23 @@ SettingsLists mergeSettings(const SettingsLists &mine, const SettingsLists &atSt
         mergedNames.insert(name);
     }
 
-    // Newest first: what this program added, what the other added, then
-    // the rest of this program's list.
-    QStringList older;
-    for (qsizetype i = 0; i < mine.recentDocs.size(); ++i) {
-        const QString &entry = mine.recentDocs[i];
-        if (addedDuringRun(entry, i, atStart.recentDocs))
+    // Newest first: what this program put on top, what the other put on
+    // top, then the rest of this program's list.
+    QSet<QString> taken;
+    const auto take = [&](const QString &entry) {
+        if (!taken.contains(entry)) {
+            taken.insert(entry);
             merged.recentDocs << entry;
-        else
-            older << entry;
-    }
-    for (const QString &entry : onDisk.recentDocs) {
-        if (!atStart.recentDocs.contains(entry) && !mine.recentDocs.contains(entry))
-            merged.recentDocs << entry;
-    }
-    merged.recentDocs << older;
+        }
+    };
+    const qsizetype mineMoved = movedToTheTop(mine.recentDocs, atStart.recentDocs);
+    const qsizetype theirsMoved = movedToTheTop(onDisk.recentDocs, atStart.recentDocs);
+    for (qsizetype i = 0; i < mineMoved; ++i)
+        take(mine.recentDocs[i]);
+    for (qsizetype i = 0; i < theirsMoved; ++i)
+        take(onDisk.recentDocs[i]);
+    for (qsizetype i = mineMoved; i < mine.recentDocs.size(); ++i)
+        take(mine.recentDocs[i]);
     return merged;
 }
 

@@ -5,8 +5,8 @@
 #include "app/editorcomforts.h"
 #include "platform/editorappearance.h"
 #include "platform/pagesave.h"
-#include "tools/textsearch.h"
 #include "tools/spelling/spellingoptions.h"
+#include "tools/textsearch.h"
 
 #include <QFlags>
 #include <QList>
@@ -73,7 +73,7 @@ enum class SettingKind {
 
 // Whether a key is written when the file does not have its section yet.
 enum class SettingPresence {
-    Always,  // the first version's keys: every write has them
+    Always,   // the first version's keys: every write has them
     WhenUsed, // a section of its own appears once one of its values is not the default
     WhenSet   // a later key of its section: written once it is not the default, or the file has it
 };
@@ -124,7 +124,8 @@ bool writtenBeforeTheLists(const SettingKey &key);
 
 // What to write when another program may have written the file since this
 // one last did: this program's lists, with the templates the other added or
-// removed and the recent entries it added. atStart is what the file held
+// removed and the recent entries it put on top (new or closed again), newest
+// first. atStart is what the file held
 // after this program's last read or write, onDisk what it holds now.
 SettingsLists mergeSettings(const SettingsLists &mine, const SettingsLists &atStart,
                             const SettingsLists &onDisk);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -59,19 +60,36 @@ bool SocketListener::listen(const QString &path)
     return true;
 }
 
+namespace {
+
+// Whether a new descriptor leaves the reserve free. Descriptors are handed
+// out lowest first, so every one below it is in use.
+bool leavesReserve(int fd)
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return true;
+    return rlim_t(fd) + SocketListener::ReserveDescriptors < limit.rlim_cur;
+}
+
+} // namespace
+
 void SocketListener::acceptPending()
 {
-    for (;;) {
+    while (m_peers < MaxPeers) {
         const int peer = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (peer < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
-            if (errno != EAGAIN && errno != EWOULDBLOCK) {
-                // Out of descriptors or memory: the peers wait in the
-                // backlog until there is room again.
-                m_notifier->setEnabled(false);
-                m_retry->start();
-            }
+            // Out of descriptors or memory: the peers wait in the backlog
+            // until there is room again.
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                pauseAccepting();
+            return;
+        }
+        if (!leavesReserve(peer)) {
+            ::close(peer);
+            pauseAccepting();
             return;
         }
         auto *socket = new QLocalSocket(this);
@@ -80,8 +98,25 @@ void SocketListener::acceptPending()
             delete socket;
             continue;
         }
+        ++m_peers;
+        connect(socket, &QObject::destroyed, this, &SocketListener::peerGone);
         Q_EMIT connected(socket);
     }
+    // As many peers as are taken at a time: the next waits for one to go.
+    m_notifier->setEnabled(false);
+}
+
+void SocketListener::pauseAccepting()
+{
+    m_notifier->setEnabled(false);
+    m_retry->start();
+}
+
+void SocketListener::peerGone()
+{
+    --m_peers;
+    if (!m_retry->isActive())
+        m_notifier->setEnabled(true);
 }
 
 } // namespace orvex

@@ -13,6 +13,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const std::optional<DesktopEntry> entry = parseDesktopEntry(bytes);
     const QString exec = entry ? entry->exec : QString::fromUtf8(bytes);
+    // Inside quotes nothing is a field code: the word reaches the program
+    // as written, and the address comes after it.
+    QString quoted = exec;
+    for (const QChar special : {u'\\', u'"', u'`', u'$'})
+        quoted.replace(special, QStringLiteral("\\") + special);
+    const std::optional<QStringList> one = splitExecLine(u'"' + quoted + u'"');
+    FUZZ_CHECK(one && one->size() == 1, "a quoted text is one word");
+    FUZZ_CHECK(commandForPage(*one, QStringLiteral("/f"), QStringLiteral("file:///f")) ==
+                   QStringList({exec, QStringLiteral("file:///f")}),
+               "a field code inside quotes was expanded");
+
     const std::optional<QStringList> words = splitExecLine(exec);
     if (!words)
         return 0;

@@ -1012,8 +1012,9 @@ CONTEXT_TOPICS = [
             "often an editor. To choose another, type a \"Browser command\" on the "
             "Previewers page of Document, Options: the program and its arguments, written "
             "as in a launcher's Exec line (double quotes around an argument with blanks); "
-            "%f stands for the page's file and %u for its address, and without either the "
-            "address comes last. No shell reads the command.",
+            "%f stands for the page's file and %u for its address (inside double quotes "
+            "they stay as written), and without either the address comes last. No shell "
+            "reads the command.",
             "A browser that cannot be started, or that ends with an error at once, is "
             "reported with its reason and what it said.",
             "A new document, or one with unsaved changes, opens as a temporary copy of the "

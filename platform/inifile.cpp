@@ -1,6 +1,8 @@
 #include "platform/inifile.h"
 
 #include "platform/cp1252.h"
+#include "platform/errors.h"
+#include "platform/pagefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,19 +136,21 @@ bool IniFile::parseInteger(QStringView text, int *value)
     return ok;
 }
 
-bool IniFile::load(const QString &path)
+bool IniFile::load(const QString &path, QString *problem)
 {
     clear();
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    if (!QFileInfo::exists(path)) {
         return true;
     }
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    // Read as a page is: a FIFO or a device is refused without waiting on
+    // it, and a file of no settings' size is not read into memory.
+    QByteArray bytes;
+    try {
+        bytes = readPageFile(path, LargestFile);
+    } catch (const PlatformError &error) {
+        if (problem) {
+            *problem = refusalReason(path, error.message());
+        }
         return false;
     }
     parse(bytes);

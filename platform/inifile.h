@@ -22,9 +22,13 @@ namespace orvex {
 class IniFile
 {
 public:
+    // The largest file load() reads.
+    static constexpr qint64 LargestFile = 16 * 1024 * 1024;
+
     // A missing file gives an empty settings file and true; a file that
-    // exists but cannot be read gives false.
-    bool load(const QString &path);
+    // exists but cannot be read (also one that is no regular file, or is
+    // larger than LargestFile) gives false, and why in problem.
+    bool load(const QString &path, QString *problem = nullptr);
     // Reads UTF-8 when the bytes are valid UTF-8, Windows-1252 otherwise.
     void parse(QByteArrayView bytes);
     void clear();

@@ -14,8 +14,9 @@ namespace orvex {
 // shell between, detached from this program so that it outlives it. The
 // start throws PlatformError with the system's reason when the program
 // cannot be run; a program that ends with an error within the watch time
-// is reported afterwards by exitedWithError, with what it wrote on its
-// error output.
+// is reported afterwards by exitedWithError, with the start of what it
+// wrote on its error output. The error output is read only during the
+// watch, and only its start is kept; what comes later is thrown away.
 class DetachedStart : public QObject
 {
     Q_OBJECT
@@ -40,7 +41,6 @@ private:
 
     QString m_program;
     int m_statusPipe = -1;
-    int m_errorOutput = -1;
     long m_watcher = 0; // the process that watches the program's first moments
     QSocketNotifier *m_notifier = nullptr;
 };

@@ -52,6 +52,28 @@ private:
     int m_fd;
 };
 
+// Opens a regular file for reading without waiting on it (a FIFO would wait
+// for a writer); the type is checked on the open descriptor, so nothing can
+// be swapped in between the check and the read.
+int openRegularFile(const QString &path, struct stat &status)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int openError = errno;
+    if (path.isEmpty()) {
+        if (fd >= 0)
+            ::close(fd);
+        cannotOpen(path);
+    }
+    if (fd < 0)
+        cannotOpenByName(path, openError);
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        cannotOpen(path);
+    }
+    return fd;
+}
+
 } // namespace
 
 QString tooLargeMessage(qint64 limit)
@@ -65,21 +87,10 @@ QString tooLargeMessage(qint64 limit)
 
 QByteArray readPageFile(const QString &path, qint64 limit)
 {
-    // Non-blocking, so that opening a FIFO does not wait for a writer; the
-    // type is checked on the open descriptor, so nothing can be swapped in
-    // between the check and the read.
-    const QByteArray name = QFile::encodeName(path);
-    Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    const int openError = errno;
-    if (path.isEmpty())
-        cannotOpen(path);
-    if (file.get() < 0)
-        cannotOpenByName(path, openError);
     struct stat status
     {
     };
-    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        cannotOpen(path);
+    Descriptor file(openRegularFile(path, status));
     if (status.st_size > limit)
         throw PlatformError(tooLargeMessage(limit));
 
@@ -107,6 +118,38 @@ QByteArray readPageFile(const QString &path, qint64 limit)
         throw PlatformError(tooLargeMessage(limit));
     bytes.truncate(used);
     return bytes;
+}
+
+QByteArray readFileHead(const QString &path, qint64 limit)
+{
+    struct stat status
+    {
+    };
+    Descriptor file(openRegularFile(path, status));
+    QByteArray bytes(qsizetype(std::min<qint64>(limit, status.st_size)), Qt::Uninitialized);
+    qsizetype used = 0;
+    while (used < bytes.size()) {
+        const ssize_t got = ::read(file.get(), bytes.data() + used, size_t(bytes.size() - used));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            cannotOpen(path);
+        if (got == 0)
+            break;
+        used += got;
+    }
+    bytes.truncate(used);
+    return bytes;
+}
+
+QString refusalReason(const QString &path, const QString &message)
+{
+    struct stat status
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode))
+        return QStringLiteral("it is not a regular file");
+    return message;
 }
 
 } // namespace orvex

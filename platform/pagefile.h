@@ -17,4 +17,13 @@ QString tooLargeMessage(qint64 limit);
 // refused with tooLargeMessage(). Throws PlatformError.
 QByteArray readPageFile(const QString &path, qint64 limit = DefaultPageLimit);
 
+// At most the first `limit` bytes of a file, opened as readPageFile() opens
+// one: only a regular file is read, nothing waits. Throws PlatformError.
+QByteArray readFileHead(const QString &path, qint64 limit);
+
+// Why a file that readPageFile() or readFileHead() refused was refused, for a
+// message after the file's name: "it is not a regular file" for a folder, a
+// FIFO or a device, else the error's own message.
+QString refusalReason(const QString &path, const QString &message);
+
 } // namespace orvex

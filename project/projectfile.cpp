@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/filesave.h"
+#include "platform/nulbytes.h"
 #include "platform/pagefile.h"
 
 #include <QFile>
@@ -50,8 +51,12 @@ QByteArray projectText(const QStringList &entries)
 QStringList readProjectFile(const QString &path)
 {
     // Read as pages are: a FIFO, a device or a folder is refused without
-    // waiting on it.
-    return parseProjectText(readPageFile(path));
+    // waiting on it, and so is a file whose entries would end at a NUL with
+    // more after it (a save would drop them).
+    const QByteArray bytes = readPageFile(path);
+    if (findNulBytes(bytes, QString(), false) == NulBytes::Inside)
+        throw PlatformError(nulBytesMessage(path));
+    return parseProjectText(bytes);
 }
 
 void writeProjectFile(const QString &path, const QStringList &entries)

@@ -13,7 +13,8 @@ namespace orvex {
 QStringList parseProjectText(const QByteArray &bytes);
 QByteArray projectText(const QStringList &entries);
 
-// Throw PlatformError when the file cannot be read or written. Writing goes
+// Throw PlatformError when the file cannot be read or written; a file with
+// a NUL byte that is not padding at its end is not read. Writing goes
 // to a new file that replaces the old one only once it is complete.
 QStringList readProjectFile(const QString &path);
 void writeProjectFile(const QString &path, const QStringList &entries);

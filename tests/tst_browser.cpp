@@ -13,6 +13,7 @@
 #include "widgets.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
@@ -113,16 +114,20 @@ private Q_SLOTS:
     void launcherEntryGroup();
     void desktopChoosesTheBrowser_data();
     void desktopChoosesTheBrowser();
+    void aPageNameIsNeverShellText();
+    void entryLookupOverDeepFolders();
     void browserCommandOfTheOptions();
     void browserThatFailsAtOnceIsReported();
+    void errorOutputIsNotKept();
     void browserThatCannotStart_data();
     void browserThatCannotStart();
     void noBrowserAnywhere();
 
 private:
-    // Previews the saved page "my page.htm" of the fixture and waits for the
-    // browser's watch to end.
-    QString previewSavedPage(FormFixture &f, QTemporaryDir &folder);
+    // Previews a saved page of the fixture and waits for the browser's watch
+    // to end.
+    QString previewSavedPage(FormFixture &f, QTemporaryDir &folder,
+                             const QString &name = QStringLiteral("my page.htm"));
 };
 
 void TestBrowser::execLineWords_data()
@@ -138,6 +143,8 @@ void TestBrowser::execLineWords_data()
     QTest::newRow("quotes join a word") << R"(--name="a b"c)" << QStringList{"--name=a bc"};
     QTest::newRow("empty quoted word") << R"(a "" b)" << QStringList{"a", "", "b"};
     QTest::newRow("no shell meaning") << "a;b $(c) |d" << QStringList{"a;b", "$(c)", "|d"};
+    QTest::newRow("a field code in quotes is plain")
+        << R"(sh -c "log %f" x%f)" << QStringList{"sh", "-c", "log %%f", "x%f"};
 }
 
 void TestBrowser::execLineWords()
@@ -168,6 +175,8 @@ void TestBrowser::fieldCodes_data()
         << QStringList{"b", "--icon", "web", "Web Browser", "/e.desktop", url};
     QTest::newRow("a list code inside a word goes, with its page")
         << QStringList{"b", "x%u%U"} << QStringList{"b", url};
+    QTest::newRow("a quoted code stays: the address last")
+        << QStringList{"sh", "-c", "log %%f"} << QStringList{"sh", "-c", "log %f", url};
     QTest::newRow("nothing") << QStringList{} << QStringList{};
 }
 
@@ -198,11 +207,11 @@ void TestBrowser::launcherEntryGroup()
     QVERIFY(!splitExecLine(QStringLiteral("a \"b")));
 }
 
-QString TestBrowser::previewSavedPage(FormFixture &f, QTemporaryDir &folder)
+QString TestBrowser::previewSavedPage(FormFixture &f, QTemporaryDir &folder, const QString &name)
 {
-    const QString path = folder.filePath(QStringLiteral("my page.htm"));
+    const QString path = folder.filePath(name);
     writeFile(path, "<P>x");
-    orvex::TDocInfo *doc = f.addDocument(QStringLiteral("<P>x"), QStringLiteral("my page.htm"));
+    orvex::TDocInfo *doc = f.addDocument(QStringLiteral("<P>x"), name);
     doc->Path = path;
     doc->Saved = true;
     f.form->PreviewInBrowser1Click();
@@ -226,6 +235,13 @@ void TestBrowser::desktopChoosesTheBrowser_data()
     QTest::newRow("vendor folder")
         << QByteArray("acme-webby.desktop") << 0 << "acme/webby.desktop"
         << QByteArray("\"%BIN%/browser\" --new-window %f") << QStringList{"--new-window", "@"};
+    QTest::newRow("a dash in the vendor's name")
+        << QByteArray("acme-web-webby.desktop") << 0 << "acme-web/webby.desktop"
+        << QByteArray("%BIN%/browser %u") << QStringList{"file://@"};
+    // Each dash may stand for a folder: the lookup must not try every way.
+    QTest::newRow("an id of many dashes: the https handler")
+        << ("a" + QByteArray("-a").repeated(40) + ".desktop") << 0 << "secure.desktop"
+        << QByteArray("%BIN%/browser %u") << QStringList{"file://@"};
     QTest::newRow("no default: the https handler")
         << QByteArray("") << 2 << "secure.desktop" << QByteArray("%BIN%/browser --from-mime %U")
         << QStringList{"--from-mime", "file://@"};
@@ -258,6 +274,53 @@ void TestBrowser::desktopChoosesTheBrowser()
         word = word == u"file://@" ? pageUrl : word == u"@" ? page : word;
     QCOMPARE(desktop.recordedArguments(), expected);
     QVERIFY(f.dialogs->messages.isEmpty());
+}
+
+// A launcher entry that hands the page to a shell inside a quoted argument
+// gets the page as an argument of its own, never as part of the shell's text.
+void TestBrowser::aPageNameIsNeverShellText()
+{
+    FakeDesktop desktop;
+    desktop.browser(QStringLiteral("browser"));
+    QFile::link(QStringLiteral("/usr/bin/touch"), desktop.bin() + QStringLiteral("/touch"));
+    desktop.tool(QStringLiteral("xdg-settings"), "webby.desktop");
+    desktop.entry(QStringLiteral("webby.desktop"), "[Desktop Entry]\nExec=/bin/sh -c \"" +
+                                                       QFile::encodeName(desktop.bin()) +
+                                                       "/browser %f\"\n");
+    const QByteArray oldHome = qgetenv("HOME");
+    const QString home = desktop.root.filePath(QStringLiteral("home"));
+    qputenv("HOME", QFile::encodeName(home));
+    {
+        FormFixture f;
+        QTemporaryDir folder;
+        previewSavedPage(f, folder, QStringLiteral("x;cd;touch INJECTED;.htm"));
+        QVERIFY(!QFile::exists(home + QStringLiteral("/INJECTED")));
+        QCOMPARE(desktop.recordedArguments(), QStringList{"%f"});
+        QVERIFY(f.dialogs->messages.isEmpty());
+    }
+    qputenv("HOME", oldHome);
+}
+
+// Folders a/a/a/… that match every dash of the id: still a bounded search.
+void TestBrowser::entryLookupOverDeepFolders()
+{
+    FakeDesktop desktop;
+    QString folder = desktop.root.filePath(QStringLiteral("share/applications"));
+    for (int depth = 0; depth < 30; ++depth)
+        folder += QStringLiteral("/a");
+    QVERIFY(QDir().mkpath(folder));
+    desktop.entry(QStringLiteral("a/a/b.desktop"), "[Desktop Entry]\nExec=b\n");
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(orvex::tools::BrowserChoice::entryFile(QStringLiteral("a") +
+                                                    QStringLiteral("-a").repeated(40) + ".desktop"),
+             QString());
+    QCOMPARE(orvex::tools::BrowserChoice::entryFile(QStringLiteral("a-").repeated(500000) +
+                                                    QStringLiteral("b.desktop")),
+             QString());
+    QCOMPARE(orvex::tools::BrowserChoice::entryFile(QStringLiteral("a-a-b.desktop")),
+             desktop.root.filePath(QStringLiteral("share/applications/a/a/b.desktop")));
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
 }
 
 void TestBrowser::browserCommandOfTheOptions()
@@ -312,6 +375,49 @@ void TestBrowser::browserThatFailsAtOnceIsReported()
         text.contains(QLatin1String("Running as root without --no-sandbox is not supported.")) &&
             text.contains(QLatin1String("exit code 1")),
         qPrintable(text));
+}
+
+// A browser that floods its error output: only the start is kept, and only
+// while it is watched; later writes neither pile up nor meet a closed pipe.
+void TestBrowser::errorOutputIsNotKept()
+{
+    FakeDesktop desktop;
+    const QString noisy = desktop.bin() + QStringLiteral("/noisy");
+    const QByteArray record = QFile::encodeName(desktop.record());
+    writeFile(noisy,
+              "#!/bin/sh\n"
+              "/usr/bin/head -c 4000000 /dev/zero >&2\n"
+              "/usr/bin/stat -L -c %s /proc/$$/fd/2 > '" +
+                  record +
+                  ".size'\n"
+                  "/bin/sleep 1\n"
+                  "/usr/bin/head -c 4000000 /dev/zero >&2 && echo wrote > '" +
+                  record + ".later'\nexit 3\n",
+              true);
+    auto *start = new orvex::DetachedStart(noisy, {}, std::chrono::milliseconds(300));
+    QSignalSpy done(start, &orvex::DetachedStart::done);
+    QSignalSpy failed(start, &orvex::DetachedStart::exitedWithError);
+    QVERIFY(done.wait(10000));
+    QVERIFY(failed.isEmpty()); // still running when the watch ended
+    delete start;
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(desktop.record() + QStringLiteral(".later")), 15000);
+    QFile size(desktop.record() + QStringLiteral(".size"));
+    QVERIFY(size.open(QIODevice::ReadOnly));
+    QVERIFY2(size.readAll().trimmed().toLongLong() < 65536, "the error output was kept");
+
+    // One that ends within the watch: the message holds the start only.
+    writeFile(noisy,
+              "#!/bin/sh\nprintf 'first words' >&2\n/usr/bin/head -c 4000000 /dev/zero | "
+              "/usr/bin/tr '\\0' x >&2\nexit 3\n",
+              true);
+    orvex::DetachedStart ending(noisy, {}, std::chrono::milliseconds(5000));
+    QSignalSpy endingFailed(&ending, &orvex::DetachedStart::exitedWithError);
+    QVERIFY(QSignalSpy(&ending, &orvex::DetachedStart::done).wait(10000));
+    QCOMPARE(endingFailed.size(), 1);
+    const QString message = endingFailed.first().first().toString();
+    QVERIFY2(message.contains(QLatin1String("exit code 3")) &&
+                 message.contains(QLatin1String("first wordsxxx")) && message.size() < 5000,
+             qPrintable(message.left(200)));
 }
 
 void TestBrowser::browserThatCannotStart_data()

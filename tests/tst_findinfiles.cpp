@@ -18,7 +18,9 @@
 #include <QStringEncoder>
 #include <QTreeWidget>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace orvex;
 using namespace Qt::StringLiterals;
@@ -35,6 +37,7 @@ private Q_SLOTS:
     void nameFilter();
     void findAndReplaceOverAFolder();
     void fileChangedBeforeTheReplacementIsLeftAlone();
+    void aNameThatIsNotUtf8IsListedAsSkipped();
     void projectFilesAndOpenDocuments();
     void cancelStopsALongRun();
     void openDocumentsReplaceWhatTheQuestionCounted();
@@ -269,6 +272,43 @@ void TestFindInFiles::findAndReplaceOverAFolder()
     QVERIFY(open.modified());
     open.undo();
     QCOMPARE(open.text(), u"<p>colour</p>\r\n<p>more colour</p>"_s);
+}
+
+// Names reach the search decoded as UTF-8; one whose bytes are not names no
+// file the search can open, and is told, not passed over.
+void TestFindInFiles::aNameThatIsNotUtf8IsListedAsSkipped()
+{
+    QTemporaryDir dir;
+    writeFileBytes(dir.filePath(u"b.htm"_s), "<p>colour</p>\n");
+    const QByteArray root = QFile::encodeName(dir.path());
+    const QByteArray oddFile = root + "/a\xff.htm";
+    const QByteArray oddFolder = root + "/d\xfe";
+    const QByteArray inOddFolder = oddFolder + "/e.htm";
+    QCOMPARE(::mkdir(oddFolder.constData(), 0700), 0);
+    for (const QByteArray &name : {oddFile, inOddFolder}) {
+        QFile file;
+        QVERIFY(file.open(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600),
+                          QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        file.write("<p>colour</p>\n");
+    }
+
+    FormFixture fixture;
+    tools::TFindInFilesDlg &window = *fixture.form->findInFilesDlg();
+    window.setLookIn(tools::LookIn::Folder);
+    window.folderField()->setText(dir.path());
+    window.findField()->setText(u"colour"_s);
+    QSignalSpy done(&window, &tools::TFindInFilesDlg::done);
+    window.findInFiles();
+    QVERIFY(done.wait(10000));
+    const QStringList rows = panelRows(*fixture.form->findInFilesPanel());
+    ::unlink(oddFile.constData());
+    ::unlink(inOddFolder.constData());
+    ::rmdir(oddFolder.constData());
+    QVERIFY2(rows.filter(u"a\ufffd.htm: Skipped: "_s).size() == 1 &&
+                 rows.filter(u"e.htm: Skipped: "_s).size() == 1 &&
+                 rows.filter(u"its name is not valid UTF-8"_s).size() == 2,
+             qPrintable(rows.join(u'\n')));
+    QCOMPARE(window.statusLine()->text(), u"1 match in 1 file, 2 skipped"_s);
 }
 
 // A file written by another program between the search and the answer to

@@ -5,16 +5,21 @@
 #include "app/handover.h"
 #include "app/settings.h"
 #include "app/singleinstance.h"
+#include "app/socketlistener.h"
 #include "files.h"
 #include "formfixture.h"
 #include "platform/inifile.h"
 
+#include <QDir>
 #include <QLocalSocket>
 #include <QSignalSpy>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -73,6 +78,7 @@ private Q_SLOTS:
     void staleSocketIsTakenOver();
     void runningProgramIsNotTakenOver();
     void listeningSurvivesRunningOutOfDescriptors();
+    void aFloodOfPeersLeavesDescriptorsFree();
     void silentProgramIsToldApart();
     void runtimeFolderMustBeTheUsersOwn();
 
@@ -240,6 +246,74 @@ void TestOneProgram::listeningSurvivesRunningOutOfDescriptors()
     QVERIFY(handOverFromAnotherStart(runtime.socket(), {}));
 }
 
+// Another process holds 300 connections open and sends nothing: the program
+// takes a few at a time, keeps descriptors free for its files, and answers a
+// start again once the flood is over.
+void TestOneProgram::aFloodOfPeersLeavesDescriptorsFree()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizers need descriptors of their own, and this test counts them");
+#endif
+    RuntimeFolder runtime;
+    QTemporaryDir pages;
+    const QString page = pages.filePath(u"page.htm"_s);
+    writeFileBytes(page, "old\r\n");
+    FormFixture fixture;
+    fixture.form->documents().openfile(page);
+    fixture.memo()->setSelText(u"typed "_s);
+    SingleInstance running(runtime.socket());
+    QVERIFY(running.listen());
+    const QByteArray path = QFile::encodeName(runtime.socket());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()) + 1);
+    int ready[2];
+    QCOMPARE(::pipe(ready), 0);
+    const pid_t flood = ::fork();
+    if (flood == 0) {
+        for (int i = 0; i < 300; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        }
+        ::write(ready[1], "x", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+    ::close(ready[0]);
+
+    // As under "ulimit -n 64" (more when the test has more open already).
+    int highest = 0;
+    for (const QString &name : QDir(u"/proc/self/fd"_s).entryList(QDir::Files | QDir::System))
+        highest = std::max(highest, name.toInt());
+    rlimit old{};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    rlimit low = old;
+    low.rlim_cur = rlim_t(std::max(highest + 1 + SocketListener::MaxPeers + 24, 64));
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    QTest::qWait(300); // the program takes what it takes
+    fixture.form->Save1Click();
+    std::vector<int> files;
+    for (int i = 0; i < 16; ++i)
+        files.push_back(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    ::setrlimit(RLIMIT_NOFILE, &old);
+    ::kill(flood, SIGKILL);
+    ::waitpid(flood, nullptr, 0);
+    const bool allOpened = std::all_of(files.begin(), files.end(), [](int fd) { return fd >= 0; });
+    for (int fd : files)
+        if (fd >= 0)
+            ::close(fd);
+    QCOMPARE(readFileBytes(page), QByteArray("typed old\r\n"));
+    QVERIFY2(fixture.dialogs->messages.isEmpty(),
+             qPrintable(fixture.dialogs->messageTexts().join(u'\n')));
+    QVERIFY2(allOpened, "the peers took the descriptors a save needs");
+
+    QVERIFY(running.isListening());
+    QVERIFY(handOverFromAnotherStart(runtime.socket(), {}));
+}
+
 // A socket with a program behind it that takes no files is not a socket
 // with nobody behind it: the second start can say so.
 void TestOneProgram::silentProgramIsToldApart()
@@ -298,6 +372,21 @@ void TestOneProgram::mergeSettings_data()
         << SettingsLists{blank, none, {u"/a"_s, u"/x"_s}} << start
         << SettingsLists{blank, none, {u"/b"_s, u"/x"_s}}
         << SettingsLists{blank, none, {u"/a"_s, u"/b"_s, u"/x"_s}};
+    const QStringList xy{u"/x"_s, u"/y"_s};
+    const QStringList yx{u"/y"_s, u"/x"_s};
+    QTest::newRow("the other closed an entry again")
+        << SettingsLists{blank, none, yx} << SettingsLists{blank, none, yx}
+        << SettingsLists{blank, none, xy} << SettingsLists{blank, none, xy};
+    const QStringList abcd{u"/a"_s, u"/b"_s, u"/c"_s, u"/d"_s};
+    QTest::newRow("both closed entries again")
+        << SettingsLists{blank, none, {u"/d"_s, u"/a"_s, u"/b"_s, u"/c"_s}}
+        << SettingsLists{blank, none, abcd}
+        << SettingsLists{blank, none, {u"/c"_s, u"/e"_s, u"/a"_s, u"/b"_s}}
+        << SettingsLists{blank, none, {u"/d"_s, u"/c"_s, u"/e"_s, u"/a"_s, u"/b"_s}};
+    QTest::newRow("an entry that left the other's list moves nothing up")
+        << SettingsLists{blank, none, abcd} << SettingsLists{blank, none, abcd}
+        << SettingsLists{blank, none, {u"/b"_s, u"/c"_s, u"/d"_s}}
+        << SettingsLists{blank, none, abcd};
     QTest::newRow("an entry opened here stays off")
         << SettingsLists{blank, none, {}} << start << start << SettingsLists{blank, none, {}};
     QTest::newRow("the other added a template")

@@ -12,6 +12,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 // Stands in for the browser: records what the desktop was asked to open.
 class BrowserRecorder : public QObject
 {
@@ -38,6 +41,7 @@ private Q_SLOTS:
     void savedUnchangedDocumentOpensItsFile();
     void newDocumentCopyHasNoBase();
     void copiesAreGoneWhenTheProgramEnds();
+    void foldersOfKilledProgramsGo();
     void noDocumentBeeps();
     void noBrowserIsReported();
 
@@ -205,7 +209,7 @@ void TestPreview::savedUnchangedDocumentOpensItsFile()
     QCOMPARE(child<QAction>(*f.form, "PreviewInBrowser1")->shortcut(), QKeySequence(Qt::Key_F9));
     f.form->PreviewInBrowser1Click();
     QCOMPARE(m_browser.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
-    QVERIFY(QDir(f.form->preview().temporaryFolder()).isEmpty());
+    QVERIFY(f.form->preview().temporaryFolder().isEmpty()); // no copy, no folder
 }
 
 void TestPreview::newDocumentCopyHasNoBase()
@@ -238,6 +242,43 @@ void TestPreview::copiesAreGoneWhenTheProgramEnds()
         QVERIFY(QFile::exists(url.toLocalFile()));
     f.reset();
     QVERIFY(!QFileInfo::exists(folder));
+}
+
+// A start makes no folder; the first copy makes one and takes away those of
+// this user's programs that were killed, not those of programs that run.
+void TestPreview::foldersOfKilledProgramsGo()
+{
+    QTemporaryDir temporary;
+    const QByteArray oldTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    QCOMPARE(::waitpid(ended, nullptr, 0), ended);
+    const QDir tmp(temporary.path());
+    const QString killed = QStringLiteral("orvex-%1-aB3dE6").arg(ended);
+    const QString running = QStringLiteral("orvex-%1-aB3dE6").arg(::getppid());
+    const QString other = QStringLiteral("orvex-notes");
+    for (const QString &name : {killed, running, other}) {
+        QVERIFY(tmp.mkpath(name + QStringLiteral("/inner")));
+        writeFileBytes(tmp.filePath(name + QStringLiteral("/1-untitled.htm")), "<P>x");
+    }
+    {
+        FormFixture f;
+        record(f);
+        QVERIFY(f.form->preview().temporaryFolder().isEmpty());
+        QCOMPARE(tmp.entryList({QStringLiteral("orvex-*")}, QDir::Dirs).size(), 3);
+        f.addDocument(QStringLiteral("<P>one"));
+        f.form->PreviewInBrowser1Click();
+        const QString folder = f.form->preview().temporaryFolder();
+        QCOMPARE(QFileInfo(folder).absolutePath(), tmp.absolutePath());
+        QVERIFY(QFileInfo(folder).fileName().startsWith(
+            QStringLiteral("orvex-%1-").arg(QCoreApplication::applicationPid())));
+        QVERIFY(!tmp.exists(killed));
+        QVERIFY(tmp.exists(running) && tmp.exists(other));
+    }
+    QCOMPARE(tmp.entryList({QStringLiteral("orvex-*")}, QDir::Dirs), QStringList({running, other}));
+    qputenv("TMPDIR", oldTemporary);
 }
 
 void TestPreview::noDocumentBeeps()

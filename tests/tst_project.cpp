@@ -8,9 +8,12 @@
 #include "project/tprojectdlg.h"
 #include "widgets.h"
 
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QSignalSpy>
+
+#include <sys/stat.h>
 
 using namespace orvex;
 
@@ -62,6 +65,8 @@ private Q_SLOTS:
     void fileReading_data();
     void fileReading();
     void unreadableOrUnwritableFile();
+    void specialProjectFiles_data();
+    void specialProjectFiles();
 
     void openAddsDocumentsAlsoForAlreadyOpenFile();
     void openClosesOnlyPreviousProjectDocuments();
@@ -192,6 +197,53 @@ void TestProject::unreadableOrUnwritableFile()
         QFAIL("a file was written into a missing folder");
     } catch (const PlatformError &error) {
         QCOMPARE(error.message(), QStringLiteral("Cannot create file %1").arg(noFolder));
+    }
+}
+
+// Read as a page is read: nothing waits, nothing grows without bound.
+void TestProject::specialProjectFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message"); // "%p" stands for the project file
+    QTest::newRow("FIFO") << "fifo"
+                          << "Cannot open file %p";
+    QTest::newRow("link to /dev/zero") << "zero"
+                                       << "Cannot open file %p";
+    QTest::newRow("folder") << "folder"
+                            << "Cannot open file %p";
+    QTest::newRow("over the size limit") << "sparse"
+                                         << "Text greater than 64M";
+    QTest::newRow("NUL inside") << "nul"
+                                << "%p is not a text file: it holds NUL bytes";
+    QTest::newRow("NUL padding") << "padding"
+                                 << "";
+}
+
+void TestProject::specialProjectFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    const QString path = m_dir->filePath(QStringLiteral("special.oxp"));
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == u"fifo")
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    else if (kind == u"zero")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    else if (kind == u"folder")
+        QVERIFY(QDir().mkdir(path));
+    else if (kind == u"sparse")
+        QVERIFY(QFile(path).open(QIODevice::WriteOnly) &&
+                QFile::resize(path, 64 * 1024 * 1024 + 1));
+    else if (kind == u"nul")
+        writeFileBytes(path, QByteArray("a.htm\r\n\0b.htm\r\n", 15));
+    else
+        writeFileBytes(path, QByteArray("a.htm\r\n\0\0\0", 10));
+    try {
+        const QStringList entries = readProjectFile(path);
+        QVERIFY2(message.isEmpty(), qPrintable(entries.join(u'|')));
+        QCOMPARE(entries, QStringList{"a.htm"});
+    } catch (const PlatformError &error) {
+        QCOMPARE(error.message(), QString(message).replace(QStringLiteral("%p"), path));
     }
 }
 
@@ -380,6 +432,8 @@ void TestProject::badProjectFiles_data()
     QTest::newRow("listed file too large")
         << QByteArray("@good\r\n@big\r\n") << "Text greater than 16K" << 1;
     QTest::newRow("empty project") << QByteArray() << "" << 0;
+    QTest::newRow("NUL inside") << (QByteArray("@good\r\n") + '\0' + "b.htm\r\nc.htm\r\n")
+                                << "%p is not a text file: it holds NUL bytes" << 0;
     QByteArray binary;
     for (int c = 1; c < 256; ++c) {
         if (c != '\r' && c != '\n' && c != 26)
@@ -415,6 +469,7 @@ void TestProject::badProjectFiles()
     dialogs().fileAnswers = {project};
     run([this] { theProject().openProjectFromDialog(); });
 
+    const bool refused = message.contains(QLatin1String("%p")); // the project file itself
     const QStringList entries = theProject().ProjectFiles;
     message.replace(QStringLiteral("%p"), project);
     if (!entries.isEmpty()) {
@@ -427,8 +482,8 @@ void TestProject::badProjectFiles()
         QCOMPARE(dialogs().messages.first().type, MsgType::Error);
     QCOMPARE(int(openDocuments().DocList.size()), documents);
     QCOMPARE(theProject().ProjectName, project);
-    QCOMPARE(entries, content == "@missing" ? QStringList() : parseProjectText(content));
-    QCOMPARE(theProject().ProjectLoaded, content != "@missing");
+    QCOMPARE(entries, refused ? QStringList() : parseProjectText(content));
+    QCOMPARE(theProject().ProjectLoaded, !refused);
     // The entries that open are shown in the project window all the same.
     QCOMPARE(window().isVisible(), theProject().ProjectLoaded);
     if (documents > 0) {

@@ -21,6 +21,7 @@ private Q_SLOTS:
 
     void theLastSessionComesBack();
     void noListUnlessAsked();
+    void manyBadEntriesAreOneMessage();
     void aboutWindowAtStart_data();
     void aboutWindowAtStart();
     void commandLineFilesOpenOnceTheWindowShows();
@@ -79,15 +80,40 @@ void TestSession::theLastSessionComesBack()
         QCOMPARE(documents.currentDoc()->Path, b);
         QVERIFY(!documents.DocList[0]->Editor->modified());
 
-        // Each file that could not be opened is told on its own; the gone
-        // ones together, once.
+        // The files that could not be opened are told together, once, one
+        // line each; the gone ones together, once.
         const QStringList messages = f.dialogs->messageTexts();
-        QCOMPARE(messages.size(), 4);
-        QVERIFY(messages[0].contains(folder));
-        QVERIFY(messages[1].contains(fifo));
-        QVERIFY(messages[2].contains(big));
-        QCOMPARE(messages[3], "This document of the last session is gone:\n" + gone);
+        QCOMPARE(messages.size(), 2);
+        const QStringList lines = messages[0].split(u'\n');
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], "3 documents of the last session could not be opened:");
+        QVERIFY(lines[1].contains(folder));
+        QVERIFY(lines[2].contains(fifo));
+        QVERIFY(lines[3].contains(big));
+        QCOMPARE(messages[1], "This document of the last session is gone:\n" + gone);
     }
+}
+
+// A settings file may name the same device two thousand times: one message,
+// one line for each file.
+void TestSession::manyBadEntriesAreOneMessage()
+{
+    const QString a = file(QStringLiteral("a.htm"), "a");
+    LastSession session;
+    for (int i = 0; i < 2008; ++i)
+        session.documents.append({QStringLiteral("/dev/zero"), 0});
+    session.documents.append({m_dir->path(), 0});
+    session.documents.append({a, 0});
+    FormFixture f;
+    reopenSession(f.form->documents(), *f.dialogs, session);
+    QCOMPARE(f.form->documents().captions(), QStringList{"a.htm"});
+    const QStringList messages = f.dialogs->messageTexts();
+    QCOMPARE(messages.size(), 1);
+    const QStringList lines = messages.first().split(u'\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], "2 documents of the last session could not be opened:");
+    QVERIFY(lines[1].contains(QLatin1String("/dev/zero")));
+    QVERIFY(lines[2].contains(m_dir->path()));
 }
 
 void TestSession::noListUnlessAsked()

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void blankDocumentTemplateAlwaysNamesNoFile();
     void garbageInTheFile();
     void unwritableSettingsFolder();
+    void specialSettingsFiles_data();
+    void specialSettingsFiles();
     void startUpWritesOnlyAChange_data();
     void startUpWritesOnlyAChange();
     void recentListRules();
@@ -45,6 +47,7 @@ private Q_SLOTS:
     void anOldFileIsWrittenBackAsItWas();
     void failedWritesAreToldOnceAndLoseNothing();
     void twoProgramsWritingOftenKeepEachOthersChanges();
+    void theOtherProgramsRecentOrderIsKept();
 
 private:
     QString file(const QString &name, const QByteArray &bytes = "x")
@@ -240,6 +243,60 @@ void TestSettings::unwritableSettingsFolder()
     f.form->close();
     QCOMPARE(f.dialogs->messageTexts(), QStringList({message, message}));
     qputenv("XDG_CONFIG_HOME", f.configHome.path().toLocal8Bit());
+}
+
+// A settings file that is no regular file, or of no settings' size: the
+// start neither waits nor runs out of memory, says so once, and nothing is
+// written over it.
+void TestSettings::specialSettingsFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << "fifo"
+                          << "it is not a regular file";
+    QTest::newRow("link to /dev/zero") << "zero"
+                                       << "it is not a regular file";
+    QTest::newRow("folder") << "folder"
+                            << "it is not a regular file";
+    QTest::newRow("larger than a settings file") << "sparse"
+                                                 << "Text greater than 16M";
+}
+
+void TestSettings::specialSettingsFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    FormFixture f;
+    f.form.reset();
+    const QString path = f.settingsPath();
+    QVERIFY(QFile::remove(path));
+    if (kind == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == u"zero")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    else if (kind == u"folder")
+        QVERIFY(QDir().mkdir(path));
+    else
+        QVERIFY(QFile(path).open(QIODevice::WriteOnly) &&
+                QFile::resize(path, 16 * 1024 * 1024 + 1));
+    const QFileInfo before(path);
+
+    f.startAgain();
+    const QString message =
+        QStringLiteral("Unable to read %1: %2. Changed settings are not kept.").arg(path, reason);
+    QCOMPARE(f.dialogs->messageTexts(), QStringList{message});
+    QCOMPARE(f.form->Appearance.EditorFont.pointSize(), 10);
+    f.form->action("LineNumbers1")->trigger(); // a write that is not made, told already
+    QCOMPARE(f.dialogs->messageTexts(), QStringList{message});
+    f.form->close();
+    QCOMPARE(f.dialogs->messageTexts(), QStringList({message, message}));
+    const QFileInfo after(path);
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.isFile(), before.isFile());
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(after.lastModified(), before.lastModified());
+    if (kind == u"folder")
+        QVERIFY(QDir().rmdir(path));
 }
 
 void TestSettings::recentListRules()
@@ -547,6 +604,41 @@ void TestSettings::twoProgramsWritingOftenKeepEachOthersChanges()
              QStringLiteral("/web/a.htm"));
     QCOMPARE(ini.readString(QStringLiteral("Recent Docs"), QStringLiteral("2")),
              QStringLiteral("/web/b.htm"));
+    QVERIFY(a.dialogs->messages.isEmpty() && b.dialogs->messages.isEmpty());
+}
+
+// B closes x, y and x again while A writes after each step: the file ends
+// with B's order, and so does A's menu.
+void TestSettings::theOtherProgramsRecentOrderIsKept()
+{
+    FormFixture a;
+    FormFixture b;
+    qputenv("XDG_CONFIG_HOME", a.configHome.path().toLocal8Bit());
+    b.startAgain();
+    const QString x = QStringLiteral("/web/x.htm");
+    const QString y = QStringLiteral("/web/y.htm");
+    for (const QString &closed : {x, y, x}) {
+        b.form->AddRecentDoc(closed);
+        a.form->action("LineNumbers1")->trigger();
+    }
+    QCOMPARE(b.form->RecentDocs, QStringList({x, y}));
+    IniFile ini;
+    QVERIFY(ini.load(a.settingsPath()));
+    QCOMPARE(ini.readString(QStringLiteral("Recent Docs"), QStringLiteral("1")), x);
+    QCOMPARE(ini.readString(QStringLiteral("Recent Docs"), QStringLiteral("2")), y);
+    QCOMPARE(a.form->RecentDocs, QStringList({x, y}));
+
+    // Many closed in B, none in A: the file keeps B's newest.
+    for (int i = 0; i < 75; ++i) {
+        b.form->AddRecentDoc(QStringLiteral("/web/b%1.htm").arg(i));
+        if (i % 10 == 0)
+            a.form->action("LineNumbers1")->trigger();
+    }
+    a.form->action("LineNumbers1")->trigger();
+    QVERIFY(ini.load(a.settingsPath()));
+    for (int k = 1; k <= 4; ++k)
+        QCOMPARE(ini.readString(QStringLiteral("Recent Docs"), QString::number(k)),
+                 QStringLiteral("/web/b%1.htm").arg(75 - k));
     QVERIFY(a.dialogs->messages.isEmpty() && b.dialogs->messages.isEmpty());
 }
 

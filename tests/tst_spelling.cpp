@@ -29,6 +29,8 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include <sys/stat.h>
+
 using namespace orvex;
 using namespace orvex::spelling;
 using namespace Qt::StringLiterals;
@@ -155,6 +157,8 @@ private Q_SLOTS:
     void personalWordList_data();
     void personalWordList();
     void addingKeepsTheListsOtherLines();
+    void specialPersonalLists_data();
+    void specialPersonalLists();
     void windowSteps();
     void changeAllIsOneUndoStep();
     void missingDictionary();
@@ -163,6 +167,8 @@ private Q_SLOTS:
     void dictionaryInAnIsoEncoding();
     void dictionaryCutShort_data();
     void dictionaryCutShort();
+    void specialDictionaryFiles_data();
+    void specialDictionaryFiles();
     void underlineMarksShownLinesOnly();
     void underlineIsDrawnUnderTheWord_data();
     void underlineIsDrawnUnderTheWord();
@@ -357,6 +363,49 @@ void TestSpelling::addingKeepsTheListsOtherLines()
     QVERIFY(!stuck.checker(u"en_US"_s)->isMisspelled(u"zorbish"_s));
 }
 
+// A list that is no regular file, or of no list's size: the start does not
+// wait on it, Add to Dictionary says why and leaves it as it is, and the
+// word counts as correct for the run all the same.
+void TestSpelling::specialPersonalLists_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << "fifo"
+                          << "it is not a regular file";
+    QTest::newRow("link to /dev/zero") << "zero"
+                                       << "it is not a regular file";
+    QTest::newRow("folder") << "folder"
+                            << "it is not a regular file";
+    QTest::newRow("larger than a list") << "sparse"
+                                        << "Text greater than 4M";
+}
+
+void TestSpelling::specialPersonalLists()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir data;
+    const QString path = data.filePath(u"words.txt"_s);
+    if (kind == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == u"zero")
+        QVERIFY(QFile::link(u"/dev/zero"_s, path));
+    else if (kind == u"folder")
+        QVERIFY(QDir().mkdir(path));
+    else
+        QVERIFY(QFile(path).open(QIODevice::WriteOnly) && QFile::resize(path, 4 * 1024 * 1024 + 1));
+    const QFileInfo before(path);
+    Spelling spelling(systemDictionaryFolders(), path, u"en_US"_s);
+    QString problem;
+    QVERIFY(!spelling.addToDictionary(u"orvexish"_s, &problem));
+    QCOMPARE(problem, reason);
+    QVERIFY(!spelling.checker(u"en_US"_s)->isMisspelled(u"orvexish"_s));
+    const QFileInfo after(path);
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.isFile(), before.isFile());
+    QCOMPARE(after.size(), before.size());
+}
+
 void TestSpelling::windowSteps()
 {
     SpellingFixture fixture;
@@ -537,6 +586,51 @@ void TestSpelling::dictionaryCutShort()
     QVERIFY(checker->isMisspelled(u"wrold"_s));
     QVERIFY(window.current());
     checker->suggestions(u"wrold"_s);
+}
+
+// Dictionary files that are no regular files: nothing waits on them.
+void TestSpelling::specialDictionaryFiles_data()
+{
+    QTest::addColumn<QString>("special"); // the file that is special
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("words as a FIFO") << "en_US.dic"
+                                     << "fifo";
+    QTest::newRow("words as a link to /dev/zero") << "en_US.dic"
+                                                  << "zero";
+    QTest::newRow("affixes as a link to a FIFO") << "en_US.aff"
+                                                 << "link to fifo";
+}
+
+void TestSpelling::specialDictionaryFiles()
+{
+    QFETCH(QString, special);
+    QFETCH(QString, kind);
+    const Dictionary system = systemDictionary(u"en_US"_s);
+    QTemporaryDir folder;
+    for (const QString &name : {u"en_US.aff"_s, u"en_US.dic"_s}) {
+        if (name != special)
+            QVERIFY(QFile::copy(name.endsWith(u".aff"_s) ? system.affPath : system.dicPath,
+                                folder.filePath(name)));
+    }
+    const QString path = folder.filePath(special);
+    if (kind == u"fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == u"zero") {
+        QVERIFY(QFile::link(u"/dev/zero"_s, path));
+    } else {
+        const QString fifo = folder.filePath(u"fifo"_s);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(QFile::link(fifo, path));
+    }
+    SpellingFixture fixture({folder.path()});
+    QVERIFY(!fixture.spelling->checker(u"en_US"_s));
+    TMemo editor;
+    editor.setText(u"<p>teh</p>"_s);
+    SpellingWindow window(*fixture.spelling, {});
+    window.start(editor);
+    QVERIFY2(window.status() == u"The dictionary en_US cannot be read."_s ||
+                 window.status() == u"No dictionary is installed for en_US."_s,
+             qPrintable(window.status()));
 }
 
 void TestSpelling::underlineMarksShownLinesOnly()

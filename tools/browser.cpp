@@ -17,6 +17,7 @@ namespace {
 
 constexpr int QueryWaitMs = 5000;
 constexpr qint64 EntryFileLimit = 1 << 20;
+constexpr qsizetype LongestDesktopId = 4096;
 
 // One line of a desktop query tool's answer, or empty.
 QString askDesktop(const QString &tool, const QStringList &arguments)
@@ -57,16 +58,28 @@ QStringList applicationFolders()
     return folders;
 }
 
-// "vendor-app.desktop" may also live as vendor/app.desktop.
-QStringList relativeNames(const QString &desktopId)
+// "vendor-app.desktop" may also live as vendor/app.desktop: a dash of the id
+// may stand for a folder. Only folders that exist are entered, and the
+// probes are counted, so that an id of many dashes costs no more than a few
+// probes for each of its characters.
+QString findEntryIn(const QString &folder, QStringView rest, qsizetype &probes)
 {
-    QStringList names{desktopId};
-    for (qsizetype dash = desktopId.indexOf(QLatin1Char('-')); dash > 0;
-         dash = desktopId.indexOf(QLatin1Char('-'), dash + 1)) {
-        for (const QString &rest : relativeNames(desktopId.mid(dash + 1)))
-            names << desktopId.left(dash) + QLatin1Char('/') + rest;
+    if (--probes < 0)
+        return {};
+    const QString path = folder + QLatin1Char('/') + rest.toString();
+    if (QFileInfo(path).isFile())
+        return path;
+    for (qsizetype dash = rest.indexOf(QLatin1Char('-')); dash > 0;
+         dash = rest.indexOf(QLatin1Char('-'), dash + 1)) {
+        if (--probes < 0)
+            return {};
+        const QString subfolder = folder + QLatin1Char('/') + rest.first(dash).toString();
+        if (!QFileInfo(subfolder).isDir())
+            continue;
+        if (QString found = findEntryIn(subfolder, rest.sliced(dash + 1), probes); !found.isEmpty())
+            return found;
     }
-    return names;
+    return {};
 }
 
 std::optional<BrowserCommand> fromEntry(const QString &desktopId, const QUrl &page,
@@ -100,12 +113,12 @@ std::optional<BrowserCommand> fromEntry(const QString &desktopId, const QUrl &pa
 
 QString BrowserChoice::entryFile(const QString &desktopId)
 {
+    if (desktopId.size() > LongestDesktopId)
+        return {}; // no path that long names a file
     for (const QString &folder : applicationFolders()) {
-        for (const QString &name : relativeNames(desktopId)) {
-            const QString path = folder + QLatin1Char('/') + name;
-            if (QFileInfo(path).isFile())
-                return path;
-        }
+        qsizetype probes = 4 * desktopId.size() + 8;
+        if (QString path = findEntryIn(folder, desktopId, probes); !path.isEmpty())
+            return path;
     }
     return {};
 }

@@ -98,6 +98,10 @@ std::optional<QStringList> splitExecLine(const QString &exec)
             } else if (c == QLatin1Char('\\') && i + 1 < exec.size() &&
                        QStringView(u"\"`$\\").contains(exec[i + 1])) {
                 word += exec[++i];
+            } else if (c == QLatin1Char('%')) {
+                // A field code inside quotes is not expanded: the page would
+                // land inside an argument that a shell may read as commands.
+                word += QStringLiteral("%%");
             } else {
                 word += c;
             }

@@ -23,7 +23,8 @@ std::optional<DesktopEntry> parseDesktopEntry(QByteArrayView bytes);
 
 // The words of an Exec value: blanks separate them, double quotes group,
 // and inside quotes a backslash makes the next '"', '`', '$' or '\' plain.
-// nullopt for an unterminated quote.
+// A '%' inside quotes is plain too: it comes back as "%%", so that no field
+// code is expanded there. nullopt for an unterminated quote.
 std::optional<QStringList> splitExecLine(const QString &exec);
 
 // The program and its arguments for opening one page: %f and %F stand for

@@ -7,12 +7,16 @@
 #include "platform/wholefile.h"
 
 #include <QDateTime>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
 #include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace orvex::filesearch {
 
@@ -163,6 +167,43 @@ int editorColumnOf(QStringView prefix, const QString &encoding)
     return decoded ? int(decoded->text.size()) + 1 : int(prefix.size()) + 1;
 }
 
+// Lists a folder and its subfolders by their names as stored: a name whose
+// bytes are not UTF-8 is listed too (with replacement characters, so that
+// the search reports the file it cannot open), and so is what is under a
+// folder of such a name. Links to folders are not followed.
+void addFilesIn(const QByteArray &folder, const NameFilter &filter,
+                const std::function<bool()> &cancelled, QStringList &files)
+{
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const int fd = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        if (cancelled && cancelled())
+            break;
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        bool leadsToFolder = false;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            struct stat status
+            {
+            };
+            isFolder =
+                ::fstatat(fd, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
+            leadsToFolder =
+                !isFolder && ::fstatat(fd, name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+        }
+        const QByteArray path = folder.endsWith('/') ? folder + name : folder + '/' + name;
+        if (isFolder)
+            addFilesIn(path, filter, cancelled, files);
+        else if (!leadsToFolder && filter.matches(QFile::decodeName(name)))
+            files << QFile::decodeName(path);
+    }
+    ::closedir(dir);
+}
+
 } // namespace
 
 NameFilter::NameFilter(const QString &filter)
@@ -186,15 +227,7 @@ QStringList filesInFolder(const QString &folder, const NameFilter &filter,
                           const std::function<bool()> &cancelled)
 {
     QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        if (cancelled && cancelled())
-            break;
-        const QString path = it.next();
-        if (filter.matches(it.fileName()))
-            files << path;
-    }
+    addFilesIn(QFile::encodeName(folder), filter, cancelled, files);
     std::sort(files.begin(), files.end());
     return files;
 }

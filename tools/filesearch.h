@@ -37,7 +37,8 @@ inline const QString DefaultFilter = QStringLiteral("*.htm;*.html;*.xhtml");
 
 // The files under the folder and its subfolders whose names match, in path
 // order; symbolic links to folders are not followed, so a link loop ends.
-// FIFOs, devices and broken links are listed too, for the search to report.
+// FIFOs, devices, broken links and names that are not UTF-8 are listed too,
+// for the search to report.
 // Stops early, with what it has, once cancelled is set.
 QStringList filesInFolder(const QString &folder, const NameFilter &filter,
                           const std::function<bool()> &cancelled = {});

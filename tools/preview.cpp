@@ -4,9 +4,15 @@
 #include "platform/wholefile.h"
 #include "tools/browser.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvex::tools {
 
@@ -31,6 +37,34 @@ QString copyName(const QString &path, int number)
     if (suffix != QLatin1String("htm") && suffix != QLatin1String("html"))
         name += QStringLiteral(".htm");
     return QStringLiteral("%1-%2").arg(number).arg(name);
+}
+
+// The temporary folders are named "orvex-<process id>-XXXXXX".
+const QString FolderPrefix = QStringLiteral("orvex-");
+
+// Removes the copies' folders of this user whose program no longer runs.
+void removeLeftFolders()
+{
+    const QDir temporary(QDir::tempPath());
+    const QStringList names =
+        temporary.entryList({FolderPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        const QStringList parts = name.mid(FolderPrefix.size()).split(QLatin1Char('-'));
+        bool isNumber = false;
+        const qint64 pid = parts.size() == 2 ? parts[0].toLongLong(&isNumber) : 0;
+        if (!isNumber || pid <= 0 || pid == QCoreApplication::applicationPid())
+            continue;
+        const QString path = temporary.filePath(name);
+        struct stat status
+        {
+        };
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0 ||
+            !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
+            continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue; // its program still runs (or is another user's)
+        QDir(path).removeRecursively();
+    }
 }
 
 } // namespace
@@ -82,12 +116,21 @@ QUrl Preview::show(const PreviewSource &source, const PageEncoder &encode)
 
 QString Preview::writeCopy(const PreviewSource &source, const PageEncoder &encode)
 {
-    if (!m_folder.isValid())
+    if (!m_folder) {
+        removeLeftFolders();
+        m_folder = std::make_unique<QTemporaryDir>(
+            QDir(QDir::tempPath())
+                .filePath(FolderPrefix + QString::number(QCoreApplication::applicationPid()) +
+                          QStringLiteral("-XXXXXX")));
+    }
+    if (!m_folder->isValid()) {
+        m_folder.reset();
         throw PlatformError(QStringLiteral("Cannot create a temporary folder"));
+    }
     const QString text = source.path.isEmpty()
                              ? source.text
                              : withBaseAddress(source.text, folderAddress(source.path));
-    const QString path = m_folder.filePath(copyName(source.path, ++m_copies));
+    const QString path = m_folder->filePath(copyName(source.path, ++m_copies));
     if (writeWholeFile(path, encode(text)) != WholeFileWrite::Written)
         throw PlatformError(QStringLiteral("Cannot create file %1").arg(path));
     return path;

@@ -32,8 +32,10 @@ using UrlOpener = std::function<bool(const QUrl &url)>;
 
 // Shows documents in the user's browser. A saved, unmodified document opens
 // as its own file; any other opens as a copy of its text in a temporary
-// folder that lives as long as this object, with a base address that makes
-// relative links resolve as they will from the document's own folder.
+// folder, with a base address that makes relative links resolve as they
+// will from the document's own folder. The folder is made with the first
+// copy and lives as long as this object; the folders that programs which
+// were killed left behind go when it is made.
 class Preview
 {
 public:
@@ -49,14 +51,15 @@ public:
     // open the page.
     QUrl show(const PreviewSource &source, const PageEncoder &encode);
 
-    QString temporaryFolder() const { return m_folder.path(); }
+    // Empty until the first copy.
+    QString temporaryFolder() const { return m_folder ? m_folder->path() : QString(); }
 
 private:
     QString writeCopy(const PreviewSource &source, const PageEncoder &encode);
 
     std::unique_ptr<BrowserLauncher> m_browser;
     UrlOpener m_opener;
-    QTemporaryDir m_folder;
+    std::unique_ptr<QTemporaryDir> m_folder;
     int m_copies = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "tools/spelling/personalwords.h"
 
+#include "platform/errors.h"
+#include "platform/pagefile.h"
 #include "platform/wholefile.h"
 #include "tools/spelling/spellchecker.h"
 
@@ -19,10 +21,11 @@ constexpr qsizetype LargestList = 4 * 1024 * 1024;
 
 QByteArray readHead(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    try {
+        return readFileHead(path, LargestList);
+    } catch (const PlatformError &) {
         return {};
-    return file.read(LargestList);
+    }
 }
 
 } // namespace
@@ -74,15 +77,23 @@ QStringList readPersonalWords(const QString &path)
     return parsePersonalWords(readHead(path));
 }
 
-bool addPersonalWord(const QString &path, const QString &word)
+bool addPersonalWord(const QString &path, const QString &word, QString *problem)
 {
     if (!isListableWord(word))
         return false;
+    // The whole list is written again: one that cannot be read whole (no
+    // regular file, or too large for a list) is left as it is.
     QByteArray bytes;
-    if (QFile file(path); file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (parsePersonalWords(QByteArrayView(bytes).first(std::min(bytes.size(), LargestList)))
-            .contains(word))
+    if (QFileInfo::exists(path)) {
+        try {
+            bytes = readPageFile(path, LargestList);
+        } catch (const PlatformError &error) {
+            if (problem)
+                *problem = refusalReason(path, error.message());
+            return false;
+        }
+    }
+    if (parsePersonalWords(bytes).contains(word))
         return true;
     if (!bytes.isEmpty() && !bytes.endsWith('\n'))
         bytes += '\n';

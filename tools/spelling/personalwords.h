@@ -16,8 +16,10 @@ QStringList parsePersonalWords(QByteArrayView bytes);
 QStringList readPersonalWords(const QString &path);
 
 // Adds the word to the file, written whole or not at all; false when the
-// file could not be written. Words another program added since are kept.
-bool addPersonalWord(const QString &path, const QString &word);
+// file could not be written, with why in problem when the file could not be
+// read. Words another program added since are kept. Only a regular file is
+// read (of at most 4 MB), and nothing waits on it.
+bool addPersonalWord(const QString &path, const QString &word, QString *problem = nullptr);
 
 // A word the list can hold: one line, no blanks, not too long.
 bool isListableWord(const QString &word);

@@ -1,7 +1,11 @@
 #include "tools/spelling/spellchecker.h"
 
+#include "platform/errors.h"
+#include "platform/pagefile.h"
+
 #include <hunspell/hunspell.hxx>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,9 +82,14 @@ QString codecName(const QString &set)
 // single word, is no dictionary Hunspell can use.
 bool looksLikeWordList(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    QByteArray head;
+    try {
+        head = readFileHead(path, 256 + 4096);
+    } catch (const PlatformError &) {
+        return false; // also a FIFO or a device, which Hunspell would wait on
+    }
+    QBuffer file(&head);
+    file.open(QIODevice::ReadOnly);
     QByteArray first = file.readLine(256).trimmed();
     if (first.startsWith("\xEF\xBB\xBF"))
         first = first.mid(3);
@@ -93,10 +102,12 @@ bool looksLikeWordList(const QString &path)
 // from, which show the scripts the language is written in.
 QByteArray tryLetters(const QString &affPath)
 {
-    QFile file(affPath);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray head;
+    try {
+        head = readFileHead(affPath, AffixHeadBytes);
+    } catch (const PlatformError &) {
         return {};
-    const QByteArray head = file.read(AffixHeadBytes);
+    }
     for (const QByteArray &line : head.split('\n')) {
         if (line.startsWith("TRY "))
             return line.mid(4).trimmed();
@@ -189,7 +200,8 @@ std::unique_ptr<Checker> Checker::load(const Dictionary &dictionary, QString *pr
             *problem = reason;
         return std::unique_ptr<Checker>();
     };
-    if (!QFileInfo(dictionary.affPath).isReadable() || !looksLikeWordList(dictionary.dicPath))
+    const QFileInfo affix(dictionary.affPath);
+    if (!affix.isFile() || !affix.isReadable() || !looksLikeWordList(dictionary.dicPath))
         return fail(QStringLiteral("The dictionary %1 cannot be read.").arg(dictionary.language));
 
     std::unique_ptr<Checker> checker(new Checker);

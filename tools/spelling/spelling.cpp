@@ -165,12 +165,12 @@ void Spelling::ignoreAll(const QString &word)
     acceptEverywhere(word);
 }
 
-bool Spelling::addToDictionary(const QString &word)
+bool Spelling::addToDictionary(const QString &word, QString *problem)
 {
     if (!m_personalWords.contains(word))
         m_personalWords << word;
     acceptEverywhere(word);
-    return addPersonalWord(m_personalList, word);
+    return addPersonalWord(m_personalList, word, problem);
 }
 
 } // namespace orvex::spelling

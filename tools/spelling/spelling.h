@@ -57,8 +57,9 @@ public:
 
     void ignoreAll(const QString &word);
     // Into the personal list and every dictionary; false when the list could
-    // not be written (the word is still accepted for this run).
-    bool addToDictionary(const QString &word);
+    // not be written (the word is still accepted for this run), with why in
+    // problem when the list could not be read.
+    bool addToDictionary(const QString &word, QString *problem = nullptr);
 
 Q_SIGNALS:
     void settingsChanged();

@@ -337,12 +337,14 @@ void SpellingWindow::addToDictionary()
 {
     if (!m_current)
         return;
-    const bool written = m_spelling.addToDictionary(m_current->word);
+    QString problem;
+    const bool written = m_spelling.addToDictionary(m_current->word, &problem);
     findFrom(m_current->position + m_current->length);
     if (!written)
-        m_status->setText(QStringLiteral("The personal word list %1 could not be written; the "
+        m_status->setText(QStringLiteral("The personal word list %1 could not be written%2; the "
                                          "word counts as correct until the program ends.")
-                              .arg(Spelling::personalListPath()));
+                              .arg(Spelling::personalListPath(),
+                                   problem.isEmpty() ? QString() : QStringLiteral(": ") + problem));
 }
 
 } // namespace orvex::spelling
