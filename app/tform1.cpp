@@ -293,6 +293,8 @@ void TForm1::connectMenu()
         {ui->Close1, &TForm1::Close1Click},
         {ui->CloseAll1, &TForm1::CloseAll1Click},
         {ui->Exit1, &TForm1::Exit1Click},
+        {ui->Undo1, &TForm1::Undo1Click},
+        {ui->Redo1, &TForm1::Redo1Click},
         {ui->Cut1, &TForm1::CutBtnClick},
         {ui->Copy1, &TForm1::CopyBtnClick},
         {ui->Paste1, &TForm1::PasteBtnClick},
@@ -839,6 +841,18 @@ bool TForm1::FormCloseQuery()
     }
     m_settings->saveAtExit(session);
     return true;
+}
+
+void TForm1::Undo1Click()
+{
+    if (m_documents.currmemo)
+        m_documents.currmemo->undo();
+}
+
+void TForm1::Redo1Click()
+{
+    if (m_documents.currmemo)
+        m_documents.currmemo->redo();
 }
 
 void TForm1::CutBtnClick()

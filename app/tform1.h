@@ -219,6 +219,8 @@ public Q_SLOTS:
     void ShowProjectInfo1Click();
 
     // Edit menu and clipboard buttons.
+    void Undo1Click();
+    void Redo1Click();
     void CutBtnClick();
     void CopyBtnClick();
     void PasteBtnClick();
