@@ -26,6 +26,7 @@
 #include "platform/memo.h"
 #include "platform/notificationbar.h"
 #include "platform/pagecodec.h"
+#include "platform/statuslabel.h"
 #include "platform/svgicon.h"
 #include "platform/tabset.h"
 #include "project/tprojectdlg.h"
@@ -138,6 +139,11 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     m_lineEndsMenu = new LineEndsMenu(ui->Attribute1, ui->panel2Layout,
                                       findChild<QLabel *>(QStringLiteral("EncodingLabel")),
                                       [this] { return currentDoc(); });
+    m_findAgainStatus = new StatusLabel(tr("Find Again"));
+    m_findAgainStatus->setObjectName(QStringLiteral("FindAgainLabel"));
+    ui->panel2Layout->insertWidget(
+        ui->panel2Layout->indexOf(findChild<QLabel *>(QStringLiteral("LineEndsLabel"))) + 1,
+        m_findAgainStatus);
     setUpWorkGuards();
 
     m_timer = new QTimer(this);
@@ -260,6 +266,8 @@ TReplaceDialog *TForm1::replaceDialog()
         ensureWindow(m_replaceDialog, "ReplaceDialog", currentEditor(), FindOptions, this);
         addFindHelpKey(m_replaceDialog, helpViewer());
         connect(m_replaceDialog, &TReplaceDialog::choicesRead, m_settings.get(), &Settings::commit);
+        connect(m_replaceDialog, &TReplaceDialog::findAgainReported, m_findAgainStatus,
+                &StatusLabel::showStatus);
     }
     return m_replaceDialog;
 }
@@ -630,6 +638,7 @@ void TForm1::connectDocuments()
     connect(&m_documents, &DocumentList::tabSelectionRequested, this, &TForm1::selectFileTab);
     connect(&m_documents, &DocumentList::closing, this, &TForm1::AddRecentDoc);
     connect(&m_documents, &DocumentList::currentChanged, this, [this] {
+        m_findAgainStatus->clearStatus();
         if (TMemo *editor = m_documents.currentEditor()) {
             comforts().attach(*editor);
             if (!spelling::SpellingUnderline::of(*editor))

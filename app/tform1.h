@@ -44,6 +44,7 @@ class RecoveryStore;
 class TDocInfo;
 class EncodingMenu;
 class LineEndsMenu;
+class StatusLabel;
 class TInputDlg;
 class TMemo;
 class TCharDlg;
@@ -336,6 +337,7 @@ private:
 
     // The Document menu's Line Ends submenu and its status-line field.
     LineEndsMenu *m_lineEndsMenu = nullptr;
+    StatusLabel *m_findAgainStatus = nullptr;
 };
 
 } // namespace orvex
