@@ -746,6 +746,17 @@ void TForm1::followSettings(SettingsAspects aspects)
         spelling().setSettings(m_spellingOptions);
     if (aspects & SettingsAspect::Preview)
         preview().browser().setBrowserCommand(m_browserCommand);
+    if (aspects & SettingsAspect::PageFiles)
+        followPageFileOptions();
+}
+
+// The line-ends option reaches the open documents at once, as the entity
+// option does (it is read at each save).
+void TForm1::followPageFileOptions()
+{
+    for (const std::unique_ptr<TDocInfo> &doc : m_documents.DocList)
+        doc->followLineEndsOption();
+    m_lineEndsMenu->refresh();
 }
 
 void TForm1::RecentDocClick(int tag)
@@ -1048,6 +1059,7 @@ void TForm1::Options1Click()
         comforts().settings().closeTags = dialog->closeTags();
         m_browserCommand = dialog->browserCommand();
         PageFiles = dialog->pageFileOptions(); // from the next open or save on
+        followPageFileOptions();
         m_startUp.reopenLastSession = dialog->reopenLastSession();
         m_startUp.showAboutWindow = dialog->showAboutWindow();
         m_spellingOptions = {dialog->checkSpellingAsYouType(), dialog->spellingLanguage()};

@@ -280,6 +280,7 @@ private:
     bool closeProjectAndDocuments();
     bool closeAllDocuments();
     void followSettings(SettingsAspects aspects);
+    void followPageFileOptions();
     void connectMenu();
     void registerCommands();
     bool showMenuItemHelp(QMenu *menu);
