@@ -1085,8 +1085,10 @@ CONTEXT_TOPICS = [
              "(names are matched case-sensitively)."),
             ("Find", "Searches on worker threads: the progress bar moves and you can go on "
              "editing. Cancel, or Esc, stops the search."),
-            ("The Find in Files panel", "Lists every match with its file, line, column and "
-             "the line's text, the match in bold. Double-click a row, or select it and press "
+            ("The Find in Files panel", "Lists every match with its file (its path from the "
+             "folder searched; point at it for the whole path), line, column and the line's "
+             "text, the match in bold. After Replace in Files the rows read \"Replaced:\" "
+             "and show the lines as they now are. Double-click a row, or select it and press "
              "Return, to show the file (its tab, or the file opened) with the match selected. "
              "Files that were not searched are listed with the reason: a binary file, a "
              "folder or device that is no file, a link that leads nowhere, a file that "
