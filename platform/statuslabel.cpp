@@ -1,5 +1,7 @@
 #include "platform/statuslabel.h"
 
+#include <QAccessible>
+
 namespace orvex {
 
 StatusLabel::StatusLabel(const QString &purpose, QWidget *parent)
@@ -10,11 +12,17 @@ StatusLabel::StatusLabel(const QString &purpose, QWidget *parent)
 }
 
 // A new accessible name is announced to screen readers (Qt sends a
-// NameChanged event for it).
+// NameChanged event for it); the same text again, after a second search
+// that found nothing, is announced again.
 void StatusLabel::showStatus(const QString &text)
 {
-    if (text == QLabel::text())
+    if (text == QLabel::text()) {
+        if (!text.isEmpty()) {
+            QAccessibleEvent again(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&again);
+        }
         return;
+    }
     setText(text);
     setAccessibleName(text.isEmpty() ? m_purpose : text);
 }
