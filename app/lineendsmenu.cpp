@@ -74,6 +74,7 @@ void LineEndsMenu::refresh()
     for (QAction *item : m_group->actions())
         item->setChecked(doc && LineEnds(item->data().toInt()) == doc->LineEnds);
     m_field->setText(doc ? captionOf(doc->LineEnds) : QString());
+    m_field->setToolTip(doc ? doc->lineEndsOrigin() : QString());
 }
 
 } // namespace orvex

@@ -198,6 +198,8 @@ const SettingKey Keys[] = {
     {"Find", "WholeWords", K::Boolean, false, A::Find, field<Find, &FindOptions::wholeWords>()},
     {"Find", "RegularExpression", K::Boolean, false, A::Find,
      field<Find, &FindOptions::regularExpression>()},
+    {"Find", "SpacesMatchNoBreakSpaces", K::Boolean, false, A::Find,
+     field<Find, &FindOptions::spacesMatchNoBreakSpaces>()},
 };
 
 QString pathIn(const IniFile &ini, const QString &section, const QString &key)

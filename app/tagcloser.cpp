@@ -44,6 +44,8 @@ bool TagCloser::eventFilter(QObject *watched, QEvent *event)
     if (watched != &m_editor || m_passing || event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
+    if (typeOver(key->text()))
+        return true;
     if (key->text() != QLatin1String("/") || !slashWouldOpenEndTag())
         return false;
     // The editor types the "/" as ever; the completion follows it.
@@ -73,6 +75,29 @@ void TagCloser::completeEndTag()
         cursor.insertText(name + QLatin1Char('>'));
     }
     m_editor.setTextCursor(cursor);
+    m_typedOver = name + QLatin1Char('>');
+    m_typedOverAt = cursor.position();
+    m_typedOverRevision = m_editor.document()->revision();
+}
+
+// A key that spells the next character of the completion is taken in
+// place of that character: the text stays and the caret stays after it.
+bool TagCloser::typeOver(const QString &typed)
+{
+    if (m_typedOver.isEmpty())
+        return false;
+    const QTextCursor cursor = m_editor.textCursor();
+    const bool untouched = !cursor.hasSelection() && cursor.position() == m_typedOverAt &&
+                           m_editor.document()->revision() == m_typedOverRevision;
+    if (!untouched || typed.size() != 1 ||
+        typed.front().toCaseFolded() != m_typedOver.front().toCaseFolded()) {
+        // Modifier keys alone type nothing and leave the typing over be.
+        if (!untouched || !typed.isEmpty())
+            m_typedOver.clear();
+        return false;
+    }
+    m_typedOver.remove(0, 1);
+    return true;
 }
 
 } // namespace orvex

@@ -26,6 +26,7 @@
 #include "platform/memo.h"
 #include "platform/notificationbar.h"
 #include "platform/pagecodec.h"
+#include "platform/statuslabel.h"
 #include "platform/svgicon.h"
 #include "platform/tabset.h"
 #include "project/tprojectdlg.h"
@@ -138,6 +139,11 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     m_lineEndsMenu = new LineEndsMenu(ui->Attribute1, ui->panel2Layout,
                                       findChild<QLabel *>(QStringLiteral("EncodingLabel")),
                                       [this] { return currentDoc(); });
+    m_findAgainStatus = new StatusLabel(tr("Find Again"));
+    m_findAgainStatus->setObjectName(QStringLiteral("FindAgainLabel"));
+    ui->panel2Layout->insertWidget(
+        ui->panel2Layout->indexOf(findChild<QLabel *>(QStringLiteral("LineEndsLabel"))) + 1,
+        m_findAgainStatus);
     setUpWorkGuards();
 
     m_timer = new QTimer(this);
@@ -260,6 +266,8 @@ TReplaceDialog *TForm1::replaceDialog()
         ensureWindow(m_replaceDialog, "ReplaceDialog", currentEditor(), FindOptions, this);
         addFindHelpKey(m_replaceDialog, helpViewer());
         connect(m_replaceDialog, &TReplaceDialog::choicesRead, m_settings.get(), &Settings::commit);
+        connect(m_replaceDialog, &TReplaceDialog::findAgainReported, m_findAgainStatus,
+                &StatusLabel::showStatus);
     }
     return m_replaceDialog;
 }
@@ -293,6 +301,8 @@ void TForm1::connectMenu()
         {ui->Close1, &TForm1::Close1Click},
         {ui->CloseAll1, &TForm1::CloseAll1Click},
         {ui->Exit1, &TForm1::Exit1Click},
+        {ui->Undo1, &TForm1::Undo1Click},
+        {ui->Redo1, &TForm1::Redo1Click},
         {ui->Cut1, &TForm1::CutBtnClick},
         {ui->Copy1, &TForm1::CopyBtnClick},
         {ui->Paste1, &TForm1::PasteBtnClick},
@@ -628,6 +638,7 @@ void TForm1::connectDocuments()
     connect(&m_documents, &DocumentList::tabSelectionRequested, this, &TForm1::selectFileTab);
     connect(&m_documents, &DocumentList::closing, this, &TForm1::AddRecentDoc);
     connect(&m_documents, &DocumentList::currentChanged, this, [this] {
+        m_findAgainStatus->clearStatus();
         if (TMemo *editor = m_documents.currentEditor()) {
             comforts().attach(*editor);
             if (!spelling::SpellingUnderline::of(*editor))
@@ -735,6 +746,17 @@ void TForm1::followSettings(SettingsAspects aspects)
         spelling().setSettings(m_spellingOptions);
     if (aspects & SettingsAspect::Preview)
         preview().browser().setBrowserCommand(m_browserCommand);
+    if (aspects & SettingsAspect::PageFiles)
+        followPageFileOptions();
+}
+
+// The line-ends option reaches the open documents at once, as the entity
+// option does (it is read at each save).
+void TForm1::followPageFileOptions()
+{
+    for (const std::unique_ptr<TDocInfo> &doc : m_documents.DocList)
+        doc->followLineEndsOption();
+    m_lineEndsMenu->refresh();
 }
 
 void TForm1::RecentDocClick(int tag)
@@ -839,6 +861,18 @@ bool TForm1::FormCloseQuery()
     }
     m_settings->saveAtExit(session);
     return true;
+}
+
+void TForm1::Undo1Click()
+{
+    if (m_documents.currmemo)
+        m_documents.currmemo->undo();
+}
+
+void TForm1::Redo1Click()
+{
+    if (m_documents.currmemo)
+        m_documents.currmemo->redo();
 }
 
 void TForm1::CutBtnClick()
@@ -1025,6 +1059,7 @@ void TForm1::Options1Click()
         comforts().settings().closeTags = dialog->closeTags();
         m_browserCommand = dialog->browserCommand();
         PageFiles = dialog->pageFileOptions(); // from the next open or save on
+        followPageFileOptions();
         m_startUp.reopenLastSession = dialog->reopenLastSession();
         m_startUp.showAboutWindow = dialog->showAboutWindow();
         m_spellingOptions = {dialog->checkSpellingAsYouType(), dialog->spellingLanguage()};

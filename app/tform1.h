@@ -44,6 +44,7 @@ class RecoveryStore;
 class TDocInfo;
 class EncodingMenu;
 class LineEndsMenu;
+class StatusLabel;
 class TInputDlg;
 class TMemo;
 class TCharDlg;
@@ -219,6 +220,8 @@ public Q_SLOTS:
     void ShowProjectInfo1Click();
 
     // Edit menu and clipboard buttons.
+    void Undo1Click();
+    void Redo1Click();
     void CutBtnClick();
     void CopyBtnClick();
     void PasteBtnClick();
@@ -277,6 +280,7 @@ private:
     bool closeProjectAndDocuments();
     bool closeAllDocuments();
     void followSettings(SettingsAspects aspects);
+    void followPageFileOptions();
     void connectMenu();
     void registerCommands();
     bool showMenuItemHelp(QMenu *menu);
@@ -334,6 +338,7 @@ private:
 
     // The Document menu's Line Ends submenu and its status-line field.
     LineEndsMenu *m_lineEndsMenu = nullptr;
+    StatusLabel *m_findAgainStatus = nullptr;
 };
 
 } // namespace orvex

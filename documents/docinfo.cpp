@@ -116,8 +116,9 @@ void TDocInfo::takeEncodingOf(const pagecodec::Page &page)
     DeclaredEncoding =
         pagecodec::declaredEncodingOfText(Editor->leadingText(pagecodec::DeclarationWindow));
     m_encodingChosen = false;
-    LineEnds =
-        m_host.pageFileOptions().keepLineEnds ? page.decoded.lineEnds : pagecodec::LineEnds::CrLf;
+    m_fileLineEnds = page.decoded.lineEnds;
+    m_lineEndsChosen = false;
+    followLineEndsOption();
     Notice = pagecodec::noticeOf(page);
     if (Notice.isEmpty())
         Notice = pagecodec::declarationConflict(Editor->leadingText(pagecodec::DeclarationWindow),
@@ -205,6 +206,7 @@ bool TDocInfo::SaveDocument(bool saveAs)
     ByteOrderMark = page.byteOrderMark;
     DeclaredEncoding = page.declared;
     m_encodingChosen = false;
+    m_fileLineEnds = LineEnds;
     Editor->setModified(false);
     Notice = page.notice;
     Saved = true;
@@ -254,10 +256,29 @@ void TDocInfo::setEncoding(const QString &encoding)
 
 void TDocInfo::setLineEnds(pagecodec::LineEnds lineEnds)
 {
+    // Chosen even where they were already: the option no longer moves them.
+    m_lineEndsChosen = true;
     if (lineEnds == LineEnds)
         return;
     LineEnds = lineEnds;
     Editor->setModified(true);
+}
+
+void TDocInfo::followLineEndsOption()
+{
+    if (m_lineEndsChosen)
+        return;
+    LineEnds = m_host.pageFileOptions().keepLineEnds ? m_fileLineEnds : pagecodec::LineEnds::CrLf;
+}
+
+QString TDocInfo::lineEndsOrigin() const
+{
+    if (m_lineEndsChosen)
+        return QStringLiteral("Chosen in Document, Line Ends");
+    if (m_host.pageFileOptions().keepLineEnds)
+        return Saved ? QStringLiteral("The file's own line ends (Keep each file's line ends)")
+                     : QStringLiteral("A new document's line ends");
+    return QStringLiteral("Every save writes CR LF (Keep each file's line ends is off)");
 }
 
 pagecodec::SaveForm TDocInfo::saveForm() const

@@ -66,6 +66,12 @@ public:
     void setEncoding(const QString &encoding);
     // Changes the line ends of the next save; marks the document modified.
     void setLineEnds(pagecodec::LineEnds lineEnds);
+    // Takes the line ends the "Keep each file's line ends" option gives the
+    // next save (the file's own, or CR LF), unless they were chosen in the
+    // Line Ends menu.
+    void followLineEndsOption();
+    // Where the line ends of the next save come from, for the status line.
+    QString lineEndsOrigin() const;
 
     // Reads the file again as Open reads it, as one undo step; the caret
     // stays where it was. Throws PlatformError when the file cannot be read.
@@ -83,6 +89,11 @@ private:
     // The encoding was chosen in the Encoding menu since the last read or
     // write of the file.
     bool m_encodingChosen = false;
+    // The line ends of the file as last read or written (CR LF for a new
+    // document), and whether the Line Ends menu chose others since the
+    // file was last read.
+    pagecodec::LineEnds m_fileLineEnds = pagecodec::LineEnds::CrLf;
+    bool m_lineEndsChosen = false;
 };
 
 } // namespace orvex

@@ -851,7 +851,9 @@ CONTEXT_TOPICS = [
         ("Using the chooser", [[
             ("OK, or a double-click", "Creates a new document named doc1, doc2 and so on, "
              "holding the text of the chosen template's file exactly as written. OK is "
-             "available once a row is selected."),
+             "available once a row is selected. From the keyboard, the chooser opens on its "
+             "first row: Return takes the row the keyboard is on, and the arrow keys move "
+             "to another."),
             ("Add", "Asks for an HTML file and then for a description (\"Enter description of "
              "template:\"); the description is what the list shows."),
             ("Remove", "Takes the selected template off the list. The file itself is not "
@@ -926,7 +928,10 @@ CONTEXT_TOPICS = [
             ("Keep each file's line ends", "Off (the first setting), every save ends lines "
              "with CR LF. Ticked, a file whose lines all end with LF alone is saved with LF "
              "again; files with CR LF or mixed line ends, and new documents, are saved with "
-             "CR LF. The choice applies to files opened after it."),
+             "CR LF. The choice also reaches the pages already open: ticked, each goes back "
+             "to its file's own line ends, cleared, to CR LF, except a page whose line ends "
+             "were chosen in Document, Line Ends. The status line shows the line ends the "
+             "next save writes; its tip says where they come from."),
             ("Convert characters to and from entities", "Ticked (the first setting), the "
              "characters 161 to 255 are shown as characters and written as named entities "
              "such as &eacute;, and such entities are shown as characters when a file is "
@@ -936,7 +941,9 @@ CONTEXT_TOPICS = [
              "lost."),
         ],
             "With both choices changed, a page that is opened, edited and saved differs "
-            "from the file it was only where you edited it."]),
+            "from the file it was only where you edited it, and by a final line break: a "
+            "save ends the last line with a line break when the file had none, as many "
+            "editors do."]),
         ("Document, Line Ends", [
             "The submenu's two items, CR LF and LF, show the line ends the next save of the "
             "current document writes and change them; changing them marks the document "
@@ -975,7 +982,10 @@ CONTEXT_TOPICS = [
             "never have an end tag, such as BR, IMG and HR, are passed over, and so are "
             "comments and the contents of SCRIPT and STYLE. The end tag is spelt as its "
             "start tag is. Undo takes the completion away and leaves the </ you typed; "
-            "where no element is open, nothing is added."]),
+            "where no element is open, nothing is added. If you go on typing the end tag "
+            "yourself, as in </li>, your keys go over the completion (in either letter "
+            "case) instead of adding to it, until you type something else or move the "
+            "caret."]),
         ("The keyboard in the main window", [[
             ("F6", "Moves the keyboard from the editor to the tool bar (the first button of "
              "the page on view), then to the file tabs, then back to the editor. Shift+F6 "
@@ -1044,8 +1054,10 @@ CONTEXT_TOPICS = [
               "window for the current document; Search, Find in Files... (Ctrl+Shift+F) "
               "searches many pages at once."]),
         ("The Find/Replace window", [[
-            ("Find", "Selects the first match in the document."),
-            ("Find Again", "Selects the next match after the caret."),
+            ("Find", "Selects the first match in the document, or says \"Not found\" in the "
+             "window's status line."),
+            ("Find Again", "Selects the next match after the caret. When there is none, "
+             "\"Not found\" shows in the window and on the main window's status line."),
             ("Replace", "Replaces the first match in the document."),
             ("Replace All", "Replaces every match in one step, which one Undo takes back, "
              "and says how many it replaced, for example \"3 replaced\"."),
@@ -1058,8 +1070,12 @@ CONTEXT_TOPICS = [
              "start and end of a line, \\n a line break, ( ) a group. In the replacement "
              "\\0 inserts the whole match, \\1 to \\9 the groups and \\\\ a backslash: "
              "<(/?)b> replaced with <\\1strong> turns <b>...</b> into <strong>...</strong>."),
+            ("Spaces match no-break spaces", "Ticked, a space in the find text also finds a "
+             "no-break space (the character U+00A0, which &nbsp; stands for). Off at first: "
+             "when a find text with a space finds nothing but would with this ticked, "
+             "\"Not found\" says so."),
         ],
-            "The three choices are kept between runs; Find in Files uses the same ones. A "
+            "The four choices are kept between runs; Find in Files uses the same ones. A "
             "pattern that cannot be read shows the reason in the window, for example "
             "\"Invalid pattern: missing closing parenthesis at character 4\", and nothing is "
             "searched or changed. A pattern that would need too much backtracking stops "
@@ -1070,8 +1086,10 @@ CONTEXT_TOPICS = [
              "(names are matched case-sensitively)."),
             ("Find", "Searches on worker threads: the progress bar moves and you can go on "
              "editing. Cancel, or Esc, stops the search."),
-            ("The Find in Files panel", "Lists every match with its file, line, column and "
-             "the line's text, the match in bold. Double-click a row, or select it and press "
+            ("The Find in Files panel", "Lists every match with its file (its path from the "
+             "folder searched; point at it for the whole path), line, column and the line's "
+             "text, the match in bold. After Replace in Files the rows read \"Replaced:\" "
+             "and show the lines as they now are. Double-click a row, or select it and press "
              "Return, to show the file (its tab, or the file opened) with the match selected. "
              "Files that were not searched are listed with the reason: a binary file, a "
              "folder or device that is no file, a link that leads nowhere, a file that "

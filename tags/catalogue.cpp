@@ -134,7 +134,7 @@ constexpr CatalogueRow Rows[] = {
 };
 
 constexpr ToolBarPage Pages[] = {
-    {"&Document",    "Document",    1,   20,  'D'},
+    {"D&ocument",    "Document",    1,   20,  'D'},
     {"&Logical",     "Logical",     21,  31,  'L'},
     {"Ph&ysical",    "Physical",    32,  48,  'Y'},
     {"&Block",       "Block",       49,  61,  'B'},

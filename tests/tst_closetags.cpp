@@ -19,6 +19,7 @@ private Q_SLOTS:
     void typingCompletesTheEndTag_data();
     void typingCompletesTheEndTag();
     void completionIsOneUndoStep();
+    void typingOverEndsWhenTheCaretMoves();
     void optionInTheOptionsWindowAndTheFile();
 
 private:
@@ -105,6 +106,22 @@ void TestCloseTags::typingCompletesTheEndTag_data()
     QTest::newRow("option off") << false << "<P>a"
                                 << "</"
                                 << "<P>a</";
+    // What is typed after the completion goes over it.
+    QTest::newRow("whole end tag typed") << true << "<p>x"
+                                         << "</p>"
+                                         << "<p>x</p>";
+    QTest::newRow("typed in other letter case") << true << "<P>x"
+                                                << "</p>"
+                                                << "<P>x</P>";
+    QTest::newRow("typed in part") << true << "<b>x"
+                                   << "</b"
+                                   << "<b>x</b>";
+    QTest::newRow("and on") << true << "<P>A <B>bold"
+                            << "</b></p> end"
+                            << "<P>A <B>bold</B></P> end";
+    QTest::newRow("another key ends it") << true << "<b>x"
+                                         << "</ b>"
+                                         << "<b>x</b> b>";
 }
 
 void TestCloseTags::typingCompletesTheEndTag()
@@ -142,6 +159,22 @@ void TestCloseTags::completionIsOneUndoStep()
     f.memo()->setSelLength(1);
     QTest::keyClick(f.memo(), Qt::Key_Slash);
     QCOMPARE(f.memo()->text(), QStringLiteral("<B>x</"));
+}
+
+// Once the caret has moved, the keys are typed as ever.
+void TestCloseTags::typingOverEndsWhenTheCaretMoves()
+{
+    FormFixture f;
+    f.form->show();
+    f.addDocument(QStringLiteral("<p>x"));
+    enable(f, true);
+    f.memo()->setFocus();
+    f.memo()->setSelStart(f.memo()->textLength());
+    QTest::keyClicks(f.memo(), QStringLiteral("</"));
+    QTest::keyClick(f.memo(), Qt::Key_Left);
+    QTest::keyClick(f.memo(), Qt::Key_Right);
+    QTest::keyClicks(f.memo(), QStringLiteral("p>"));
+    QCOMPARE(f.memo()->text(), QStringLiteral("<p>x</p>p>"));
 }
 
 void TestCloseTags::optionInTheOptionsWindowAndTheFile()

@@ -42,6 +42,8 @@ private Q_SLOTS:
     void cancelStopsALongRun();
     void openDocumentsReplaceWhatTheQuestionCounted();
     void menuItemHasAFreeShortcut();
+    void panelShowsNamesAndMarksReplacements_data();
+    void panelShowsNamesAndMarksReplacements();
 };
 
 namespace {
@@ -247,7 +249,9 @@ void TestFindInFiles::findAndReplaceOverAFolder()
     QVERIFY(done.wait(10000));
     QVERIFY(done.size() == 2 || done.wait(10000));
     QCOMPARE(fixture.dialogs->messages.size(), 1);
-    QCOMPARE(fixture.dialogs->messages.first().text, u"Replace 8 occurrences in 5 files?"_s);
+    QCOMPARE(fixture.dialogs->messages.first().text,
+             u"Replace 8 occurrences in 5 files? 4 files are not open: their changes cannot be "
+             "undone."_s);
 
     const auto expectBytes = [&](const QString &name, const QByteArray &before,
                                  const QString &codec, bool bom) {
@@ -449,6 +453,78 @@ void TestFindInFiles::menuItemHasAFreeShortcut()
     item->trigger();
     QVERIFY(fixture.form->findInFilesDlg()->isVisible());
     QCOMPARE(fixture.form->findInFilesDlg()->accessibleName(), u"Find in Files"_s);
+}
+
+void TestFindInFiles::panelShowsNamesAndMarksReplacements_data()
+{
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<bool>("pattern");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("replaced"); // what the first match became
+    QTest::newRow("longer") << u"lib"_s << false << u"library"_s << u"library"_s;
+    QTest::newRow("shorter") << u"lib"_s << false << u"l"_s << u"l"_s;
+    QTest::newRow("groups") << u"(l)(ib)"_s << true << u"\\2\\1\\1"_s << u"ibll"_s;
+}
+
+// The File column shows each file's path from the searched folder, its
+// name first to be seen, with the whole path as its tip. After Replace in
+// Files the rows read "Replaced:", show the lines as they now are, and a
+// row selects the replacement where it now stands.
+void TestFindInFiles::panelShowsNamesAndMarksReplacements()
+{
+    QFETCH(QString, find);
+    QFETCH(bool, pattern);
+    QFETCH(QString, replacement);
+    QFETCH(QString, replaced);
+    QTemporaryDir dir;
+    const QByteArray page = "<p>lib x lib</p>\n<p>y lib</p>\n";
+    writeFileBytes(dir.filePath(u"top.html"_s), page);
+    writeFileBytes(dir.filePath(u"sub/deeper/inner.html"_s), page);
+    writeFileBytes(dir.filePath(u"open.html"_s), page);
+    FormFixture fixture;
+    fixture.form->documents().openfile(dir.filePath(u"open.html"_s));
+    tools::TFindInFilesDlg &window = *fixture.form->findInFilesDlg();
+    tools::FindInFilesPanel &panel = *fixture.form->findInFilesPanel();
+    window.setLookIn(tools::LookIn::Folder);
+    window.folderField()->setText(dir.path());
+    window.findField()->setText(find);
+    window.regularExpressionBox()->setChecked(pattern);
+    window.replaceField()->setText(replacement);
+    QSignalSpy done(&window, &tools::TFindInFilesDlg::done);
+    fixture.dialogs->messageAnswers = {MsgResult::Yes};
+    window.replaceInFiles();
+    QVERIFY(done.wait(10000));
+    QCOMPARE(fixture.dialogs->messages.size(), 1);
+    QCOMPARE(fixture.dialogs->messages.first().text,
+             u"Replace 9 occurrences in 3 files? 2 files are not open: their changes cannot be "
+             "undone."_s);
+
+    QTreeWidget *list = panel.list();
+    QCOMPARE(list->topLevelItemCount(), 9);
+    QSet<QString> shown;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = list->topLevelItem(i);
+        shown << row->text(0);
+        QCOMPARE(row->toolTip(0), QFileInfo(dir.filePath(row->text(0))).absoluteFilePath());
+    }
+    QCOMPARE(shown, (QSet<QString>{u"open.html"_s, u"sub/deeper/inner.html"_s, u"top.html"_s}));
+    QCOMPARE(list->textElideMode(), Qt::ElideLeft);
+
+    // Each file's rows as its lines now read, checked against the file (or
+    // the open document) itself.
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = list->topLevelItem(i);
+        const QString text = row->text(3);
+        QVERIFY2(text.startsWith(u"Replaced: "_s), qPrintable(text));
+        const QString line = text.mid(10);
+        QCOMPARE(line.count(replaced), row->text(1) == u"1"_s ? 2 : 1);
+        panel.goToMatch(row);
+        TMemo *memo = fixture.memo();
+        QCOMPARE(memo->selText(), replaced);
+        const int lineStart = memo->text().lastIndexOf(u'\n', memo->selStart() - 1) + 1;
+        QCOMPARE(memo->text().mid(lineStart).section(u'\r', 0, 0), line);
+        QCOMPARE(memo->selStart() - lineStart + 1, row->text(2).toInt());
+    }
 }
 
 QTEST_MAIN(TestFindInFiles)

@@ -4,6 +4,7 @@
 #include "tools/findreplace.h"
 #include "widgets.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +43,10 @@ private Q_SLOTS:
     void invalidPatternChangesNothing();
     void findAgainAlwaysMovesOn();
     void runawayPatternInFindIsReported();
+    void notFoundIsSaidAndHeard_data();
+    void notFoundIsSaidAndHeard();
+    void spacesMatchNoBreakSpaces_data();
+    void spacesMatchNoBreakSpaces();
 
 private:
     orvex::TForm1 &form() { return *m_fixture->form; }
@@ -366,6 +371,7 @@ void TestFindReplace::choicesDefaultAndAreKeptInTheSettingsFile()
     QVERIFY(window().matchCaseBox()->isChecked());
     QVERIFY(!window().wholeWordsBox()->isChecked());
     QVERIFY(!window().regularExpressionBox()->isChecked());
+    QVERIFY(!window().noBreakSpacesBox()->isChecked());
     for (QWidget *box : {static_cast<QWidget *>(window().matchCaseBox()),
                          static_cast<QWidget *>(window().wholeWordsBox()),
                          static_cast<QWidget *>(window().regularExpressionBox())})
@@ -377,10 +383,12 @@ void TestFindReplace::choicesDefaultAndAreKeptInTheSettingsFile()
     window().matchCaseBox()->setChecked(false);
     window().wholeWordsBox()->setChecked(true);
     window().regularExpressionBox()->setChecked(true);
+    window().noBreakSpacesBox()->setChecked(true);
     m_fixture->restart();
     QVERIFY(!window().matchCaseBox()->isChecked());
     QVERIFY(window().wholeWordsBox()->isChecked());
     QVERIFY(window().regularExpressionBox()->isChecked());
+    QVERIFY(window().noBreakSpacesBox()->isChecked());
     QFile file(m_fixture->settingsPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("[Find]\nMatchCase=0\nWholeWords=1\nRegularExpression=1\n"));
@@ -498,6 +506,106 @@ void TestFindReplace::runawayPatternInFindIsReported()
     QVERIFY2(window().statusLine()->text().contains(u"backtracking"_s),
              qPrintable(window().statusLine()->text()));
     QCOMPARE(memo().selLength(), 0);
+}
+
+namespace {
+
+QString accessibleName(QWidget *widget)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+} // namespace
+
+void TestFindReplace::notFoundIsSaidAndHeard_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("exact");
+    for (const char *button : {"FindBtn", "FindAgainBtn", "ReplaceBtn"}) {
+        QTest::addRow("%s exact", button) << QString::fromLatin1(button) << true;
+        QTest::addRow("%s whole words", button) << QString::fromLatin1(button) << false;
+    }
+}
+
+// The window says "Not found", which is the line's accessible name (what a
+// screen reader hears), and Find Again says it on the main window's status line too; a search
+// that finds takes the words away again.
+void TestFindReplace::notFoundIsSaidAndHeard()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, exact);
+    m_fixture->addDocument(u"<P>one</P>"_s);
+    form().runCommand(orvex::Command::Replace1Click);
+    window().wholeWordsBox()->setChecked(!exact);
+    child<QLineEdit>(window(), "Find")->setText(u"two"_s);
+    child<QToolButton>(window(), qPrintable(button))->click();
+    QCOMPARE(window().statusLine()->text(), u"Not found"_s);
+    QCOMPARE(accessibleName(window().statusLine()), u"Not found"_s);
+    auto *mainStatus = child<QLabel>(form(), "FindAgainLabel");
+    QCOMPARE(mainStatus->text(), button == u"FindAgainBtn"_s ? u"Not found"_s : QString());
+    QCOMPARE(memo().text(), u"<P>one</P>"_s);
+
+    child<QLineEdit>(window(), "Find")->setText(u"P"_s);
+    child<QToolButton>(window(), "FindBtn")->click();
+    child<QToolButton>(window(), "FindAgainBtn")->click();
+    QCOMPARE(window().statusLine()->text(), QString());
+    QCOMPARE(accessibleName(window().statusLine()), u"Find status"_s);
+    QCOMPARE(mainStatus->text(), QString());
+}
+
+void TestFindReplace::spacesMatchNoBreakSpaces_data()
+{
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<int>("choices"); // 1 case ignored, 2 whole words, 4 pattern
+    QTest::addColumn<int>("start");   // where the box finds it; -1 nowhere
+    QTest::addColumn<int>("length");
+    const QString text = u"a b, c\u00a0d"_s; // the page
+    QTest::newRow("plain space") << u"a b"_s << 0 << 0 << 3;
+    QTest::newRow("no-break space") << u"c d"_s << 0 << 5 << 3;
+    QTest::newRow("case ignored") << u"C D"_s << 1 << 5 << 3;
+    QTest::newRow("whole words") << u"c d"_s << 2 << 5 << 3;
+    QTest::newRow("pattern") << u"c d$"_s << 4 << 5 << 3;
+    QTest::newRow("pattern class") << u"c[ x]d"_s << 4 << 5 << 3;
+    QTest::newRow("pattern escape kept") << u"c\\ d"_s << 4 << -1 << 0;
+    QTest::newRow("no space") << u"cd"_s << 0 << -1 << 0;
+}
+
+// Off by default, the box lets a space of the find text find a no-break
+// space; without it, "Not found" says that it would.
+void TestFindReplace::spacesMatchNoBreakSpaces()
+{
+    QFETCH(QString, find);
+    QFETCH(int, choices);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    m_fixture->addDocument(u"a b, c\u00a0d"_s);
+    form().runCommand(orvex::Command::Find1Click);
+    QVERIFY(!window().noBreakSpacesBox()->isChecked());
+    window().matchCaseBox()->setChecked(!(choices & 1));
+    window().wholeWordsBox()->setChecked(choices & 2);
+    window().regularExpressionBox()->setChecked(choices & 4);
+    child<QLineEdit>(window(), "Find")->setText(find);
+    child<QToolButton>(window(), "FindBtn")->click();
+    const bool foundWithout = start == 0;
+    if (!foundWithout) {
+        QCOMPARE(memo().selLength(), 0);
+        QCOMPARE(window().statusLine()->text(),
+                 start > 0
+                     ? u"Not found. It would be, with \"Spaces match no-break spaces\" ticked."_s
+                     : u"Not found"_s);
+        QCOMPARE(accessibleName(window().statusLine()), window().statusLine()->text());
+    }
+    window().noBreakSpacesBox()->setChecked(true);
+    child<QToolButton>(window(), "FindBtn")->click();
+    if (start < 0) {
+        QCOMPARE(memo().selLength(), 0);
+        QCOMPARE(window().statusLine()->text(), u"Not found"_s);
+    } else {
+        QCOMPARE(memo().selStart(), start);
+        QCOMPARE(memo().selLength(), length);
+        QCOMPARE(window().statusLine()->text(), QString());
+    }
 }
 
 #include "tst_findreplace.moc"

@@ -30,6 +30,8 @@ private Q_SLOTS:
     void ctrlKeysSelectPages_data();
     void ctrlKeysSelectPages();
     void ctrlAIsCloseAllNotFrames();
+    void undoAndRedo();
+    void menuMnemonicsGoFirst();
     void clickingSelectedTabKeepsPage();
     void buttonClickWrapsSelection();
     void genericButtonWithoutDocumentBeeps();
@@ -65,6 +67,8 @@ void TestMainWindow::menuItems_data()
         {"File1", "Print1", "&Print", "Ctrl+P"},
         {"File1", "CloseAll1", "Close &All", "Ctrl+A"},
         {"File1", "Exit1", "&Exit", ""},
+        {"Edit1", "Undo1", "&Undo", "Ctrl+Z"},
+        {"Edit1", "Redo1", "&Redo", "Ctrl+Shift+Z"},
         {"Edit1", "Cut1", "Cu&t", "Ctrl+X"},
         {"Edit1", "Copy1", "&Copy", "Ctrl+C"},
         {"Edit1", "Paste1", "&Paste", "Ctrl+V"},
@@ -111,7 +115,7 @@ void TestMainWindow::toolBarTabs()
 {
     FormFixture fixture;
     QCOMPARE(child<orvex::TabSet>(*fixture.form, "ToolBarTabs")->captions(),
-             QStringList({"&Document", "&Logical", "Ph&ysical", "&Block", "Lin&ks/Lists", "&Images",
+             QStringList({"D&ocument", "&Logical", "Ph&ysical", "&Block", "Lin&ks/Lists", "&Images",
                           "&Tables", "Forms&+", "Fr&ames", "&Misc", "HTML&5"}));
     QCOMPARE(child<QStackedWidget>(*fixture.form, "Notebook1")->count(), 11);
     QCOMPARE(child<orvex::TabSet>(*fixture.form, "ToolBarTabs")->tabIndex(), 0);
@@ -188,6 +192,50 @@ void TestMainWindow::ctrlAIsCloseAllNotFrames()
     QTest::keyClick(fixture.memo(), Qt::Key_A, Qt::ControlModifier);
     QVERIFY(closeAllRan);
     QVERIFY(child<QStackedWidget>(*fixture.form, "Notebook1")->currentIndex() != 8);
+}
+
+// The items and their keys take one step each, never two.
+void TestMainWindow::undoAndRedo()
+{
+    FormFixture fixture;
+    fixture.form->show();
+    fixture.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fixture.form.get()));
+    fixture.addDocument(QStringLiteral("abc"));
+    orvex::TMemo *memo = fixture.memo();
+    memo->setFocus();
+    QTextCursor cursor(memo->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("d"));
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("e"));
+    QCOMPARE(memo->text(), QStringLiteral("abcd\r\ne"));
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(memo->text(), QStringLiteral("abcd\r\n"));
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(memo->text(), QStringLiteral("abcd\r\ne"));
+    child<QAction>(*fixture.form, "Undo1")->trigger();
+    QCOMPARE(memo->text(), QStringLiteral("abcd\r\n"));
+    child<QAction>(*fixture.form, "Redo1")->trigger();
+    QCOMPARE(memo->text(), QStringLiteral("abcd\r\ne"));
+}
+
+// No tool-bar tab shares its Alt key with a menu of the menu bar, so that
+// Alt and a menu's letter open that menu at once.
+void TestMainWindow::menuMnemonicsGoFirst()
+{
+    FormFixture fixture;
+    const auto mnemonicOf = [](const QString &caption) { return QKeySequence::mnemonic(caption); };
+    QList<QKeySequence> menus;
+    for (QAction *menu : fixture.form->menuBar()->actions()) {
+        if (!menu->text().isEmpty())
+            menus << mnemonicOf(menu->text());
+    }
+    QVERIFY(menus.contains(QKeySequence(Qt::ALT | Qt::Key_D)));
+    for (const QString &caption : child<orvex::TabSet>(*fixture.form, "ToolBarTabs")->captions()) {
+        const QKeySequence key = mnemonicOf(caption);
+        QVERIFY2(key.isEmpty() || !menus.contains(key), qPrintable(caption));
+    }
 }
 
 void TestMainWindow::clickingSelectedTabKeepsPage()

@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace orvex;
 
@@ -48,6 +51,8 @@ private Q_SLOTS:
     void okWithoutDocumentChangesNextDocument();
     void okWithTwoDocumentsReachesOtherOnActivation();
     void realDialogEscapeCancelsAndOkApplies();
+    void everyTabShows_data();
+    void everyTabShows();
 
 private:
     TForm1 &form() { return *m_fixture->form; }
@@ -194,6 +199,44 @@ void TestOptions::realDialogEscapeCancelsAndOkApplies()
     QVERIFY(seen);
     QCOMPARE(form().Appearance.EditorBackgroundColor, m_newColour);
     QCOMPARE(editorBackground(*doc->Editor), m_newColour);
+}
+
+void TestOptions::everyTabShows_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("scale 1") << 1.0;
+    QTest::newRow("scale 2") << 2.0;
+}
+
+// Every page's tab lies whole within the window, with no scroll arrows,
+// also with text twice as large (what a desktop's scale of 2 gives the
+// fonts).
+void TestOptions::everyTabShows()
+{
+    QFETCH(qreal, scale);
+    const QFont before = QApplication::font();
+    QFont font = before;
+    font.setPointSizeF(before.pointSizeF() * scale);
+    QApplication::setFont(font);
+    EditorAppearance appearance;
+    ScriptedDialogs dialogs;
+    TOptionsDlg window(appearance, dialogs);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *pages = child<QTabWidget>(window, "TabbedNotebook1");
+    QTabBar *tabs = pages->tabBar();
+    QCOMPARE(tabs->count(), 6);
+    QVERIFY(pages->geometry().right() <= window.rect().right());
+    for (int i = 0; i < tabs->count(); ++i) {
+        const QRect tab(tabs->mapTo(&window, tabs->tabRect(i).topLeft()), tabs->tabRect(i).size());
+        QVERIFY2(window.rect().contains(tab), qPrintable(tabs->tabText(i)));
+        QVERIFY2(tabs->rect().contains(tabs->tabRect(i)), qPrintable(tabs->tabText(i)));
+    }
+    for (QToolButton *arrow : tabs->findChildren<QToolButton *>())
+        QVERIFY(!arrow->isVisible());
+    // The buttons keep their place at the right.
+    QCOMPARE(window.width() - child<QPushButton>(window, "OKBtn")->geometry().right(), 427 - 404);
+    QApplication::setFont(before);
 }
 
 QTEST_MAIN(TestOptions)

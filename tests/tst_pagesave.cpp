@@ -90,6 +90,7 @@ private Q_SLOTS:
     void onlyTheEditChanges();
     void lineEndsMenuAndStatusLine();
     void savingOptions();
+    void lineEndsOptionReachesOpenPages();
 
 private:
     TDocInfo *open(const QByteArray &bytes);
@@ -505,6 +506,57 @@ void TestPageSave::savingOptions()
     QVERIFY(!ini.sectionKeys(extras).contains(u"KeepLineEnds"_s));
     fixture.restart();
     QVERIFY(!fixture.form->PageFiles.convertEntities);
+}
+
+// Ticked or cleared in the Options window, "Keep each file's line ends"
+// reaches the pages already open, as the entity option does; line ends
+// chosen in Document, Line Ends stay as chosen.
+void TestPageSave::lineEndsOptionReachesOpenPages()
+{
+    FormFixture fixture;
+    const auto setKeepLineEnds = [&fixture](bool keep) {
+        fixture.dialogs->dialogAnswers << [keep](QDialog &dialog) {
+            child<QCheckBox>(dialog, "KeepLineEndsBox")->setChecked(keep);
+            return int(QDialog::Accepted);
+        };
+        fixture.form->Options1Click();
+    };
+    const QByteArray lf = "<p>one</p>\n<p>two</p>\n";
+    const QByteArray crlf = "<p>one</p>\r\n<p>two</p>\r\n";
+    const QString kept = path(u"kept.htm"_s);
+    const QString chosen = path(u"chosen.htm"_s);
+    writeFileBytes(kept, lf);
+    writeFileBytes(chosen, lf);
+    fixture.form->documents().openfile(chosen);
+    fixture.form->findChild<QAction *>(u"LineEndsCrLf1"_s)->trigger();
+    fixture.form->documents().openfile(kept);
+    TDocInfo *doc = fixture.form->currentDoc();
+    QCOMPARE(doc->Path, kept);
+    const auto *field = fixture.form->findChild<QLabel *>(u"LineEndsLabel"_s);
+    fixture.form->Timer1Timer();
+    QCOMPARE(field->text(), u"CR LF"_s);
+
+    setKeepLineEnds(true);
+    QVERIFY(fixture.form->PageFiles.keepLineEnds);
+    QCOMPARE(field->text(), u"LF"_s);
+    QVERIFY(field->toolTip().contains(u"file's own"_s));
+    QVERIFY(!doc->Editor->modified());
+    fixture.form->Save1Click();
+    QCOMPARE(readFileBytes(kept), lf);
+
+    // The page chosen to be CR LF stays so.
+    fixture.form->documents().activate(0);
+    QCOMPARE(fixture.form->currentDoc()->Path, chosen);
+    fixture.form->Save1Click();
+    QCOMPARE(readFileBytes(chosen), crlf);
+
+    // Cleared again, every save writes CR LF.
+    setKeepLineEnds(false);
+    fixture.form->documents().activate(1);
+    fixture.form->Timer1Timer();
+    QCOMPARE(field->text(), u"CR LF"_s);
+    fixture.form->Save1Click();
+    QCOMPARE(readFileBytes(kept), crlf);
 }
 
 QTEST_MAIN(TestPageSave)

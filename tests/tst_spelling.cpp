@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -419,6 +420,12 @@ void TestSpelling::windowSteps()
 
     QCOMPARE(window.current()->word, u"wrold"_s);
     QCOMPARE(editor.textCursor().selectedText(), u"wrold"_s);
+    // The word is named, not only shown in bold inside its line.
+    auto *named = window.findChild<QLabel *>(u"NotInDictionary"_s);
+    QCOMPARE(named->text(), u"&Not in dictionary: wrold"_s);
+    QCOMPARE(window.findChild<QWidget *>(u"WordInLine"_s)->accessibleDescription(),
+             u"Not in dictionary: wrold"_s);
+    QCOMPARE(window.findChild<QLabel *>(u"Status"_s)->accessibleName(), window.status());
     QTRY_VERIFY(window.findChild<QListWidget *>(u"Suggestions"_s)->count() > 0);
     QCOMPARE(window.findChild<QLineEdit *>(u"ChangeTo"_s)->text(), u"world"_s);
     button(window, "ChangeBtn")->click();
@@ -432,6 +439,7 @@ void TestSpelling::windowSteps()
     QVERIFY(!window.current());
     QCOMPARE(window.status(), u"The spelling check is complete."_s);
     QVERIFY(!button(window, "ChangeBtn")->isEnabled());
+    QCOMPARE(named->text(), u"&Not in dictionary:"_s);
 
     // Every button is named for screen readers and reached by its letter.
     for (QPushButton *each : window.findChildren<QPushButton *>())

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void cleanup() { m_fixture.reset(); }
     void chooserListsTemplatesWithOkDisabled();
     void chooserEndToEnd();
+    void returnChoosesTheFirstRow();
     void numbersAreNeverReused();
     void templateTextKeepsEntities();
     void badTemplateShowsErrorAndUsesNumber_data();
@@ -121,6 +122,34 @@ void TestTemplates::chooserEndToEnd()
     QCOMPARE(f().form->templates().TemplateIndex, 1);
     QCOMPARE(f().form->currentDoc()->Editor->text(), QStringLiteral("<HTML></HTML>"));
     QCOMPARE(f().form->currentDoc()->DisplayName, QStringLiteral("doc1"));
+}
+
+// From the keyboard alone: the chooser opens on its first row, and Return
+// takes it.
+void TestTemplates::returnChoosesTheFirstRow()
+{
+    f().form->templates().TemplateNames << QStringLiteral("Page");
+    f().form->templates().TemplateFiles << writeFile(QStringLiteral("page.htm"), "<HTML></HTML>");
+    bool pressed = false;
+    f().dialogs->dialogAnswers << [&pressed](QDialog &dialog) {
+        QTimer::singleShot(0, [&pressed] {
+            auto *shown = qobject_cast<TTemplatesDlg *>(QApplication::activeModalWidget());
+            QVERIFY(shown);
+            auto *list = child<QListWidget>(*shown, "TemplateListBox");
+            QCOMPARE(list->currentRow(), 0);
+            QVERIFY(list->selectedItems().isEmpty());
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Return);
+            pressed = true;
+            if (shown->isVisible())
+                shown->reject();
+        });
+        return dialog.exec();
+    };
+    f().form->New1Click();
+    QVERIFY(pressed);
+    QCOMPARE(f().form->documents().DocList.size(), std::size_t(1));
+    QCOMPARE(f().form->templates().TemplateIndex, 0);
 }
 
 void TestTemplates::numbersAreNeverReused()

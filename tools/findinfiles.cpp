@@ -181,24 +181,47 @@ FindInFilesPanel::FindInFilesPanel(FindInFilesHost host, QWidget *parent)
     m_list->setHeaderLabels({tr("File"), tr("Line"), tr("Column"), tr("Text")});
     m_list->header()->setSectionResizeMode(TextColumn, QHeaderView::Stretch);
     m_list->setItemDelegateForColumn(TextColumn, new MarkedTextDelegate(m_list));
+    // A long path shows its end, the file's name.
+    m_list->setTextElideMode(Qt::ElideLeft);
     setWidget(m_list);
     setFocusProxy(m_list);
     connect(m_list, &QTreeWidget::itemActivated, this, &FindInFilesPanel::goToMatch);
 }
 
-void FindInFilesPanel::clear()
+void FindInFilesPanel::clear(const QString &root)
 {
     m_rows = 0;
     m_list->clear();
     m_items.clear();
+    m_itemRows.clear();
+    m_root = root.isEmpty() ? QString() : QFileInfo(root).absoluteFilePath();
     setWindowTitle(tr("Find in Files"));
 }
 
-void FindInFilesPanel::addResult(const SearchedItem &item, const filesearch::FileResult &result)
+// A file's path from the searched folder ("sub/page.html"), or from the
+// home folder ("~/site/page.html"): its name is never hidden behind the
+// start of a long path (the column elides on the left).
+QString FindInFilesPanel::shownPath(const QString &path) const
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!m_root.isEmpty()) {
+        const QString relative = QDir(m_root).relativeFilePath(absolute);
+        if (!relative.startsWith(QLatin1String("../")) && relative != QLatin1String(".."))
+            return QDir::toNativeSeparators(relative);
+    }
+    const QString home = QDir::homePath();
+    if (absolute.startsWith(home + u'/'))
+        return QDir::toNativeSeparators(u'~' + absolute.mid(home.size()));
+    return QDir::toNativeSeparators(absolute);
+}
+
+int FindInFilesPanel::addResult(const SearchedItem &item, const filesearch::FileResult &result)
 {
     const int index = int(m_items.size());
     m_items.push_back(item);
-    const QString name = item.path.isEmpty() ? item.caption : QDir::toNativeSeparators(item.path);
+    const QString name = item.path.isEmpty() ? item.caption : shownPath(item.path);
+    const QString fullName =
+        item.path.isEmpty() ? item.caption : QDir::toNativeSeparators(item.path);
     QList<QTreeWidgetItem *> rows;
     if (!result.problem.isEmpty()) {
         auto *row = new QTreeWidgetItem(
@@ -222,15 +245,119 @@ void FindInFilesPanel::addResult(const SearchedItem &item, const filesearch::Fil
         row->setData(TextColumn, MarkLengthRole, hit.markLength);
         rows << row;
     }
+    m_itemRows.push_back(
+        {m_list->topLevelItemCount() + (result.problem.isEmpty() ? 0 : 1), listed});
     if (result.count > listed) {
         auto *row = new QTreeWidgetItem(
             {name, QString(), QString(), tr("... and %1 more").arg(result.count - listed)});
         row->setData(FileColumn, ItemRole, -1);
         rows << row;
     }
+    for (QTreeWidgetItem *row : rows)
+        row->setToolTip(FileColumn, fullName);
     m_list->addTopLevelItems(rows);
     if (!m_list->currentItem() && !rows.isEmpty())
         m_list->setCurrentItem(rows.first());
+    return index;
+}
+
+namespace {
+
+// A listed match and the text that replaced it.
+struct ReplacedHit
+{
+    QTreeWidgetItem *row;
+    int line;
+    int column;    // in the line, from 1
+    int length;    // of the match
+    int markStart; // where the match stands in the shown text
+    int markLength;
+    QString text; // the shown text
+    QString replacement;
+};
+
+QString replacementOf(const ReplacedHit &hit, const search::Pattern &pattern,
+                      const QString &replaceText)
+{
+    QString replacement = replaceText;
+    if (pattern.options().regularExpression && replaceText.contains(u'\\')) {
+        // The groups, found again in the shown line.
+        search::Match match;
+        if (pattern.find(hit.text, hit.markStart, match) == search::Outcome::Found &&
+            match.start == hit.markStart && match.length == hit.markLength)
+            replacement = pattern.replacementFor(hit.text, match, replaceText);
+    }
+    replacement.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    replacement.replace(u'\r', u'\n');
+    return replacement;
+}
+
+const QString ReplacedPrefix = QStringLiteral("Replaced: ");
+
+// The row as the line now reads, with the replacement marked: the shown
+// text takes every replacement of its line that it shows, and the column
+// moves by what the replacements before it on the line added.
+void showReplaced(const ReplacedHit &hit, const std::vector<ReplacedHit> &hits)
+{
+    const int offset = hit.column - 1 - hit.markStart; // of the shown text in the line
+    QString text = hit.text;
+    int column = hit.column;
+    int markStart = hit.markStart;
+    for (auto other = hits.rbegin(); other != hits.rend(); ++other) {
+        if (other->line != hit.line)
+            continue;
+        const int at = other->column - 1 - offset;
+        if (at >= 0 && at + other->markLength <= int(hit.text.size()))
+            text.replace(at, other->markLength, other->replacement);
+        if (other->column < hit.column) {
+            column += int(other->replacement.size()) - other->length;
+            if (at >= 0)
+                markStart += int(other->replacement.size()) - other->markLength;
+        }
+    }
+    hit.row->setText(ColumnColumn, QString::number(column));
+    hit.row->setText(TextColumn, ReplacedPrefix + text);
+    hit.row->setData(FileColumn, ColumnRole, column);
+    hit.row->setData(FileColumn, LengthRole, int(hit.replacement.size()));
+    hit.row->setData(TextColumn, MarkStartRole, int(ReplacedPrefix.size()) + markStart);
+    hit.row->setData(TextColumn, MarkLengthRole, int(hit.replacement.size()));
+}
+
+} // namespace
+
+void FindInFilesPanel::markReplaced(int item, const search::Pattern &pattern,
+                                    const QString &replaceText)
+{
+    if (item < 0 || item >= int(m_itemRows.size()))
+        return;
+    const auto [first, count] = m_itemRows[size_t(item)];
+    std::vector<ReplacedHit> hits;
+    bool linesMove = false;
+    for (int i = first; i < first + count && i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = m_list->topLevelItem(i);
+        ReplacedHit hit{row,
+                        row->data(FileColumn, LineRole).toInt(),
+                        row->data(FileColumn, ColumnRole).toInt(),
+                        row->data(FileColumn, LengthRole).toInt(),
+                        row->data(TextColumn, MarkStartRole).toInt(),
+                        row->data(TextColumn, MarkLengthRole).toInt(),
+                        row->text(TextColumn),
+                        {}};
+        hit.replacement = replacementOf(hit, pattern, replaceText);
+        linesMove = linesMove || hit.length != hit.markLength || hit.replacement.contains(u'\n');
+        hits.push_back(std::move(hit));
+    }
+    for (const ReplacedHit &hit : hits) {
+        if (!linesMove) {
+            showReplaced(hit, hits);
+            continue;
+        }
+        // Where breaks were matched or put in, the lines below moved: the
+        // row keeps its place, marked, and selects nothing.
+        hit.row->setText(TextColumn, ReplacedPrefix + hit.text);
+        hit.row->setData(FileColumn, LengthRole, 0);
+        hit.row->setData(TextColumn, MarkLengthRole, 0);
+    }
 }
 
 void FindInFilesPanel::addNote(const QString &file, const QString &note)
@@ -562,7 +689,8 @@ bool TFindInFilesDlg::start(bool replacing)
     m_replacement = m_replace->text();
     m_replaceAfterSearch = replacing;
     m_results.clear();
-    m_panel.clear();
+    m_panelItems.clear();
+    m_panel.clear(lookIn() == LookIn::Folder ? m_folder->text() : QString());
     m_panel.show();
     m_panel.raise();
     setRunning(Step::Searching);
@@ -581,6 +709,7 @@ void TFindInFilesDlg::searchFinished()
     int files = 0;
     int skipped = 0;
     m_results.clear();
+    m_panelItems.clear();
     for (int i = 0; i < future.resultCount(); ++i) {
         if (!future.isResultReadyAt(i))
             continue;
@@ -590,8 +719,8 @@ void TFindInFilesDlg::searchFinished()
             item = m_items[size_t(result.document)];
         else
             item.path = result.path;
-        if (result.count > 0 || !result.problem.isEmpty())
-            m_panel.addResult(item, result);
+        m_panelItems.push_back(
+            result.count > 0 || !result.problem.isEmpty() ? m_panel.addResult(item, result) : -1);
         matches += result.count;
         files += result.count > 0 ? 1 : 0;
         skipped += result.problem.isEmpty() ? 0 : 1;
@@ -618,14 +747,24 @@ void TFindInFilesDlg::askAndReplace()
 {
     int matches = 0;
     int files = 0;
+    int closedFiles = 0;
     for (const filesearch::FileResult &result : m_results) {
         if (result.count > 0 && result.problem.isEmpty()) {
             matches += result.count;
             ++files;
+            closedFiles += result.document < 0 ? 1 : 0;
         }
     }
-    const QString question = tr("Replace %1 in %2?").arg(
-        counted(matches, "occurrence", "occurrences"), counted(files, "file", "files"));
+    QString question =
+        tr("Replace %1 in %2?")
+            .arg(counted(matches, "occurrence", "occurrences"), counted(files, "file", "files"));
+    // Undo reaches only the open documents.
+    if (closedFiles == files)
+        question += tr(" The files are not open: the change cannot be undone.");
+    else if (closedFiles == 1)
+        question += tr(" 1 file is not open: its change cannot be undone.");
+    else if (closedFiles > 1)
+        question += tr(" %1 files are not open: their changes cannot be undone.").arg(closedFiles);
     if (matches == 0 || m_dialogs.messageBox(MsgType::Confirmation, question, MsgButtons::YesNo) !=
                             MsgResult::Yes) {
         Q_EMIT done();
@@ -636,7 +775,9 @@ void TFindInFilesDlg::askAndReplace()
     m_replacedInDocuments = 0;
     m_documentsChanged = 0;
     QList<std::pair<QString, QByteArray>> onDisk;
-    for (const filesearch::FileResult &result : m_results) {
+    m_panelItemsOnDisk.clear();
+    for (size_t r = 0; r < m_results.size(); ++r) {
+        const filesearch::FileResult &result = m_results[r];
         if (result.count == 0 || !result.problem.isEmpty())
             continue;
         if (result.document >= 0) {
@@ -647,8 +788,11 @@ void TFindInFilesDlg::askAndReplace()
                 findreplace::replaceEveryMatch(*editor, *m_pattern, m_replacement);
             m_replacedInDocuments += report.replaced;
             m_documentsChanged += report.replaced > 0 ? 1 : 0;
+            if (report.replaced > 0)
+                m_panel.markReplaced(m_panelItems[r], *m_pattern, m_replacement);
         } else {
             onDisk.append({result.path, result.digest});
+            m_panelItemsOnDisk.insert(result.path, m_panelItems[r]);
         }
     }
     setRunning(Step::Replacing);
@@ -674,6 +818,9 @@ void TFindInFilesDlg::replaceFinished()
         if (!result.problem.isEmpty()) {
             m_panel.addNote(result.path, tr("Not replaced: %1").arg(result.problem));
             ++failed;
+        } else if (result.count > 0 && m_pattern) {
+            m_panel.markReplaced(m_panelItemsOnDisk.value(result.path, -1), *m_pattern,
+                                 m_replacement);
         }
         replaced += result.count;
         files += result.count > 0 ? 1 : 0;

@@ -71,8 +71,15 @@ class FindInFilesPanel : public QDockWidget
 public:
     FindInFilesPanel(FindInFilesHost host, QWidget *parent = nullptr);
 
-    void clear();
-    void addResult(const SearchedItem &item, const filesearch::FileResult &result);
+    // Empties the list for a run that searches under the folder (empty: no
+    // one folder), which the File column shows the files' paths from.
+    void clear(const QString &root = QString());
+    // The rows of one item; returns the item's index in the panel.
+    int addResult(const SearchedItem &item, const filesearch::FileResult &result);
+    // After Replace in Files changed the item: its rows are marked replaced
+    // and show where the replacements now stand, so that a row selects the
+    // replacement and not the length of the text it replaced.
+    void markReplaced(int item, const search::Pattern &pattern, const QString &replaceText);
     // A row for a file the replacement left alone, with the reason.
     void addNote(const QString &file, const QString &note);
     void setSummary(const QString &summary);
@@ -80,9 +87,14 @@ public:
     void goToMatch(QTreeWidgetItem *row);
 
 private:
+    QString shownPath(const QString &path) const;
+
     FindInFilesHost m_host;
     QTreeWidget *m_list = nullptr;
+    QString m_root;
     std::vector<SearchedItem> m_items;
+    // The rows of each item of matches: the first one and how many.
+    std::vector<std::pair<int, int>> m_itemRows;
     int m_rows = 0; // rows of matches listed
 };
 
@@ -163,6 +175,8 @@ private:
     QString m_replacement;
     std::vector<SearchedItem> m_items;
     std::vector<filesearch::FileResult> m_results;
+    std::vector<int> m_panelItems;          // each result's item in the panel; -1: none
+    QHash<QString, int> m_panelItemsOnDisk; // the panel's items of the files replaced on disk
     QThreadPool m_pool; // the thread that leads each run
     QFutureWatcher<filesearch::FileResult> m_searchWatcher;
     QFutureWatcher<filesearch::FileReplaced> m_replaceWatcher;

@@ -1,6 +1,7 @@
 #include "tools/findreplace.h"
 
 #include "platform/memo.h"
+#include "platform/statuslabel.h"
 #include "platform/svgicon.h"
 #include "tags/textops.h"
 #include "ui_treplacedialog.h"
@@ -22,16 +23,17 @@ namespace {
 
 // Find Again with the caret at the first character: a start of 0 would mean
 // the whole text, so the search begins at position 1 instead.
-void findAfterFirstCharacter(TMemo &editor, const QString &findText)
+bool findAfterFirstCharacter(TMemo &editor, const QString &findText)
 {
     const int found = findInEditor(editor, findText, 1);
     if (found < 0) {
         editor.setSelStart(0);
-        return;
+        return false;
     }
     editor.setFocus();
     editor.setSelStart(int(found));
     editor.setSelLength(int(findText.size()));
+    return true;
 }
 
 // The length of an editor text in document positions: a break counts two.
@@ -136,27 +138,24 @@ bool replaceNext(TMemo &editor, const QString &findText, const QString &replaceT
 
 } // namespace
 
-void DoFind(TMemo *editor, const QString &findText)
+bool DoFind(TMemo *editor, const QString &findText)
 {
-    if (editor)
-        searchText(*editor, findText, 0, false);
+    return editor && searchText(*editor, findText, 0, false) >= 0;
 }
 
-void DoFindNext(TMemo *editor, const QString &findText)
+bool DoFindNext(TMemo *editor, const QString &findText)
 {
     if (!editor)
-        return;
+        return false;
     const int caret = editor->selStart();
     if (caret == 0)
-        findAfterFirstCharacter(*editor, findText);
-    else
-        searchText(*editor, findText, caret, false);
+        return findAfterFirstCharacter(*editor, findText);
+    return searchText(*editor, findText, caret, false) >= 0;
 }
 
-void DoReplace(TMemo *editor, const QString &findText, const QString &replaceText)
+bool DoReplace(TMemo *editor, const QString &findText, const QString &replaceText)
 {
-    if (editor)
-        replaceNext(*editor, findText, replaceText, 0);
+    return editor && replaceNext(*editor, findText, replaceText, 0);
 }
 
 int DoReplaceAll(TMemo *editor, const QString &findText, const QString &replaceText)
@@ -197,6 +196,18 @@ QString searchableText(const TMemo &editor)
     return text;
 }
 
+bool foundWithNoBreakSpaces(const TMemo &editor, const QString &findText,
+                            const search::Options &options, int from)
+{
+    if (options.spacesMatchNoBreakSpaces || !findText.contains(QLatin1Char(' ')))
+        return false;
+    search::Options wider = options;
+    wider.spacesMatchNoBreakSpaces = true;
+    const search::Pattern pattern(findText, wider);
+    search::Match match;
+    return pattern.find(searchableText(editor), from, match) == search::Outcome::Found;
+}
+
 namespace {
 
 const QString TooComplexProblem =
@@ -235,17 +246,23 @@ search::Outcome findAndSelect(TMemo &editor, const search::Pattern &pattern, int
 
 Report reportOf(search::Outcome outcome)
 {
-    return outcome == search::Outcome::TooComplex ? Report{0, TooComplexProblem} : Report{};
+    switch (outcome) {
+    case search::Outcome::TooComplex:
+        return {0, TooComplexProblem};
+    case search::Outcome::NotFound:
+        return {0, {}, true};
+    case search::Outcome::Found:
+        break;
+    }
+    return {};
 }
 
 } // namespace
 
 Report DoFindWith(TMemo *editor, const QString &findText, const search::Options &options)
 {
-    if (options.isExact()) {
-        DoFind(editor, findText);
-        return {};
-    }
+    if (options.isExact())
+        return {0, {}, editor && !DoFind(editor, findText)};
     const search::Pattern pattern(findText, options);
     if (!editor || !pattern.isValid())
         return {0, problemOf(pattern)};
@@ -255,10 +272,8 @@ Report DoFindWith(TMemo *editor, const QString &findText, const search::Options 
 
 Report DoFindNextWith(TMemo *editor, const QString &findText, const search::Options &options)
 {
-    if (options.isExact()) {
-        DoFindNext(editor, findText);
-        return {};
-    }
+    if (options.isExact())
+        return {0, {}, editor && !DoFindNext(editor, findText)};
     const search::Pattern pattern(findText, options);
     if (!editor || !pattern.isValid())
         return {0, problemOf(pattern)};
@@ -272,8 +287,8 @@ Report DoReplaceWith(TMemo *editor, const QString &findText, const QString &repl
                      const search::Options &options)
 {
     if (options.isExact()) {
-        DoReplace(editor, findText, replaceText);
-        return {};
+        const bool replaced = DoReplace(editor, findText, replaceText);
+        return {replaced ? 1 : 0, {}, editor && !replaced};
     }
     const search::Pattern pattern(findText, options);
     if (!editor || !pattern.isValid())
@@ -291,8 +306,10 @@ Report DoReplaceWith(TMemo *editor, const QString &findText, const QString &repl
 Report DoReplaceAllWith(TMemo *editor, const QString &findText, const QString &replaceText,
                         const search::Options &options)
 {
-    if (options.isExact())
-        return {DoReplaceAll(editor, findText, replaceText), {}};
+    if (options.isExact()) {
+        const int replaced = DoReplaceAll(editor, findText, replaceText);
+        return {replaced, {}, editor && replaced == 0};
+    }
     const search::Pattern pattern(findText, options);
     if (!editor || !pattern.isValid())
         return {0, problemOf(pattern)};
@@ -317,7 +334,7 @@ Report replaceEveryMatch(TMemo &editorRef, const search::Pattern &pattern,
         return reportOf(outcome);
     if (spans.empty()) {
         editor->setSelStart(editor->selStart());
-        return {};
+        return {0, {}, true};
     }
     // The caret ends after the last replacement, as after the exact search.
     const int lastEnd = replaceSpans(*editor, text, spans);
@@ -364,12 +381,14 @@ TReplaceDialog::~TReplaceDialog()
     delete ui;
 }
 
-// The three choices and the status line sit in a strip below the buttons;
-// the fields and buttons above keep their places.
+// The choices and the status line sit in a strip below the buttons; the
+// fields and buttons above keep their places.
 void TReplaceDialog::addChoiceBoxes()
 {
     constexpr int StripTop = 133;
-    constexpr int StripHeight = 46;
+    constexpr int RowHeight = 22;
+    constexpr int StatusHeight = 34; // two lines: a hint may follow "Not found"
+    constexpr int StripHeight = 2 * RowHeight + StatusHeight + 4;
     const QSize size(width(), StripTop + StripHeight);
     setMinimumSize(size);
     setMaximumSize(size);
@@ -380,37 +399,45 @@ void TReplaceDialog::addChoiceBoxes()
         const char *name;
         QString caption;
         int left;
+        int top;
         int width;
     } boxes[] = {
-        {m_matchCase, "MatchCaseBox", tr("Match &case"), 8, 100},
-        {m_wholeWords, "WholeWordsBox", tr("&Whole words"), 110, 104},
-        {m_regularExpression, "RegularExpressionBox", tr("Regular e&xpression"), 216, 126},
+        {m_matchCase, "MatchCaseBox", tr("Match &case"), 8, StripTop, 100},
+        {m_wholeWords, "WholeWordsBox", tr("&Whole words"), 110, StripTop, 104},
+        {m_regularExpression, "RegularExpressionBox", tr("Regular e&xpression"), 216, StripTop,
+         126},
+        {m_noBreakSpaces, "NoBreakSpacesBox", tr("Spaces match &no-break spaces"), 8,
+         StripTop + RowHeight, 330},
     };
     for (const auto &entry : boxes) {
         entry.box = new QCheckBox(entry.caption, this);
         entry.box->setObjectName(QLatin1String(entry.name));
         entry.box->setAccessibleName(QString(entry.caption).remove(u'&'));
-        entry.box->setGeometry(entry.left, StripTop, entry.width, 20);
+        entry.box->setGeometry(entry.left, entry.top, entry.width, 20);
         connect(entry.box, &QCheckBox::toggled, this, &TReplaceDialog::readChoices);
     }
-    m_status = new QLabel(this);
+    m_status = new StatusLabel(tr("Find status"), this);
     m_status->setObjectName(QStringLiteral("StatusLine"));
-    m_status->setAccessibleName(tr("Find status"));
-    m_status->setGeometry(8, StripTop + 22, width() - 16, 20);
+    m_status->setGeometry(8, StripTop + 2 * RowHeight, width() - 16, StatusHeight);
+    m_status->setWordWrap(true);
+    m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QWidget::setTabOrder(ui->Replace, m_matchCase);
     QWidget::setTabOrder(m_matchCase, m_wholeWords);
     QWidget::setTabOrder(m_wholeWords, m_regularExpression);
-    QWidget::setTabOrder(m_regularExpression, ui->FindBtn);
+    QWidget::setTabOrder(m_regularExpression, m_noBreakSpaces);
+    QWidget::setTabOrder(m_noBreakSpaces, ui->FindBtn);
     showChoices();
 }
 
 void TReplaceDialog::showChoices()
 {
-    const QSignalBlocker a(m_matchCase), b(m_wholeWords), c(m_regularExpression);
+    const QSignalBlocker a(m_matchCase), b(m_wholeWords), c(m_regularExpression),
+        d(m_noBreakSpaces);
     m_matchCase->setChecked(m_options.matchCase);
     m_wholeWords->setChecked(m_options.wholeWords);
     m_regularExpression->setChecked(m_options.regularExpression);
+    m_noBreakSpaces->setChecked(m_options.spacesMatchNoBreakSpaces);
 }
 
 void TReplaceDialog::readChoices()
@@ -418,18 +445,35 @@ void TReplaceDialog::readChoices()
     m_options.matchCase = m_matchCase->isChecked();
     m_options.wholeWords = m_wholeWords->isChecked();
     m_options.regularExpression = m_regularExpression->isChecked();
-    m_status->clear();
+    m_options.spacesMatchNoBreakSpaces = m_noBreakSpaces->isChecked();
+    m_status->clearStatus();
     Q_EMIT choicesRead();
 }
 
-void TReplaceDialog::showReport(const findreplace::Report &report, bool replacedAll)
+// `from` is where the search began, as a Qt position.
+void TReplaceDialog::showReport(const findreplace::Report &report, bool replacedAll, int from)
 {
+    const bool notFound = report.notFound && !findText().isEmpty();
     if (!report.problem.isEmpty())
-        m_status->setText(report.problem);
+        m_status->showStatus(report.problem);
+    else if (replacedAll && notFound)
+        m_status->showStatus(tr("0 replaced") + notFoundHint(from));
     else if (replacedAll)
-        m_status->setText(tr("%1 replaced").arg(report.replaced));
+        m_status->showStatus(tr("%1 replaced").arg(report.replaced));
+    else if (notFound)
+        m_status->showStatus(tr("Not found") + notFoundHint(from));
     else
-        m_status->clear();
+        m_status->clearStatus();
+}
+
+// Why a search that found nothing might have: a space of the find text that
+// the page writes as a no-break space.
+QString TReplaceDialog::notFoundHint(int from) const
+{
+    const TMemo *editor = m_currentEditor();
+    if (!editor || !findreplace::foundWithNoBreakSpaces(*editor, findText(), m_options, from))
+        return {};
+    return tr(". It would be, with \"Spaces match no-break spaces\" ticked.");
 }
 
 void TReplaceDialog::arrange(Arrangement arrangement)
@@ -461,7 +505,13 @@ void TReplaceDialog::FindBtnClick()
 
 void TReplaceDialog::FindAgainBtnClick()
 {
-    showReport(findreplace::DoFindNextWith(m_currentEditor(), findText(), m_options), false);
+    TMemo *editor = m_currentEditor();
+    // Find Again looks from after the caret (the caret stays where it was
+    // when nothing is found).
+    const int from = editor ? editor->toQtPosition(editor->selStart()) + 1 : 0;
+    const findreplace::Report report = findreplace::DoFindNextWith(editor, findText(), m_options);
+    showReport(report, false, from);
+    Q_EMIT findAgainReported(report.notFound ? m_status->text() : QString());
 }
 
 void TReplaceDialog::ReplaceBtnClick()

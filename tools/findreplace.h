@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/statuslabel.h"
 #include "tags/edits.h"
 #include "tools/textsearch.h"
 
 #include <QDialog>
 
 class QCheckBox;
-class QLabel;
 class QToolButton;
 
 namespace Ui {
@@ -22,18 +22,21 @@ class TMemo;
 // nothing.
 namespace findreplace {
 
-void DoFind(TMemo *editor, const QString &findText);
-void DoFindNext(TMemo *editor, const QString &findText);
-void DoReplace(TMemo *editor, const QString &findText, const QString &replaceText);
+// Each tells whether it found an occurrence.
+bool DoFind(TMemo *editor, const QString &findText);
+bool DoFindNext(TMemo *editor, const QString &findText);
+bool DoReplace(TMemo *editor, const QString &findText, const QString &replaceText);
 // One undo step for all its replacements; the number replaced.
 int DoReplaceAll(TMemo *editor, const QString &findText, const QString &replaceText);
 
 // What a search with the window's choices tells the window: how many were
-// replaced (Replace All), or why nothing could be searched.
+// replaced (Replace All), whether nothing was found, or why nothing could be
+// searched.
 struct Report
 {
     int replaced = 0;
     QString problem;
+    bool notFound = false;
 };
 
 // The same four with the choices of "Match case", "Whole words" and
@@ -57,6 +60,12 @@ Report replaceEveryMatch(TMemo &editor, const search::Pattern &pattern,
 // The editor's text with every break one LF: the text the choices search,
 // whose positions are the editor's Qt positions.
 QString searchableText(const TMemo &editor);
+
+// Whether the find text, which has a space, would be found from the Qt
+// position on if its spaces also matched no-break spaces: the hint of a
+// search that found nothing.
+bool foundWithNoBreakSpaces(const TMemo &editor, const QString &findText,
+                            const search::Options &options, int from);
 
 } // namespace findreplace
 
@@ -90,8 +99,15 @@ public:
     QCheckBox *matchCaseBox() const { return m_matchCase; }
     QCheckBox *wholeWordsBox() const { return m_wholeWords; }
     QCheckBox *regularExpressionBox() const { return m_regularExpression; }
-    // The line under the boxes: "3 replaced", or why a pattern is refused.
-    QLabel *statusLine() const { return m_status; }
+    QCheckBox *noBreakSpacesBox() const { return m_noBreakSpaces; }
+    // The line under the boxes: "3 replaced", "Not found", or why a pattern
+    // is refused.
+    StatusLabel *statusLine() const { return m_status; }
+
+Q_SIGNALS:
+    // What Find Again found, for the main window's status line: "Not found"
+    // (and why), or empty when it found an occurrence.
+    void findAgainReported(const QString &status);
 
 public Q_SLOTS:
     void FindBtnClick();
@@ -108,7 +124,8 @@ private:
     void addChoiceBoxes();
     void readChoices();
     void showChoices();
-    void showReport(const findreplace::Report &report, bool replacedAll);
+    void showReport(const findreplace::Report &report, bool replacedAll, int from = 0);
+    QString notFoundHint(int from) const;
     QString findText() const;
     QString replaceText() const;
 
@@ -118,7 +135,8 @@ private:
     QCheckBox *m_matchCase = nullptr;
     QCheckBox *m_wholeWords = nullptr;
     QCheckBox *m_regularExpression = nullptr;
-    QLabel *m_status = nullptr;
+    QCheckBox *m_noBreakSpaces = nullptr;
+    StatusLabel *m_status = nullptr;
     QToolButton *m_defaultButton = nullptr;
     bool m_placed = false;
 };

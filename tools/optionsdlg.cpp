@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QScreen>
+#include <QTabBar>
 #include <QTextBlock>
 
 namespace orvex {
@@ -25,6 +26,8 @@ TOptionsDlg::TOptionsDlg(EditorAppearance &appearance, Dialogs &dialogs, QWidget
     : QDialog(parent), ui(new Ui::TOptionsDlg), m_appearance(appearance), m_dialogs(dialogs)
 {
     ui->setupUi(this);
+    m_designedWidth = width();
+    fitTabs();
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     ui->BitBtn1->setIcon(svgIcon(QStringLiteral(":/icons/BackgroundBtn.svg")));
@@ -112,8 +115,30 @@ void TOptionsDlg::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
+// The window grows to the width its row of tabs needs, so that every
+// page's tab shows whole (no scroll arrows), whatever the font's size; the
+// buttons keep their place at the right.
+void TOptionsDlg::fitTabs()
+{
+    QTabWidget *pages = ui->TabbedNotebook1;
+    // The tab row starts a few pixels in from the frame in some styles.
+    constexpr int FrameSlack = 8;
+    const int needed = pages->tabBar()->sizeHint().width() + FrameSlack;
+    const int width = std::max(m_designedWidth, needed);
+    const int grown = width - this->width();
+    if (grown == 0)
+        return;
+    setFixedSize(width, height());
+    pages->resize(width, pages->height());
+    for (QWidget *button :
+         {static_cast<QWidget *>(ui->OKBtn), static_cast<QWidget *>(ui->CancelBtn),
+          static_cast<QWidget *>(ui->HelpBtn)})
+        button->move(button->x() + grown, button->y());
+}
+
 void TOptionsDlg::showEvent(QShowEvent *event)
 {
+    fitTabs();
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame = geometry();
         frame.moveCenter(screen->availableGeometry().center());

@@ -71,6 +71,7 @@ protected:
 
 private:
     void showSample();
+    void fitTabs();
 
     Ui::TOptionsDlg *ui;
     EditorAppearance &m_appearance;
@@ -78,6 +79,7 @@ private:
     QColor m_rememberedColor;
     QFont m_rememberedFont;
     QColor m_rememberedFontColor;
+    int m_designedWidth = 0;
 };
 
 // "Options...": runs the dialog; true when it was closed with OK, after

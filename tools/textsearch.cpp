@@ -11,6 +11,62 @@ QString withLfBreaks(QString text)
     return text;
 }
 
+const QString SpaceOrNoBreakSpace = QStringLiteral("[ \\x{00A0}]");
+
+// The find text as a pattern in which each space also matches a no-break
+// space.
+QString literalWithAnySpace(const QString &findText)
+{
+    const QStringList pieces = findText.split(QLatin1Char(' '));
+    QStringList escaped;
+    escaped.reserve(pieces.size());
+    for (const QString &piece : pieces)
+        escaped << QRegularExpression::escape(piece);
+    return escaped.join(SpaceOrNoBreakSpace);
+}
+
+// The regular expression with each space it matches literally (outside a
+// character class, unescaped) also matching a no-break space, and each
+// character class that holds a space also holding one.
+QString expressionWithAnySpace(const QString &pattern)
+{
+    QString result;
+    result.reserve(pattern.size() + 16);
+    bool inClass = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == u'\\' && i + 1 < pattern.size()) {
+            result += c;
+            result += pattern[++i];
+        } else if (c == u' ') {
+            result += inClass ? QStringLiteral(" \\x{00A0}") : SpaceOrNoBreakSpace;
+        } else {
+            if (c == u'[' && !inClass) {
+                inClass = true;
+                // A ']' right after the opening (or after '^') is a member.
+                result += c;
+                if (i + 1 < pattern.size() && pattern[i + 1] == u'^')
+                    result += pattern[++i];
+                if (i + 1 < pattern.size() && pattern[i + 1] == u']')
+                    result += pattern[++i];
+                continue;
+            }
+            if (c == u']' && inClass)
+                inClass = false;
+            result += c;
+        }
+    }
+    return result;
+}
+
+QString patternOf(const QString &findText, const Options &options)
+{
+    if (options.regularExpression)
+        return options.spacesMatchNoBreakSpaces ? expressionWithAnySpace(findText) : findText;
+    return options.spacesMatchNoBreakSpaces ? literalWithAnySpace(findText)
+                                            : QRegularExpression::escape(findText);
+}
+
 } // namespace
 
 Pattern::Pattern(const QString &findText, const Options &options)
@@ -18,7 +74,7 @@ Pattern::Pattern(const QString &findText, const Options &options)
 {
     if (m_options.isExact() || m_findText.isEmpty())
         return;
-    const QString pattern =
+    const QString typed =
         m_options.regularExpression ? m_findText : QRegularExpression::escape(m_findText);
     QRegularExpression::PatternOptions flags =
         QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::MultilineOption;
@@ -26,7 +82,10 @@ Pattern::Pattern(const QString &findText, const Options &options)
         flags |= QRegularExpression::CaseInsensitiveOption;
     // The pattern as typed is checked alone, so that the reason names a
     // place in what the user wrote.
-    m_regex = QRegularExpression(pattern, flags);
+    m_regex = QRegularExpression(typed, flags);
+    const QString pattern = patternOf(m_findText, m_options);
+    if (m_regex.isValid() && pattern != typed)
+        m_regex = QRegularExpression(pattern, flags);
     if (m_regex.isValid() && m_options.wholeWords)
         m_regex = QRegularExpression(QStringLiteral("(?<!\\w)(?:%1)(?!\\w)").arg(pattern), flags);
     if (!m_regex.isValid()) {
@@ -41,6 +100,8 @@ Pattern::Pattern(const QString &findText, const Options &options)
 std::optional<QString> Pattern::literal() const
 {
     if (m_findText.isEmpty() || m_options.regularExpression || !m_options.matchCase)
+        return std::nullopt;
+    if (m_options.spacesMatchNoBreakSpaces && m_findText.contains(QLatin1Char(' ')))
         return std::nullopt;
     return m_findText;
 }

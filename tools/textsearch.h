@@ -20,9 +20,14 @@ struct Options
     // No letter, digit or underscore right before or after the match.
     bool wholeWords = false;
     bool regularExpression = false;
+    // A space of the find text also matches a no-break space (U+00A0).
+    bool spacesMatchNoBreakSpaces = false;
 
     // The exact, case-sensitive search the find window has always made.
-    bool isExact() const { return matchCase && !wholeWords && !regularExpression; }
+    bool isExact() const
+    {
+        return matchCase && !wholeWords && !regularExpression && !spacesMatchNoBreakSpaces;
+    }
     friend bool operator==(const Options &, const Options &) = default;
 };
 

@@ -28,6 +28,12 @@ TTemplatesDlg::TTemplatesDlg(tools::Templates &templates, std::function<void()> 
             &TTemplatesDlg::enableChoice);
     connect(ui->TemplateListBox, &QListWidget::itemDoubleClicked, this,
             &TTemplatesDlg::TemplateListBoxDblClick);
+    // Return on the row with the keyboard focus chooses it: the list then
+    // passes the key on to OK, which the choice has just enabled.
+    connect(ui->TemplateListBox, &QListWidget::activated, this, [this](const QModelIndex &row) {
+        if (selectedRow() < 0)
+            ui->TemplateListBox->setCurrentRow(row.row());
+    });
     connect(ui->BitBtn2, &QToolButton::clicked, this, &TTemplatesDlg::BitBtn2Click);
     connect(ui->BitBtn1, &QToolButton::clicked, this, &TTemplatesDlg::BitBtn1Click);
     connect(ui->OKBtn, &QPushButton::clicked, this, &QDialog::accept);
@@ -52,6 +58,11 @@ void TTemplatesDlg::FormActivate()
     ui->TemplateListBox->addItems(m_templates.TemplateNames);
     ui->TemplateListBox->setCurrentRow(-1);
     ui->TemplateListBox->clearSelection();
+    // The first row has the keyboard focus, unselected, so that Return
+    // takes it and the arrow keys start there.
+    if (ui->TemplateListBox->count() > 0)
+        ui->TemplateListBox->selectionModel()->setCurrentIndex(
+            ui->TemplateListBox->model()->index(0, 0), QItemSelectionModel::NoUpdate);
     enableChoice();
 }
 

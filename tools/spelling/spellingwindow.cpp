@@ -1,6 +1,7 @@
 #include "tools/spelling/spellingwindow.h"
 
 #include "platform/memo.h"
+#include "platform/statuslabel.h"
 #include "tools/spelling/spelling.h"
 
 #include <QElapsedTimer>
@@ -22,6 +23,7 @@ namespace {
 // How much of a long line shows on each side of the word.
 constexpr int ContextReach = 80;
 constexpr int LeadingReach = 4096;
+const QString NotInDictionary = QStringLiteral("&Not in dictionary:");
 
 QPushButton *makeButton(const QString &text, const QString &name, QWidget *parent)
 {
@@ -53,7 +55,9 @@ SpellingWindow::SpellingWindow(Spelling &spelling, std::function<void()> showHel
 void SpellingWindow::buildLayout()
 {
     auto *words = new QVBoxLayout;
-    auto *contextLabel = new QLabel(QStringLiteral("&Not in dictionary:"), this);
+    m_contextLabel = new QLabel(NotInDictionary, this);
+    m_contextLabel->setObjectName(QStringLiteral("NotInDictionary"));
+    auto *contextLabel = m_contextLabel;
     m_context = new QTextEdit(this);
     m_context->setObjectName(QStringLiteral("WordInLine"));
     m_context->setReadOnly(true);
@@ -74,9 +78,8 @@ void SpellingWindow::buildLayout()
     m_suggestions->setAccessibleName(QStringLiteral("Suggestions"));
     suggestionsLabel->setBuddy(m_suggestions);
 
-    m_status = new QLabel(this);
+    m_status = new StatusLabel(QStringLiteral("Spelling status"), this);
     m_status->setObjectName(QStringLiteral("Status"));
-    m_status->setAccessibleName(QStringLiteral("Spelling status"));
     m_status->setWordWrap(true);
     m_status->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
 
@@ -184,7 +187,8 @@ void SpellingWindow::showMessage(const QString &message)
     m_context->clear();
     m_changeTo->clear();
     m_suggestions->clear();
-    m_status->setText(message);
+    showWord(QString());
+    m_status->showStatus(message);
     enableButtons(false);
 }
 
@@ -237,14 +241,29 @@ void SpellingWindow::showCurrent()
 
     m_suggestions->clear();
     m_changeTo->setText(word.word);
+    showWord(word.word);
     enableButtons(true);
-    m_status->setText(QStringLiteral("\"%1\" is not in the %2 dictionary.")
-                          .arg(word.word, m_checker->language()));
+    m_status->showStatus(QStringLiteral("\"%1\" is not in the %2 dictionary.")
+                             .arg(word.word, m_checker->language()));
     m_changeTo->setFocus();
     m_changeTo->selectAll();
     // Suggestions take Hunspell a while: the word shows first, and a button
     // pressed before they come moves on without them.
     m_suggestionTimer->start();
+}
+
+// The word by name beside its line, which shows it only in bold: "Not in
+// dictionary: Thiss", for the eye and for a screen reader.
+void SpellingWindow::showWord(const QString &word)
+{
+    if (word.isEmpty()) {
+        m_contextLabel->setText(NotInDictionary);
+        m_context->setAccessibleDescription(QString());
+        return;
+    }
+    m_contextLabel->setText(NotInDictionary + u' ' +
+                            QString(word).replace(u'&', QStringLiteral("&&")));
+    m_context->setAccessibleDescription(QStringLiteral("Not in dictionary: %1").arg(word));
 }
 
 void SpellingWindow::showSuggestions()
@@ -257,8 +276,8 @@ void SpellingWindow::showSuggestions()
     m_suggestingNs += clock.nsecsElapsed();
     m_suggestions->addItems(suggestions);
     if (suggestions.isEmpty()) {
-        m_status->setText(QStringLiteral("\"%1\" is not in the %2 dictionary; no suggestions.")
-                              .arg(m_current->word, m_checker->language()));
+        m_status->showStatus(QStringLiteral("\"%1\" is not in the %2 dictionary; no suggestions.")
+                                 .arg(m_current->word, m_checker->language()));
         return;
     }
     const bool edited = m_changeTo->text() != m_current->word;
@@ -341,10 +360,11 @@ void SpellingWindow::addToDictionary()
     const bool written = m_spelling.addToDictionary(m_current->word, &problem);
     findFrom(m_current->position + m_current->length);
     if (!written)
-        m_status->setText(QStringLiteral("The personal word list %1 could not be written%2; the "
-                                         "word counts as correct until the program ends.")
-                              .arg(Spelling::personalListPath(),
-                                   problem.isEmpty() ? QString() : QStringLiteral(": ") + problem));
+        m_status->showStatus(
+            QStringLiteral("The personal word list %1 could not be written%2; the word counts as "
+                           "correct until the program ends.")
+                .arg(Spelling::personalListPath(),
+                     problem.isEmpty() ? QString() : QStringLiteral(": ") + problem));
 }
 
 } // namespace orvex::spelling

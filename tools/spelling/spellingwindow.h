@@ -17,6 +17,7 @@ class QTextEdit;
 class QTimer;
 
 namespace orvex {
+class StatusLabel;
 class TMemo;
 }
 
@@ -60,6 +61,7 @@ private:
     void showCurrent();
     void showSuggestions();
     void showMessage(const QString &message);
+    void showWord(const QString &word);
     void enableButtons(bool enabled);
     bool currentStillThere();
     QString replacement() const;
@@ -80,7 +82,8 @@ private:
     QTextEdit *m_context = nullptr;
     QLineEdit *m_changeTo = nullptr;
     QListWidget *m_suggestions = nullptr;
-    QLabel *m_status = nullptr;
+    QLabel *m_contextLabel = nullptr;
+    StatusLabel *m_status = nullptr;
     QTimer *m_suggestionTimer = nullptr;
     QPushButton *m_changeButton = nullptr;
     QPushButton *m_changeAllButton = nullptr;
