@@ -536,7 +536,7 @@ void TForm1::Timer1Timer()
     m_encodingMenu->refresh();
     m_lineEndsMenu->refresh();
     if (m_documents.CurrIndex == -1 || !m_documents.currmemo) {
-        ui->Label1->clear();
+        ui->Label1->setText(QString()); // unlike clear(), no repaint when already empty
         ui->Label2->setText(QStringLiteral("No Document"));
         return;
     }
@@ -695,7 +695,6 @@ void TForm1::LoadConfig()
 {
     m_settings->load();
     spelling().setSettings(m_spellingOptions);
-    spelling().loadDefaultAhead();
     preview().browser().setBrowserCommand(m_browserCommand);
 }
 

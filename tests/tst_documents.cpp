@@ -37,6 +37,7 @@ private Q_SLOTS:
     void yesThenCancelledSaveDialogKeepsTheDocument();
     void firstActivationKeepsFocusWhereItIs();
     void statusLine();
+    void idleWindowWithoutDocumentRepaintsNothing();
     void commandLineFilesOpenAfterAboutWindow();
     void manyFailedFilesAreToldInOneMessage();
     void longMessageScrollsInAWindowOfUsualSize();
@@ -207,6 +208,32 @@ void TestDocuments::closingMovesCurrentIndex()
     form().Timer1Timer();
     QCOMPARE(child<QLabel>(form(), "Label2")->text(), QStringLiteral("No Document"));
     QVERIFY(child<QLabel>(form(), "Label1")->text().isEmpty());
+}
+
+// The status line is refreshed by a timer; with nothing changing it paints
+// nothing.
+void TestDocuments::idleWindowWithoutDocumentRepaintsNothing()
+{
+    form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    QTest::qWait(300); // the first paints and ticks
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    qApp->installEventFilter(&counter);
+    for (int tick = 0; tick < 10; ++tick) {
+        form().Timer1Timer();
+        QCoreApplication::processEvents();
+    }
+    QTest::qWait(500);
+    qApp->removeEventFilter(&counter);
+    QCOMPARE(counter.paints, 0);
 }
 
 void TestDocuments::closePrompt_data()
