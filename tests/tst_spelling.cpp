@@ -171,8 +171,7 @@ private Q_SLOTS:
     void keyInALineMarksAsAWholeWalk();
     void aMarkShowsInTheKeysOwnPaint();
     void underlineFollowsOptions();
-    void dictionaryLoadsAhead_data();
-    void dictionaryLoadsAhead();
+    void dictionariesLoadForPagesOnly();
     void spellingFromTheMainWindow();
 };
 
@@ -854,38 +853,23 @@ void TestSpelling::underlineFollowsOptions()
     QVERIFY(underline->marks().isEmpty());
 }
 
-void TestSpelling::dictionaryLoadsAhead_data()
+// No dictionary loads before a page needs one, and a page in French loads
+// the French one alone, not the locale's besides.
+void TestSpelling::dictionariesLoadForPagesOnly()
 {
-    QTest::addColumn<bool>("asYouType");
-    QTest::addColumn<QString>("chosen");
-    QTest::addColumn<QString>("ahead");
-    QTest::newRow("the locale's") << true << QString() << u"en_US"_s;
-    QTest::newRow("the chosen one") << true << u"fr"_s << u"fr"_s;
-    QTest::newRow("not checked as typed") << false << u"fr"_s << QString();
-}
-
-// Only the dictionary loaded ahead is ready without a turn of the event loop.
-void TestSpelling::dictionaryLoadsAhead()
-{
-    QFETCH(bool, asYouType);
-    QFETCH(QString, chosen);
-    QFETCH(QString, ahead);
-    SpellingFixture fixture;
-    fixture.spelling->setSettings({asYouType, chosen});
-    QSignalSpy ready(fixture.spelling.get(), &Spelling::checkerReady);
-    fixture.spelling->loadDefaultAhead();
-    if (!ahead.isEmpty())
-        QVERIFY(ready.wait(30000));
-    for (const QString &language : {u"en_US"_s, u"fr"_s})
-        QCOMPARE(fixture.spelling->checkerWhenReady(language) != nullptr, language == ahead);
+    FormFixture fixture;
+    Spelling &spelling = fixture.form->spelling();
+    QSignalSpy ready(&spelling, &Spelling::checkerReady);
+    QVERIFY(!ready.wait(300));
+    QCOMPARE(spelling.requestedLanguages(), QStringList());
+    fixture.addDocument(u"<html lang=\"fr\"><p>bonjour le mnode</p>"_s);
+    QVERIFY(ready.wait(30000));
+    QCOMPARE(spelling.requestedLanguages(), QStringList{u"fr"_s});
 }
 
 void TestSpelling::spellingFromTheMainWindow()
 {
     FormFixture fixture;
-    // The dictionary of the locale loads beside the start-up.
-    QSignalSpy ready(&fixture.form->spelling(), &Spelling::checkerReady);
-    QVERIFY(ready.wait(30000));
     QCOMPARE(child<QAction>(*fixture.form, "Spelling1")->shortcut(), QKeySequence(Qt::Key_F7));
     QCOMPARE(child<QAction>(*fixture.form, "Spelling1")->text(), u"&Spelling..."_s);
     fixture.addDocument(u"<html lang=\"en\"><p>teh wrold</p>"_s);
