@@ -538,6 +538,7 @@ void TForm1::Timer1Timer()
     if (m_documents.CurrIndex == -1 || !m_documents.currmemo) {
         ui->Label1->setText(QString()); // unlike clear(), no repaint when already empty
         ui->Label2->setText(QStringLiteral("No Document"));
+        m_timer->stop(); // nothing to follow until a document is current again
         return;
     }
     const int position = m_documents.currmemo->selStart();
@@ -628,6 +629,8 @@ void TForm1::connectDocuments()
     connect(&m_documents, &DocumentList::tabSelectionRequested, this, &TForm1::selectFileTab);
     connect(&m_documents, &DocumentList::closing, this, &TForm1::AddRecentDoc);
     connect(&m_documents, &DocumentList::currentChanged, this, [this] {
+        if (!m_timer->isActive())
+            m_timer->start();
         if (TMemo *editor = m_documents.currentEditor()) {
             comforts().attach(*editor);
             if (!spelling::SpellingUnderline::of(*editor))

@@ -210,8 +210,8 @@ void TestDocuments::closingMovesCurrentIndex()
     QVERIFY(child<QLabel>(form(), "Label1")->text().isEmpty());
 }
 
-// The status line is refreshed by a timer; with nothing changing it paints
-// nothing.
+// The status line is refreshed by a timer; with no document nothing changes
+// and nothing is painted, and the timer rests.
 void TestDocuments::idleWindowWithoutDocumentRepaintsNothing()
 {
     form().show();
@@ -234,6 +234,15 @@ void TestDocuments::idleWindowWithoutDocumentRepaintsNothing()
     QTest::qWait(500);
     qApp->removeEventFilter(&counter);
     QCOMPARE(counter.paints, 0);
+    // The timer itself rests until a document is current, then follows it.
+    auto *timer = form().findChild<QTimer *>(QStringLiteral("Timer1"));
+    QVERIFY(!timer->isActive());
+    m_fixture->addDocument(QStringLiteral("<p>a</p>"));
+    QVERIFY(timer->isActive());
+    QTRY_COMPARE(child<QLabel>(form(), "Label2")->text(), QString());
+    form().Close1Click();
+    QTRY_COMPARE(child<QLabel>(form(), "Label2")->text(), QStringLiteral("No Document"));
+    QTRY_VERIFY(!timer->isActive());
 }
 
 void TestDocuments::closePrompt_data()
