@@ -172,6 +172,7 @@ private Q_SLOTS:
     void aMarkShowsInTheKeysOwnPaint();
     void underlineFollowsOptions();
     void dictionariesLoadForPagesOnly();
+    void pageDictionaryLoadsWhileThePageShows();
     void spellingFromTheMainWindow();
 };
 
@@ -865,6 +866,21 @@ void TestSpelling::dictionariesLoadForPagesOnly()
     fixture.addDocument(u"<html lang=\"fr\"><p>bonjour le mnode</p>"_s);
     QVERIFY(ready.wait(30000));
     QCOMPARE(spelling.requestedLanguages(), QStringList{u"fr"_s});
+}
+
+// The load starts with the underline, before the page's first paint and the
+// underline's first slice; an empty editor asks for nothing.
+void TestSpelling::pageDictionaryLoadsWhileThePageShows()
+{
+    SpellingFixture fixture;
+    fixture.spelling->setSettings({true, QString()});
+    TMemo empty;
+    new SpellingUnderline(empty, *fixture.spelling);
+    QCOMPARE(fixture.spelling->requestedLanguages(), QStringList());
+    TMemo editor;
+    editor.setText(u"<html lang=\"fr\"><p>bonjour</p>"_s);
+    new SpellingUnderline(editor, *fixture.spelling);
+    QCOMPARE(fixture.spelling->requestedLanguages(), QStringList{u"fr"_s});
 }
 
 void TestSpelling::spellingFromTheMainWindow()
