@@ -10,6 +10,7 @@
 // - Replace All of 100,000 pattern matches (one undo step), against
 //   QString::replace with the same expression.
 // Medians; run it as  QT_QPA_PLATFORM=offscreen build/bench/bench_findinfiles [rounds]
+// (--files: Find in Files alone)
 #include "app/resources.h"
 #include "app/tform1.h"
 #include "benchtools.h"
@@ -303,6 +304,8 @@ int main(int argc, char **argv)
     form.FirstTick = false;
     form.show();
     findInFiles(form, rounds);
+    if (QCoreApplication::arguments().contains(QStringLiteral("--files")))
+        return 0;
     regexFind(form, std::max(rounds, 11));
     replaceAll(form, std::max(rounds, 3));
     return 0;
