@@ -107,8 +107,13 @@ int main(int argc, char *argv[])
         }
         const double bm = benchtools::median(bareMs), om = benchtools::median(orvexMs);
         const double bk = benchtools::median(bareMiB), ok = benchtools::median(orvexMiB);
-        std::printf("  %-8s %8.1f ms %7.1f MiB   %8.1f ms %7.1f MiB   %5.2f / %5.2f", size.name, bm,
-                    bk, om, ok, om / bm, ok / bk);
+        if (om < 0) {
+            std::printf("  %-8s %8.1f ms %7.1f MiB   never idle %7.1f MiB   %5s / %5.2f", size.name,
+                        bm, bk, ok, "-", ok / bk);
+        } else {
+            std::printf("  %-8s %8.1f ms %7.1f MiB   %8.1f ms %7.1f MiB   %5.2f / %5.2f", size.name,
+                        bm, bk, om, ok, om / bm, ok / bk);
+        }
         if (!marks.empty())
             std::printf("         %6.1f ms", benchtools::median(marks));
         std::printf("\n");

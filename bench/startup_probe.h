@@ -23,6 +23,9 @@ namespace startupprobe {
 
 constexpr qint64 QuietMs = 500;
 constexpr int PollMs = 2;
+// A program that never falls idle (a timer that keeps painting) is reported
+// as such (-1) after this long.
+constexpr qint64 GiveUpNs = 10'000'000'000;
 
 inline qint64 monotonicNs()
 {
@@ -74,7 +77,8 @@ struct Watch
 };
 
 // Prints "idle-ms shown-ms first-marks-ms peak-KiB idle-cpu-ms idle-paints"
-// (times from the launch; -1 for marks never shown) and ends the process.
+// (times from the launch; -1 for never idle, marks never shown) and ends the
+// process.
 inline int reportWhenIdle(const Watch &watch)
 {
     const qint64 launch = qEnvironmentVariable("ORVEX_BENCH_LAUNCH_NS").toLongLong();
@@ -96,14 +100,15 @@ inline int reportWhenIdle(const Watch &watch)
         // Busy: more than a tenth of a core in the last poll.
         const bool busy = cpu - previousCpu > 0.1 * PollMs;
         previousCpu = cpu;
-        if (busy || !shown || (watch.pending && watch.pending())) {
+        const bool givenUp = now - launch > GiveUpNs;
+        if (!givenUp && (busy || !shown || (watch.pending && watch.pending()))) {
             lastBusy = now;
             return;
         }
-        if ((now - lastBusy) / 1000000 < QuietMs)
+        if (!givenUp && (now - lastBusy) / 1000000 < QuietMs)
             return;
         poll->stop();
-        const double idleMs = double(lastBusy - launch) / 1e6;
+        const double idleMs = givenUp ? -1 : double(lastBusy - launch) / 1e6;
         const long peak = peakKb();
         const auto finish = [=](double idleCpu, int idlePaints) {
             std::printf("%.3f %.3f %.3f %ld %.3f %d\n", idleMs, shownMs, firstMarksMs, peak,
