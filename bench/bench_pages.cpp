@@ -346,14 +346,18 @@ void benchOpenToPainted(const QTemporaryDir &dir, const QByteArray &program)
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    if (argc == 3 && qstrcmp(argv[1], "--open-bare") == 0)
+    if (argc == 3 && qstrcmp(argv[1], "--open-bare") == 0) {
+        QApplication app(argc, argv);
         return openBare(QString::fromLocal8Bit(argv[2]));
-    if (argc == 3 && qstrcmp(argv[1], "--open-orvex") == 0)
+    }
+    if (argc == 3 && qstrcmp(argv[1], "--open-orvex") == 0) {
+        QApplication app(argc, argv);
         return openOrvex(QString::fromLocal8Bit(argv[2]));
+    }
     QTemporaryDir dir;
     // The children inherit the folders.
     benchtools::useFoldersOfItsOwn(dir);
+    QApplication app(argc, argv);
     benchOpening(dir);
     benchWindow(dir);
     benchOpenToPainted(dir, QCoreApplication::applicationFilePath().toLocal8Bit());
