@@ -50,8 +50,9 @@ void EncodingMenu::refresh()
     const TDocInfo *doc = m_currentDocument();
     m_menu->setEnabled(doc != nullptr);
     if (!doc) {
-        m_encoding->clear();
-        m_notice->clear();
+        // Unlike clear(), no repaint at every tick while no document is open.
+        m_encoding->setText(QString());
+        m_notice->setText(QString());
         m_notice->setToolTip(QString());
         return;
     }

@@ -546,8 +546,9 @@ void TForm1::Timer1Timer()
     m_encodingMenu->refresh();
     m_lineEndsMenu->refresh();
     if (m_documents.CurrIndex == -1 || !m_documents.currmemo) {
-        ui->Label1->clear();
+        ui->Label1->setText(QString()); // unlike clear(), no repaint when already empty
         ui->Label2->setText(QStringLiteral("No Document"));
+        m_timer->stop(); // nothing to follow until a document is current again
         return;
     }
     const int position = m_documents.currmemo->selStart();
@@ -639,6 +640,8 @@ void TForm1::connectDocuments()
     connect(&m_documents, &DocumentList::closing, this, &TForm1::AddRecentDoc);
     connect(&m_documents, &DocumentList::currentChanged, this, [this] {
         m_findAgainStatus->clearStatus();
+        if (!m_timer->isActive())
+            m_timer->start();
         if (TMemo *editor = m_documents.currentEditor()) {
             comforts().attach(*editor);
             if (!spelling::SpellingUnderline::of(*editor))
@@ -706,7 +709,6 @@ void TForm1::LoadConfig()
 {
     m_settings->load();
     spelling().setSettings(m_spellingOptions);
-    spelling().loadDefaultAhead();
     preview().browser().setBrowserCommand(m_browserCommand);
 }
 

@@ -1,6 +1,7 @@
 // Times opening and saving a page with its entity conversion against a plain
 // read and write of the same file, and prints the medians.
 
+#include "benchtools.h"
 #include "platform/cp1252.h"
 #include "platform/encodings.h"
 #include "platform/pagecodec.h"
@@ -79,6 +80,8 @@ double medianMicroseconds(std::vector<qint64> values)
 
 int main()
 {
+    QTemporaryDir folders; // never the user's settings or recovery files
+    benchtools::useFoldersOfItsOwn(folders);
     QTemporaryDir dir;
     if (!dir.isValid()) {
         qFatal("no temporary folder");

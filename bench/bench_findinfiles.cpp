@@ -1,19 +1,23 @@
 // Find and replace with the find window's choices:
 // - Find in Files through 1,000 generated pages of 50 KB, from the press of
-//   Find until the results are in the panel, against `grep -r -F` on the
-//   same folder, alternating, in the same run: a word in one page of ten,
-//   and the word every sentence holds (about 680 in each page);
+//   Find until the results are in the panel, against `rg -F` and `grep -rF`
+//   on the same folder (their lines written to a file), alternating, in the
+//   same run, for a word in one page of ten; and for the word every sentence
+//   holds (about 680 in each page) against the counts of `rg -Fc` and
+//   `grep -rFc`, since Orvex counts them too;
 // - a regular-expression Find of a match at the end of the 10 MB page,
 //   against QRegularExpression on a QString of the same text;
 // - Replace All of 100,000 pattern matches (one undo step), against
 //   QString::replace with the same expression.
 // Medians; run it as  QT_QPA_PLATFORM=offscreen build/bench/bench_findinfiles [rounds]
+// (--files: Find in Files alone)
 #include "app/resources.h"
 #include "app/tform1.h"
+#include "benchtools.h"
 #include "pagegen.h"
 #include "platform/memo.h"
-#include "tags/textops.h"
 #include "scripteddialogs.h"
+#include "tags/textops.h"
 #include "tools/findinfiles.h"
 #include "tools/findreplace.h"
 
@@ -25,6 +29,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -77,19 +82,42 @@ void makePages(const QString &folder)
     }
 }
 
-// grep writes its lines to a file: given /dev/null it would stop at the first
-// match of each file.
-double grepMs(const QString &folder, const char *word)
+// A command-line tool's run over the folder, its output written to a file:
+// given /dev/null grep would stop at the first match of each file.
+double toolMs(const QString &program, QStringList arguments)
 {
     static QTemporaryDir out;
     return timedMs([&] {
-        QProcess grep;
-        grep.setStandardOutputFile(out.filePath(QStringLiteral("grep.out")));
-        grep.start(QStringLiteral("grep"),
-                   {QStringLiteral("-r"), QStringLiteral("-F"), QLatin1String(word), folder});
-        if (!grep.waitForFinished(60000))
-            qFatal("grep did not finish");
+        QProcess tool;
+        tool.setStandardOutputFile(out.filePath(QStringLiteral("tool.out")));
+        tool.start(program, arguments);
+        if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit ||
+            tool.exitCode() > 1)
+            qFatal("%s did not finish", qPrintable(program));
     });
+}
+
+struct Tool
+{
+    QString program;
+    QStringList options;
+};
+
+// The tools Orvex is measured against for a word: what finds the lines, or
+// what counts the matches for the common word, whose matches Orvex counts.
+std::vector<Tool> toolsFor(bool counted)
+{
+    std::vector<Tool> tools;
+    // ripgrep, the fastest on this machine (Debian's package "ripgrep").
+    if (!QStandardPaths::findExecutable(QStringLiteral("rg")).isEmpty())
+        tools.push_back({QStringLiteral("rg"),
+                         {QStringLiteral("--no-config"),
+                          counted ? QStringLiteral("-Fc") : QStringLiteral("-F")}});
+    else
+        std::printf("  (rg not found: apt-get install ripgrep)\n");
+    tools.push_back(
+        {QStringLiteral("grep"), {counted ? QStringLiteral("-rFc") : QStringLiteral("-rF")}});
+    return tools;
 }
 
 double findInFilesMs(tools::TFindInFilesDlg &window, const char *word, QString &status)
@@ -118,17 +146,30 @@ void findInFiles(TForm1 &form, int rounds)
     std::printf("Find in Files, %d pages of %lld KB (%lld MB), Look in: folder\n", Pages,
                 qlonglong(PageBytes / 1024), qlonglong(Pages * PageBytes / 1000000));
     for (const char *word : {RareWord, bench::SentenceWord}) {
-        std::vector<double> ours, grep;
+        const std::vector<Tool> tools = toolsFor(word != RareWord);
+        std::vector<double> ours;
+        std::vector<std::vector<double>> theirs(tools.size());
         QString status;
-        grepMs(dir.path(), word); // both read from the page cache
+        const auto run = [&](const Tool &tool) {
+            return toolMs(tool.program,
+                          tool.options + QStringList{QLatin1String(word), dir.path()});
+        };
+        for (const Tool &tool : tools)
+            run(tool); // all read from the page cache
         findInFilesMs(window, word, status);
         for (int round = 0; round < rounds; ++round) {
-            grep.push_back(grepMs(dir.path(), word));
+            for (size_t t = 0; t < tools.size(); ++t)
+                theirs[t].push_back(run(tools[t]));
             ours.push_back(findInFilesMs(window, word, status));
         }
-        const double o = median(ours), g = median(grep);
-        std::printf("  %-13s Orvex %8.1f ms   grep -r -F %8.1f ms   %.2fx   (%s)\n", word, o, g,
-                    o / g, qPrintable(status));
+        const double o = median(ours);
+        std::printf("  %-13s Orvex %8.1f ms   (%s)\n", word, o, qPrintable(status));
+        for (size_t t = 0; t < tools.size(); ++t) {
+            const double m = median(theirs[t]);
+            std::printf("  %-13s %-4s %-9s %8.1f ms   Orvex %.2fx\n", "",
+                        qPrintable(tools[t].program), qPrintable(tools[t].options.last()), m,
+                        o / m);
+        }
     }
 }
 
@@ -254,15 +295,17 @@ void replaceAll(TForm1 &form, int rounds)
 int main(int argc, char **argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QTemporaryDir folders;
+    benchtools::useFoldersOfItsOwn(folders);
     QApplication app(argc, argv);
     initResources();
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     TForm1 form(std::make_unique<ScriptedDialogs>());
     form.FirstTick = false;
     form.show();
     findInFiles(form, rounds);
+    if (QCoreApplication::arguments().contains(QStringLiteral("--files")))
+        return 0;
     regexFind(form, std::max(rounds, 11));
     replaceAll(form, std::max(rounds, 3));
     return 0;

@@ -2,6 +2,7 @@
 // with its defaults, and the part of a check the editor waits for (taking
 // the text and starting the worker) against taking the text alone.
 
+#include "benchtools.h"
 #include "pagecheck_sample.h"
 #include "platform/memo.h"
 #include "tools/pagecheck.h"
@@ -64,6 +65,8 @@ void plainTidy(const QByteArray &bytes)
 
 int main(int argc, char *argv[])
 {
+    QTemporaryDir folders; // never the user's settings or recovery files
+    benchtools::useFoldersOfItsOwn(folders);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString page = makeCheckSamplePage(PageSize);

@@ -1,7 +1,10 @@
 // Large pages: opening (bytes to document text) against a plain read, and on
 // a 10 MB page in the main window: Save, Find of a word at the end, Replace
 // All, a typed key, the tag wrap, Title and Text Color, and open-to-painted
-// with peak memory against a bare QPlainTextEdit given the same text. Every
+// with peak memory against a bare QPlainTextEdit given the same text, each
+// until the event loop is idle (the colouring and the spelling marks done,
+// the dictionary loaded). It runs in folders of its own, never with the
+// user's settings or recent list. Every
 // figure is a median, each with its reference measured in the same run. Run
 // it under a display, e.g.
 //   xvfb-run -a build/bench/bench_pages      (or QT_QPA_PLATFORM=offscreen)
@@ -10,11 +13,13 @@
 #include "benchtools.h"
 #include "documents/docinfo.h"
 #include "pagegen.h"
+#include "platform/htmlhighlighter.h"
 #include "platform/memo.h"
 #include "platform/pagecodec.h"
 #include "platform/pagefile.h"
 #include "scripteddialogs.h"
 #include "tools/findreplace.h"
+#include "tools/spelling/spellingunderline.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -61,6 +66,24 @@ void paintNow(QWidget &window)
     QCoreApplication::processEvents();
 }
 
+// Whether the editor's colouring or spelling marks still have work to do.
+bool editorPending(TMemo *memo)
+{
+    if (!memo)
+        return false;
+    if (memo->highlighter() && memo->highlighter()->hasPendingLines())
+        return true;
+    const spelling::SpellingUnderline *underline = spelling::SpellingUnderline::of(*memo);
+    return underline && underline->hasPendingWork();
+}
+
+// Paints the window and runs the event loop until the editor's work is done.
+void paintUntilIdle(QWidget &window, TMemo *memo)
+{
+    window.repaint();
+    benchtools::runUntilIdle([memo] { return editorPending(memo); });
+}
+
 // --- the two programs of open-to-painted, each in a process of its own ------
 
 int openBare(const QString &path)
@@ -72,6 +95,7 @@ int openBare(const QString &path)
     timer.start();
     editor.setPlainText(QString::fromUtf8(readAll(path)));
     paintNow(editor);
+    benchtools::runUntilIdle();
     std::printf("%.3f %ld\n", double(timer.nsecsElapsed()) / 1e6, peakMemoryKb());
     return 0;
 }
@@ -86,7 +110,7 @@ int openOrvex(const QString &path)
     QElapsedTimer timer;
     timer.start();
     form.documents().openfile(path);
-    paintNow(form);
+    paintUntilIdle(form, form.documents().currmemo);
     std::printf("%.3f %ld\n", double(timer.nsecsElapsed()) / 1e6, peakMemoryKb());
     if (form.documents().DocList.size() != 1)
         return 1;
@@ -162,8 +186,8 @@ void benchWindow(const QTemporaryDir &dir)
     form.showMaximized();
     waitExposed(form);
     form.documents().openfile(path);
-    paintNow(form);
     TMemo *memo = form.documents().currmemo;
+    paintUntilIdle(form, memo);
     std::printf("The 10 MB page in the main window (%lld bytes, %d characters)\n",
                 qlonglong(page.size()), memo->textLength());
 
@@ -205,13 +229,16 @@ void benchWindow(const QTemporaryDir &dir)
                 "(goal <= 1000 ms; %lld occurrences, one undo step: %s)\n",
                 median(replaceTimes), plainReplace, qlonglong(occurrences), oneStep ? "yes" : "NO");
 
-    // A key typed in the middle: the insert, the status tick, the repaint.
+    // A key typed in the middle: the insert, the status tick, the repaint,
+    // and all that the event loop runs after it.
     memo->setFocus();
     memo->setSelStart(memo->textLength() / 2);
+    paintUntilIdle(form, memo);
     const double key = medianMs(51, [&] {
         typeKey(memo);
         form.Timer1Timer();
         memo->viewport()->repaint();
+        benchtools::runUntilIdle([memo] { return editorPending(memo); });
     });
     QPlainTextEdit bare;
     bare.setPlainText(QString::fromUtf8(page));
@@ -224,6 +251,7 @@ void benchWindow(const QTemporaryDir &dir)
     const double bareKey = medianMs(51, [&] {
         typeKey(&bare);
         bare.viewport()->repaint();
+        benchtools::runUntilIdle();
     });
     std::printf("  Typed key           %9.3f ms   bare QPlainTextEdit     %9.3f ms   "
                 "(goal <= 5 ms)\n",
@@ -308,7 +336,7 @@ void benchOpenToPainted(const QTemporaryDir &dir, const QByteArray &program)
     }
     const double bm = median(bareMs), om = median(orvexMs);
     const double bk = median(bareKb), ok = median(orvexKb);
-    std::printf("Open to painted, 10 MB page, each in a process of its own (5 rounds)\n");
+    std::printf("Open to painted and idle, 10 MB page, each in a process of its own (5 rounds)\n");
     std::printf("  bare QPlainTextEdit %9.1f ms   peak memory %7.0f KiB\n", bm, bk);
     std::printf("  orvex               %9.1f ms   peak memory %7.0f KiB\n", om, ok);
     std::printf("  ratio time %.2f (goal <= 1.20), memory %.2f (goal <= 1.20)\n", om / bm, ok / bk);
@@ -318,14 +346,18 @@ void benchOpenToPainted(const QTemporaryDir &dir, const QByteArray &program)
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    if (argc == 3 && qstrcmp(argv[1], "--open-bare") == 0)
+    if (argc == 3 && qstrcmp(argv[1], "--open-bare") == 0) {
+        QApplication app(argc, argv);
         return openBare(QString::fromLocal8Bit(argv[2]));
-    if (argc == 3 && qstrcmp(argv[1], "--open-orvex") == 0)
+    }
+    if (argc == 3 && qstrcmp(argv[1], "--open-orvex") == 0) {
+        QApplication app(argc, argv);
         return openOrvex(QString::fromLocal8Bit(argv[2]));
+    }
     QTemporaryDir dir;
-    if (!dir.isValid())
-        qFatal("no temporary folder");
+    // The children inherit the folders.
+    benchtools::useFoldersOfItsOwn(dir);
+    QApplication app(argc, argv);
     benchOpening(dir);
     benchWindow(dir);
     benchOpenToPainted(dir, QCoreApplication::applicationFilePath().toLocal8Bit());

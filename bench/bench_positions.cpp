@@ -2,6 +2,7 @@
 // document: the editor's block index against the plain binary search over
 // block numbers, on a short and a long page, and prints the medians.
 
+#include "benchtools.h"
 #include "platform/memo.h"
 #include "qtpositionreference.h"
 
@@ -71,6 +72,8 @@ Figures measure(TMemo &memo, const std::vector<int> &positions)
 
 int main(int argc, char **argv)
 {
+    QTemporaryDir folders; // never the user's settings or recovery files
+    benchtools::useFoldersOfItsOwn(folders);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

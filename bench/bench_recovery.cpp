@@ -7,6 +7,7 @@
 //   bench_recovery [keystrokes]
 
 #include "app/recovery.h"
+#include "benchtools.h"
 #include "platform/memo.h"
 
 #include <QApplication>
@@ -83,6 +84,8 @@ std::vector<double> typeKeys(TMemo &memo, int keystrokes)
 
 int main(int argc, char *argv[])
 {
+    QTemporaryDir folders; // never the user's settings or recovery files
+    benchtools::useFoldersOfItsOwn(folders);
     QApplication app(argc, argv);
     const int keystrokes = argc > 1 ? std::max(10, atoi(argv[1])) : 400;
     QTextStream out(stdout);

@@ -5,6 +5,7 @@
 // disk that both saves do. The median of each, measured in the same run.
 //   bench_save [rounds]
 #include "app/recovery.h"
+#include "benchtools.h"
 #include "pagegen.h"
 #include "platform/filesave.h"
 
@@ -55,6 +56,8 @@ void save(const QString &path, const QByteArray &bytes, orvex::SafetyCopies *cop
 
 int main(int argc, char **argv)
 {
+    QTemporaryDir folders; // never the user's settings or recovery files
+    benchtools::useFoldersOfItsOwn(folders);
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
     QTemporaryDir dir;

@@ -1,11 +1,15 @@
 // Spelling benchmark: stepping through a 1 MB page in the Spelling window to
 // its end (the time spent finding misspelled words, against reading the
 // page's text words alone), typed keys in the 10 MB page with "Check
-// spelling as I type" on and off, and opening the 10 MB page with and
-// without the underline.
+// spelling as I type" on and off, and opening pages of 32 KB (in French),
+// 1 MB and 10 MB with and without the underline: from the text set until
+// the underline's work is done and the event loop is idle, the dictionary's
+// load inside the clock (a Spelling of its own each time, as at start-up),
+// with the time the first marks showed.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_spelling [rounds]
 
+#include "benchtools.h"
 #include "pagegen.h"
 #include "platform/memo.h"
 #include "platform/pagecodec.h"
@@ -14,6 +18,7 @@
 #include "tools/spelling/spellingwindow.h"
 #include "tools/spelling/textwords.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -21,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 using orvex::TMemo;
@@ -49,11 +55,31 @@ void settle()
         QCoreApplication::processEvents();
 }
 
-QString pageText(qsizetype bytes)
+QString pageText(qsizetype bytes, const QByteArray &language = {})
 {
-    return orvex::pagecodec::readPage(orvex::bench::generatePage(bytes),
-                                      orvex::pagecodec::Breaks::CrLf)
-        .decoded.text;
+    QByteArray page = orvex::bench::generatePage(bytes);
+    if (!language.isEmpty())
+        page.replace("<HTML>", "<HTML lang=\"" + language + "\">");
+    return orvex::pagecodec::readPage(page, orvex::pagecodec::Breaks::CrLf).decoded.text;
+}
+
+// Runs the event loop until nothing is posted or due and the underline, if
+// any, has no work left; notes when its first marks showed.
+void untilIdle(SpellingUnderline *underline, const QElapsedTimer &clock, double *firstMarksMs)
+{
+    for (;;) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (underline && firstMarksMs && *firstMarksMs < 0 && !underline->marks().isEmpty())
+            *firstMarksMs = clock.nsecsElapsed() / 1e6;
+        if (!underline || !underline->hasPendingWork()) {
+            // Nothing more comes within a few milliseconds: idle.
+            if (!QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents))
+                return;
+            continue;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
 }
 
 struct WindowRun
@@ -97,23 +123,39 @@ double textWordsMs(const QString &page)
     return ms;
 }
 
+struct OpenTimes
+{
+    double idleMs;
+    double firstMarksMs = -1; // from the text set; -1 without marks
+};
+
 // As the program opens a file: the text into a new editor with colouring,
-// the underline attached when its tab is shown, until the events settle.
-double openMs(const QString &page, Spelling *spelling)
+// the underline attached when its tab is shown, with a Spelling of its own
+// whose dictionary loads when the page asks for it, until idle.
+OpenTimes openMs(const QString &page, bool underlined, const QString &personalList)
 {
     TMemo editor;
     editor.resize(900, 700);
     editor.setColouring(true);
     editor.show();
     settle();
+    std::unique_ptr<Spelling> spelling;
+    OpenTimes times;
     QElapsedTimer clock;
     clock.start();
+    SpellingUnderline *underline = nullptr;
+    if (underlined)
+        spelling = std::make_unique<Spelling>(systemDictionaryFolders(), personalList,
+                                              QStringLiteral("en_US"));
     editor.setText(page);
     if (spelling)
-        new SpellingUnderline(editor, *spelling);
+        underline = new SpellingUnderline(editor, *spelling);
     editor.repaint();
-    settle();
-    return clock.nsecsElapsed() / 1e6;
+    untilIdle(underline, clock, &times.firstMarksMs);
+    times.idleMs = clock.nsecsElapsed() / 1e6;
+    if (underline && underline->marks().isEmpty())
+        std::printf("(no marks shown)\n");
+    return times;
 }
 
 struct KeyTimes
@@ -167,6 +209,8 @@ KeyTimes typedKeys(const QString &page, Spelling *spelling, int keys)
 
 int main(int argc, char **argv)
 {
+    QTemporaryDir folders;
+    benchtools::useFoldersOfItsOwn(folders);
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     QTemporaryDir data;
@@ -182,9 +226,9 @@ int main(int argc, char **argv)
     int stops = 0;
     for (int round = 0; round < rounds; ++round) {
         // A fresh checker each round: no verdicts kept from the last.
+        // (its dictionary loads when the window asks for it, inside the clock)
         Spelling fresh(systemDictionaryFolders(), data.filePath(QStringLiteral("words.txt")),
                        QStringLiteral("en_US"));
-        fresh.checker(QStringLiteral("en_US"));
         const WindowRun run = throughTheWindow(fresh, page1, SuggestedStops);
         finding.push_back(run.findingMs);
         suggesting.push_back(run.suggestingMs);
@@ -204,16 +248,30 @@ int main(int argc, char **argv)
     std::printf("  the whole run with the window: median %.1f ms\n", median(wall));
 
     const QString page10 = pageText(orvex::bench::Page10M);
-    std::vector<double> bare, underlined;
-    for (int round = 0; round < rounds; ++round) {
-        bare.push_back(openMs(page10, nullptr));
-        underlined.push_back(openMs(page10, &spelling));
+    const QString personal = data.filePath(QStringLiteral("words.txt"));
+    const struct
+    {
+        const char *name;
+        QString text;
+    } pages[] = {{"32 KB, lang=\"fr\"", pageText(orvex::bench::Page32K, "fr")},
+                 {"1 MB, lang=\"fr\"", pageText(orvex::bench::Page1M, "fr")},
+                 {"10 MB", page10}};
+    std::printf("Open to idle (the underline's work done, its dictionary loaded inside the"
+                " clock), %d rounds:\n",
+                rounds);
+    for (const auto &page : pages) {
+        std::vector<double> bare, underlined, marks;
+        for (int round = 0; round < rounds; ++round) {
+            bare.push_back(openMs(page.text, false, personal).idleMs);
+            const OpenTimes on = openMs(page.text, true, personal);
+            underlined.push_back(on.idleMs);
+            marks.push_back(on.firstMarksMs);
+        }
+        std::printf("  %-18s colouring only %8.1f ms   with the underline %8.1f ms (first marks"
+                    " %6.1f ms)   ratio %.3f\n",
+                    page.name, median(bare), median(underlined), median(marks),
+                    median(underlined) / median(bare));
     }
-    std::printf("10 MB page (%lld characters), open to idle, %d rounds:\n",
-                static_cast<long long>(page10.size()), rounds);
-    std::printf("  reference, colouring only:  median %.1f ms\n", median(bare));
-    std::printf("  with the spelling underline: median %.1f ms, ratio %.3f (goal <= 1.05)\n",
-                median(underlined), median(underlined) / median(bare));
 
     const KeyTimes off = typedKeys(page10, nullptr, 300);
     const KeyTimes on = typedKeys(page10, &spelling, 300);

@@ -1,87 +1,127 @@
-// Start-up benchmark: runs the program's start-up and a bare Qt window in
-// turns, and prints the median time from process start to the window shown
-// and the peak memory of each, with the ratios. Run it under a display
-// (for example xvfb-run -a build/bench/bench_startup).
+// Start-up benchmark: the program and a bare Qt window with a plain text
+// editor, in turns, each in processes of its own, from process start until
+// the window is shown, the page (if any) painted and the process idle
+// (nothing pending, spelling marks done with their dictionary loaded, no CPU
+// for 500 ms): with no page and with generated pages of 32 KB, 1 MB and
+// 10 MB in French (lang="fr", with accented words), "Check spelling as I
+// type" on as by default. Prints the medians of the time, the peak memory
+// and when the first spelling marks showed after the page, with the ratios;
+// then the CPU used and the paints made in 10 s of idle with no document.
+// Each child reports its own figures and ends without its exit's clean-up.
+// Run it under a display (for example xvfb-run -a build/bench/bench_startup).
+#include "benchtools.h"
+#include "pagegen.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include <ctime>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
 struct Run
 {
-    double ms;
-    long maxRssKb;
+    double idleMs = 0;
+    double shownMs = 0;
+    double marksMs = -1;
+    double peakMiB = 0;
+    double idleCpuMs = 0;
+    int idlePaints = 0;
 };
 
-Run runOnce(const QByteArray &program)
+qint64 monotonicNs()
 {
-    char *argv[] = {const_cast<char *>(program.constData()), nullptr};
-    QElapsedTimer clock;
-    clock.start();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.constData(), nullptr, nullptr, argv, environ) != 0) {
-        std::perror("posix_spawn");
-        std::exit(1);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const double ms = double(clock.nsecsElapsed()) / 1e6;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed\n", program.constData());
-        std::exit(1);
-    }
-    return {ms, usage.ru_maxrss};
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-template <typename T> T median(std::vector<T> values)
+Run runOnce(const QByteArray &program, const QByteArray &page)
 {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    qputenv("ORVEX_BENCH_LAUNCH_NS", QByteArray::number(monotonicNs()));
+    const QList<QByteArray> figures =
+        benchtools::runPrinting(program, page.isEmpty() ? nullptr : page.constData(), {})
+            .trimmed()
+            .split(' ');
+    Run run;
+    run.idleMs = figures.value(0).toDouble();
+    run.shownMs = figures.value(1).toDouble();
+    run.marksMs = figures.value(2).toDouble();
+    run.peakMiB = figures.value(3).toDouble() / 1024;
+    run.idleCpuMs = figures.value(4).toDouble();
+    run.idlePaints = figures.value(5).toInt();
+    return run;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    QTemporaryDir folders; // the programs read no settings of the user's
+    const QString config = benchtools::useFoldersOfItsOwn(folders);
+    // A page on the command line opens without the about window first.
+    benchtools::writeAll(QDir(config).filePath(QStringLiteral("orvex16.ini")),
+                         "[Start-up]\nShowAboutWindow=0\n");
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 21;
+    const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 9;
     const QString dir = QCoreApplication::applicationDirPath();
     const QByteArray bare = QDir(dir).filePath(QStringLiteral("bare_window")).toLocal8Bit();
     const QByteArray orvex = QDir(dir).filePath(QStringLiteral("orvex_window")).toLocal8Bit();
 
-    QTemporaryDir config; // the program reads no settings of the user's
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-
-    runOnce(bare); // warm the caches for both
-    runOnce(orvex);
-    std::vector<double> bareMs, orvexMs;
-    std::vector<long> bareKb, orvexKb;
-    for (int i = 0; i < rounds; ++i) {
-        const Run b = runOnce(bare);
-        const Run o = runOnce(orvex);
-        bareMs.push_back(b.ms);
-        bareKb.push_back(b.maxRssKb);
-        orvexMs.push_back(o.ms);
-        orvexKb.push_back(o.maxRssKb);
+    const struct
+    {
+        const char *name;
+        qsizetype bytes;
+    } sizes[] = {{"no page", 0},
+                 {"32 KB", orvex::bench::Page32K},
+                 {"1 MB", orvex::bench::Page1M},
+                 {"10 MB", orvex::bench::Page10M}};
+    std::printf("Launch to idle, medians of %d alternating rounds, pages in French"
+                " (lang=\"fr\"), spelling as you type on\n",
+                rounds);
+    std::printf("  %-8s %22s   %22s   %-19s %s\n", "page", "plain QPlainTextEdit", "Orvex",
+                "ratio time / memory", "first marks after the page shown");
+    for (const auto &size : sizes) {
+        QByteArray path;
+        if (size.bytes > 0) {
+            QByteArray page = orvex::bench::generatePage(size.bytes);
+            page.replace("<HTML>", "<HTML lang=\"fr\">");
+            path = folders.filePath(QStringLiteral("page-%1.htm").arg(size.bytes)).toLocal8Bit();
+            benchtools::writeAll(QString::fromLocal8Bit(path), page);
+        }
+        runOnce(bare, path); // warm the caches for both
+        runOnce(orvex, path);
+        std::vector<double> bareMs, orvexMs, bareMiB, orvexMiB, marks;
+        for (int i = 0; i < rounds; ++i) {
+            const Run b = runOnce(bare, path);
+            const Run o = runOnce(orvex, path);
+            bareMs.push_back(b.idleMs);
+            bareMiB.push_back(b.peakMiB);
+            orvexMs.push_back(o.idleMs);
+            orvexMiB.push_back(o.peakMiB);
+            if (o.marksMs >= 0)
+                marks.push_back(o.marksMs - o.shownMs);
+        }
+        const double bm = benchtools::median(bareMs), om = benchtools::median(orvexMs);
+        const double bk = benchtools::median(bareMiB), ok = benchtools::median(orvexMiB);
+        if (om < 0) {
+            std::printf("  %-8s %8.1f ms %7.1f MiB   never idle %7.1f MiB   %5s / %5.2f", size.name,
+                        bm, bk, ok, "-", ok / bk);
+        } else {
+            std::printf("  %-8s %8.1f ms %7.1f MiB   %8.1f ms %7.1f MiB   %5.2f / %5.2f", size.name,
+                        bm, bk, om, ok, om / bm, ok / bk);
+        }
+        if (!marks.empty())
+            std::printf("         %6.1f ms", benchtools::median(marks));
+        std::printf("\n");
+        std::fflush(stdout);
     }
-    const double bm = median(bareMs), om = median(orvexMs);
-    const long bk = median(bareKb), ok = median(orvexKb);
-    std::printf("rounds: %d\n", rounds);
-    std::printf("bare Qt window:  median %.1f ms, peak memory %ld KiB\n", bm, bk);
-    std::printf("orvex:           median %.1f ms, peak memory %ld KiB\n", om, ok);
-    std::printf("ratio time %.2f (goal <= 1.10), memory %.2f (goal <= 1.30)\n", om / bm,
-                double(ok) / double(bk));
+    qputenv("ORVEX_BENCH_IDLE_SECONDS", "10");
+    const Run idle = runOnce(orvex, {});
+    std::printf("Idle with no document, 10 s after start-up: %.1f ms of CPU, %d paints\n",
+                idle.idleCpuMs, idle.idlePaints);
     return 0;
 }

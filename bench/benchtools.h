@@ -3,14 +3,18 @@
 // Small helpers the benchmark programs share: medians, peak memory, whole
 // files and waiting for a window to show.
 
+#include <QAbstractEventDispatcher>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include <spawn.h>
@@ -60,8 +64,8 @@ inline void writeAll(const QString &path, const QByteArray &bytes)
         qFatal("cannot write %s", qPrintable(path));
 }
 
-// Runs `program mode argument` and returns what it printed; a failed run
-// ends the benchmark.
+// Runs `program mode argument` (either may be left out) and returns what it
+// printed; a failed run ends the benchmark.
 inline QByteArray runPrinting(const QByteArray &program, const char *mode,
                               const QByteArray &argument)
 {
@@ -73,7 +77,8 @@ inline QByteArray runPrinting(const QByteArray &program, const char *mode,
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     char *argv[] = {const_cast<char *>(program.constData()), const_cast<char *>(mode),
-                    const_cast<char *>(argument.constData()), nullptr};
+                    argument.isEmpty() ? nullptr : const_cast<char *>(argument.constData()),
+                    nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ) != 0)
         qFatal("posix_spawn");
@@ -89,6 +94,45 @@ inline QByteArray runPrinting(const QByteArray &program, const char *mode,
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         qFatal("%s %s %s failed", program.constData(), mode, argument.constData());
     return printed;
+}
+
+// Points every per-user folder of this process and its children at a
+// folder of the benchmark's own: the program then reads and writes no
+// settings, recent list, recovery files or caches of the user's, and talks to
+// no other running Orvex (the socket of the one program for every window
+// lives in the runtime folder). Returns the settings folder.
+inline QString useFoldersOfItsOwn(const QTemporaryDir &dir)
+{
+    if (!dir.isValid())
+        qFatal("no temporary folder");
+    const auto point = [&dir](const char *variable, const char *name) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QDir().mkpath(path);
+        qputenv(variable, path.toLocal8Bit());
+        return path;
+    };
+    const QString config = point("XDG_CONFIG_HOME", "config");
+    point("XDG_STATE_HOME", "state");
+    point("XDG_DATA_HOME", "data");
+    point("XDG_CACHE_HOME", "cache");
+    const QString runtime = point("XDG_RUNTIME_DIR", "runtime");
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return config;
+}
+
+// Runs the event loop until it is idle: nothing posted, no timer due, and
+// `pending` (work on a worker thread whose answer is awaited) false.
+inline void runUntilIdle(const std::function<bool()> &pending = {})
+{
+    for (;;) {
+        QCoreApplication::sendPostedEvents();
+        if (QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents))
+            continue;
+        if (!pending || !pending())
+            return;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
 }
 
 inline void waitExposed(QWidget &window)

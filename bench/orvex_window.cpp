@@ -1,26 +1,53 @@
 // The program's start-up as the benchmark measures it: everything main()
-// does, quitting once the main window is shown.
+// does, with the page (if any) on the command line, until idle.
 #include "app/commandline.h"
 #include "app/startup.h"
 #include "app/tform1.h"
+#include "platform/htmlhighlighter.h"
+#include "platform/memo.h"
 #include "startup_probe.h"
+#include "tools/spelling/spellingunderline.h"
 
 #include <QApplication>
 #include <QDir>
+
+using namespace orvex;
 
 int main(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    const orvex::CommandLine commandLine = orvex::parseCommandLine(arguments, QDir::currentPath());
-    orvex::nameApplication();
+    const CommandLine commandLine = parseCommandLine(arguments, QDir::currentPath());
+    nameApplication();
     QApplication app(argc, argv);
-    orvex::Startup program(commandLine, !qEnvironmentVariableIsSet("NOICONS"));
+    Startup program(commandLine, !qEnvironmentVariableIsSet("NOICONS"));
     if (program.handedOver())
         return 0;
-    program.form().FirstTick = false; // the about window comes after the main window is shown
     program.showMainWindow();
-    quitWhenShown(program.form());
-    return app.exec();
+    TForm1 &form = program.form();
+    const bool page = argc > 1;
+    const auto underline = [&form]() -> spelling::SpellingUnderline * {
+        TMemo *memo = form.documents().currmemo;
+        return memo ? spelling::SpellingUnderline::of(*memo) : nullptr;
+    };
+    startupprobe::Watch watch;
+    watch.shown = [&form, page] {
+        return form.windowHandle() && form.windowHandle()->isExposed() &&
+               (!page || form.documents().currmemo);
+    };
+    watch.pending = [&form, underline] {
+        TMemo *memo = form.documents().currmemo;
+        if (!memo)
+            return false;
+        const spelling::SpellingUnderline *marks = underline();
+        return (memo->highlighter() && memo->highlighter()->hasPendingLines()) ||
+               (marks && marks->hasPendingWork());
+    };
+    watch.marked = [underline] {
+        const spelling::SpellingUnderline *marks = underline();
+        return marks && !marks->marks().isEmpty();
+    };
+    watch.idleSeconds = qEnvironmentVariableIntValue("ORVEX_BENCH_IDLE_SECONDS");
+    return startupprobe::reportWhenIdle(watch);
 }

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void yesThenCancelledSaveDialogKeepsTheDocument();
     void firstActivationKeepsFocusWhereItIs();
     void statusLine();
+    void idleWindowWithoutDocumentRepaintsNothing();
     void commandLineFilesOpenAfterAboutWindow();
     void manyFailedFilesAreToldInOneMessage();
     void longMessageScrollsInAWindowOfUsualSize();
@@ -207,6 +208,41 @@ void TestDocuments::closingMovesCurrentIndex()
     form().Timer1Timer();
     QCOMPARE(child<QLabel>(form(), "Label2")->text(), QStringLiteral("No Document"));
     QVERIFY(child<QLabel>(form(), "Label1")->text().isEmpty());
+}
+
+// The status line is refreshed by a timer; with no document nothing changes
+// and nothing is painted, and the timer rests.
+void TestDocuments::idleWindowWithoutDocumentRepaintsNothing()
+{
+    form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    QTest::qWait(300); // the first paints and ticks
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    qApp->installEventFilter(&counter);
+    for (int tick = 0; tick < 10; ++tick) {
+        form().Timer1Timer();
+        QCoreApplication::processEvents();
+    }
+    QTest::qWait(500);
+    qApp->removeEventFilter(&counter);
+    QCOMPARE(counter.paints, 0);
+    // The timer itself rests until a document is current, then follows it.
+    auto *timer = form().findChild<QTimer *>(QStringLiteral("Timer1"));
+    QVERIFY(!timer->isActive());
+    m_fixture->addDocument(QStringLiteral("<p>a</p>"));
+    QVERIFY(timer->isActive());
+    QTRY_COMPARE(child<QLabel>(form(), "Label2")->text(), QString());
+    form().Close1Click();
+    QTRY_COMPARE(child<QLabel>(form(), "Label2")->text(), QStringLiteral("No Document"));
+    QTRY_VERIFY(!timer->isActive());
 }
 
 void TestDocuments::closePrompt_data()

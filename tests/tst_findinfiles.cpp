@@ -25,6 +25,8 @@
 using namespace orvex;
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(orvex::search::Options)
+
 class TestFindInFiles : public QObject
 {
     Q_OBJECT
@@ -35,6 +37,8 @@ private Q_SLOTS:
     void replacementIsWrittenAsASaveWritesIt();
     void nameFilter_data();
     void nameFilter();
+    void countsFromTheBytesAgreeWithTheSearchedText_data();
+    void countsFromTheBytesAgreeWithTheSearchedText();
     void findAndReplaceOverAFolder();
     void fileChangedBeforeTheReplacementIsLeftAlone();
     void aNameThatIsNotUtf8IsListedAsSkipped();
@@ -171,6 +175,58 @@ void TestFindInFiles::nameFilter()
     QFETCH(QString, name);
     QFETCH(bool, matches);
     QCOMPARE(filesearch::NameFilter(filter).matches(name), matches);
+}
+
+void TestFindInFiles::countsFromTheBytesAgreeWithTheSearchedText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<search::Options>("options");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("problem");
+    const search::Options exact;
+    const QByteArray ascii = "<p>orvex, Orvex\r\nand orvexorvex\rorvex\n&eacute;orvex";
+    QTest::newRow("ASCII, all three line ends") << ascii << u"orvex"_s << exact << 5 << QString();
+    QTest::newRow("no overlaps") << QByteArray("aaaaa") << u"aa"_s << exact << 2 << QString();
+    QTest::newRow("none") << ascii << u"zyzzyva"_s << exact << 0 << QString();
+    QTest::newRow("whole words") << ascii << u"orvex"_s << search::Options{true, true, false} << 3
+                                 << QString();
+    QTest::newRow("any case") << ascii << u"ORVEX"_s << search::Options{false, false, false} << 6
+                              << QString();
+    QTest::newRow("a NUL byte") << QByteArray("orvex\0orvex", 11) << u"orvex"_s << exact << 0
+                                << u"binary file"_s;
+    QTest::newRow("Windows-1252 letters")
+        << QByteArray("caf\xe9 orvex \xe9orvex") << u"orvex"_s << exact << 2 << QString();
+    QTest::newRow("UTF-8 letters")
+        << QByteArray("caf\xc3\xa9 orvex\xc3\xa9orvex") << u"orvex"_s << exact << 2 << QString();
+    QTest::newRow("UTF-16") << inCodec(u"orvex and orvex"_s, "UTF-16LE", true) << u"orvex"_s
+                            << exact << 2 << QString();
+    QTest::newRow("Shift_JIS declared, ASCII text")
+        << QByteArray("<meta charset=\"shift_jis\">orvex orvex") << u"orvex"_s << exact << 2
+        << QString();
+}
+
+// A file's matches counted from its bytes, once no more hits are listed,
+// are those the search of its decoded text counts.
+void TestFindInFiles::countsFromTheBytesAgreeWithTheSearchedText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, find);
+    QFETCH(search::Options, options);
+    QFETCH(int, count);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.html"_s);
+    writeFileBytes(path, bytes);
+    const search::Pattern pattern(find, options);
+    const filesearch::FileResult listed = filesearch::searchFile(path, pattern);
+    const filesearch::FileResult counted = filesearch::searchFile(path, pattern, 0);
+    QCOMPARE(listed.count, count);
+    QCOMPARE(listed.problem, problem);
+    QCOMPARE(counted.count, count);
+    QCOMPARE(counted.problem, problem);
+    QVERIFY(counted.hits.isEmpty());
+    QCOMPARE(counted.digest, listed.digest);
 }
 
 void TestFindInFiles::findAndReplaceOverAFolder()

@@ -170,6 +170,8 @@ private Q_SLOTS:
     void dictionaryCutShort();
     void specialDictionaryFiles_data();
     void specialDictionaryFiles();
+    void underlineMarksWhatHunspellMarks_data();
+    void underlineMarksWhatHunspellMarks();
     void underlineMarksShownLinesOnly();
     void underlineIsDrawnUnderTheWord_data();
     void underlineIsDrawnUnderTheWord();
@@ -178,8 +180,8 @@ private Q_SLOTS:
     void keyInALineMarksAsAWholeWalk();
     void aMarkShowsInTheKeysOwnPaint();
     void underlineFollowsOptions();
-    void dictionaryLoadsAhead_data();
-    void dictionaryLoadsAhead();
+    void dictionariesLoadForPagesOnly();
+    void pageDictionaryLoadsWhileThePageShows();
     void spellingFromTheMainWindow();
 };
 
@@ -464,6 +466,79 @@ void TestSpelling::changeAllIsOneUndoStep()
     QVERIFY(!window.current());
     editor.undo();
     QCOMPARE(editor.toPlainText(), before);
+}
+
+// Generated text: words of the language, some with a letter doubled or two
+// swapped, in short paragraphs, the same for the same seed.
+QString generatedText(const QStringList &words, quint32 seed)
+{
+    QString text;
+    for (int line = 0; line < 8; ++line) {
+        text += u"<p>"_s;
+        for (int i = 0; i < 9; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            QString word = words[int((seed >> 8) % quint32(words.size()))];
+            // (an entity is left whole)
+            switch (word.contains(u'&') ? 3 : (seed >> 20) % 4) {
+            case 0:
+                word.insert(int((seed >> 4) % quint32(word.size())), word.back());
+                break;
+            case 1:
+                if (word.size() > 3)
+                    std::swap(word[1], word[2]);
+                break;
+            default:
+                break;
+            }
+            text += word + (i == 8 ? u""_s : u" "_s);
+        }
+        text += u"</p>\n"_s;
+    }
+    return text;
+}
+
+void TestSpelling::underlineMarksWhatHunspellMarks_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("page");
+    const QStringList english{u"house"_s, u"colour"_s, u"quickly"_s, u"caf&eacute;"_s,
+                              u"naïve"_s, u"résumé"_s, u"garden"_s,  u"Orvex"_s,
+                              u"don't"_s, u"window"_s, u"THE"_s,     u"editor"_s};
+    const QStringList french{u"maison"_s,  u"été"_s,         u"garçon"_s, u"&eacute;l&egrave;ve"_s,
+                             u"château"_s, u"l'école"_s,     u"œuvre"_s,  u"naïf"_s,
+                             u"Noël"_s,    u"aujourd'hui"_s, u"PARIS"_s,  u"fenêtre"_s};
+    for (quint32 seed : {1u, 2u}) {
+        QTest::addRow("English %u", seed)
+            << u"en_US"_s << u"<html lang=\"en\">\n"_s + generatedText(english, seed);
+        QTest::addRow("French %u", seed)
+            << u"fr"_s << u"<html lang=\"fr\">\n"_s + generatedText(french, seed);
+    }
+}
+
+// The words the underline marks are those the hunspell program lists, in
+// their order, with the page's own language.
+void TestSpelling::underlineMarksWhatHunspellMarks()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, page);
+    SpellingFixture fixture;
+    TMemo editor;
+    editor.resize(900, 700);
+    editor.setText(page);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    auto *underline = new SpellingUnderline(editor, *fixture.spelling);
+    underline->finishPending();
+    QStringList marked;
+    for (const QTextEdit::ExtraSelection &mark : underline->marks())
+        marked << mark.cursor.selectedText();
+    const QStringList expected = hunspellMisspelled(oracleWords(page), lang);
+    QVERIFY(!expected.isEmpty());
+    // The marks cover the page's source, where an entity stands for its letter.
+    QStringList shown;
+    for (QString word : std::as_const(marked))
+        shown << word.replace(u"&eacute;"_s, u"é"_s).replace(u"&egrave;"_s, u"è"_s);
+    QCOMPARE(shown, expected);
 }
 
 void TestSpelling::missingDictionary()
@@ -956,38 +1031,38 @@ void TestSpelling::underlineFollowsOptions()
     QVERIFY(underline->marks().isEmpty());
 }
 
-void TestSpelling::dictionaryLoadsAhead_data()
+// No dictionary loads before a page needs one, and a page in French loads
+// the French one alone, not the locale's besides.
+void TestSpelling::dictionariesLoadForPagesOnly()
 {
-    QTest::addColumn<bool>("asYouType");
-    QTest::addColumn<QString>("chosen");
-    QTest::addColumn<QString>("ahead");
-    QTest::newRow("the locale's") << true << QString() << u"en_US"_s;
-    QTest::newRow("the chosen one") << true << u"fr"_s << u"fr"_s;
-    QTest::newRow("not checked as typed") << false << u"fr"_s << QString();
+    FormFixture fixture;
+    Spelling &spelling = fixture.form->spelling();
+    QSignalSpy ready(&spelling, &Spelling::checkerReady);
+    QVERIFY(!ready.wait(300));
+    QCOMPARE(spelling.requestedLanguages(), QStringList());
+    fixture.addDocument(u"<html lang=\"fr\"><p>bonjour le mnode</p>"_s);
+    QVERIFY(ready.wait(30000));
+    QCOMPARE(spelling.requestedLanguages(), QStringList{u"fr"_s});
 }
 
-// Only the dictionary loaded ahead is ready without a turn of the event loop.
-void TestSpelling::dictionaryLoadsAhead()
+// The load starts with the underline, before the page's first paint and the
+// underline's first slice; an empty editor asks for nothing.
+void TestSpelling::pageDictionaryLoadsWhileThePageShows()
 {
-    QFETCH(bool, asYouType);
-    QFETCH(QString, chosen);
-    QFETCH(QString, ahead);
     SpellingFixture fixture;
-    fixture.spelling->setSettings({asYouType, chosen});
-    QSignalSpy ready(fixture.spelling.get(), &Spelling::checkerReady);
-    fixture.spelling->loadDefaultAhead();
-    if (!ahead.isEmpty())
-        QVERIFY(ready.wait(30000));
-    for (const QString &language : {u"en_US"_s, u"fr"_s})
-        QCOMPARE(fixture.spelling->checkerWhenReady(language) != nullptr, language == ahead);
+    fixture.spelling->setSettings({true, QString()});
+    TMemo empty;
+    new SpellingUnderline(empty, *fixture.spelling);
+    QCOMPARE(fixture.spelling->requestedLanguages(), QStringList());
+    TMemo editor;
+    editor.setText(u"<html lang=\"fr\"><p>bonjour</p>"_s);
+    new SpellingUnderline(editor, *fixture.spelling);
+    QCOMPARE(fixture.spelling->requestedLanguages(), QStringList{u"fr"_s});
 }
 
 void TestSpelling::spellingFromTheMainWindow()
 {
     FormFixture fixture;
-    // The dictionary of the locale loads beside the start-up.
-    QSignalSpy ready(&fixture.form->spelling(), &Spelling::checkerReady);
-    QVERIFY(ready.wait(30000));
     QCOMPARE(child<QAction>(*fixture.form, "Spelling1")->shortcut(), QKeySequence(Qt::Key_F7));
     QCOMPARE(child<QAction>(*fixture.form, "Spelling1")->text(), u"&Spelling..."_s);
     fixture.addDocument(u"<html lang=\"en\"><p>teh wrold</p>"_s);

@@ -12,6 +12,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
+#include <sys/stat.h>
 #include <vector>
 
 #include <dirent.h>
@@ -100,24 +102,94 @@ bool asciiSafe(const QString &encoding)
     return !encodings::isUtf16(encoding) && !unsafe.contains(encoding);
 }
 
-// Whether the file cannot hold a match, seen from its bytes alone: an ASCII
-// text that every match holds is not among them. Such a file is neither
-// decoded nor searched further (most files of a folder).
-bool cannotMatch(QByteArrayView bytes, const search::Pattern &pattern)
+// The bytes every match holds as they are, in an encoding where an ASCII
+// byte is always that character: the literal find text when it is all ASCII
+// and has no line break; empty otherwise.
+QByteArray asciiLiteral(const search::Pattern &pattern)
 {
     const std::optional<QString> literal = pattern.literal();
-    if (!literal || literal->contains(u'\n'))
-        return false;
+    if (!literal || literal->contains(u'\n') || literal->contains(u'\r'))
+        return {};
     for (const QChar c : *literal) {
         if (c.unicode() >= 0x80)
-            return false;
+            return {};
     }
-    if (!asciiSafe(pagecodec::detectEncoding(bytes).encoding))
-        return false;
+    return literal->toLatin1();
+}
+
+// glibc's memmem skips through the bytes far faster than a byte-by-byte
+// search.
+const char *findBytes(QByteArrayView bytes, QByteArrayView needle, qsizetype from = 0)
+{
+    return static_cast<const char *>(memmem(bytes.data() + from, size_t(bytes.size() - from),
+                                            needle.data(), size_t(needle.size())));
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    // Eight bytes at a time: no byte of the word has its high bit set.
+    quint64 any = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        quint64 word;
+        memcpy(&word, bytes.data() + i, sizeof word);
+        any |= word;
+    }
+    for (; i < bytes.size(); ++i)
+        any |= quint64(uchar(bytes[i]));
+    return (any & 0x8080808080808080ULL) == 0;
+}
+
+// What the bytes alone tell of the matches, before any decoding.
+enum class RawVerdict {
+    CannotMatch, // no match: the file is neither decoded nor searched further
+    Counted,     // counted in the bytes, as the decoded text would count them
+    Decode,      // the file is decoded and searched
+};
+
+// A file whose bytes lack the ASCII text every match holds cannot match
+// (most files of a folder). The matches of an exact pattern are counted in
+// the bytes when no hit is listed and the file is all ASCII without NUL: it
+// then decodes to the same characters in any ASCII-safe encoding (never a
+// binary file), and line ends, which the searched text makes LFs, are not
+// in the pattern.
+RawVerdict rawVerdict(QByteArrayView bytes, const search::Pattern &pattern, int maxHits, int &count)
+{
+    const QByteArray literal = asciiLiteral(pattern);
+    if (literal.isEmpty() || !asciiSafe(pagecodec::detectEncoding(bytes).encoding))
+        return RawVerdict::Decode;
     // A NUL byte makes a binary file, which is reported as such.
-    if (bytes.contains('\0'))
-        return false;
-    return !bytes.contains(literal->toLatin1());
+    if (memchr(bytes.data(), 0, size_t(bytes.size())))
+        return RawVerdict::Decode;
+    const char *at = findBytes(bytes, literal);
+    if (!at)
+        return RawVerdict::CannotMatch;
+    if (maxHits > 0 || !pattern.options().isExact() || !isAscii(bytes))
+        return RawVerdict::Decode;
+    // Without overlaps, as the search of the text finds them.
+    count = 0;
+    for (; at; at = findBytes(bytes, literal, at - bytes.data() + literal.size()))
+        ++count;
+    return RawVerdict::Counted;
+}
+
+// When a file was last changed, and its size, to see whether it changed
+// while it was read; a plain stat, which costs far less than a QFileInfo.
+struct Stamp
+{
+    qint64 modifiedNs = -1;
+    qint64 size = -1;
+};
+
+Stamp stampOf(const QString &path)
+{
+    struct stat status
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
+            qint64(status.st_size)};
 }
 
 QByteArray digestOf(QByteArrayView bytes)
@@ -275,22 +347,29 @@ FileResult searchFile(const QString &path, const search::Pattern &pattern, int m
     FileResult result;
     result.path = path;
     QByteArray bytes;
-    const QFileInfo before(path);
+    const Stamp before = stampOf(path);
     try {
         bytes = readPageFile(path);
     } catch (const PlatformError &error) {
         result.problem = error.message();
         return result;
     }
-    QFileInfo after(path);
-    after.refresh();
-    if (after.lastModified() != before.lastModified() || after.size() != bytes.size()) {
+    const Stamp after = stampOf(path);
+    if (after.modifiedNs != before.modifiedNs || after.size != bytes.size()) {
         result.problem = QStringLiteral("changed while it was searched");
         return result;
     }
-    result.digest = digestOf(bytes);
-    if (cannotMatch(bytes, pattern))
+    // Only a file with matches is replaced in, and needs what was read.
+    switch (rawVerdict(bytes, pattern, maxHits, result.count)) {
+    case RawVerdict::CannotMatch:
         return result;
+    case RawVerdict::Counted:
+        result.digest = digestOf(bytes);
+        return result;
+    case RawVerdict::Decode:
+        result.digest = digestOf(bytes);
+        break;
+    }
     const Stored stored = decodeStored(bytes);
     if (!stored.problem.isEmpty()) {
         result.problem = stored.problem;

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
+#include <QThread>
 #include <QTreeWidget>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
@@ -39,8 +40,13 @@ constexpr int LengthRole = Qt::UserRole + 3;
 constexpr int MarkStartRole = Qt::UserRole + 4; // in the shown text
 constexpr int MarkLengthRole = Qt::UserRole + 5;
 
-// Files searched by one worker call before the run looks at Cancel again.
-constexpr qsizetype FilesPerStep = 64;
+// Files searched by one worker call before the run looks at Cancel again:
+// a share for every core large enough that a step seldom waits on one slow
+// file while the other cores idle.
+qsizetype filesPerStep()
+{
+    return 64 * std::max(1, QThread::idealThreadCount());
+}
 // Rows of matches the panel lists; the count of the rest is shown.
 constexpr int MaxRowsListed = 10000;
 
@@ -139,12 +145,16 @@ void runSearch(QPromise<filesearch::FileResult> &promise, const SearchJob &job,
         promise.addResult(std::move(result), index++);
         promise.setProgressValue(index);
     }
-    for (qsizetype from = 0; from < files.size() && !cancelled(); from += FilesPerStep) {
-        const QStringList step = files.mid(from, FilesPerStep);
+    const qsizetype perStep = filesPerStep();
+    for (qsizetype from = 0; from < files.size() && !cancelled(); from += perStep) {
+        const QStringList step = files.mid(from, perStep);
         const QList<filesearch::FileResult> results =
             QtConcurrent::blockingMapped<QList<filesearch::FileResult>>(
                 step, [&](const QString &path) {
-                    const auto open = job.openFiles.constFind(canonicalOrAbsolute(path));
+                    // (a canonical path costs a system call for each of its folders)
+                    const auto open = job.openFiles.isEmpty()
+                                          ? job.openFiles.cend()
+                                          : job.openFiles.constFind(canonicalOrAbsolute(path));
                     filesearch::FileResult result =
                         open == job.openFiles.cend()
                             ? filesearch::searchFile(path, pattern, budget())

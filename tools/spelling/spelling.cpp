@@ -136,12 +136,11 @@ Checker *Spelling::checkerWhenReady(const QString &language)
     return entry->done ? entry->loaded.checker.get() : nullptr;
 }
 
-void Spelling::loadDefaultAhead()
+QStringList Spelling::requestedLanguages() const
 {
-    if (!m_settings.checkAsYouType)
-        return;
-    if (const QString language = languageFor({}); !language.isEmpty())
-        startLoading(language);
+    QStringList names = m_entries.keys();
+    names.sort();
+    return names;
 }
 
 QString Spelling::problem(const QString &language) const

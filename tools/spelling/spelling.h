@@ -49,10 +49,9 @@ public:
     // The same without waiting: null while the dictionary loads beside the
     // editor, and checkerReady() follows.
     Checker *checkerWhenReady(const QString &language);
-    // Starts loading, beside the start-up, the dictionary that checks a page
-    // without a language of its own, when pages are checked as they are
-    // typed: it is then ready by the time the first page is shown.
-    void loadDefaultAhead();
+    // The languages whose dictionary has been asked for, loaded or loading:
+    // none before a page needs one.
+    QStringList requestedLanguages() const;
     QString problem(const QString &language) const;
 
     void ignoreAll(const QString &word);

@@ -57,6 +57,10 @@ SpellingUnderline::SpellingUnderline(TMemo &editor, Spelling &spelling)
     connect(&spelling, &Spelling::wordsAccepted, this, &SpellingUnderline::forgetAndRestart);
     editor.viewport()->installEventFilter(this);
     m_blockCount = editor.document()->blockCount();
+    // The page's dictionary loads on a worker thread while the page is laid
+    // out and painted, not after; an empty editor does not know its language.
+    if (spelling.settings().checkAsYouType && !editor.document()->isEmpty())
+        spelling.checkerWhenReady(spelling.languageFor(editor.leadingText(LeadingReach)));
     restart();
 }
 
