@@ -78,8 +78,8 @@ struct EditorView : QPlainTextEdit
     }
     static QRectF geometry(const QPlainTextEdit *editor, const QTextBlock &block)
     {
-        return (editor->*(&EditorView::blockBoundingGeometry))(block)
-            .translated((editor->*(&EditorView::contentOffset))());
+        return (editor->*(&EditorView::blockBoundingGeometry))(block).translated(
+            (editor->*(&EditorView::contentOffset))());
     }
 };
 
@@ -264,7 +264,12 @@ HtmlHighlighter::HtmlHighlighter(QPlainTextEdit *editor)
 {
     m_colourTimer->setSingleShot(true);
     m_colourTimer->setInterval(0);
-    connect(m_colourTimer, &QTimer::timeout, this, &HtmlHighlighter::colourShownLines);
+    connect(m_colourTimer, &QTimer::timeout, this, [this] {
+        // The event loop runs: no edit block is open any more.
+        if (isAttached())
+            m_reportedRevision = m_document->revision();
+        colourShownLines();
+    });
     editor->installEventFilter(this);
 }
 
@@ -282,6 +287,7 @@ void HtmlHighlighter::attach()
         block.setUserState(-1);
     m_knownUntil = 0;
     m_blockCount = m_document->blockCount();
+    m_reportedRevision = m_document->revision();
     m_shown = {};
     updateFormats();
     nextGeneration();
@@ -636,10 +642,19 @@ HtmlHighlighter::View HtmlHighlighter::currentView() const
 // The editor asks for a repaint many times per key (the caret, the line, the
 // marks): while the same lines show and none wait, their colours stand, as
 // an edit recolours the lines it changes itself.
+//
+// Inside an edit block the document reports its changes only at the block's
+// end, and marking lines dirty before then would drop that report (the
+// document takes the dirty lines for the whole change): the lines wait for
+// the next turn of the event loop.
 void HtmlHighlighter::onUpdateRequest()
 {
     if (!hasPendingLines() && currentView() == m_view)
         return;
+    if (m_document->revision() != m_reportedRevision) {
+        m_colourTimer->start();
+        return;
+    }
     colourShownLines();
 }
 
@@ -680,6 +695,7 @@ void HtmlHighlighter::colourShownLines()
 void HtmlHighlighter::onContentsChange(int position, int removed, int added)
 {
     const QScopedValueRollback<bool> inChange(m_inContentsChange, true);
+    m_reportedRevision = m_document->revision();
     if (auto *layout = qobject_cast<EditorLayout *>(m_document->documentLayout()))
         layout->noteEdit(position, removed, added);
     QTextBlock block = m_document->findBlock(position);
@@ -687,7 +703,8 @@ void HtmlHighlighter::onContentsChange(int position, int removed, int added)
         return;
     const int first = block.blockNumber();
     const QTextBlock lastChanged = m_document->findBlock(position + added);
-    const int last = lastChanged.isValid() ? lastChanged.blockNumber() : m_document->blockCount() - 1;
+    const int last =
+        lastChanged.isValid() ? lastChanged.blockNumber() : m_document->blockCount() - 1;
     m_knownUntil = std::min(m_knownUntil, first);
     const int blocksAdded = m_document->blockCount() - m_blockCount;
     m_blockCount = m_document->blockCount();

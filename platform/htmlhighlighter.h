@@ -119,10 +119,11 @@ private:
     std::array<QTextCharFormat, HtmlRoleCount> m_formats;
     QColor m_background;
     int m_blockCount = 0;
-    int m_knownUntil = 0; // the lines above this one hold their right states
-    int m_generation = 1; // of the colours; a new palette makes a new one
-    ShownLines m_shown;   // as last coloured
-    View m_view;          // of the last colouring
+    int m_knownUntil = 0;       // the lines above this one hold their right states
+    int m_generation = 1;       // of the colours; a new palette makes a new one
+    int m_reportedRevision = 0; // of the document, at its last reported change
+    ShownLines m_shown;         // as last coloured
+    View m_view;                // of the last colouring
     bool m_colouring = false;
     bool m_inContentsChange = false;
 };

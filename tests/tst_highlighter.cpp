@@ -1,5 +1,6 @@
 #include "platform/htmlhighlighter.h"
 #include "platform/memo.h"
+#include "tags/textops.h"
 
 #include <QPaintEvent>
 #include <QPlainTextEdit>
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void coloursStayReadable();
     void formatsReachTheEditor();
     void neverTouchesTextUndoOrModified();
+    void anEditBlockIsReportedWhole();
     void largePageColoursOnlyWhatShows();
     void anEditRecoloursTheLinesBelow();
     void shownLinesMatchAWholePass_data();
@@ -313,6 +315,33 @@ void TestHighlighter::formatsReachTheEditor()
 
     highlighter.detach();
     QVERIFY(editor.document()->firstBlock().layout()->formats().isEmpty());
+}
+
+// A compound edit (a tool-bar button wrapping the selection in a list) moves
+// the caret while its edit block is open, and the editor asks for a repaint:
+// colouring the lines then would make the document drop the report of the
+// whole edit, and the first line it inserted stayed uncoloured.
+void TestHighlighter::anEditBlockIsReportedWhole()
+{
+    TMemo editor;
+    editor.resize(400, 300);
+    editor.setText(QStringLiteral("<HTML>\r\n<BODY>\r\nline one\r\n</BODY>\r\n</HTML>"));
+    editor.setColouring(true);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    int reports = 0;
+    connect(editor.document(), &QTextDocument::contentsChange, this, [&reports] { ++reports; });
+    const QTextBlock line = editor.document()->findBlockByNumber(2);
+    QTextCursor selection(line);
+    selection.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    editor.setTextCursor(selection);
+    wrapWith(editor, QStringLiteral("<UL>\r\n"), QStringLiteral("\r\n</UL>"));
+    QCOMPARE(reports, 1);
+    QCoreApplication::processEvents();
+    const QTextBlock list = editor.document()->findBlockByNumber(2);
+    QCOMPARE(list.text(), QStringLiteral("<UL>"));
+    QCOMPARE(foregroundAt(list, 1),
+             htmlRoleColours(editor.palette().color(QPalette::Base))[int(HtmlRole::Tag)]);
 }
 
 void TestHighlighter::neverTouchesTextUndoOrModified()

@@ -161,6 +161,13 @@ const QStringList Elements = {
     u"&nbsp;"_s,
 };
 
+// What a tool-bar button puts before and after the selection.
+const QStringList Wrappers = {
+    u"<!-- | -->"_s,
+    u"<UL>\r\n|\r\n</UL>"_s,
+    u"<B>|</B>"_s,
+};
+
 QString sevenLinePage()
 {
     return u"<HTML>\n<HEAD><TITLE>A page</TITLE></HEAD>\n<BODY>\nline one\n"
@@ -202,6 +209,9 @@ std::vector<Step> randomScript(QRandomGenerator &random, int length)
             break;
         case StepKind::InsertElement:
             step.text = Elements.at(random.bounded(int(Elements.size())));
+            break;
+        case StepKind::WrapSelection:
+            step.text = Wrappers.at(random.bounded(int(Wrappers.size())));
             break;
         default:
             break;
@@ -545,7 +555,8 @@ void run(TMemo &editor, const Step &step)
         cursor.setPosition(line.position() + inLine);
         cursor.setPosition(line.position() + line.length() - 1, QTextCursor::KeepAnchor);
         editor.setTextCursor(cursor);
-        wrapWith(editor, u"<!-- "_s, u" -->"_s);
+        const QStringList parts = step.text.split(u'|');
+        wrapWith(editor, parts.value(0), parts.value(1));
         break;
     }
     case StepKind::SelectStretch: {
@@ -689,9 +700,14 @@ void TestRendering::typedTextShowsAtOnce_data()
         {StepKind::TypeAtLineStart, 4, u"unsaved words at the start "_s});
     row("a line joined with Backspace", {StepKind::BackspaceAtLineStart, 4, {}});
     row("an element of several lines", {StepKind::InsertElement, 3, Elements.at(0)});
+    row("an element of several lines in an empty page",
+        {StepKind::InsertElement, 0, Elements.at(1)}, QString());
+    row("an element of several lines at the page's end",
+        {StepKind::InsertElement, 6 + 7 * 200, Elements.at(2)});
     // The caret goes after the closing tag while the edit is still open.
-    row("a selection wrapped to a long line's end", {StepKind::WrapSelection, 3 + 8 * 100, {}},
-        longLinePage());
+    row("a selection wrapped to a long line's end",
+        {StepKind::WrapSelection, 3 + 8 * 100, Wrappers.at(0)}, longLinePage());
+    row("a selection wrapped in a list", {StepKind::WrapSelection, 3, Wrappers.at(1)});
 }
 
 void TestRendering::typedTextShowsAtOnce()
