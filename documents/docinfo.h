@@ -77,12 +77,19 @@ private:
     pagecodec::Page readFile(Loading loading);
     void takeEncodingOf(const pagecodec::Page &page);
     pagecodec::SaveForm saveForm() const;
+    // Whether the path has become a symbolic link, or leads elsewhere, since
+    // the file was opened or last saved.
+    bool linkPlanted() const;
+    bool saveUnderAnotherName();
 
     DocumentHost &m_host;
     bool m_paddingDropped = false; // by the last read of the file
     // The encoding was chosen in the Encoding menu since the last read or
     // write of the file.
     bool m_encodingChosen = false;
+    // What the path led to, as a link, when the file was read or last
+    // written; empty when it was no link.
+    QString m_linkTarget;
 };
 
 } // namespace orvex

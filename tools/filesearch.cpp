@@ -4,14 +4,17 @@
 #include "platform/errors.h"
 #include "platform/pagecodec.h"
 #include "platform/pagefile.h"
-#include "platform/wholefile.h"
 
 #include <QDateTime>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
+#include <cstring>
+#include <sys/stat.h>
 #include <vector>
 
 namespace orvex::filesearch {
@@ -152,6 +155,28 @@ QByteArray encodeReplacement(QString text, const QString &encoding, const QStrin
     return bytes;
 }
 
+bool isLink(const QString &path)
+{
+    struct stat status
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// Why a link is not followed by Replace in Files of a folder; empty when it
+// may be.
+QString linkRefused(const QString &path, const QString &root, const NameFilter &filter)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (target.isEmpty())
+        return {}; // broken or a loop: reading it says so
+    if (!target.startsWith(root + u'/'))
+        return QStringLiteral("a link to %1, outside the searched folder").arg(target);
+    if (!filter.matches(QFileInfo(target).fileName()))
+        return QStringLiteral("a link to %1, which the file filter does not take").arg(target);
+    return {};
+}
+
 // The column a stored line's prefix has in the editor, where the entities
 // it holds read as one character each.
 int editorColumnOf(QStringView prefix, const QString &encoding)
@@ -199,6 +224,50 @@ QStringList filesInFolder(const QString &folder, const NameFilter &filter,
     return files;
 }
 
+QList<FileResult> oneNamePerFile(QStringList &files, const QString &folder,
+                                 const NameFilter *filter)
+{
+    QList<FileResult> refused;
+    const QString root = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
+    std::vector<bool> links(size_t(files.size()));
+    std::vector<bool> kept(size_t(files.size()), true);
+    for (qsizetype i = 0; i < files.size(); ++i)
+        links[size_t(i)] = isLink(files[i]);
+    QSet<FileIdentity> seen;
+    for (const bool linksNow : {false, true}) {
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            if (links[size_t(i)] != linksNow)
+                continue;
+            if (linksNow && !root.isEmpty() && filter) {
+                const QString why = linkRefused(files[i], root, *filter);
+                if (!why.isEmpty()) {
+                    FileResult result;
+                    result.path = files[i];
+                    result.problem = why;
+                    refused << result;
+                    kept[size_t(i)] = false;
+                    continue;
+                }
+            }
+            const FileIdentity identity = identityOf(files[i]);
+            if (!identity.isValid())
+                continue; // reading it says what is wrong
+            if (seen.contains(identity))
+                kept[size_t(i)] = false;
+            else
+                seen.insert(identity);
+        }
+    }
+    QStringList left;
+    left.reserve(files.size());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (kept[size_t(i)])
+            left << files[i];
+    }
+    files = std::move(left);
+    return refused;
+}
+
 FileResult searchText(const QString &text, const search::Pattern &pattern, int maxHits)
 {
     FileResult result;
@@ -241,6 +310,7 @@ FileResult searchFile(const QString &path, const search::Pattern &pattern, int m
 {
     FileResult result;
     result.path = path;
+    result.identity = identityOf(path);
     QByteArray bytes;
     const QFileInfo before(path);
     try {
@@ -370,10 +440,33 @@ Replaced replaceInBytes(const QByteArray &bytes, const search::Pattern &pattern,
     return result;
 }
 
-FileReplaced replaceInFile(const QString &path, const QByteArray &digest,
-                           const search::Pattern &pattern, const QString &replaceText)
+namespace {
+
+QString replaceProblem(const FileSave &save)
+{
+    const QString reason = QString::fromLocal8Bit(std::strerror(save.error));
+    switch (save.status) {
+    case FileSave::Status::Written:
+        break;
+    case FileSave::Status::NoSafetyCopy:
+        return QStringLiteral("no safety copy of it can be kept, and a new file would lose its "
+                              "other hard links, its owner or its permissions; the file is as "
+                              "it was");
+    case FileSave::Status::CannotCreate:
+        return QStringLiteral("cannot be written (%1); the file is as it was").arg(reason);
+    case FileSave::Status::WriteFailed:
+        return QStringLiteral("could not be written (%1); the file is as it was").arg(reason);
+    }
+    return {};
+}
+
+} // namespace
+
+FileReplaced replaceInFile(const FileResult &searched, const search::Pattern &pattern,
+                           const QString &replaceText, const WriteChoices &choices)
 {
     FileReplaced result;
+    const QString &path = searched.path;
     result.path = path;
     QByteArray bytes;
     try {
@@ -382,7 +475,8 @@ FileReplaced replaceInFile(const QString &path, const QByteArray &digest,
         result.problem = error.message();
         return result;
     }
-    if (digestOf(bytes) != digest) {
+    // Another file put at the name (a link planted since) is not written.
+    if (digestOf(bytes) != searched.digest || identityOf(path) != searched.identity) {
         result.problem = QStringLiteral("changed since the search; not replaced");
         return result;
     }
@@ -398,17 +492,12 @@ FileReplaced replaceInFile(const QString &path, const QByteArray &digest,
         result.problem = replaced.problem;
         return result;
     }
-    switch (writeWholeFile(path, replaced.bytes, QFile::permissions(path))) {
-    case WholeFileWrite::Written:
-        result.count = replaced.count;
-        break;
-    case WholeFileWrite::CannotCreate:
-        result.problem = QStringLiteral("cannot create a new file beside it");
-        break;
-    case WholeFileWrite::WriteFailed:
-        result.problem = QStringLiteral("could not be written; the file is as it was");
-        break;
+    const FileSave save = saveFile(path, replaced.bytes, choices.copies);
+    if (!save.ok()) {
+        result.problem = replaceProblem(save);
+        return result;
     }
+    result.count = replaced.count;
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/filesave.h"
 #include "tools/textsearch.h"
 
 #include <QByteArray>
@@ -69,9 +70,20 @@ struct FileResult
     // Why the file was skipped ("binary file", "not a regular file", the
     // system's reason it could not be read); empty when it was searched.
     QString problem;
-    // What the search read, to see at replace time whether it changed.
+    // What the search read, and the file it read, to see at replace time
+    // whether it changed.
     QByteArray digest;
+    FileIdentity identity;
 };
+
+// Takes out of the list the names of files that another name in it already
+// stands for (a hard link, a symbolic link): each file is searched and
+// replaced once. A name that is no link is kept before one that is. Given the searched folder (and
+// its filter), also takes out the links that lead out of the folder or to a file whose name the
+// filter does not take, and gives them back as skipped files: they are neither searched nor
+// written.
+QList<FileResult> oneNamePerFile(QStringList &files, const QString &folder = {},
+                                 const NameFilter *filter = nullptr);
 
 // The hits of the pattern in a text with LF breaks, all counted and the
 // first maxHits listed. A pattern that needs too much backtracking makes a
@@ -108,10 +120,18 @@ struct FileReplaced
     QString problem;
 };
 
-// Reads the file again and, when it is still what the search read (its
-// digest), writes it back with the matches replaced through the safe whole-
-// file write, keeping its permissions.
-FileReplaced replaceInFile(const QString &path, const QByteArray &digest,
-                           const search::Pattern &pattern, const QString &replaceText);
+// How Replace in Files writes a file: as a save does.
+struct WriteChoices
+{
+    // Where the old bytes of a file overwritten in place are kept meanwhile.
+    SafetyCopies *copies = nullptr;
+};
+
+// Reads the file again and, when it is still the file and the bytes the
+// search read, writes it back with the matches replaced through the save's
+// own write, which keeps the file's owner, group, mode, access control
+// lists, extended attributes and hard links.
+FileReplaced replaceInFile(const FileResult &searched, const search::Pattern &pattern,
+                           const QString &replaceText, const WriteChoices &choices = {});
 
 } // namespace orvex::filesearch

@@ -26,6 +26,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
+#include <set>
 
 namespace orvex::tools {
 
@@ -98,16 +99,10 @@ struct SearchJob
     QStringList files;
     QString folder;
     QString filter;
-    // A file that is open is searched in its document (index into the lists).
-    QHash<QString, int> openFiles;
+    // A file that is open is searched in its document (index into the
+    // lists), under whatever name it is reached.
+    QHash<FileIdentity, int> openFiles;
 };
-
-QString canonicalOrAbsolute(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
-}
 
 filesearch::FileResult searchDocument(const SearchJob &job, int document,
                                       const search::Pattern &pattern, int maxHits)
@@ -124,12 +119,18 @@ void runSearch(QPromise<filesearch::FileResult> &promise, const SearchJob &job,
 {
     const auto cancelled = [&promise] { return promise.isCanceled(); };
     QStringList files = job.files;
+    const filesearch::NameFilter filter(job.filter);
     if (!job.folder.isEmpty())
-        files << filesearch::filesInFolder(job.folder, filesearch::NameFilter(job.filter),
-                                           cancelled);
+        files << filesearch::filesInFolder(job.folder, filter, cancelled);
+    // Each file once, whatever names lead to it; links out of the folder are
+    // listed, not searched.
+    const QList<filesearch::FileResult> refused =
+        filesearch::oneNamePerFile(files, job.folder, job.folder.isEmpty() ? nullptr : &filter);
     const int documents = job.searchDocuments ? int(job.documentNames.size()) : 0;
-    promise.setProgressRange(0, int(documents + files.size()));
+    promise.setProgressRange(0, int(documents + refused.size() + files.size()));
     int index = 0;
+    for (const filesearch::FileResult &result : refused)
+        promise.addResult(result, index++);
     // Only so many rows are listed: past them the files are only counted.
     std::atomic<int> listed = 0;
     const auto budget = [&listed] { return std::max(0, MaxRowsListed - listed.load()); };
@@ -144,7 +145,7 @@ void runSearch(QPromise<filesearch::FileResult> &promise, const SearchJob &job,
         const QList<filesearch::FileResult> results =
             QtConcurrent::blockingMapped<QList<filesearch::FileResult>>(
                 step, [&](const QString &path) {
-                    const auto open = job.openFiles.constFind(canonicalOrAbsolute(path));
+                    const auto open = job.openFiles.constFind(identityOf(path));
                     filesearch::FileResult result =
                         open == job.openFiles.cend()
                             ? filesearch::searchFile(path, pattern, budget())
@@ -546,8 +547,8 @@ bool TFindInFilesDlg::start(bool replacing)
         job.documentNames << (doc.path.isEmpty() ? doc.caption : doc.path);
         job.documentTexts << findreplace::searchableText(*doc.editor);
         m_items.push_back({doc.path, doc.caption, doc.editor, {}});
-        if (!doc.path.isEmpty())
-            job.openFiles.insert(canonicalOrAbsolute(doc.path), index);
+        if (const FileIdentity identity = identityOf(doc.path); identity.isValid())
+            job.openFiles.insert(identity, index);
     }
     if (!job.searchDocuments) {
         for (const SearchedItem &item : items)
@@ -635,11 +636,15 @@ void TFindInFilesDlg::askAndReplace()
     // unsaved; the other files are rewritten by the workers.
     m_replacedInDocuments = 0;
     m_documentsChanged = 0;
-    QList<std::pair<QString, QByteArray>> onDisk;
+    QList<filesearch::FileResult> onDisk;
+    std::set<int> documentsDone;
     for (const filesearch::FileResult &result : m_results) {
         if (result.count == 0 || !result.problem.isEmpty())
             continue;
         if (result.document >= 0) {
+            if (!documentsDone.insert(result.document).second)
+                continue; // reached by a second name
+
             TMemo *editor = m_items[size_t(result.document)].editor.data();
             if (!editor)
                 continue;
@@ -648,16 +653,18 @@ void TFindInFilesDlg::askAndReplace()
             m_replacedInDocuments += report.replaced;
             m_documentsChanged += report.replaced > 0 ? 1 : 0;
         } else {
-            onDisk.append({result.path, result.digest});
+            onDisk.append(result);
         }
     }
     setRunning(Step::Replacing);
     const search::Pattern pattern = *m_pattern;
     const QString replacement = m_replacement;
+    filesearch::WriteChoices choices;
+    choices.copies = m_host.safetyCopies;
     m_replaceWatcher.setFuture(QtConcurrent::mapped(
         QThreadPool::globalInstance(), onDisk,
-        [pattern, replacement](const std::pair<QString, QByteArray> &file) {
-            return filesearch::replaceInFile(file.first, file.second, pattern, replacement);
+        [pattern, replacement, choices](const filesearch::FileResult &file) {
+            return filesearch::replaceInFile(file, pattern, replacement, choices);
         }));
 }
 

@@ -25,6 +25,7 @@ class QTreeWidgetItem;
 namespace orvex {
 
 class Dialogs;
+class SafetyCopies;
 class TMemo;
 
 namespace tools {
@@ -47,6 +48,9 @@ struct FindInFilesHost
     // The editor that shows the file (or the open document's editor) after
     // its tab was made current; null when the file could not be opened.
     std::function<TMemo *(const QString &path, TMemo *editor)> showDocument;
+    // Where a replaced file overwritten in place keeps a safety copy of its
+    // old bytes meanwhile.
+    SafetyCopies *safetyCopies = nullptr;
 };
 
 enum class LookIn { OpenDocuments, ProjectFiles, Folder };
