@@ -953,6 +953,7 @@ tools::TFindInFilesDlg *TForm1::findInFilesDlg()
             return documents;
         };
         host.projectFiles = [this] { return m_project.ProjectFiles; };
+        host.pageFileOptions = [this] { return pageFileOptions(); };
         host.safetyCopies = m_recovery;
         m_findInFilesDlg =
             new tools::TFindInFilesDlg(host, dialogs(), FindOptions, *findInFilesPanel(), this);

@@ -29,7 +29,14 @@ struct SavedText
 // The text saving writes before it is encoded: the breaks of the form,
 // entities for 161..255 outside raw text (when the form converts them),
 // references for what the encoding cannot hold.
-SavedText savedText(QStringView text, const QString &encoding, SaveForm form)
+// A fragment starts in raw text or not, and gets no line end of its own.
+struct Fragment
+{
+    bool inRawText = false;
+};
+
+SavedText savedText(QStringView text, const QString &encoding, SaveForm form,
+                    std::optional<Fragment> fragment = std::nullopt)
 {
     encodings::Repertoire repertoire(encoding);
     SavedText saved;
@@ -41,6 +48,8 @@ SavedText savedText(QStringView text, const QString &encoding, SaveForm form)
     const char16_t *chars = text.utf16();
     const qsizetype size = text.size();
     detail::RawText raw{-1, -1};
+    if (fragment && fragment->inRawText)
+        raw = {0, size};
     const auto putReference = [&out](char32_t codePoint) {
         out += u"&#"_s;
         out += QString::number(uint(codePoint));
@@ -91,7 +100,7 @@ SavedText savedText(QStringView text, const QString &encoding, SaveForm form)
         }
         i += units;
     }
-    if (lineOpen)
+    if (lineOpen && !fragment)
         out += lineEnd;
     return saved;
 }
@@ -159,6 +168,35 @@ Encoded encodePageReporting(QStringView text, const QString &encoding, bool byte
     encoded.bytes += encodings::encode(saved.text, encoding);
     encoded.rawTextLacked = saved.rawTextLacked;
     return encoded;
+}
+
+Encoded encodeFragment(QStringView piece, const QString &encoding, Entities entities,
+                       bool inRawText)
+{
+    const SavedText saved =
+        savedText(piece, encoding, {LineEnds::Lf, entities}, Fragment{inRawText});
+    Encoded encoded;
+    encoded.bytes = encodings::encode(saved.text, encoding);
+    encoded.rawTextLacked = saved.rawTextLacked;
+    return encoded;
+}
+
+std::vector<RawTextRange> rawTextRanges(QStringView text)
+{
+    std::vector<RawTextRange> ranges;
+    const char16_t *chars = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype at = text.indexOf(LessThan); at >= 0 && at < size;
+         at = text.indexOf(LessThan, at + 1)) {
+        const detail::RawText raw = detail::rawTextAt(chars, at, size);
+        if (raw.begin > size)
+            continue;
+        ranges.push_back({raw.begin, raw.end});
+        at = raw.end;
+        if (at >= size)
+            break;
+    }
+    return ranges;
 }
 
 QByteArray encodePage(QStringView text, const QString &encoding, bool byteOrderMark, SaveForm form)

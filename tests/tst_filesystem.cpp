@@ -203,7 +203,7 @@ FileSave writeThrough(Through through, const QString &path, orvex::SafetyCopies 
     const orvex::search::Pattern pattern(u"old text"_s, orvex::search::Options{});
     const filesearch::FileResult found = filesearch::searchFile(path, pattern);
     const filesearch::FileReplaced replaced = filesearch::replaceInFile(
-        found, pattern, u"new text, somewhat longer than the old one"_s, {copies});
+        found, pattern, u"new text, somewhat longer than the old one"_s, {{}, copies});
     if (problem)
         *problem = replaced.problem;
     FileSave save;

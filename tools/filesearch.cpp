@@ -136,23 +136,49 @@ QString lineEndOf(const QString &decoded)
                                                                : QStringLiteral("\r");
 }
 
-// The replacement as a save writes text (characters 161 to 255 as entities,
-// what the encoding cannot hold as references), its breaks as the file's.
-QByteArray encodeReplacement(QString text, const QString &encoding, const QString &lineEnd)
+// The replacement as a save writes the same change (see replaceInBytes()),
+// its breaks as the file's.
+pagecodec::Encoded encodeReplacement(QString text, const QString &encoding, const QString &lineEnd,
+                                     pagecodec::Entities entities, bool inRawText)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    const qsizetype crLf = encodings::encode(u"\r\n", encoding).size();
     const QByteArray end = encodings::encode(lineEnd, encoding);
-    QByteArray bytes;
+    pagecodec::Encoded encoded;
     const QStringList pieces = text.split(u'\n');
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         if (i > 0)
-            bytes += end;
-        QByteArray piece = pagecodec::encodePage(pieces[i], encoding, false);
-        piece.chop(std::min(crLf, piece.size())); // the line end encodePage adds
-        bytes += piece;
+            encoded.bytes += end;
+        const pagecodec::Encoded piece =
+            pagecodec::encodeFragment(pieces[i], encoding, entities, inRawText);
+        encoded.bytes += piece.bytes;
+        encoded.rawTextLacked = encoded.rawTextLacked || piece.rawTextLacked;
     }
-    return bytes;
+    return encoded;
+}
+
+// Whether a position of the text stands in raw text; asked in ascending
+// order.
+class RawTextWalk
+{
+public:
+    explicit RawTextWalk(QStringView text) : m_ranges(pagecodec::rawTextRanges(text)) {}
+    bool inRawText(qsizetype position)
+    {
+        while (m_next < m_ranges.size() && m_ranges[m_next].end <= position)
+            ++m_next;
+        return m_next < m_ranges.size() && m_ranges[m_next].begin <= position;
+    }
+
+private:
+    std::vector<pagecodec::RawTextRange> m_ranges;
+    std::size_t m_next = 0;
+};
+
+QString lackedNotice(const QString &encoding)
+{
+    return QStringLiteral("A script or style held characters that %1 cannot hold: they were "
+                          "written as numeric references.")
+        .arg(encoding);
 }
 
 bool isLink(const QString &path)
@@ -363,7 +389,7 @@ int editorColumn(const QString &path, int line, int column)
 }
 
 Replaced replaceInBytes(const QByteArray &bytes, const search::Pattern &pattern,
-                        const QString &replaceText)
+                        const QString &replaceText, pagecodec::Entities entities)
 {
     Replaced result;
     const Stored stored = decodeStored(bytes);
@@ -405,6 +431,8 @@ Replaced replaceInBytes(const QByteArray &bytes, const search::Pattern &pattern,
         return true;
     };
     bool faithful = true;
+    bool rawTextLacked = false;
+    RawTextWalk rawText(stored.decoded);
     const search::Outcome outcome = pattern.findAll(searchable.text, [&](const search::Match &m) {
         const qsizetype start = decodedOf(m.start);
         const qsizetype end = decodedOf(m.start + m.length);
@@ -418,13 +446,17 @@ Replaced replaceInBytes(const QByteArray &bytes, const search::Pattern &pattern,
             faithful = false;
             return false;
         }
-        out += encodeReplacement(pattern.replacementFor(searchable.text, m, replaceText), encoding,
-                                 lineEnd);
+        const pagecodec::Encoded replacement =
+            encodeReplacement(pattern.replacementFor(searchable.text, m, replaceText), encoding,
+                              lineEnd, entities, rawText.inRawText(start));
+        out += replacement.bytes;
+        rawTextLacked = rawTextLacked || replacement.rawTextLacked;
         ++result.count;
         return true;
     });
     if (outcome == search::Outcome::TooComplex) {
-        result = Replaced{{}, 0, QStringLiteral("the pattern needs too much backtracking here")};
+        result =
+            Replaced{{}, 0, QStringLiteral("the pattern needs too much backtracking here"), {}};
         return result;
     }
     if (!faithful) {
@@ -432,11 +464,14 @@ Replaced replaceInBytes(const QByteArray &bytes, const search::Pattern &pattern,
                           0,
                           QStringLiteral("its bytes do not read back the same in %1, so it "
                                          "cannot be changed without changing other text")
-                              .arg(encoding)};
+                              .arg(encoding),
+                          {}};
         return result;
     }
     out += QByteArrayView(bytes).sliced(bytePosition);
     result.bytes = std::move(out);
+    if (rawTextLacked)
+        result.notice = lackedNotice(encoding);
     return result;
 }
 
@@ -487,7 +522,7 @@ FileReplaced replaceInFile(const FileResult &searched, const search::Pattern &pa
         result.problem = QStringLiteral("the file is read-only");
         return result;
     }
-    Replaced replaced = replaceInBytes(bytes, pattern, replaceText);
+    Replaced replaced = replaceInBytes(bytes, pattern, replaceText, choices.entities);
     if (!replaced.problem.isEmpty() || replaced.count == 0) {
         result.problem = replaced.problem;
         return result;
@@ -498,6 +533,7 @@ FileReplaced replaceInFile(const FileResult &searched, const search::Pattern &pa
         return result;
     }
     result.count = replaced.count;
+    result.notice = replaced.notice;
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/filesave.h"
+#include "platform/pagecodec.h"
 #include "tools/textsearch.h"
 
 #include <QByteArray>
@@ -105,24 +106,31 @@ struct Replaced
     QByteArray bytes; // the whole new file
     int count = 0;
     QString problem; // why the file cannot be changed; empty when it can
+    // What a save of the same change would tell; empty when nothing.
+    QString notice;
 };
 
 // The bytes of a page file with every match replaced: only the matched
-// spans' bytes change (the replacement written as a save would write it, its
-// breaks as the file's own line end).
+// spans' bytes change. The replacement is written as a save writes the same
+// change: in script and style as it is, elsewhere its characters 161..255
+// as entities when `entities` converts them, what the encoding cannot hold
+// as references; its breaks as the file's own line end.
 Replaced replaceInBytes(const QByteArray &bytes, const search::Pattern &pattern,
-                        const QString &replaceText);
+                        const QString &replaceText,
+                        pagecodec::Entities entities = pagecodec::Entities::ToCharacters);
 
 struct FileReplaced
 {
     QString path;
     int count = 0;
     QString problem;
+    QString notice;
 };
 
 // How Replace in Files writes a file: as a save does.
 struct WriteChoices
 {
+    pagecodec::Entities entities = pagecodec::Entities::ToCharacters;
     // Where the old bytes of a file overwritten in place are kept meanwhile.
     SafetyCopies *copies = nullptr;
 };

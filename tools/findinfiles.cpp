@@ -660,6 +660,8 @@ void TFindInFilesDlg::askAndReplace()
     const search::Pattern pattern = *m_pattern;
     const QString replacement = m_replacement;
     filesearch::WriteChoices choices;
+    if (m_host.pageFileOptions && !m_host.pageFileOptions().convertEntities)
+        choices.entities = pagecodec::Entities::AsWritten;
     choices.copies = m_host.safetyCopies;
     m_replaceWatcher.setFuture(QtConcurrent::mapped(
         QThreadPool::globalInstance(), onDisk,
@@ -682,6 +684,8 @@ void TFindInFilesDlg::replaceFinished()
             m_panel.addNote(result.path, tr("Not replaced: %1").arg(result.problem));
             ++failed;
         }
+        if (!result.notice.isEmpty())
+            m_panel.addNote(result.path, result.notice);
         replaced += result.count;
         files += result.count > 0 ? 1 : 0;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pagesave.h"
 #include "tools/filesearch.h"
 #include "tools/textsearch.h"
 
@@ -48,8 +49,10 @@ struct FindInFilesHost
     // The editor that shows the file (or the open document's editor) after
     // its tab was made current; null when the file could not be opened.
     std::function<TMemo *(const QString &path, TMemo *editor)> showDocument;
-    // Where a replaced file overwritten in place keeps a safety copy of its
-    // old bytes meanwhile.
+    // How a replaced file is written: as a save writes it, with the Options
+    // window's choices, keeping a safety copy here when the file is
+    // overwritten in place.
+    std::function<pagecodec::PageFileOptions()> pageFileOptions;
     SafetyCopies *safetyCopies = nullptr;
 };
 

@@ -37,7 +37,7 @@ int main(int argc, char **argv)
             if (found.count == 0 || !found.problem.isEmpty())
                 continue;
             const filesearch::FileReplaced replaced =
-                filesearch::replaceInFile(found, pattern, to, {&copies});
+                filesearch::replaceInFile(found, pattern, to, {{}, &copies});
             if (!replaced.problem.isEmpty()) {
                 std::fprintf(stderr, "kill_replacer: %s: %s\n", qPrintable(file),
                              qPrintable(replaced.problem));
