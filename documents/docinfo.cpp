@@ -202,6 +202,11 @@ bool TDocInfo::SaveDocument(bool saveAs)
     const QString text = Editor->text();
     const pagecodec::SavedPage page = pagecodec::savePage(
         text, {Encoding, ByteOrderMark, DeclaredEncoding, saveForm(), m_encodingChosen});
+    if (!page.warning.isEmpty() &&
+        m_host.dialogs().messageBox(MsgType::Warning,
+                                    page.warning + QStringLiteral(" Save it all the same?"),
+                                    MsgButtons::YesNo) != MsgResult::Yes)
+        return false;
     // A failed save leaves the old content whole.
     FileSave save = saveFile(Path, page.bytes, m_host.safetyCopies());
     if (save.status == FileSave::Status::NoSafetyCopy) {
