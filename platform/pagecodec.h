@@ -6,7 +6,6 @@
 #include <QStringView>
 
 #include <optional>
-#include <vector>
 
 // Reading and writing page files in their encoding. Everything here is a pure
 // function of its arguments.
@@ -171,8 +170,10 @@ struct RawTextRange
     qsizetype begin = 0; // after the ">" of the start tag
     qsizetype end = 0;   // at the "<" of the end tag, or the end of the text
 };
-// The raw-text stretches of a text, in order, found as a save finds them.
-std::vector<RawTextRange> rawTextRanges(QStringView text);
+// The first raw-text stretch of a text whose start tag begins at or after
+// `from` (a "<" outside raw text), found as a save finds them; one that
+// begins past the end of the text when there is none.
+RawTextRange nextRawText(QStringView text, qsizetype from);
 
 // The bytes a save writes for a piece of text without line breaks that
 // stands inside raw text or outside it: what encodePage() writes for the

@@ -181,22 +181,26 @@ Encoded encodeFragment(QStringView piece, const QString &encoding, Entities enti
     return encoded;
 }
 
-std::vector<RawTextRange> rawTextRanges(QStringView text)
+RawTextRange nextRawText(QStringView text, qsizetype from)
 {
-    std::vector<RawTextRange> ranges;
     const char16_t *chars = text.utf16();
     const qsizetype size = text.size();
-    for (qsizetype at = text.indexOf(LessThan); at >= 0 && at < size;
-         at = text.indexOf(LessThan, at + 1)) {
+    // Only a "<s" or "<S" can start one: the two are looked for apart, each
+    // with the quick search of a fixed text.
+    qsizetype lower = text.indexOf(u"<s", from);
+    qsizetype upper = text.indexOf(u"<S", from);
+    while (lower >= 0 || upper >= 0) {
+        const bool isLower = upper < 0 || (lower >= 0 && lower < upper);
+        const qsizetype at = isLower ? lower : upper;
         const detail::RawText raw = detail::rawTextAt(chars, at, size);
-        if (raw.begin > size)
-            continue;
-        ranges.push_back({raw.begin, raw.end});
-        at = raw.end;
-        if (at >= size)
-            break;
+        if (raw.begin <= size)
+            return {raw.begin, raw.end};
+        if (isLower)
+            lower = text.indexOf(u"<s", at + 1);
+        else
+            upper = text.indexOf(u"<S", at + 1);
     }
-    return ranges;
+    return {size + 1, size + 1};
 }
 
 QByteArray encodePage(QStringView text, const QString &encoding, bool byteOrderMark, SaveForm form)

@@ -157,21 +157,24 @@ pagecodec::Encoded encodeReplacement(QString text, const QString &encoding, cons
 }
 
 // Whether a position of the text stands in raw text; asked in ascending
-// order.
+// order, so that the text is looked through once, and only up to the last
+// position asked.
 class RawTextWalk
 {
 public:
-    explicit RawTextWalk(QStringView text) : m_ranges(pagecodec::rawTextRanges(text)) {}
+    explicit RawTextWalk(QStringView text) : m_text(text), m_range(pagecodec::nextRawText(text, 0))
+    {
+    }
     bool inRawText(qsizetype position)
     {
-        while (m_next < m_ranges.size() && m_ranges[m_next].end <= position)
-            ++m_next;
-        return m_next < m_ranges.size() && m_ranges[m_next].begin <= position;
+        while (m_range.end <= position && m_range.end < m_text.size())
+            m_range = pagecodec::nextRawText(m_text, m_range.end);
+        return m_range.begin <= position && position < m_range.end;
     }
 
 private:
-    std::vector<pagecodec::RawTextRange> m_ranges;
-    std::size_t m_next = 0;
+    QStringView m_text;
+    pagecodec::RawTextRange m_range;
 };
 
 QString lackedNotice(const QString &encoding)
@@ -181,12 +184,18 @@ QString lackedNotice(const QString &encoding)
         .arg(encoding);
 }
 
-bool isLink(const QString &path)
+// The file's own identity, and whether the name is a symbolic link (then
+// the identity is that of the file it leads to).
+FileIdentity nameIdentity(const QString &path, bool &link)
 {
     struct stat status
     {
     };
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode);
+    link = false;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    link = S_ISLNK(status.st_mode);
+    return link ? identityOf(path) : FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
 }
 
 // Why a link is not followed by Replace in Files of a folder; empty when it
@@ -256,9 +265,13 @@ QList<FileResult> oneNamePerFile(QStringList &files, const QString &folder,
     QList<FileResult> refused;
     const QString root = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
     std::vector<bool> links(size_t(files.size()));
+    std::vector<FileIdentity> identities(size_t(files.size()));
     std::vector<bool> kept(size_t(files.size()), true);
-    for (qsizetype i = 0; i < files.size(); ++i)
-        links[size_t(i)] = isLink(files[i]);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        bool link = false;
+        identities[size_t(i)] = nameIdentity(files[i], link);
+        links[size_t(i)] = link;
+    }
     QSet<FileIdentity> seen;
     for (const bool linksNow : {false, true}) {
         for (qsizetype i = 0; i < files.size(); ++i) {
@@ -275,7 +288,7 @@ QList<FileResult> oneNamePerFile(QStringList &files, const QString &folder,
                     continue;
                 }
             }
-            const FileIdentity identity = identityOf(files[i]);
+            const FileIdentity identity = identities[size_t(i)];
             if (!identity.isValid())
                 continue; // reading it says what is wrong
             if (seen.contains(identity))

@@ -145,7 +145,9 @@ void runSearch(QPromise<filesearch::FileResult> &promise, const SearchJob &job,
         const QList<filesearch::FileResult> results =
             QtConcurrent::blockingMapped<QList<filesearch::FileResult>>(
                 step, [&](const QString &path) {
-                    const auto open = job.openFiles.constFind(identityOf(path));
+                    const auto open = job.openFiles.isEmpty()
+                                          ? job.openFiles.cend()
+                                          : job.openFiles.constFind(identityOf(path));
                     filesearch::FileResult result =
                         open == job.openFiles.cend()
                             ? filesearch::searchFile(path, pattern, budget())
