@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <sys/stat.h>
 #include <vector>
 
@@ -445,7 +446,19 @@ Replaced replaceInBytes(const QByteArray &bytes, const search::Pattern &pattern,
     };
     bool faithful = true;
     bool rawTextLacked = false;
-    RawTextWalk rawText(stored.decoded);
+    // Only a character beyond ASCII (or NUL) is written otherwise in script
+    // and style: the page is looked through for them only then.
+    std::optional<RawTextWalk> rawText;
+    const auto inRawText = [&](const QString &replacement, qsizetype position) {
+        const bool ascii = std::all_of(replacement.cbegin(), replacement.cend(), [](QChar c) {
+            return c.unicode() != 0 && c.unicode() < 0x80;
+        });
+        if (ascii)
+            return false;
+        if (!rawText)
+            rawText.emplace(stored.decoded);
+        return rawText->inRawText(position);
+    };
     const search::Outcome outcome = pattern.findAll(searchable.text, [&](const search::Match &m) {
         const qsizetype start = decodedOf(m.start);
         const qsizetype end = decodedOf(m.start + m.length);
@@ -459,9 +472,9 @@ Replaced replaceInBytes(const QByteArray &bytes, const search::Pattern &pattern,
             faithful = false;
             return false;
         }
+        const QString text = pattern.replacementFor(searchable.text, m, replaceText);
         const pagecodec::Encoded replacement =
-            encodeReplacement(pattern.replacementFor(searchable.text, m, replaceText), encoding,
-                              lineEnd, entities, rawText.inRawText(start));
+            encodeReplacement(text, encoding, lineEnd, entities, inRawText(text, start));
         out += replacement.bytes;
         rawTextLacked = rawTextLacked || replacement.rawTextLacked;
         ++result.count;
