@@ -317,11 +317,15 @@ FileSave saveFile(const QString &path, QByteArrayView bytes, SafetyCopies *copie
         return failed(Status::CannotCreate, ENOENT);
     QByteArray target = QFile::encodeName(path);
     char resolved[PATH_MAX];
-    if (::realpath(target.constData(), resolved))
+    int flags = O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    if (::realpath(target.constData(), resolved)) {
         target = resolved; // the file a link leads to is the one saved
+        // A link put in its place since is not followed.
+        flags |= O_NOFOLLOW;
+    }
 
     FileSave result;
-    Descriptor old(::open(target.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    Descriptor old(::open(target.constData(), flags));
     if (old.get() < 0) {
         if (errno != ENOENT) {
             // A file that cannot be written (or a folder) is not replaced.
