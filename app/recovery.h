@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QThreadPool>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -151,7 +152,8 @@ private:
     Intervals m_intervals;
     std::unique_ptr<QLockFile> m_lock;
     QHash<const QTextDocument *, Tracked> m_tracked;
-    int m_counter = 0;
+    // Safety copies are kept from worker threads too.
+    std::atomic<int> m_counter = 0;
     QThreadPool m_writer; // one thread: the files are written and removed in order
 };
 

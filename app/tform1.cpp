@@ -63,6 +63,8 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <csignal>
+
 namespace orvex {
 
 namespace {
@@ -987,6 +989,8 @@ tools::TFindInFilesDlg *TForm1::findInFilesDlg()
             return documents;
         };
         host.projectFiles = [this] { return m_project.ProjectFiles; };
+        host.pageFileOptions = [this] { return pageFileOptions(); };
+        host.safetyCopies = m_recovery;
         m_findInFilesDlg =
             new tools::TFindInFilesDlg(host, dialogs(), FindOptions, *findInFilesPanel(), this);
         m_findInFilesDlg->setObjectName(QStringLiteral("FindInFilesDlg"));
@@ -1185,6 +1189,10 @@ void TForm1::attachComfortsToEveryEditor()
 
 void TForm1::setUpWorkGuards()
 {
+    // Under a file-size limit a write beyond it would end the program and
+    // lose the typed text; ignored, the write fails with EFBIG, which the
+    // save reports ("File too large") as it reports a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     m_recovery = new RecoveryStore({}, RecoveryStore::intervalsFromEnvironment(), this);
     m_notificationBar = new NotificationBar(ui->Panel1);
     auto *recoveryBar = new NotificationBar(ui->Panel1);

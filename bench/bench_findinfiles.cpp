@@ -8,13 +8,17 @@
 // - a regular-expression Find of a match at the end of the 10 MB page,
 //   against QRegularExpression on a QString of the same text;
 // - Replace All of 100,000 pattern matches (one undo step), against
-//   QString::replace with the same expression.
+//   QString::replace with the same expression;
+// - Replace in Files of one word at the end of the 10 MB page (a file that is
+//   not open, written through a new file renamed into place), from the press
+//   of Replace until the file is written, against a save of the same bytes.
 // Medians; run it as  QT_QPA_PLATFORM=offscreen build/bench/bench_findinfiles [rounds]
 // (--files: Find in Files alone)
 #include "app/resources.h"
 #include "app/tform1.h"
 #include "benchtools.h"
 #include "pagegen.h"
+#include "platform/filesave.h"
 #include "platform/memo.h"
 #include "scripteddialogs.h"
 #include "tags/textops.h"
@@ -290,6 +294,51 @@ void replaceAll(TForm1 &form, int rounds)
                 replaced, qlonglong(text.size() / 1024), o, p, o / p, oneStep ? "yes" : "NO");
 }
 
+// The word at the end of the page changes back and forth, so every round
+// writes a file of the same size.
+void replaceInFiles(TForm1 &form, ScriptedDialogs &dialogs, int rounds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("10mb.html"));
+    QByteArray page = bench::generatePage(bench::Page10M - 64);
+    page += "<!-- last alpha -->\r\n";
+    writeAll(path, page);
+    tools::TFindInFilesDlg &window = *form.findInFilesDlg();
+    window.setLookIn(tools::LookIn::Folder);
+    window.folderField()->setText(dir.path());
+    form.FindOptions = search::Options{};
+    window.syncChoices();
+    const char *words[] = {"alpha", "omega"};
+    std::vector<double> ours, saves;
+    QString status;
+    for (int round = 0; round < rounds; ++round) {
+        window.findField()->setText(QLatin1String(words[round % 2]));
+        window.replaceField()->setText(QLatin1String(words[(round + 1) % 2]));
+        dialogs.messageAnswers.append(MsgResult::Yes);
+        QEventLoop loop;
+        QObject::connect(&window, &tools::TFindInFilesDlg::done, &loop, &QEventLoop::quit);
+        ours.push_back(timedMs([&] {
+            window.replaceInFiles();
+            loop.exec();
+            QCoreApplication::processEvents();
+        }));
+        status = window.statusLine()->text();
+        const QByteArray bytes = [&] {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            return file.readAll();
+        }();
+        saves.push_back(timedMs([&] {
+            if (!orvex::saveFile(path, bytes).ok())
+                qFatal("cannot save %s", qPrintable(path));
+        }));
+    }
+    const double o = median(ours), p = median(saves);
+    std::printf("Replace in Files of one word at the end of the 10 MB page (rename path)\n"
+                "  Replace in Files %8.1f ms   saveFile %8.1f ms   %.2fx   (%s)\n",
+                o, p, o / p, qPrintable(status));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -300,7 +349,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     initResources();
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    TForm1 form(std::make_unique<ScriptedDialogs>());
+    auto scripted = std::make_unique<ScriptedDialogs>();
+    ScriptedDialogs &dialogs = *scripted;
+    TForm1 form(std::move(scripted));
     form.FirstTick = false;
     form.show();
     findInFiles(form, rounds);
@@ -308,5 +359,6 @@ int main(int argc, char **argv)
         return 0;
     regexFind(form, std::max(rounds, 11));
     replaceAll(form, std::max(rounds, 3));
+    replaceInFiles(form, dialogs, std::max(rounds, 9));
     return 0;
 }

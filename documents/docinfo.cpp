@@ -59,6 +59,7 @@ TDocInfo::TDocInfo(DocumentHost &host, const QString &path, Loading loading) : m
             throw;
         }
         Saved = true;
+        m_linkTarget = linkTargetOf(path);
     }
     Editor->setModified(false);
     m_host.documentOpened(*this);
@@ -193,6 +194,8 @@ bool TDocInfo::SaveDocument(bool saveAs)
         Path = *chosen;
         m_host.showDocumentState(QStringLiteral("Saving File..."));
     }
+    if (!saveAs && linkPlanted())
+        return saveUnderAnotherName();
     if (!m_host.mayOverwrite(*this))
         return false;
     // The text lives until the file is written, as the bytes do: freed in
@@ -200,8 +203,21 @@ bool TDocInfo::SaveDocument(bool saveAs)
     const QString text = Editor->text();
     const pagecodec::SavedPage page = pagecodec::savePage(
         text, {Encoding, ByteOrderMark, DeclaredEncoding, saveForm(), m_encodingChosen});
+    if (!page.warning.isEmpty() &&
+        m_host.dialogs().messageBox(MsgType::Warning,
+                                    page.warning + QStringLiteral(" Save it all the same?"),
+                                    MsgButtons::YesNo) != MsgResult::Yes)
+        return false;
     // A failed save leaves the old content whole.
-    throwIfFailed(saveFile(Path, page.bytes, m_host.safetyCopies()), Path);
+    FileSave save = saveFile(Path, page.bytes, m_host.safetyCopies());
+    if (save.status == FileSave::Status::NoSafetyCopy) {
+        if (m_host.dialogs().messageBox(MsgType::Warning, withoutCopyQuestion(Path),
+                                        MsgButtons::YesNo) != MsgResult::Yes)
+            return false;
+        save = saveFile(Path, page.bytes, m_host.safetyCopies(), WithoutCopy::Overwrite);
+    }
+    throwIfFailed(save, Path);
+    m_linkTarget = linkTargetOf(Path);
     Encoding = page.encoding;
     ByteOrderMark = page.byteOrderMark;
     DeclaredEncoding = page.declared;
@@ -214,6 +230,29 @@ bool TDocInfo::SaveDocument(bool saveAs)
     messageBeep(BeepKind::Asterisk);
     m_host.documentSaved();
     return true;
+}
+
+bool TDocInfo::linkPlanted() const
+{
+    if (!Saved)
+        return false;
+    const QString target = linkTargetOf(Path);
+    return !target.isEmpty() && target != m_linkTarget;
+}
+
+// The name now leads elsewhere (another user may have put a link there): the
+// file it leads to is not written unless the user chooses it by name.
+bool TDocInfo::saveUnderAnotherName()
+{
+    const QString question =
+        QStringLiteral("%1 is now a link to %2; it was not when the document was opened or last "
+                       "saved. Orvex does not write through it. Save the document under another "
+                       "name?")
+            .arg(Path, linkTargetOf(Path));
+    if (m_host.dialogs().messageBox(MsgType::Warning, question, MsgButtons::YesNo) !=
+        MsgResult::Yes)
+        return false;
+    return SaveDocument(true);
 }
 
 void TDocInfo::WrapSelection(int tagNumber)

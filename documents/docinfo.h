@@ -83,6 +83,10 @@ private:
     pagecodec::Page readFile(Loading loading);
     void takeEncodingOf(const pagecodec::Page &page);
     pagecodec::SaveForm saveForm() const;
+    // Whether the path has become a symbolic link, or leads elsewhere, since
+    // the file was opened or last saved.
+    bool linkPlanted() const;
+    bool saveUnderAnotherName();
 
     DocumentHost &m_host;
     bool m_paddingDropped = false; // by the last read of the file
@@ -94,6 +98,9 @@ private:
     // file was last read.
     pagecodec::LineEnds m_fileLineEnds = pagecodec::LineEnds::CrLf;
     bool m_lineEndsChosen = false;
+    // What the path led to, as a link, when the file was read or last
+    // written; empty when it was no link.
+    QString m_linkTarget;
 };
 
 } // namespace orvex

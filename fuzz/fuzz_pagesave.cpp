@@ -1,6 +1,8 @@
 // Saving a text in every offered encoding: whatever the text and the
 // declarations written into it, the bytes a save writes read back, with the
-// editor's own detection and decoding, as the text that was saved. The input
+// editor's own detection and decoding, as the text that was saved; an
+// encoding chosen in the Encoding menu is kept, and the save warns first
+// where its bytes would read back as another text. The input
 // is a page; its text is edited by declarations and characters taken from
 // the rest of the input, as a user would type them (no "&": a typed entity
 // is meant to become its character).
@@ -120,6 +122,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (lineEnds == pagecodec::LineEnds::Lf)
             FUZZ_CHECK(!saved.bytes.contains('\r') || encodings::isUtf16(saved.encoding),
                        "a CR written with LF line ends");
+
+        // Chosen in the Encoding menu, the encoding is kept; where its bytes
+        // read as another text, the save warns before they are written.
+        pagecodec::SaveRequest chosen = request;
+        chosen.encodingChosen = true;
+        const pagecodec::SavedPage kept = pagecodec::savePage(text, chosen);
+        const pagecodec::Page keptBack =
+            pagecodec::readPage(kept.bytes, pagecodec::Breaks::Lf, entities);
+        const bool keptConflicting = !declared.isEmpty() && declared == kept.declared &&
+                                     declared != kept.encoding && !kept.byteOrderMark;
+        if (!keptConflicting && kept.encoding == encoding)
+            FUZZ_CHECK(keptBack.decoded.text == expected || !kept.warning.isEmpty(),
+                       "a page chosen in an encoding reads back as another text, unwarned");
     }
     return 0;
 }

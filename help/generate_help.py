@@ -1092,12 +1092,15 @@ CONTEXT_TOPICS = [
              "and show the lines as they now are. Double-click a row, or select it and press "
              "Return, to show the file (its tab, or the file opened) with the match selected. "
              "Files that were not searched are listed with the reason: a binary file, a "
-             "folder or device that is no file, a link that leads nowhere, a file that "
-             "changed while it was read."),
+             "folder or device that is no file, a link that leads nowhere, a link that "
+             "leads out of the searched folder or to a file the file names do not take, a "
+             "file that changed while it was read. A file reached by two names is searched "
+             "once."),
             ("Replace in Files", "Searches first, then asks how many occurrences in how "
              "many files to replace. An open document is changed in its editor, in one "
-             "step that Undo takes back, and stays unsaved. Any other file is written in its "
-             "own encoding, with its byte-order mark and line ends: only the matched text "
+             "step that Undo takes back, and stays unsaved. Any other file is written as a "
+             "save writes it, keeping its owner, group, permissions and other hard links, in "
+             "its own encoding, with its byte-order mark and line ends: only the matched text "
              "changes, every other byte stays as it was. A file that is read-only, cannot "
              "be written or changed since the search is listed and left as it was."),
         ],
@@ -1119,7 +1122,12 @@ CONTEXT_TOPICS = [
             "deletes its recovery file; a normal exit leaves none behind.",
             "When the recovery files cannot be written, for example on a full disk, a bar "
             "above the editor says so once, without stopping your typing: until it goes "
-            "away by itself, save your work to keep it safe."]),
+            "away by itself, save your work to keep it safe.",
+            "A file with other hard links, an owner or group of its own, or in a folder "
+            "that takes no new file, is saved over itself, and its old text is kept in a "
+            "recovery file meanwhile. When no recovery file can be written, Save asks "
+            "before it overwrites the file without one; Replace in Files lists the file "
+            "as not replaced."]),
         ("After a crash", [[
             ("Recover Documents", "At the next start, after the about window and the files "
              "named on the command line, a window lists the documents that had unsaved "
@@ -1145,6 +1153,9 @@ CONTEXT_TOPICS = [
              "document is marked as changed, so that closing it asks to save."),
             ("Saving", "Saving onto a file that was changed since it was opened or last "
              "saved asks \"... was changed by another program. Overwrite it?\" first."),
+            ("Made a link", "When the file's name has become a link to another file since "
+             "it was opened or last saved, Save writes nothing through it: it says where the "
+             "link leads and offers to save under another name."),
         ]]),
         ("One program for every window", [
             "Opening a page from the file manager or a terminal while Orvex is running hands "

@@ -265,11 +265,24 @@ QString FileSave::message(const QString &path) const
         return {};
     case Status::CannotCreate:
         return QStringLiteral("Cannot create file %1").arg(path);
+    case Status::NoSafetyCopy:
+        return QStringLiteral("%1 was not saved: no safety copy of it can be kept (the recovery "
+                              "folder cannot be written), and a new file would lose its other "
+                              "hard links, its owner or its permissions.")
+            .arg(path);
     case Status::WriteFailed:
         break;
     }
     return QStringLiteral("Stream write error\nCannot write %1: %2.")
         .arg(path, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+QString withoutCopyQuestion(const QString &path)
+{
+    return QStringLiteral("No safety copy of %1 can be kept (the recovery folder cannot be "
+                          "written). Overwrite the file in place without one? If the program "
+                          "stops during the save, the file may be lost.")
+        .arg(path);
 }
 
 void throwIfFailed(const FileSave &save, const QString &path)
@@ -278,17 +291,41 @@ void throwIfFailed(const FileSave &save, const QString &path)
         throw PlatformError(save.message(path));
 }
 
-FileSave saveFile(const QString &path, QByteArrayView bytes, SafetyCopies *copies)
+FileIdentity identityOf(const QString &path)
+{
+    struct stat status
+    {
+    };
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {quint64(status.st_dev), quint64(status.st_ino)};
+}
+
+QString linkTargetOf(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+    return length > 0 ? QFile::decodeName(QByteArray(target, qsizetype(length))) : QString();
+}
+
+FileSave saveFile(const QString &path, QByteArrayView bytes, SafetyCopies *copies,
+                  WithoutCopy withoutCopy)
 {
     if (path.isEmpty())
         return failed(Status::CannotCreate, ENOENT);
     QByteArray target = QFile::encodeName(path);
     char resolved[PATH_MAX];
-    if (::realpath(target.constData(), resolved))
+    int flags = O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    if (::realpath(target.constData(), resolved)) {
         target = resolved; // the file a link leads to is the one saved
+        // A link put in its place since is not followed.
+        flags |= O_NOFOLLOW;
+    }
 
     FileSave result;
-    Descriptor old(::open(target.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    Descriptor old(::open(target.constData(), flags));
     if (old.get() < 0) {
         if (errno != ENOENT) {
             // A file that cannot be written (or a folder) is not replaced.
@@ -310,13 +347,11 @@ FileSave saveFile(const QString &path, QByteArrayView bytes, SafetyCopies *copie
     if (const int error = readAll(old.get(), oldBytes))
         return failed(Status::WriteFailed, error, SaveMethod::InPlace);
     const QString copy = copies ? copies->keep(path, oldBytes) : QString();
-    if (copy.isEmpty()) {
-        // Without a safety copy a new file is safer, even one that loses
-        // something of the old one; in place only when there is no other way.
-        FileSave plain;
-        if (replaceFile(target, -1, nullptr, bytes, plain) == Replace::Done)
-            return plain;
-    }
+    // A new file made without the old one's identity would lose it (and
+    // show a private file to everyone): in place without a copy only when
+    // the user said so.
+    if (copy.isEmpty() && withoutCopy == WithoutCopy::Refuse)
+        return failed(Status::NoSafetyCopy, 0, SaveMethod::InPlace);
     return overwriteInPlace(old.get(), oldBytes, bytes, copies, copy);
 }
 

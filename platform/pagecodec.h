@@ -164,6 +164,24 @@ QByteArray encodePage(QStringView text, const QString &encoding, bool byteOrderM
 Encoded encodePageReporting(QStringView text, const QString &encoding, bool byteOrderMark,
                             SaveForm form = {});
 
+// A stretch of raw text (the content of a script or style) in a text.
+struct RawTextRange
+{
+    qsizetype begin = 0; // after the ">" of the start tag
+    qsizetype end = 0;   // at the "<" of the end tag, or the end of the text
+};
+// The first raw-text stretch of a text whose start tag begins at or after
+// `from` (a "<" outside raw text), found as a save finds them; one that
+// begins past the end of the text when there is none.
+RawTextRange nextRawText(QStringView text, qsizetype from);
+
+// The bytes a save writes for a piece of text without line breaks that
+// stands inside raw text or outside it: what encodePage() writes for the
+// same characters there (rawTextLacked when raw text held a character the
+// encoding cannot hold).
+Encoded encodeFragment(QStringView piece, const QString &encoding, Entities entities,
+                       bool inRawText);
+
 // What the user should be told about how a page was read; empty when the
 // page was read as it says.
 QString noticeOf(const Page &page);

@@ -29,7 +29,14 @@ struct SavedText
 // The text saving writes before it is encoded: the breaks of the form,
 // entities for 161..255 outside raw text (when the form converts them),
 // references for what the encoding cannot hold.
-SavedText savedText(QStringView text, const QString &encoding, SaveForm form)
+// A fragment starts in raw text or not, and gets no line end of its own.
+struct Fragment
+{
+    bool inRawText = false;
+};
+
+SavedText savedText(QStringView text, const QString &encoding, SaveForm form,
+                    std::optional<Fragment> fragment = std::nullopt)
 {
     encodings::Repertoire repertoire(encoding);
     SavedText saved;
@@ -41,6 +48,8 @@ SavedText savedText(QStringView text, const QString &encoding, SaveForm form)
     const char16_t *chars = text.utf16();
     const qsizetype size = text.size();
     detail::RawText raw{-1, -1};
+    if (fragment && fragment->inRawText)
+        raw = {0, size};
     const auto putReference = [&out](char32_t codePoint) {
         out += u"&#"_s;
         out += QString::number(uint(codePoint));
@@ -91,7 +100,7 @@ SavedText savedText(QStringView text, const QString &encoding, SaveForm form)
         }
         i += units;
     }
-    if (lineOpen)
+    if (lineOpen && !fragment)
         out += lineEnd;
     return saved;
 }
@@ -159,6 +168,39 @@ Encoded encodePageReporting(QStringView text, const QString &encoding, bool byte
     encoded.bytes += encodings::encode(saved.text, encoding);
     encoded.rawTextLacked = saved.rawTextLacked;
     return encoded;
+}
+
+Encoded encodeFragment(QStringView piece, const QString &encoding, Entities entities,
+                       bool inRawText)
+{
+    const SavedText saved =
+        savedText(piece, encoding, {LineEnds::Lf, entities}, Fragment{inRawText});
+    Encoded encoded;
+    encoded.bytes = encodings::encode(saved.text, encoding);
+    encoded.rawTextLacked = saved.rawTextLacked;
+    return encoded;
+}
+
+RawTextRange nextRawText(QStringView text, qsizetype from)
+{
+    const char16_t *chars = text.utf16();
+    const qsizetype size = text.size();
+    // Only a "<s" or "<S" can start one: the two are looked for apart, each
+    // with the quick search of a fixed text.
+    qsizetype lower = text.indexOf(u"<s", from);
+    qsizetype upper = text.indexOf(u"<S", from);
+    while (lower >= 0 || upper >= 0) {
+        const bool isLower = upper < 0 || (lower >= 0 && lower < upper);
+        const qsizetype at = isLower ? lower : upper;
+        const detail::RawText raw = detail::rawTextAt(chars, at, size);
+        if (raw.begin <= size)
+            return {raw.begin, raw.end};
+        if (isLower)
+            lower = text.indexOf(u"<s", at + 1);
+        else
+            upper = text.indexOf(u"<S", at + 1);
+    }
+    return {size + 1, size + 1};
 }
 
 QByteArray encodePage(QStringView text, const QString &encoding, bool byteOrderMark, SaveForm form)

@@ -24,11 +24,17 @@ void addNotice(SavedPage &page, const QString &notice)
 // ASCII bytes without a declaration read as Windows-1252, and read the same
 // as in UTF-8 but for references to characters Windows-1252 lacks: a UTF-8
 // page that is ASCII for now stays UTF-8.
-bool readsAlike(const Detection &reading, const QString &encoding)
+bool readsAlike(const Detection &reading, const QString &encoding, const QString &declared)
 {
     // A declaration that disagrees with an encoding chosen in the Encoding
     // menu is the user's to correct; the notice said so when it was chosen.
-    if (reading.reason == Reason::Declaration || reading.reason == Reason::InvalidBytes)
+    // But only the text's own declaration: the bytes of some encodings hide
+    // the text's "<body>" from the search of the bytes (a "<" inside a
+    // character of ISO-2022-JP or Shift_JIS), so that it finds one the text
+    // does not make, which then decides.
+    if (reading.reason == Reason::Declaration)
+        return reading.encoding == declared || reading.encoding == encoding;
+    if (reading.reason == Reason::InvalidBytes)
         return true;
     const bool asciiRule =
         reading.reason == Reason::Fallback || reading.reason == Reason::UnknownDeclaration;
@@ -73,11 +79,12 @@ SavedPage savePage(QStringView text, const SaveRequest &request)
     for (int change = 0; change < 3 && !page.byteOrderMark; ++change) {
         const Detection reading = encoded.neverUtf8 ? readingEncodingNotUtf8(encoded.bytes)
                                                     : readingEncoding(encoded.bytes);
-        if (readsAlike(reading, page.encoding))
+        if (readsAlike(reading, page.encoding, page.declared))
             break;
         if (request.encodingChosen) {
-            addNotice(page, u"Without a declaration of %1 the page is read as %2: add <meta "
-                            u"charset=\"%1\">."_s.arg(page.encoding, reading.encoding));
+            page.warning = u"Without a declaration of %1 the page is read as %2: add <meta "
+                           u"charset=\"%1\">."_s.arg(page.encoding, reading.encoding);
+            addNotice(page, page.warning);
             break;
         }
         if (encodings::isUtf16(page.encoding))

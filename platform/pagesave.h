@@ -44,6 +44,10 @@ struct SavedPage
     QString declared;
     // What the user should know about this save; empty when nothing.
     QString notice;
+    // Why the bytes will not read back as the text (the encoding was chosen
+    // against what reading takes), to ask before they are written; empty
+    // when they will.
+    QString warning;
 };
 
 // The encoding of the next save changes: whether it starts with a mark.

@@ -1,11 +1,14 @@
-// The editor on a real file system: a save keeps what belongs to the file
-// (owner, group, mode, access control lists, extended attributes, other hard
-// links), a file with NUL bytes is never cut silently, projects never wait on
-// a FIFO, and recovery files live only in a folder of the user's alone.
+// The editor on a real file system: a save, and Replace in Files, keep what
+// belongs to the file (owner, group, mode, access control lists, extended
+// attributes, other hard links), never fall back to a new file without them,
+// never write through a link planted since, a file with NUL bytes is never
+// cut silently, projects never wait on a FIFO, and recovery files live only
+// in a folder of the user's alone.
 // Cases the machine cannot produce are skipped with the reason.
 #include "documentsfixture.h"
 #include "files.h"
 #include "filesizelimit.h"
+#include "formfixture.h"
 
 #include "app/recovery.h"
 #include "app/recoverynotice.h"
@@ -13,18 +16,25 @@
 #include "platform/filesave.h"
 #include "platform/notificationbar.h"
 #include "project/projectfile.h"
+#include "tools/filesearch.h"
+#include "tools/findinfiles.h"
 
 #include <QHash>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTreeWidget>
 #include <QtTest>
 
+#include <csignal>
 #include <cstdio>
 #include <grp.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -52,6 +62,32 @@ public:
     }
     void release(const QString &copy) override { kept.remove(copy); }
 };
+
+// A recovery folder that cannot be written (planted by another user, or on a
+// full disk): no copy is ever kept.
+class NoCopies : public orvex::SafetyCopies
+{
+public:
+    int asked = 0;
+    QString keep(const QString &, QByteArrayView) override
+    {
+        ++asked;
+        return {};
+    }
+    void release(const QString &) override {}
+};
+
+// A document list whose safety copies cannot be kept.
+class NoCopiesFixture : public DocumentsFixture
+{
+public:
+    NoCopies copies;
+    orvex::SafetyCopies *safetyCopies() override { return &copies; }
+};
+
+// How a test changes a file: a save of a document's new text, or Replace in
+// Files of the old text in a folder.
+enum class Through { SaveFile, ReplaceInFiles };
 
 struct Tool
 {
@@ -156,6 +192,37 @@ private:
 const QByteArray OldBytes = "<P>old text</P>\r\n";
 const QByteArray NewBytes = "<P>new text, somewhat longer than the old one</P>\r\n";
 
+// The new bytes written to the file through a save, or through Replace in
+// Files (found by one name, written by it as the search read it).
+FileSave writeThrough(Through through, const QString &path, orvex::SafetyCopies *copies,
+                      QString *problem = nullptr)
+{
+    if (through == Through::SaveFile)
+        return orvex::saveFile(path, NewBytes, copies);
+    namespace filesearch = orvex::filesearch;
+    const orvex::search::Pattern pattern(u"old text"_s, orvex::search::Options{});
+    const filesearch::FileResult found = filesearch::searchFile(path, pattern);
+    const filesearch::FileReplaced replaced = filesearch::replaceInFile(
+        found, pattern, u"new text, somewhat longer than the old one"_s, {{}, copies});
+    if (problem)
+        *problem = replaced.problem;
+    FileSave save;
+    if (replaced.count != 1)
+        save.status = FileSave::Status::WriteFailed;
+    // The method shows in the file: the same inode after an overwrite.
+    return save;
+}
+
+QStringList panelRows(const orvex::tools::FindInFilesPanel &panel)
+{
+    QStringList rows;
+    for (int i = 0; i < panel.list()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = panel.list()->topLevelItem(i);
+        rows << QFileInfo(row->text(0)).fileName() + u": "_s + row->text(3);
+    }
+    return rows;
+}
+
 } // namespace
 
 class TestFileSystem : public QObject
@@ -170,6 +237,15 @@ private Q_SLOTS:
     void failedSaveLeavesTheFile_data();
     void failedSaveLeavesTheFile();
     void documentSaveInReadOnlyFolder();
+    void saveWithoutSafetyCopy_data();
+    void saveWithoutSafetyCopy();
+    void replaceInFilesWithoutSafetyCopy();
+    void saveDoesNotFollowAPlantedLink_data();
+    void saveDoesNotFollowAPlantedLink();
+    void replaceInFilesDoesNotFollowAPlantedLink();
+    void fileSizeLimitFailsTheSave_data();
+    void fileSizeLimitFailsTheSave();
+    void replaceInFilesOverLinks();
 
     void nulBytes_data();
     void nulBytes();
@@ -189,20 +265,29 @@ private Q_SLOTS:
 
 void TestFileSystem::saveKeepsTheFile_data()
 {
+    QTest::addColumn<Through>("through");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<SaveMethod>("method");
-    QTest::newRow("plain file") << u"plain"_s << SaveMethod::Replaced;
-    QTest::newRow("symbolic link") << u"symlink"_s << SaveMethod::Replaced;
-    QTest::newRow("hard link") << u"hard link"_s << SaveMethod::InPlace;
-    QTest::newRow("group") << u"group"_s << SaveMethod::Replaced;
-    QTest::newRow("owner, saved by root") << u"owner"_s << SaveMethod::Replaced;
-    QTest::newRow("access control list") << u"acl"_s << SaveMethod::Replaced;
-    QTest::newRow("extended attribute") << u"xattr"_s << SaveMethod::Replaced;
-    QTest::newRow("read-only folder") << u"read-only folder"_s << SaveMethod::InPlace;
+    for (const Through through : {Through::SaveFile, Through::ReplaceInFiles}) {
+        const char *prefix = through == Through::SaveFile ? "save" : "Replace in Files";
+        const auto row = [&](const char *name, const QString &kind, SaveMethod method) {
+            QTest::addRow("%s, %s", prefix, name) << through << kind << method;
+        };
+        row("plain file", u"plain"_s, SaveMethod::Replaced);
+        row("symbolic link", u"symlink"_s, SaveMethod::Replaced);
+        row("hard link", u"hard link"_s, SaveMethod::InPlace);
+        row("group", u"group"_s, SaveMethod::Replaced);
+        row("owner, saved by root", u"owner"_s, SaveMethod::Replaced);
+        row("another user's group-writable file", u"group-writable"_s, SaveMethod::Replaced);
+        row("access control list", u"acl"_s, SaveMethod::Replaced);
+        row("extended attribute", u"xattr"_s, SaveMethod::Replaced);
+        row("read-only folder", u"read-only folder"_s, SaveMethod::InPlace);
+    }
 }
 
 void TestFileSystem::saveKeepsTheFile()
 {
+    QFETCH(Through, through);
     QFETCH(QString, kind);
     QFETCH(SaveMethod, method);
     QTemporaryDir dir;
@@ -229,6 +314,11 @@ void TestFileSystem::saveKeepsTheFile()
         if (!isRoot())
             QSKIP("only root can give a file to another user");
         QVERIFY(::chown(QFile::encodeName(path).constData(), Nobody, Nobody) == 0);
+    } else if (kind == u"group-writable") {
+        if (!isRoot())
+            QSKIP("only root can give a file to another user");
+        QVERIFY(::chown(QFile::encodeName(path).constData(), Nobody, otherGroup()) == 0);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0664) == 0);
     } else if (kind == u"acl") {
         const Tool set = run(u"setfacl"_s, {u"-m"_s, u"u:%1:r"_s.arg(Nobody), path});
         if (set.status == -1)
@@ -251,13 +341,16 @@ void TestFileSystem::saveKeepsTheFile()
     const Tool aclBefore = run(u"getfacl"_s, {u"-cn"_s, path});
 
     MemoryCopies copies;
-    const FileSave save = orvex::saveFile(saved, NewBytes, &copies);
+    QString problem;
+    const FileSave save = writeThrough(through, saved, &copies, &problem);
     readOnly.reset();
 
-    QVERIFY2(save.ok(), qPrintable(save.message(saved)));
-    QCOMPARE(save.method, method);
+    QVERIFY2(save.ok(), qPrintable(save.message(saved) + problem));
+    if (through == Through::SaveFile)
+        QCOMPARE(save.method, method);
     QCOMPARE(readFileBytes(path), NewBytes);
     const struct stat after = statusOf(path);
+    QCOMPARE(after.st_ino == before.st_ino, method == SaveMethod::InPlace);
     QCOMPARE(after.st_uid, before.st_uid);
     QCOMPARE(after.st_gid, before.st_gid);
     QCOMPARE(after.st_mode, before.st_mode);
@@ -352,9 +445,281 @@ void TestFileSystem::documentSaveInReadOnlyFolder()
     if (!readOnly.done())
         QSKIP("the folder cannot be made read-only here (chattr on this file system)");
     QVERIFY(!QFileInfo(dir.filePath(u"new.htm"_s)).exists());
+    // This list keeps no safety copies: the overwrite is asked for.
+    fixture.scripted.messageAnswers = {orvex::MsgResult::Yes};
     QVERIFY(doc.SaveDocument(false));
-    QVERIFY(fixture.scripted.messages.isEmpty());
+    QCOMPARE(fixture.scripted.messageTexts(), QStringList{orvex::withoutCopyQuestion(path)});
     QCOMPARE(readFileBytes(path), QByteArray("<P>caf&eacute;</P>\r\n"));
+}
+
+void TestFileSystem::saveWithoutSafetyCopy_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("overwrite"); // the answer to the question
+    QTest::newRow("hard link, refused") << u"hard link"_s << false;
+    QTest::newRow("hard link, overwritten") << u"hard link"_s << true;
+    QTest::newRow("read-only folder, refused") << u"read-only folder"_s << false;
+    QTest::newRow("read-only folder, overwritten") << u"read-only folder"_s << true;
+}
+
+// A private page that must be overwritten in place while no safety copy can
+// be kept: it is written in place once the user said so, or not at all, and
+// never becomes a new file with the default mode.
+void TestFileSystem::saveWithoutSafetyCopy()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, overwrite);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.htm"_s);
+    const QString other = dir.filePath(u"other.htm"_s);
+    writeFileBytes(path, OldBytes);
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0600) == 0);
+    if (kind == u"hard link")
+        QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()) ==
+                0);
+
+    // The write itself refuses.
+    {
+        NoCopies copies;
+        std::unique_ptr<ReadOnlyFolder> readOnly;
+        if (kind == u"read-only folder") {
+            readOnly = std::make_unique<ReadOnlyFolder>(dir.path());
+            if (!readOnly->done())
+                QSKIP("the folder cannot be made read-only here (chattr on this file system)");
+        }
+        const FileSave refused = orvex::saveFile(path, NewBytes, &copies);
+        QCOMPARE(refused.status, FileSave::Status::NoSafetyCopy);
+        QCOMPARE(copies.asked, 1);
+        QVERIFY2(refused.message(path).contains(u"no safety copy"_s),
+                 qPrintable(refused.message(path)));
+        QCOMPARE(readFileBytes(path), OldBytes);
+    }
+
+    NoCopiesFixture fixture;
+    fixture.documents.openfile(path);
+    QCOMPARE(fixture.documents.DocList.size(), size_t(1));
+    orvex::TDocInfo &doc = *fixture.documents.DocList.front();
+    doc.Editor->setText(QString::fromLatin1(NewBytes.chopped(2)));
+    doc.Editor->setModified(true);
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    if (kind == u"read-only folder")
+        readOnly = std::make_unique<ReadOnlyFolder>(dir.path());
+    const QStringList entries = entriesOf(dir.path());
+    const struct stat before = statusOf(path);
+    fixture.scripted.messageAnswers = {overwrite ? orvex::MsgResult::Yes : orvex::MsgResult::No};
+    QCOMPARE(doc.SaveDocument(false), overwrite);
+    readOnly.reset();
+    QCOMPARE(fixture.scripted.messageTexts(), QStringList{orvex::withoutCopyQuestion(path)});
+    QCOMPARE(readFileBytes(path), overwrite ? NewBytes : OldBytes);
+    QCOMPARE(doc.Editor->modified(), !overwrite);
+    const struct stat after = statusOf(path);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_nlink, before.st_nlink);
+    QCOMPARE(entriesOf(dir.path()), entries);
+    if (kind == u"hard link")
+        QCOMPARE(readFileBytes(other), readFileBytes(path));
+}
+
+// Replace in Files asks nothing: such a file is listed as not replaced.
+void TestFileSystem::replaceInFilesWithoutSafetyCopy()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.htm"_s);
+    writeFileBytes(path, OldBytes);
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0600) == 0);
+    QVERIFY(::link(QFile::encodeName(path).constData(),
+                   QFile::encodeName(dir.filePath(u"other.htm"_s)).constData()) == 0);
+    const struct stat before = statusOf(path);
+    NoCopies copies;
+    QString problem;
+    QVERIFY(!writeThrough(Through::ReplaceInFiles, path, &copies, &problem).ok());
+    QVERIFY2(problem.startsWith(u"no safety copy of it can be kept"_s), qPrintable(problem));
+    QCOMPARE(readFileBytes(path), OldBytes);
+    QCOMPARE(statusOf(path).st_mode, before.st_mode);
+    QCOMPARE(statusOf(path).st_nlink, before.st_nlink);
+}
+
+void TestFileSystem::saveDoesNotFollowAPlantedLink_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a page, replaced by a link") << u"plain"_s;
+    QTest::newRow("a hard-linked page, replaced by a link") << u"hard link"_s;
+    QTest::newRow("a link, led elsewhere") << u"link"_s;
+}
+
+// The page's name was made a link to another file of the user's after the
+// page was opened: the save says where it leads, writes nothing through it
+// and offers another name.
+void TestFileSystem::saveDoesNotFollowAPlantedLink()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString page = dir.filePath(u"shared.htm"_s);
+    const QString real = dir.filePath(u"real.htm"_s);
+    const QString victim = dir.filePath(u"profile"_s);
+    writeFileBytes(victim, "mine\n");
+    writeFileBytes(kind == u"link"_s ? real : page, OldBytes);
+    if (kind == u"hard link")
+        QVERIFY(::link(QFile::encodeName(page).constData(), QFile::encodeName(real).constData()) ==
+                0);
+    if (kind == u"link")
+        QVERIFY(QFile::link(real, page));
+
+    FormFixture fixture;
+    fixture.form->documents().openfile(page);
+    orvex::TDocInfo *doc = fixture.form->currentDoc();
+    QVERIFY(doc);
+    doc->Editor->setText(u"<P>typed</P>"_s);
+    doc->Editor->setModified(true);
+    QVERIFY(QFile::remove(page));
+    QVERIFY(QFile::link(victim, page));
+
+    const QString question = u"%1 is now a link to %2; it was not when the document was opened "
+                             u"or last saved. Orvex does not write through it. Save the document "
+                             u"under another name?"_s.arg(page, victim);
+    fixture.dialogs->messageAnswers = {orvex::MsgResult::No};
+    QVERIFY(!doc->SaveDocument(false));
+    QCOMPARE(fixture.dialogs->messageTexts(), QStringList{question});
+    QCOMPARE(readFileBytes(victim), QByteArray("mine\n"));
+    QVERIFY(doc->Editor->modified());
+
+    const QString chosen = dir.filePath(u"mine.htm"_s);
+    fixture.dialogs->messages.clear();
+    fixture.dialogs->messageAnswers = {orvex::MsgResult::Yes};
+    fixture.dialogs->fileAnswers = {chosen};
+    QVERIFY(doc->SaveDocument(false));
+    QCOMPARE(fixture.dialogs->messageTexts(), QStringList{question});
+    QCOMPARE(fixture.dialogs->fileDialogs.size(), 1);
+    QCOMPARE(readFileBytes(victim), QByteArray("mine\n"));
+    QCOMPARE(readFileBytes(chosen), QByteArray("<P>typed</P>\r\n"));
+    QCOMPARE(doc->Path, chosen);
+    if (kind != u"plain")
+        QCOMPARE(readFileBytes(real), OldBytes);
+}
+
+// The same between the search and the replacement: the file the search read
+// is no longer at its name.
+void TestFileSystem::replaceInFilesDoesNotFollowAPlantedLink()
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath(u"shared.htm"_s);
+    const QString victim = dir.filePath(u"profile"_s);
+    writeFileBytes(page, OldBytes);
+    writeFileBytes(victim, OldBytes); // even with the same bytes
+    namespace filesearch = orvex::filesearch;
+    const orvex::search::Pattern pattern(u"old"_s, orvex::search::Options{});
+    const filesearch::FileResult found = filesearch::searchFile(page, pattern);
+    QCOMPARE(found.count, 1);
+    QVERIFY(QFile::remove(page));
+    QVERIFY(QFile::link(victim, page));
+    const filesearch::FileReplaced replaced = filesearch::replaceInFile(found, pattern, u"new"_s);
+    QCOMPARE(replaced.problem, u"changed since the search; not replaced"_s);
+    QCOMPARE(readFileBytes(victim), OldBytes);
+}
+
+void TestFileSystem::fileSizeLimitFailsTheSave_data()
+{
+    QTest::addColumn<bool>("hardLink"); // the in-place path
+    QTest::newRow("new file renamed in place") << false;
+    QTest::newRow("in place") << true;
+}
+
+// Beyond a file-size limit the program is not ended by SIGXFSZ: the save
+// fails with the system's reason, leaves nothing behind, and the text stays.
+void TestFileSystem::fileSizeLimitFailsTheSave()
+{
+    QFETCH(bool, hardLink);
+    std::signal(SIGXFSZ, SIG_DFL); // as the program starts
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.htm"_s);
+    writeFileBytes(path, OldBytes);
+    if (hardLink)
+        QVERIFY(::link(QFile::encodeName(path).constData(),
+                       QFile::encodeName(dir.filePath(u"other.htm"_s)).constData()) == 0);
+    FormFixture fixture;
+    fixture.form->documents().openfile(path);
+    orvex::TDocInfo *doc = fixture.form->currentDoc();
+    QVERIFY(doc);
+    doc->Editor->setText((QString(60, u'x') + u'\n').repeated(4096));
+    doc->Editor->setModified(true);
+    const QString text = doc->Editor->text();
+    const QStringList entries = entriesOf(dir.path());
+
+    rlimit old{};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &old) == 0);
+    rlimit limited = old;
+    limited.rlim_cur = 64 * 1024;
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &limited) == 0);
+    QString message;
+    try {
+        doc->SaveDocument(false);
+    } catch (const orvex::PlatformError &error) {
+        message = error.message();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    QVERIFY2(message.startsWith(u"Stream write error"_s) && message.contains(u"File too large"_s),
+             qPrintable(message));
+    QCOMPARE(readFileBytes(path), OldBytes);
+    QCOMPARE(entriesOf(dir.path()), entries);
+    QCOMPARE(doc->Editor->text(), text);
+    QVERIFY(doc->Editor->modified());
+}
+
+// Replace in Files of a folder: a link that leads out of it, or to a file
+// that is not a page by the filter, is listed and left alone; a file reached
+// by two names (a link to an open page, a hard link) is searched and
+// replaced once.
+void TestFileSystem::replaceInFilesOverLinks()
+{
+    QTemporaryDir home;
+    const QString folder = home.filePath(u"site"_s);
+    const QString outside = home.filePath(u"outside/target.txt"_s);
+    writeFileBytes(outside, "foo\n");
+    writeFileBytes(folder + u"/notes.txt"_s, "foo\n");
+    writeFileBytes(folder + u"/a.htm"_s, "<P>foo</P>\r\n");
+    writeFileBytes(folder + u"/b.htm"_s, "<P>foo</P>\r\n");
+    QVERIFY(QFile::link(outside, folder + u"/out.htm"_s));
+    QVERIFY(QFile::link(u"notes.txt"_s, folder + u"/txt.htm"_s));
+    QVERIFY(QFile::link(u"a.htm"_s, folder + u"/link.htm"_s));
+    QVERIFY(::link(QFile::encodeName(folder + u"/b.htm"_s).constData(),
+                   QFile::encodeName(folder + u"/hard.htm"_s).constData()) == 0);
+
+    FormFixture fixture;
+    fixture.form->documents().openfile(folder + u"/a.htm"_s);
+    orvex::TMemo &open = *fixture.memo();
+    orvex::tools::TFindInFilesDlg &window = *fixture.form->findInFilesDlg();
+    window.setLookIn(orvex::tools::LookIn::Folder);
+    window.folderField()->setText(folder);
+    window.findField()->setText(u"foo"_s);
+    window.replaceField()->setText(u"xfoo"_s);
+    QSignalSpy done(&window, &orvex::tools::TFindInFilesDlg::done);
+    window.findInFiles();
+    QVERIFY(done.wait(10000));
+    QCOMPARE(window.statusLine()->text(), u"2 matches in 2 files, 2 skipped"_s);
+    const QStringList rows = panelRows(*fixture.form->findInFilesPanel());
+    QVERIFY2(rows.contains(u"out.htm: Skipped: a link to %1, outside the searched folder"_s.arg(
+                 QFileInfo(outside).canonicalFilePath())),
+             qPrintable(rows.join(u'\n')));
+    QVERIFY2(
+        rows.contains(u"txt.htm: Skipped: a link to %1, which the file filter does not take"_s.arg(
+            QFileInfo(folder + u"/notes.txt"_s).canonicalFilePath())),
+        qPrintable(rows.join(u'\n')));
+
+    fixture.dialogs->messageAnswers = {orvex::MsgResult::Yes};
+    window.replaceInFiles();
+    QVERIFY(done.wait(10000));
+    QVERIFY(done.size() == 2 || done.wait(10000));
+    QCOMPARE(
+        fixture.dialogs->messages.last().text,
+        u"Replace 2 occurrences in 2 files? 1 file is not open: its change cannot be undone."_s);
+    QCOMPARE(window.statusLine()->text(), u"2 replaced in 2 files"_s);
+    QCOMPARE(open.text(), u"<P>xfoo</P>\r\n"_s);
+    QCOMPARE(readFileBytes(folder + u"/b.htm"_s), QByteArray("<P>xfoo</P>\r\n"));
+    QCOMPARE(statusOf(folder + u"/b.htm"_s).st_ino, statusOf(folder + u"/hard.htm"_s).st_ino);
+    QCOMPARE(readFileBytes(outside), QByteArray("foo\n"));
+    QCOMPARE(readFileBytes(folder + u"/notes.txt"_s), QByteArray("foo\n"));
+    QVERIFY(QFileInfo(folder + u"/out.htm"_s).isSymLink());
 }
 
 void TestFileSystem::nulBytes_data()

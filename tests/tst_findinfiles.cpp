@@ -4,6 +4,8 @@
 // codecs and re (support/replaceoracle.py).
 #include "files.h"
 #include "formfixture.h"
+#include "platform/encodings.h"
+#include "platform/pagesave.h"
 #include "tools/filesearch.h"
 #include "tools/findinfiles.h"
 
@@ -35,6 +37,8 @@ private Q_SLOTS:
     void replaceInBytesAgreesWithPython_data();
     void replaceInBytesAgreesWithPython();
     void replacementIsWrittenAsASaveWritesIt();
+    void replaceInFilesWritesWhatSaveWrites_data();
+    void replaceInFilesWritesWhatSaveWrites();
     void nameFilter_data();
     void nameFilter();
     void countsFromTheBytesAgreeWithTheSearchedText_data();
@@ -151,6 +155,78 @@ void TestFindInFiles::replacementIsWrittenAsASaveWritesIt()
              QByteArray("A &#20013;\r\n"));
     QCOMPARE(filesearch::replaceInBytes(QByteArray("a\0X", 3), pattern, u"y"_s).problem,
              u"binary file"_s);
+}
+
+// Replace in Files of a file that a save wrote writes the bytes a save of
+// the same change writes, in every context of the page and with both
+// settings of "Convert characters to and from entities": the save itself is
+// the oracle.
+void TestFindInFiles::replaceInFilesWritesWhatSaveWrites_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<bool>("convert");
+    QTest::addColumn<QString>("context");
+    const QStringList contexts = {u"<p>the library</p>"_s,
+                                  u"<script>var lib = \"library\";</script>"_s,
+                                  u"<style>p.library{}</style>"_s, u"<!-- library -->"_s};
+    const char *names[] = {"text", "script", "style", "comment"};
+    for (const char *encoding : {"UTF-8", "windows-1252", "ISO-8859-2", "KOI8-R", "Shift_JIS",
+                                 "ISO-2022-JP", "UTF-16LE"}) {
+        for (const bool convert : {true, false}) {
+            for (int c = 0; c < 4; ++c) {
+                QTest::addRow("%s, %s, %s", encoding, convert ? "entities" : "as written", names[c])
+                    << QString::fromLatin1(encoding) << convert << contexts[c];
+            }
+        }
+    }
+}
+
+void TestFindInFiles::replaceInFilesWritesWhatSaveWrites()
+{
+    QFETCH(QString, encoding);
+    QFETCH(bool, convert);
+    QFETCH(QString, context);
+    QVERIFY(encodings::isOffered(encoding));
+    const bool utf16 = encodings::isUtf16(encoding);
+    const QString declaration = utf16 ? QString() : u"<meta charset=\"%1\">\n"_s.arg(encoding);
+    const QString text = declaration + u"<body>\n"_s + context + u"\n</body>\n"_s;
+    const pagecodec::Entities entities =
+        convert ? pagecodec::Entities::ToCharacters : pagecodec::Entities::AsWritten;
+    const pagecodec::SavedPage file = pagecodec::savePage(
+        text, {encoding, utf16, pagecodec::declaredEncodingOfText(text), {{}, entities}});
+    QCOMPARE(file.encoding, encoding);
+    QTemporaryDir saved, replaced;
+    writeFileBytes(saved.filePath(u"page.htm"_s), file.bytes);
+    writeFileBytes(replaced.filePath(u"page.htm"_s), file.bytes);
+
+    FormFixture fixture;
+    fixture.form->PageFiles.convertEntities = convert;
+    fixture.form->documents().openfile(saved.filePath(u"page.htm"_s));
+    TDocInfo *doc = fixture.form->currentDoc();
+    QVERIFY(doc);
+    doc->Editor->setText(doc->Editor->text().replace(u"library"_s, u"biblioth\u00e8que"_s));
+    doc->Editor->setModified(true);
+    QVERIFY(doc->SaveDocument(false));
+    const bool saveLacked = doc->Notice.contains(u"A script or style held characters"_s);
+
+    tools::TFindInFilesDlg &window = *fixture.form->findInFilesDlg();
+    window.setLookIn(tools::LookIn::Folder);
+    window.folderField()->setText(replaced.path());
+    window.findField()->setText(u"library"_s);
+    window.replaceField()->setText(u"biblioth\u00e8que"_s);
+    fixture.dialogs->messageAnswers = {MsgResult::Yes};
+    QSignalSpy done(&window, &tools::TFindInFilesDlg::done);
+    window.replaceInFiles();
+    QVERIFY(done.wait(10000));
+    QCOMPARE(window.statusLine()->text(), u"1 replaced in 1 file"_s);
+    QCOMPARE(readFileBytes(replaced.filePath(u"page.htm"_s)),
+             readFileBytes(saved.filePath(u"page.htm"_s)));
+    const QStringList notices =
+        panelRows(*fixture.form->findInFilesPanel()).filter(u"A script or style held"_s);
+    QCOMPARE(!notices.isEmpty(), saveLacked);
+    if (saveLacked)
+        QVERIFY2(doc->Notice.contains(notices.first().section(u": "_s, 1)),
+                 qPrintable(notices.first()));
 }
 
 void TestFindInFiles::nameFilter_data()

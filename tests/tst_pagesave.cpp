@@ -91,6 +91,7 @@ private Q_SLOTS:
     void lineEndsMenuAndStatusLine();
     void savingOptions();
     void lineEndsOptionReachesOpenPages();
+    void warnedBeforeBytesThatReadAsOtherText();
 
 private:
     TDocInfo *open(const QByteArray &bytes);
@@ -350,6 +351,11 @@ void TestPageSave::savedTextReadsBack_data()
     QTest::newRow("declaring KOI8-R, as written") << u"<meta charset=koi8-r>\n"_s + mix << false;
     QTest::newRow("Latin-1 letters that look like UTF-8, as written")
         << u"<p>\u00c3\u00a9</p>\n"_s << false;
+    // In ISO-2022-JP the bytes of 捨 hold a "<", which hides "<body>" from
+    // the search of the bytes for a declaration: the meta after it, which
+    // the text does not make, would decide the reading.
+    QTest::newRow("a kanji hiding <body>, then a declaration")
+        << u"\u6368<body><meta charset=\"utf-8\">\n"_s << false;
 }
 
 void TestPageSave::savedTextReadsBack()
@@ -557,6 +563,35 @@ void TestPageSave::lineEndsOptionReachesOpenPages()
     QCOMPARE(field->text(), u"CR LF"_s);
     fixture.form->Save1Click();
     QCOMPARE(readFileBytes(kept), crlf);
+}
+
+// An encoding chosen in the Encoding menu whose bytes reading would take as
+// another: the save asks first, and writes nothing unless told to.
+void TestPageSave::warnedBeforeBytesThatReadAsOtherText()
+{
+    FormFixture fixture;
+    const QString file = path(u"page.htm"_s);
+    const QByteArray bytes = "\xe6\x8d\xa8<body><meta charset=\"utf-8\">\r\n";
+    writeFileBytes(file, bytes);
+    fixture.form->documents().openfile(file);
+    TDocInfo *doc = fixture.form->currentDoc();
+    QVERIFY(doc);
+    QCOMPARE(doc->Encoding, u"UTF-8"_s);
+    doc->setEncoding(u"ISO-2022-JP"_s);
+    const QString warning = u"Without a declaration of ISO-2022-JP the page is read as UTF-8: add "
+                            u"<meta charset=\"ISO-2022-JP\">. Save it all the same?"_s;
+    fixture.dialogs->messageAnswers = {MsgResult::No};
+    QVERIFY(!doc->SaveDocument(false));
+    QCOMPARE(fixture.dialogs->messageTexts(), QStringList{warning});
+    QCOMPARE(readFileBytes(file), bytes);
+    QVERIFY(doc->Editor->modified());
+
+    fixture.dialogs->messages.clear();
+    fixture.dialogs->messageAnswers = {MsgResult::Yes};
+    QVERIFY(doc->SaveDocument(false));
+    QCOMPARE(fixture.dialogs->messageTexts(), QStringList{warning});
+    QCOMPARE(readFileBytes(file),
+             encodings::encode(u"\u6368<body><meta charset=\"utf-8\">\r\n"_s, u"ISO-2022-JP"_s));
 }
 
 QTEST_MAIN(TestPageSave)

@@ -4,15 +4,16 @@
 #include "platform/errors.h"
 #include "platform/pagecodec.h"
 #include "platform/pagefile.h"
-#include "platform/wholefile.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <sys/stat.h>
 #include <vector>
 
@@ -209,23 +210,80 @@ QString lineEndOf(const QString &decoded)
                                                                : QStringLiteral("\r");
 }
 
-// The replacement as a save writes text (characters 161 to 255 as entities,
-// what the encoding cannot hold as references), its breaks as the file's.
-QByteArray encodeReplacement(QString text, const QString &encoding, const QString &lineEnd)
+// The replacement as a save writes the same change (see replaceInBytes()),
+// its breaks as the file's.
+pagecodec::Encoded encodeReplacement(QString text, const QString &encoding, const QString &lineEnd,
+                                     pagecodec::Entities entities, bool inRawText)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    const qsizetype crLf = encodings::encode(u"\r\n", encoding).size();
     const QByteArray end = encodings::encode(lineEnd, encoding);
-    QByteArray bytes;
+    pagecodec::Encoded encoded;
     const QStringList pieces = text.split(u'\n');
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         if (i > 0)
-            bytes += end;
-        QByteArray piece = pagecodec::encodePage(pieces[i], encoding, false);
-        piece.chop(std::min(crLf, piece.size())); // the line end encodePage adds
-        bytes += piece;
+            encoded.bytes += end;
+        const pagecodec::Encoded piece =
+            pagecodec::encodeFragment(pieces[i], encoding, entities, inRawText);
+        encoded.bytes += piece.bytes;
+        encoded.rawTextLacked = encoded.rawTextLacked || piece.rawTextLacked;
     }
-    return bytes;
+    return encoded;
+}
+
+// Whether a position of the text stands in raw text; asked in ascending
+// order, so that the text is looked through once, and only up to the last
+// position asked.
+class RawTextWalk
+{
+public:
+    explicit RawTextWalk(QStringView text) : m_text(text), m_range(pagecodec::nextRawText(text, 0))
+    {
+    }
+    bool inRawText(qsizetype position)
+    {
+        while (m_range.end <= position && m_range.end < m_text.size())
+            m_range = pagecodec::nextRawText(m_text, m_range.end);
+        return m_range.begin <= position && position < m_range.end;
+    }
+
+private:
+    QStringView m_text;
+    pagecodec::RawTextRange m_range;
+};
+
+QString lackedNotice(const QString &encoding)
+{
+    return QStringLiteral("A script or style held characters that %1 cannot hold: they were "
+                          "written as numeric references.")
+        .arg(encoding);
+}
+
+// The file's own identity, and whether the name is a symbolic link (then
+// the identity is that of the file it leads to).
+FileIdentity nameIdentity(const QString &path, bool &link)
+{
+    struct stat status
+    {
+    };
+    link = false;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    link = S_ISLNK(status.st_mode);
+    return link ? identityOf(path) : FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
+}
+
+// Why a link is not followed by Replace in Files of a folder; empty when it
+// may be.
+QString linkRefused(const QString &path, const QString &root, const NameFilter &filter)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (target.isEmpty())
+        return {}; // broken or a loop: reading it says so
+    if (!target.startsWith(root + u'/'))
+        return QStringLiteral("a link to %1, outside the searched folder").arg(target);
+    if (!filter.matches(QFileInfo(target).fileName()))
+        return QStringLiteral("a link to %1, which the file filter does not take").arg(target);
+    return {};
 }
 
 // The column a stored line's prefix has in the editor, where the entities
@@ -304,6 +362,54 @@ QStringList filesInFolder(const QString &folder, const NameFilter &filter,
     return files;
 }
 
+QList<FileResult> oneNamePerFile(QStringList &files, const QString &folder,
+                                 const NameFilter *filter)
+{
+    QList<FileResult> refused;
+    const QString root = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
+    std::vector<bool> links(size_t(files.size()));
+    std::vector<FileIdentity> identities(size_t(files.size()));
+    std::vector<bool> kept(size_t(files.size()), true);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        bool link = false;
+        identities[size_t(i)] = nameIdentity(files[i], link);
+        links[size_t(i)] = link;
+    }
+    QSet<FileIdentity> seen;
+    for (const bool linksNow : {false, true}) {
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            if (links[size_t(i)] != linksNow)
+                continue;
+            if (linksNow && !root.isEmpty() && filter) {
+                const QString why = linkRefused(files[i], root, *filter);
+                if (!why.isEmpty()) {
+                    FileResult result;
+                    result.path = files[i];
+                    result.problem = why;
+                    refused << result;
+                    kept[size_t(i)] = false;
+                    continue;
+                }
+            }
+            const FileIdentity identity = identities[size_t(i)];
+            if (!identity.isValid())
+                continue; // reading it says what is wrong
+            if (seen.contains(identity))
+                kept[size_t(i)] = false;
+            else
+                seen.insert(identity);
+        }
+    }
+    QStringList left;
+    left.reserve(files.size());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (kept[size_t(i)])
+            left << files[i];
+    }
+    files = std::move(left);
+    return refused;
+}
+
 FileResult searchText(const QString &text, const search::Pattern &pattern, int maxHits)
 {
     FileResult result;
@@ -346,6 +452,7 @@ FileResult searchFile(const QString &path, const search::Pattern &pattern, int m
 {
     FileResult result;
     result.path = path;
+    result.identity = identityOf(path);
     QByteArray bytes;
     const Stamp before = stampOf(path);
     try {
@@ -405,7 +512,7 @@ int editorColumn(const QString &path, int line, int column)
 }
 
 Replaced replaceInBytes(const QByteArray &bytes, const search::Pattern &pattern,
-                        const QString &replaceText)
+                        const QString &replaceText, pagecodec::Entities entities)
 {
     Replaced result;
     const Stored stored = decodeStored(bytes);
@@ -447,6 +554,20 @@ Replaced replaceInBytes(const QByteArray &bytes, const search::Pattern &pattern,
         return true;
     };
     bool faithful = true;
+    bool rawTextLacked = false;
+    // Only a character beyond ASCII (or NUL) is written otherwise in script
+    // and style: the page is looked through for them only then.
+    std::optional<RawTextWalk> rawText;
+    const auto inRawText = [&](const QString &replacement, qsizetype position) {
+        const bool ascii = std::all_of(replacement.cbegin(), replacement.cend(), [](QChar c) {
+            return c.unicode() != 0 && c.unicode() < 0x80;
+        });
+        if (ascii)
+            return false;
+        if (!rawText)
+            rawText.emplace(stored.decoded);
+        return rawText->inRawText(position);
+    };
     const search::Outcome outcome = pattern.findAll(searchable.text, [&](const search::Match &m) {
         const qsizetype start = decodedOf(m.start);
         const qsizetype end = decodedOf(m.start + m.length);
@@ -460,13 +581,17 @@ Replaced replaceInBytes(const QByteArray &bytes, const search::Pattern &pattern,
             faithful = false;
             return false;
         }
-        out += encodeReplacement(pattern.replacementFor(searchable.text, m, replaceText), encoding,
-                                 lineEnd);
+        const QString text = pattern.replacementFor(searchable.text, m, replaceText);
+        const pagecodec::Encoded replacement =
+            encodeReplacement(text, encoding, lineEnd, entities, inRawText(text, start));
+        out += replacement.bytes;
+        rawTextLacked = rawTextLacked || replacement.rawTextLacked;
         ++result.count;
         return true;
     });
     if (outcome == search::Outcome::TooComplex) {
-        result = Replaced{{}, 0, QStringLiteral("the pattern needs too much backtracking here")};
+        result =
+            Replaced{{}, 0, QStringLiteral("the pattern needs too much backtracking here"), {}};
         return result;
     }
     if (!faithful) {
@@ -474,18 +599,44 @@ Replaced replaceInBytes(const QByteArray &bytes, const search::Pattern &pattern,
                           0,
                           QStringLiteral("its bytes do not read back the same in %1, so it "
                                          "cannot be changed without changing other text")
-                              .arg(encoding)};
+                              .arg(encoding),
+                          {}};
         return result;
     }
     out += QByteArrayView(bytes).sliced(bytePosition);
     result.bytes = std::move(out);
+    if (rawTextLacked)
+        result.notice = lackedNotice(encoding);
     return result;
 }
 
-FileReplaced replaceInFile(const QString &path, const QByteArray &digest,
-                           const search::Pattern &pattern, const QString &replaceText)
+namespace {
+
+QString replaceProblem(const FileSave &save)
+{
+    const QString reason = QString::fromLocal8Bit(std::strerror(save.error));
+    switch (save.status) {
+    case FileSave::Status::Written:
+        break;
+    case FileSave::Status::NoSafetyCopy:
+        return QStringLiteral("no safety copy of it can be kept, and a new file would lose its "
+                              "other hard links, its owner or its permissions; the file is as "
+                              "it was");
+    case FileSave::Status::CannotCreate:
+        return QStringLiteral("cannot be written (%1); the file is as it was").arg(reason);
+    case FileSave::Status::WriteFailed:
+        return QStringLiteral("could not be written (%1); the file is as it was").arg(reason);
+    }
+    return {};
+}
+
+} // namespace
+
+FileReplaced replaceInFile(const FileResult &searched, const search::Pattern &pattern,
+                           const QString &replaceText, const WriteChoices &choices)
 {
     FileReplaced result;
+    const QString &path = searched.path;
     result.path = path;
     QByteArray bytes;
     try {
@@ -494,7 +645,8 @@ FileReplaced replaceInFile(const QString &path, const QByteArray &digest,
         result.problem = error.message();
         return result;
     }
-    if (digestOf(bytes) != digest) {
+    // Another file put at the name (a link planted since) is not written.
+    if (digestOf(bytes) != searched.digest || identityOf(path) != searched.identity) {
         result.problem = QStringLiteral("changed since the search; not replaced");
         return result;
     }
@@ -505,22 +657,18 @@ FileReplaced replaceInFile(const QString &path, const QByteArray &digest,
         result.problem = QStringLiteral("the file is read-only");
         return result;
     }
-    Replaced replaced = replaceInBytes(bytes, pattern, replaceText);
+    Replaced replaced = replaceInBytes(bytes, pattern, replaceText, choices.entities);
     if (!replaced.problem.isEmpty() || replaced.count == 0) {
         result.problem = replaced.problem;
         return result;
     }
-    switch (writeWholeFile(path, replaced.bytes, QFile::permissions(path))) {
-    case WholeFileWrite::Written:
-        result.count = replaced.count;
-        break;
-    case WholeFileWrite::CannotCreate:
-        result.problem = QStringLiteral("cannot create a new file beside it");
-        break;
-    case WholeFileWrite::WriteFailed:
-        result.problem = QStringLiteral("could not be written; the file is as it was");
-        break;
+    const FileSave save = saveFile(path, replaced.bytes, choices.copies);
+    if (!save.ok()) {
+        result.problem = replaceProblem(save);
+        return result;
     }
+    result.count = replaced.count;
+    result.notice = replaced.notice;
     return result;
 }
 

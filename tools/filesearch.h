@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/filesave.h"
+#include "platform/pagecodec.h"
 #include "tools/textsearch.h"
 
 #include <QByteArray>
@@ -70,9 +72,20 @@ struct FileResult
     // Why the file was skipped ("binary file", "not a regular file", the
     // system's reason it could not be read); empty when it was searched.
     QString problem;
-    // What the search read, to see at replace time whether it changed.
+    // What the search read, and the file it read, to see at replace time
+    // whether it changed.
     QByteArray digest;
+    FileIdentity identity;
 };
+
+// Takes out of the list the names of files that another name in it already
+// stands for (a hard link, a symbolic link): each file is searched and
+// replaced once. A name that is no link is kept before one that is. Given the searched folder (and
+// its filter), also takes out the links that lead out of the folder or to a file whose name the
+// filter does not take, and gives them back as skipped files: they are neither searched nor
+// written.
+QList<FileResult> oneNamePerFile(QStringList &files, const QString &folder = {},
+                                 const NameFilter *filter = nullptr);
 
 // The hits of the pattern in a text with LF breaks, all counted and the
 // first maxHits listed. A pattern that needs too much backtracking makes a
@@ -94,25 +107,40 @@ struct Replaced
     QByteArray bytes; // the whole new file
     int count = 0;
     QString problem; // why the file cannot be changed; empty when it can
+    // What a save of the same change would tell; empty when nothing.
+    QString notice;
 };
 
 // The bytes of a page file with every match replaced: only the matched
-// spans' bytes change (the replacement written as a save would write it, its
-// breaks as the file's own line end).
+// spans' bytes change. The replacement is written as a save writes the same
+// change: in script and style as it is, elsewhere its characters 161..255
+// as entities when `entities` converts them, what the encoding cannot hold
+// as references; its breaks as the file's own line end.
 Replaced replaceInBytes(const QByteArray &bytes, const search::Pattern &pattern,
-                        const QString &replaceText);
+                        const QString &replaceText,
+                        pagecodec::Entities entities = pagecodec::Entities::ToCharacters);
 
 struct FileReplaced
 {
     QString path;
     int count = 0;
     QString problem;
+    QString notice;
 };
 
-// Reads the file again and, when it is still what the search read (its
-// digest), writes it back with the matches replaced through the safe whole-
-// file write, keeping its permissions.
-FileReplaced replaceInFile(const QString &path, const QByteArray &digest,
-                           const search::Pattern &pattern, const QString &replaceText);
+// How Replace in Files writes a file: as a save does.
+struct WriteChoices
+{
+    pagecodec::Entities entities = pagecodec::Entities::ToCharacters;
+    // Where the old bytes of a file overwritten in place are kept meanwhile.
+    SafetyCopies *copies = nullptr;
+};
+
+// Reads the file again and, when it is still the file and the bytes the
+// search read, writes it back with the matches replaced through the save's
+// own write, which keeps the file's owner, group, mode, access control
+// lists, extended attributes and hard links.
+FileReplaced replaceInFile(const FileResult &searched, const search::Pattern &pattern,
+                           const QString &replaceText, const WriteChoices &choices = {});
 
 } // namespace orvex::filesearch

@@ -27,6 +27,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
+#include <set>
 
 namespace orvex::tools {
 
@@ -104,16 +105,10 @@ struct SearchJob
     QStringList files;
     QString folder;
     QString filter;
-    // A file that is open is searched in its document (index into the lists).
-    QHash<QString, int> openFiles;
+    // A file that is open is searched in its document (index into the
+    // lists), under whatever name it is reached.
+    QHash<FileIdentity, int> openFiles;
 };
-
-QString canonicalOrAbsolute(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
-}
 
 filesearch::FileResult searchDocument(const SearchJob &job, int document,
                                       const search::Pattern &pattern, int maxHits)
@@ -130,12 +125,18 @@ void runSearch(QPromise<filesearch::FileResult> &promise, const SearchJob &job,
 {
     const auto cancelled = [&promise] { return promise.isCanceled(); };
     QStringList files = job.files;
+    const filesearch::NameFilter filter(job.filter);
     if (!job.folder.isEmpty())
-        files << filesearch::filesInFolder(job.folder, filesearch::NameFilter(job.filter),
-                                           cancelled);
+        files << filesearch::filesInFolder(job.folder, filter, cancelled);
+    // Each file once, whatever names lead to it; links out of the folder are
+    // listed, not searched.
+    const QList<filesearch::FileResult> refused =
+        filesearch::oneNamePerFile(files, job.folder, job.folder.isEmpty() ? nullptr : &filter);
     const int documents = job.searchDocuments ? int(job.documentNames.size()) : 0;
-    promise.setProgressRange(0, int(documents + files.size()));
+    promise.setProgressRange(0, int(documents + refused.size() + files.size()));
     int index = 0;
+    for (const filesearch::FileResult &result : refused)
+        promise.addResult(result, index++);
     // Only so many rows are listed: past them the files are only counted.
     std::atomic<int> listed = 0;
     const auto budget = [&listed] { return std::max(0, MaxRowsListed - listed.load()); };
@@ -151,10 +152,9 @@ void runSearch(QPromise<filesearch::FileResult> &promise, const SearchJob &job,
         const QList<filesearch::FileResult> results =
             QtConcurrent::blockingMapped<QList<filesearch::FileResult>>(
                 step, [&](const QString &path) {
-                    // (a canonical path costs a system call for each of its folders)
                     const auto open = job.openFiles.isEmpty()
                                           ? job.openFiles.cend()
-                                          : job.openFiles.constFind(canonicalOrAbsolute(path));
+                                          : job.openFiles.constFind(identityOf(path));
                     filesearch::FileResult result =
                         open == job.openFiles.cend()
                             ? filesearch::searchFile(path, pattern, budget())
@@ -683,8 +683,8 @@ bool TFindInFilesDlg::start(bool replacing)
         job.documentNames << (doc.path.isEmpty() ? doc.caption : doc.path);
         job.documentTexts << findreplace::searchableText(*doc.editor);
         m_items.push_back({doc.path, doc.caption, doc.editor, {}});
-        if (!doc.path.isEmpty())
-            job.openFiles.insert(canonicalOrAbsolute(doc.path), index);
+        if (const FileIdentity identity = identityOf(doc.path); identity.isValid())
+            job.openFiles.insert(identity, index);
     }
     if (!job.searchDocuments) {
         for (const SearchedItem &item : items)
@@ -736,8 +736,8 @@ void TFindInFilesDlg::searchFinished()
         skipped += result.problem.isEmpty() ? 0 : 1;
         m_results.push_back(std::move(result));
     }
-    QString summary = tr("%1 in %2").arg(counted(matches, "match", "matches"),
-                                          counted(files, "file", "files"));
+    QString summary =
+        tr("%1 in %2").arg(counted(matches, "match", "matches"), counted(files, "file", "files"));
     if (skipped > 0)
         summary += tr(", %1 skipped").arg(skipped);
     if (cancelled)
@@ -784,13 +784,17 @@ void TFindInFilesDlg::askAndReplace()
     // unsaved; the other files are rewritten by the workers.
     m_replacedInDocuments = 0;
     m_documentsChanged = 0;
-    QList<std::pair<QString, QByteArray>> onDisk;
+    QList<filesearch::FileResult> onDisk;
+    std::set<int> documentsDone;
     m_panelItemsOnDisk.clear();
     for (size_t r = 0; r < m_results.size(); ++r) {
         const filesearch::FileResult &result = m_results[r];
         if (result.count == 0 || !result.problem.isEmpty())
             continue;
         if (result.document >= 0) {
+            if (!documentsDone.insert(result.document).second)
+                continue; // reached by a second name
+
             TMemo *editor = m_items[size_t(result.document)].editor.data();
             if (!editor)
                 continue;
@@ -801,17 +805,21 @@ void TFindInFilesDlg::askAndReplace()
             if (report.replaced > 0)
                 m_panel.markReplaced(m_panelItems[r], *m_pattern, m_replacement);
         } else {
-            onDisk.append({result.path, result.digest});
+            onDisk.append(result);
             m_panelItemsOnDisk.insert(result.path, m_panelItems[r]);
         }
     }
     setRunning(Step::Replacing);
     const search::Pattern pattern = *m_pattern;
     const QString replacement = m_replacement;
+    filesearch::WriteChoices choices;
+    if (m_host.pageFileOptions && !m_host.pageFileOptions().convertEntities)
+        choices.entities = pagecodec::Entities::AsWritten;
+    choices.copies = m_host.safetyCopies;
     m_replaceWatcher.setFuture(QtConcurrent::mapped(
         QThreadPool::globalInstance(), onDisk,
-        [pattern, replacement](const std::pair<QString, QByteArray> &file) {
-            return filesearch::replaceInFile(file.first, file.second, pattern, replacement);
+        [pattern, replacement, choices](const filesearch::FileResult &file) {
+            return filesearch::replaceInFile(file, pattern, replacement, choices);
         }));
 }
 
@@ -832,6 +840,8 @@ void TFindInFilesDlg::replaceFinished()
             m_panel.markReplaced(m_panelItemsOnDisk.value(result.path, -1), *m_pattern,
                                  m_replacement);
         }
+        if (!result.notice.isEmpty())
+            m_panel.addNote(result.path, result.notice);
         replaced += result.count;
         files += result.count > 0 ? 1 : 0;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pagesave.h"
 #include "tools/filesearch.h"
 #include "tools/textsearch.h"
 
@@ -25,6 +26,7 @@ class QTreeWidgetItem;
 namespace orvex {
 
 class Dialogs;
+class SafetyCopies;
 class TMemo;
 
 namespace tools {
@@ -47,6 +49,11 @@ struct FindInFilesHost
     // The editor that shows the file (or the open document's editor) after
     // its tab was made current; null when the file could not be opened.
     std::function<TMemo *(const QString &path, TMemo *editor)> showDocument;
+    // How a replaced file is written: as a save writes it, with the Options
+    // window's choices, keeping a safety copy here when the file is
+    // overwritten in place.
+    std::function<pagecodec::PageFileOptions()> pageFileOptions;
+    SafetyCopies *safetyCopies = nullptr;
 };
 
 enum class LookIn { OpenDocuments, ProjectFiles, Folder };

@@ -2,6 +2,7 @@
 # Kills the editor (SIGKILL) at random moments while it types and saves a
 # large page in a loop, and checks after every kill that the file on disk is
 # a whole save: the old content or a new one, never a mixture or a stump.
+# Then the same for Replace in Files over hard-linked and listed pages.
 #   killtest.sh path/to/orvex [rounds]
 # Exit 77 (skipped) when no virtual display is at hand.
 set -u
@@ -98,4 +99,13 @@ XDG_CONFIG_HOME="$WORK/config" QT_QPA_PLATFORM=xcb timeout 300 \
 XDG_CONFIG_HOME="$WORK/config" QT_QPA_PLATFORM=xcb timeout 600 \
     xvfb-run -a -s "-screen 0 1280x1024x24" "$KILLDIR/inplaceround.sh" "$ORVEX" "$WORK" \
     "$(( (ROUNDS + 3) / 4 ))" || status=1
+# The writer of the Replace in Files rounds is built with the tests.
+REPLACER="$(dirname "$ORVEX")/../tests/kill_replacer"
+if [ -x "$REPLACER" ]; then
+    XDG_CONFIG_HOME="$WORK/config" QT_QPA_PLATFORM=xcb timeout 600 \
+        xvfb-run -a -s "-screen 0 1280x1024x24" "$KILLDIR/replaceround.sh" "$ORVEX" \
+        "$(realpath "$REPLACER")" "$WORK" "$(( (ROUNDS + 3) / 4 ))" || status=1
+else
+    echo "kill test: no $REPLACER (built with the tests); the Replace in Files rounds are skipped"
+fi
 exit $status
