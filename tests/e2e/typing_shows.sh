@@ -79,10 +79,56 @@ quit_orvex() {
     ORVEX_PID=""
 }
 
-# The window once the program is idle (colours, spelling marks, tag marks).
+# Whether two pictures of the window show the same, but for the blinking
+# caret: it may be drawn in one and not in the other.
+same_but_caret() {
+    python3 - "$1" "$2" <<'PYTHON'
+import struct, sys
+
+def read(path):
+    data = open(path, "rb").read()
+    header_size, = struct.unpack(">I", data[0:4])
+    width, height = struct.unpack(">II", data[16:24])
+    bits_per_pixel, bytes_per_line = struct.unpack(">II", data[44:52])
+    colours, = struct.unpack(">I", data[76:80])
+    start = header_size + 12 * colours
+    return width, height, bytes_per_line, bits_per_pixel // 8, data[start:]
+
+first, second = read(sys.argv[1]), read(sys.argv[2])
+if first[:2] != second[:2]:
+    sys.exit(f"the windows are {first[:2]} and {second[:2]}")
+width, height, line, pixel, a = first
+b = second[4]
+xs, ys = [], []
+for y in range(height):
+    row_a, row_b = a[y * line:y * line + width * pixel], b[y * line:y * line + width * pixel]
+    if row_a == row_b:
+        continue
+    for x in range(width):
+        if row_a[x * pixel:(x + 1) * pixel] != row_b[x * pixel:(x + 1) * pixel]:
+            xs.append(x)
+            ys.append(y)
+if not xs:
+    sys.exit(0)
+box = (min(xs), min(ys), max(xs), max(ys))
+if box[2] - box[0] <= 3 and box[3] - box[1] <= 24:
+    sys.exit(0)
+sys.exit(f"pixels differ in {box}")
+PYTHON
+}
+
+# The window once the program is idle (colours, spelling marks, tag marks):
+# pictures are taken until two in a row show the same.
 picture() {
-    sleep 1.5
     xwd -silent -id "$1" >"$2" || fail "no picture of the window"
+    i=0
+    while :; do
+        sleep 0.5
+        xwd -silent -id "$1" >"$2.next" || fail "no picture of the window"
+        same_but_caret "$2" "$2.next" >/dev/null 2>&1 && return
+        mv "$2.next" "$2"
+        i=$((i + 1)); [ $i -gt 40 ] && fail "the window did not settle"
+    done
 }
 
 start_orvex
@@ -105,38 +151,7 @@ xdotool key ctrl+End
 picture "$MAIN" "$WORK/fresh.xwd"
 quit_orvex
 
-python3 - "$WORK/typed.xwd" "$WORK/fresh.xwd" <<'PYTHON' || fail "the typed text does not show as it does afresh"
-import struct, sys
-
-def read(path):
-    data = open(path, "rb").read()
-    header_size, = struct.unpack(">I", data[0:4])
-    width, height = struct.unpack(">II", data[16:24])
-    bits_per_pixel, bytes_per_line = struct.unpack(">II", data[44:52])
-    colours, = struct.unpack(">I", data[76:80])
-    start = header_size + 12 * colours
-    return width, height, bytes_per_line, bits_per_pixel // 8, data[start:]
-
-typed, fresh = read(sys.argv[1]), read(sys.argv[2])
-if typed[:2] != fresh[:2]:
-    sys.exit(f"the windows are {typed[:2]} and {fresh[:2]}")
-width, height, line, pixel, a = typed
-b = fresh[4]
-xs, ys = [], []
-for y in range(height):
-    row_a, row_b = a[y * line:y * line + width * pixel], b[y * line:y * line + width * pixel]
-    if row_a == row_b:
-        continue
-    for x in range(width):
-        if row_a[x * pixel:(x + 1) * pixel] != row_b[x * pixel:(x + 1) * pixel]:
-            xs.append(x)
-            ys.append(y)
-if not xs:
-    sys.exit(0)
-# The caret blinks: it may be drawn in one picture and not in the other.
-box = (min(xs), min(ys), max(xs), max(ys))
-print(f"pixels differ in {box}")
-sys.exit(0 if box[2] - box[0] <= 3 and box[3] - box[1] <= 24 else 1)
-PYTHON
+same_but_caret "$WORK/typed.xwd" "$WORK/fresh.xwd" ||
+    fail "the typed text does not show as it does afresh"
 echo "PASS"
 exit 0
