@@ -9,58 +9,10 @@ ORVEX=$(readlink -f "$1")
 command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb missing"; exit 77; }
 command -v xdotool >/dev/null 2>&1 || { echo "xdotool missing"; exit 77; }
 
-WORK=$(mktemp -d)
-XVFB_PID=""
-ORVEX_PID=""
-cleanup() {
-    [ -n "$ORVEX_PID" ] && kill "$ORVEX_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$WORK/orvex.log" ] && cat "$WORK/orvex.log"; exit 1; }
-
-# A display of our own; Xvfb writes the number it took once it is ready.
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-exec 3>&-
-i=0
-while [ ! -s "$WORK/display" ]; do
-    i=$((i + 1)); [ $i -gt 200 ] && fail "Xvfb did not start"
-    sleep 0.05
-done
-export DISPLAY=":$(cat "$WORK/display")"
-
-export XDG_CONFIG_HOME="$WORK/config"
-export XDG_RUNTIME_DIR="$WORK/runtime"
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=xcb
+. "$(dirname "$0")/display.sh"
 mkdir "$WORK/pages"
 PAGE="$WORK/pages/page.htm"
 printf '<HTML>\r\n<BODY>\r\nhello\r\n</BODY>\r\n</HTML>\r\n' >"$PAGE"
-
-# Waits (at most 20 s) for a shown window with exactly this name; prints its id.
-wait_window() {
-    timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
-}
-# Waits (at most 20 s) until no shown window has this name.
-wait_gone() {
-    i=0
-    while xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; do
-        i=$((i + 1)); [ $i -gt 400 ] && return 1
-        sleep 0.05
-    done
-}
-# Waits (at most 20 s) until the command succeeds.
-wait_until() {
-    i=0
-    until "$@"; do
-        i=$((i + 1)); [ $i -gt 400 ] && return 1
-        sleep 0.05
-    done
-}
 
 # Started from the page's folder with a relative name, as from a shell.
 cd "$WORK/pages" || fail "no folder"

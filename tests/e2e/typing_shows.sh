@@ -11,52 +11,9 @@ for tool in Xvfb xdotool xwd python3; do
     command -v "$tool" >/dev/null 2>&1 || { echo "$tool missing"; exit 77; }
 done
 
-WORK=$(mktemp -d)
-XVFB_PID=""
-ORVEX_PID=""
-cleanup() {
-    [ -n "$ORVEX_PID" ] && kill "$ORVEX_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$WORK/orvex.log" ] && cat "$WORK/orvex.log"; exit 1; }
-
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-exec 3>&-
-i=0
-while [ ! -s "$WORK/display" ]; do
-    i=$((i + 1)); [ $i -gt 200 ] && fail "Xvfb did not start"
-    sleep 0.05
-done
-export DISPLAY=":$(cat "$WORK/display")"
-export XDG_CONFIG_HOME="$WORK/config"
-export XDG_RUNTIME_DIR="$WORK/runtime"
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=xcb
+. "$(dirname "$0")/display.sh"
 PAGE="$WORK/page.htm"
 printf '<HTML>\r\n<HEAD><TITLE>A page</TITLE></HEAD>\r\n<BODY>\r\nline one\r\n<P CLASS="x">Some words in <B>bold</B>.</P>\r\n<!-- a comment -->\r\n</BODY></HTML>\r\n' >"$PAGE"
-
-wait_window() {
-    timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
-}
-wait_gone() {
-    i=0
-    while xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; do
-        i=$((i + 1)); [ $i -gt 400 ] && return 1
-        sleep 0.05
-    done
-}
-wait_until() {
-    i=0
-    until "$@"; do
-        i=$((i + 1)); [ $i -gt 400 ] && return 1
-        sleep 0.05
-    done
-}
 
 # Starts the program on the page and brings its main window (MAIN) to the
 # front, past the about window.
