@@ -224,20 +224,12 @@ void TestProject::specialProjectFiles()
     QFETCH(QString, kind);
     QFETCH(QString, message);
     const QString path = m_dir->filePath(QStringLiteral("special.oxp"));
-    const QByteArray name = QFile::encodeName(path);
-    if (kind == u"fifo")
-        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
-    else if (kind == u"zero")
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
-    else if (kind == u"folder")
-        QVERIFY(QDir().mkdir(path));
-    else if (kind == u"sparse")
-        QVERIFY(QFile(path).open(QIODevice::WriteOnly) &&
-                QFile::resize(path, 64 * 1024 * 1024 + 1));
-    else if (kind == u"nul")
+    if (kind == u"nul")
         writeFileBytes(path, QByteArray("a.htm\r\n\0b.htm\r\n", 15));
-    else
+    else if (kind == u"padding")
         writeFileBytes(path, QByteArray("a.htm\r\n\0\0\0", 10));
+    else
+        QVERIFY(makeSpecialFile(path, kind, 64 * 1024 * 1024 + 1));
     try {
         const QStringList entries = readProjectFile(path);
         QVERIFY2(message.isEmpty(), qPrintable(entries.join(u'|')));

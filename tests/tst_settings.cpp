@@ -270,15 +270,7 @@ void TestSettings::specialSettingsFiles()
     f.form.reset();
     const QString path = f.settingsPath();
     QVERIFY(QFile::remove(path));
-    if (kind == u"fifo")
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else if (kind == u"zero")
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
-    else if (kind == u"folder")
-        QVERIFY(QDir().mkdir(path));
-    else
-        QVERIFY(QFile(path).open(QIODevice::WriteOnly) &&
-                QFile::resize(path, 16 * 1024 * 1024 + 1));
+    QVERIFY(makeSpecialFile(path, kind, 16 * 1024 * 1024 + 1));
     const QFileInfo before(path);
 
     f.startAgain();

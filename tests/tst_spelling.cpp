@@ -3,6 +3,7 @@
 // program), the choice of dictionary, the personal word list, the Spelling
 // window, the underline and what bad input does.
 
+#include "files.h"
 #include "formfixture.h"
 #include "platform/helpviewer.h"
 #include "platform/memo.h"
@@ -389,14 +390,7 @@ void TestSpelling::specialPersonalLists()
     QFETCH(QString, reason);
     QTemporaryDir data;
     const QString path = data.filePath(u"words.txt"_s);
-    if (kind == u"fifo")
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else if (kind == u"zero")
-        QVERIFY(QFile::link(u"/dev/zero"_s, path));
-    else if (kind == u"folder")
-        QVERIFY(QDir().mkdir(path));
-    else
-        QVERIFY(QFile(path).open(QIODevice::WriteOnly) && QFile::resize(path, 4 * 1024 * 1024 + 1));
+    QVERIFY(makeSpecialFile(path, kind, 4 * 1024 * 1024 + 1));
     const QFileInfo before(path);
     Spelling spelling(systemDictionaryFolders(), path, u"en_US"_s);
     QString problem;
@@ -696,13 +690,11 @@ void TestSpelling::specialDictionaryFiles()
                                 folder.filePath(name)));
     }
     const QString path = folder.filePath(special);
-    if (kind == u"fifo") {
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    } else if (kind == u"zero") {
-        QVERIFY(QFile::link(u"/dev/zero"_s, path));
+    if (kind == u"fifo" || kind == u"zero") {
+        QVERIFY(makeSpecialFile(path, kind));
     } else {
         const QString fifo = folder.filePath(u"fifo"_s);
-        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(makeSpecialFile(fifo, u"fifo"_s));
         QVERIFY(QFile::link(fifo, path));
     }
     SpellingFixture fixture({folder.path()});

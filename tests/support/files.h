@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTest>
 
+#include <sys/stat.h>
+
 // Small helpers for tests that write and read fixture files.
 inline void writeFileBytes(const QString &path, const QByteArray &bytes)
 {
@@ -20,4 +22,20 @@ inline QByteArray readFileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A file of the kind the readers' special-file rows name, made at `path`:
+// "fifo", "zero" (a link to /dev/zero), "folder", or "sparse" (a sparse
+// file of `size` bytes). False when it cannot be made.
+inline bool makeSpecialFile(const QString &path, const QString &kind, qint64 size = 0)
+{
+    if (kind == QLatin1String("fifo"))
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    if (kind == QLatin1String("zero"))
+        return QFile::link(QStringLiteral("/dev/zero"), path);
+    if (kind == QLatin1String("folder"))
+        return QDir().mkdir(path);
+    if (kind == QLatin1String("sparse"))
+        return QFile(path).open(QIODevice::WriteOnly) && QFile::resize(path, size);
+    return false;
 }
