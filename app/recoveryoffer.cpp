@@ -35,13 +35,13 @@ void recoverDocument(DocumentList &documents, RecoveryStore &store,
     doc->Path = record.path;
     doc->DisplayName = record.path.isEmpty() ? record.displayName : displayNameOf(record.path);
     if (doc->DisplayName.isEmpty())
-        doc->DisplayName = QStringLiteral("doc%1").arg(++documents.NewDocCount);
+        doc->DisplayName = QStringLiteral("doc%1").arg(documents.nextNewDocNumber());
     // New documents made after it take the numbers after its own.
     if (record.path.isEmpty() && doc->DisplayName.startsWith(QLatin1String("doc"))) {
         bool numbered = false;
         const int number = doc->DisplayName.mid(3).toInt(&numbered);
         if (numbered)
-            documents.NewDocCount = std::max(documents.NewDocCount, number);
+            documents.setNewDocCount(std::max(documents.NewDocCount(), number));
     }
     doc->Saved = !record.path.isEmpty();
     setDocumentEncoding(*doc, record.encoding, record.byteOrderMark);
@@ -53,7 +53,7 @@ void recoverDocument(DocumentList &documents, RecoveryStore &store,
     doc->Editor->setSelStart(std::clamp(record.caret, 0, doc->Editor->textLength()));
     doc->Editor->setModified(true);
     TDocInfo *opened = doc.get();
-    documents.DocList.push_back(std::move(doc));
+    documents.appendDocument(std::move(doc));
     documents.host().documentOpened(*opened);
     documents.host().documentRecovered(*opened, record.changed);
     store.takeOver(opened->Editor->document(), leftover.file);
@@ -184,7 +184,7 @@ void offerRecovery(DocumentList &documents, RecoveryStore &store, QWidget *paren
             guarded(documents.host().dialogs(),
                     [&] { recoverDocument(documents, store, leftover); });
         documents.DisplayTabs();
-        documents.selectFileTab(int(documents.DocList.size()) - 1);
+        documents.selectFileTab(int(documents.DocList().size()) - 1);
         break;
     case TRecoveryDlg::Discard:
         for (const RecoveryStore::Leftover &leftover : offered)

@@ -109,11 +109,10 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     m_recentMenu = new RecentDocsMenu(
         {ui->recentdoc11, ui->recentdoc21, ui->recentdoc31, ui->recentdoc41}, Recent, this);
     connect(m_recentMenu, &RecentDocsMenu::chosen, this, &TForm1::RecentDocClick);
-    m_settings =
-        std::make_unique<Settings>(SettingsFields{&Appearance, &comforts().settings(), &m_startUp, &m_spellingOptions,
-                                                  &m_browserCommand, &PageFiles,
-                                                  &FindOptions},
-                                   m_templates, Recent, m_dialogs);
+    m_settings = std::make_unique<Settings>(
+        SettingsFields{&Appearance, &comforts().settings(), &m_startUp, &m_spellingOptions,
+                       &m_browserCommand, &PageFiles, &FindOptions},
+        m_templates, Recent, m_dialogs);
     connect(m_settings.get(), &Settings::changed, this, &TForm1::followSettings);
     FormCreate();
 
@@ -208,7 +207,7 @@ void TForm1::FormCreate()
     Tags.CreateTags();
     Appearance = EditorAppearance{};
     LoadConfig();
-    m_documents.NewDocCount = 0;
+    m_documents.setNewDocCount(0);
     SkipFocus = true;
     FirstTick = true;
 }
@@ -375,7 +374,6 @@ void TForm1::connectMenu()
         menu->installEventFilter(this);
 
     connect(ui->ToolBarTabs, &TabSet::tabClicked, this, &TForm1::ToolBarTabsClick);
-    connect(ui->FileTabs, &TabSet::tabClicked, this, &TForm1::FileTabsClick);
 }
 
 // --- the tag tool bar and the keyword menu ---------------------------------
@@ -511,8 +509,8 @@ void TForm1::changeEvent(QEvent *event)
 
 void TForm1::FormActivate()
 {
-    if (m_documents.CurrIndex != -1 && m_documents.currmemo)
-        m_documents.currmemo->setFocus();
+    if (m_documents.CurrIndex() != -1 && m_documents.currmemo())
+        m_documents.currmemo()->setFocus();
     m_externalChanges->checkAll();
 }
 
@@ -545,32 +543,33 @@ void TForm1::Timer1Timer()
     ui->CaretLabel->setText(EditorComforts::caretText(m_documents.currentEditor()));
     m_encodingMenu->refresh();
     m_lineEndsMenu->refresh();
-    if (m_documents.CurrIndex == -1 || !m_documents.currmemo) {
+    if (m_documents.CurrIndex() == -1 || !m_documents.currmemo()) {
         ui->Label1->setText(QString()); // unlike clear(), no repaint when already empty
         ui->Label2->setText(QStringLiteral("No Document"));
         m_timer->stop(); // nothing to follow until a document is current again
         return;
     }
-    const int position = m_documents.currmemo->selStart();
-    TextLength = m_documents.currmemo->textLength();
+    const int position = m_documents.currmemo()->selStart();
+    TextLength = m_documents.currmemo()->textLength();
     ui->Label1->setText(QStringLiteral("%1/%2 bytes ").arg(position).arg(TextLength));
-    ui->Label2->setText(m_documents.currmemo->modified() ? QStringLiteral("Modified") : QString());
+    ui->Label2->setText(m_documents.currmemo()->modified() ? QStringLiteral("Modified")
+                                                           : QString());
 }
 
 // --- text primitives -----------------------------------------------------
 
 void TForm1::InsertTag(int position, const QString &text)
 {
-    if (m_documents.CurrIndex == -1 || !m_documents.currmemo)
+    if (m_documents.CurrIndex() == -1 || !m_documents.currmemo())
         return;
-    insertText(*m_documents.currmemo, position, text);
+    insertText(*m_documents.currmemo(), position, text);
 }
 
 int TForm1::findit(const QString &findText, int start, bool keepFocus)
 {
-    if (m_documents.CurrIndex == -1 || !m_documents.currmemo)
+    if (m_documents.CurrIndex() == -1 || !m_documents.currmemo())
         return -1;
-    return searchText(*m_documents.currmemo, findText, start, keepFocus);
+    return searchText(*m_documents.currmemo(), findText, start, keepFocus);
 }
 
 // --- tag commands, keyword menu, right-click help ------------------------
@@ -587,9 +586,9 @@ void TForm1::TagBtnClick(int tagNumber)
 
 void TForm1::ACTION1Click(QAction *item)
 {
-    if (!m_documents.currmemo)
+    if (!m_documents.currmemo())
         return;
-    InsertTag(m_documents.currmemo->selStart(), item->text());
+    InsertTag(m_documents.currmemo()->selStart(), item->text());
 }
 
 void TForm1::BtnHelpClick(int tagNumber, Qt::MouseButton button, Qt::MouseButtons buttons,
@@ -616,27 +615,20 @@ void TForm1::About1Click()
 
 // --- documents and tabs ----------------------------------------------------
 
+// Every activation, by the tabs or by a command, but the first after
+// start-up gives the editor the keyboard focus.
 void TForm1::FileTabsClick()
 {
-    const int index = ui->FileTabs->tabIndex();
-    if (index < 0 || index >= int(m_documents.DocList.size()))
-        return;
-    m_documents.activate(index);
     if (!SkipFocus && !ui->FileTabs->hasFocus()) // arrow keys on the tabs keep it there
-        m_documents.currmemo->setFocus();
+        m_documents.currmemo()->setFocus();
     SkipFocus = false;
     m_externalChanges->documentActivated();
 }
 
-void TForm1::selectFileTab(int index)
-{
-    ui->FileTabs->setTabIndex(index);
-}
-
 void TForm1::connectDocuments()
 {
-    connect(&m_documents, &DocumentList::tabsChanged, ui->FileTabs, &TabSet::setTabs);
-    connect(&m_documents, &DocumentList::tabSelectionRequested, this, &TForm1::selectFileTab);
+    showTabsOf(m_documents, *ui->FileTabs);
+    connect(&m_documents, &DocumentList::activated, this, &TForm1::FileTabsClick);
     connect(&m_documents, &DocumentList::closing, this, &TForm1::AddRecentDoc);
     connect(&m_documents, &DocumentList::currentChanged, this, [this] {
         m_findAgainStatus->clearStatus();
@@ -680,7 +672,7 @@ void TForm1::showKeywordMenu(const QPoint &position)
 void TForm1::documentSaved()
 {
     m_documents.DisplayTabs();
-    m_documents.selectFileTab(m_documents.CurrIndex);
+    m_documents.selectFileTab(m_documents.CurrIndex());
 }
 
 void TForm1::openDroppedFiles(const QStringList &paths)
@@ -756,7 +748,7 @@ void TForm1::followSettings(SettingsAspects aspects)
 // option does (it is read at each save).
 void TForm1::followPageFileOptions()
 {
-    for (const std::unique_ptr<TDocInfo> &doc : m_documents.DocList)
+    for (const std::unique_ptr<TDocInfo> &doc : m_documents.DocList())
         doc->followLineEndsOption();
     m_lineEndsMenu->refresh();
 }
@@ -805,10 +797,10 @@ void TForm1::SaveAs1Click()
 
 void TForm1::Close1Click()
 {
-    if (m_documents.CurrIndex == -1)
+    if (m_documents.CurrIndex() == -1)
         return;
-    guarded([this] { m_documents.RemoveDocument(m_documents.CurrIndex); });
-    selectFileTab(m_documents.CurrIndex);
+    guarded([this] { m_documents.RemoveDocument(m_documents.CurrIndex()); });
+    m_documents.selectFileTab(m_documents.CurrIndex());
 }
 
 // Closes every document from the first tab on. A Cancel in the close prompt
@@ -816,14 +808,14 @@ void TForm1::Close1Click()
 // those after it stay open.
 bool TForm1::closeAllDocuments()
 {
-    while (!m_documents.DocList.empty()) {
-        const size_t before = m_documents.DocList.size();
+    while (!m_documents.DocList().empty()) {
+        const size_t before = m_documents.DocList().size();
         guarded([this] { m_documents.RemoveDocument(0); });
-        if (m_documents.DocList.size() == before) {
-            selectFileTab(0);
+        if (m_documents.DocList().size() == before) {
+            m_documents.selectFileTab(0);
             return false;
         }
-        selectFileTab(m_documents.CurrIndex);
+        m_documents.selectFileTab(m_documents.CurrIndex());
     }
     return true;
 }
@@ -867,51 +859,51 @@ bool TForm1::FormCloseQuery()
 
 void TForm1::Undo1Click()
 {
-    if (m_documents.currmemo)
-        m_documents.currmemo->undo();
+    if (m_documents.currmemo())
+        m_documents.currmemo()->undo();
 }
 
 void TForm1::Redo1Click()
 {
-    if (m_documents.currmemo)
-        m_documents.currmemo->redo();
+    if (m_documents.currmemo())
+        m_documents.currmemo()->redo();
 }
 
 void TForm1::CutBtnClick()
 {
-    if (m_documents.currmemo)
-        m_documents.currmemo->cut();
+    if (m_documents.currmemo())
+        m_documents.currmemo()->cut();
 }
 
 void TForm1::CopyBtnClick()
 {
-    if (m_documents.currmemo)
-        m_documents.currmemo->copy();
+    if (m_documents.currmemo())
+        m_documents.currmemo()->copy();
 }
 
 void TForm1::PasteBtnClick()
 {
-    if (m_documents.currmemo)
-        m_documents.currmemo->paste();
+    if (m_documents.currmemo())
+        m_documents.currmemo()->paste();
 }
 
 void TForm1::ClearAll1Click()
 {
-    if (!m_documents.currmemo)
+    if (!m_documents.currmemo())
         return;
     if (dialogs().messageBox(MsgType::Warning,
                              QStringLiteral("Are you sure you want to clear all text?"),
                              MsgButtons::YesNo) == MsgResult::Yes)
-        m_documents.currmemo->clearText();
+        m_documents.currmemo()->clearText();
 }
 
 void TForm1::SelectAll1Click()
 {
     // The whole text as it is now, not as the last status-line tick measured it.
-    if (!m_documents.currmemo)
+    if (!m_documents.currmemo())
         return;
-    m_documents.currmemo->setSelStart(0);
-    m_documents.currmemo->setSelLength(m_documents.currmemo->textLength());
+    m_documents.currmemo()->setSelStart(0);
+    m_documents.currmemo()->setSelLength(m_documents.currmemo()->textLength());
 }
 
 TCharDlg *TForm1::charDlg()
@@ -957,8 +949,8 @@ tools::FindInFilesPanel *TForm1::findInFilesPanel()
     if (!m_findInFilesPanel) {
         tools::FindInFilesHost host;
         host.showDocument = [this](const QString &path, TMemo *editor) -> TMemo * {
-            for (int i = 0; i < int(m_documents.DocList.size()); ++i) {
-                const TDocInfo &doc = *m_documents.DocList[size_t(i)];
+            for (int i = 0; i < int(m_documents.DocList().size()); ++i) {
+                const TDocInfo &doc = *m_documents.DocList()[size_t(i)];
                 if ((editor && doc.Editor == editor) || (!path.isEmpty() && doc.Path == path)) {
                     m_documents.selectFileTab(i);
                     return doc.Editor;
@@ -982,7 +974,7 @@ tools::TFindInFilesDlg *TForm1::findInFilesDlg()
         tools::FindInFilesHost host;
         host.openDocuments = [this] {
             std::vector<tools::OpenDocument> documents;
-            for (const auto &doc : m_documents.DocList)
+            for (const auto &doc : m_documents.DocList())
                 documents.push_back({doc->Path, doc->DisplayName, doc->Editor});
             return documents;
         };
@@ -1177,7 +1169,7 @@ void TForm1::LineNumbers1Click()
 
 void TForm1::attachComfortsToEveryEditor()
 {
-    for (const auto &doc : m_documents.DocList)
+    for (const auto &doc : m_documents.DocList())
         comforts().attach(*doc->Editor);
 }
 

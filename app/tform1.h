@@ -273,7 +273,6 @@ private:
     CurrentEditor currentEditor() const;
     void connectProject();
     void showProjectWindow();
-    void selectFileTab(int index);
 
     // False when a Cancel ended the closing.
     bool FormCloseQuery();

@@ -110,9 +110,9 @@ int openOrvex(const QString &path)
     QElapsedTimer timer;
     timer.start();
     form.documents().openfile(path);
-    paintUntilIdle(form, form.documents().currmemo);
+    paintUntilIdle(form, form.documents().currmemo());
     std::printf("%.3f %ld\n", double(timer.nsecsElapsed()) / 1e6, peakMemoryKb());
-    if (form.documents().DocList.size() != 1)
+    if (form.documents().DocList().size() != 1)
         return 1;
     return 0;
 }
@@ -186,7 +186,7 @@ void benchWindow(const QTemporaryDir &dir)
     form.showMaximized();
     waitExposed(form);
     form.documents().openfile(path);
-    TMemo *memo = form.documents().currmemo;
+    TMemo *memo = form.documents().currmemo();
     paintUntilIdle(form, memo);
     std::printf("The 10 MB page in the main window (%lld bytes, %d characters)\n",
                 qlonglong(page.size()), memo->textLength());

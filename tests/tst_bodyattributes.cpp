@@ -209,7 +209,7 @@ void TestBodyAttributes::watermarkCheckMarkIsGlobal()
     f().form->runCommand(orvex::Command::Watermark1Click);
     QVERIFY(!item->isChecked());
     QCOMPARE(f().memo()->text(), QStringLiteral("<BODY>"));
-    QCOMPARE(f().form->documents().DocList[0]->Editor->text(),
+    QCOMPARE(f().form->documents().DocList()[0]->Editor->text(),
              QStringLiteral("<BODY BGPROPERTIES=FIXED>"));
 }
 

@@ -432,7 +432,7 @@ void TestEncodings::filesThatAreNotPages()
         f().form->guarded([&] { f().form->documents().openfile(file); });
         QVERIFY(timer.elapsed() < 5000);
         QCOMPARE(f().dialogs->messageTexts(), QStringList{u"Cannot open file %1"_s.arg(file)});
-        QVERIFY(f().form->documents().DocList.empty());
+        QVERIFY(f().form->documents().DocList().empty());
         f().dialogs->messages.clear();
     }
 }

@@ -296,7 +296,7 @@ void TestFindInFiles::findAndReplaceOverAFolder()
     QCOMPARE(fixture.memo()->selStart(), 15 + 8);
 
     // The b page is open now too: close it, so that it is changed on disk.
-    fixture.form->documents().RemoveDocument(fixture.form->documents().CurrIndex);
+    fixture.form->documents().RemoveDocument(fixture.form->documents().CurrIndex());
     fixture.form->documents().selectFileTab(0);
     window.replaceField()->setText(u"color"_s);
     fixture.dialogs->messageAnswers = {MsgResult::Yes};

@@ -225,7 +225,7 @@ void TestFindReplace::replaceAllIsOneUndoStep()
 
 void TestFindReplace::withoutDocumentNothingHappens()
 {
-    QCOMPARE(form().documents().CurrIndex, -1);
+    QCOMPARE(form().documents().CurrIndex(), -1);
     DoFind(editor(), QStringLiteral("a"));
     DoFindNext(editor(), QStringLiteral("a"));
     DoReplace(editor(), QStringLiteral("a"), QStringLiteral("b"));
@@ -287,8 +287,8 @@ void TestFindReplace::fieldsKeepTextsAndButtonsActOnCurrentDocument()
 
     form().runCommand(orvex::Command::Replace1Click);
     child<QToolButton>(window, "ReplaceAllBtn")->click();
-    QCOMPARE(form().documents().DocList[1]->Editor->text(), QStringLiteral("second [b] [b]"));
-    QCOMPARE(form().documents().DocList[0]->Editor->text(), QStringLiteral("first a"));
+    QCOMPARE(form().documents().DocList()[1]->Editor->text(), QStringLiteral("second [b] [b]"));
+    QCOMPARE(form().documents().DocList()[0]->Editor->text(), QStringLiteral("first a"));
 
     form().documents().selectFileTab(0);
     child<QToolButton>(window, "FindBtn")->click();

@@ -135,7 +135,7 @@ void TestFixedText::nothingWithoutDocument()
 {
     for (const int tag : {65, 69, 13, 48, 95, 96})
         m_fixture->form->tagButton(tag)->click();
-    QCOMPARE(m_fixture->form->documents().CurrIndex, -1);
+    QCOMPARE(m_fixture->form->documents().CurrIndex(), -1);
 }
 
 QTEST_MAIN(TestFixedText)

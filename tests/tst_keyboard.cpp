@@ -53,7 +53,7 @@ void TestKeyboard::f6GoesRoundTheWindow()
     QCOMPARE(QApplication::focusWidget(), fileTabs);
     // Arrows on the tabs change the document and stay on the tabs.
     press(Qt::Key_Right);
-    QCOMPARE(f.form->documents().CurrIndex, 1);
+    QCOMPARE(f.form->documents().CurrIndex(), 1);
     QCOMPARE(QApplication::focusWidget(), fileTabs);
     press(Qt::Key_F6);
     QCOMPARE(QApplication::focusWidget(), f.memo());

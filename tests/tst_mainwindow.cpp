@@ -273,7 +273,7 @@ void TestMainWindow::genericButtonWithoutDocumentBeeps()
     // A button with a command of its own does nothing without a document.
     QTest::mouseClick(fixture.form->tagButton(65), Qt::LeftButton);
     QCOMPARE(orvex::beepCount(), before + 1);
-    QCOMPARE(fixture.form->documents().CurrIndex, -1);
+    QCOMPARE(fixture.form->documents().CurrIndex(), -1);
 }
 
 void TestMainWindow::keywordMenu()
@@ -356,7 +356,7 @@ void TestMainWindow::rightClickHelp()
         QVERIFY(!viewer.isVisible());
     }
     // The right click runs no command; the left click needs a document.
-    QCOMPARE(fixture.form->documents().CurrIndex, -1);
+    QCOMPARE(fixture.form->documents().CurrIndex(), -1);
 }
 
 void TestMainWindow::helpContentsAndUnknownTopic()
