@@ -145,9 +145,13 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
         m_findAgainStatus);
     setUpWorkGuards();
 
+    // The first tick does the start-up work, should the window not be shown
+    // first; after that the status line follows the current editor, at most
+    // once an interval however fast the changes come.
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(TimerIntervalMs);
+    m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &TForm1::Timer1Timer);
     m_timer->start();
 
@@ -540,13 +544,13 @@ void TForm1::Timer1Timer()
         offerRecovery(m_documents, *m_recovery, this,
                       [this] { helpViewer().showContext(HelpViewer::RecoveryContext); });
     }
+    m_timer->stop(); // the status below is up to date
     ui->CaretLabel->setText(EditorComforts::caretText(m_documents.currentEditor()));
     m_encodingMenu->refresh();
     m_lineEndsMenu->refresh();
     if (m_documents.CurrIndex() == -1 || !m_documents.currmemo()) {
         ui->Label1->setText(QString()); // unlike clear(), no repaint when already empty
         ui->Label2->setText(QStringLiteral("No Document"));
-        m_timer->stop(); // nothing to follow until a document is current again
         return;
     }
     const int position = m_documents.currmemo()->selStart();
@@ -632,8 +636,7 @@ void TForm1::connectDocuments()
     connect(&m_documents, &DocumentList::closing, this, &TForm1::AddRecentDoc);
     connect(&m_documents, &DocumentList::currentChanged, this, [this] {
         m_findAgainStatus->clearStatus();
-        if (!m_timer->isActive())
-            m_timer->start();
+        followInStatusLine(m_documents.currentEditor());
         if (TMemo *editor = m_documents.currentEditor()) {
             comforts().attach(*editor);
             if (!spelling::SpellingUnderline::of(*editor))
@@ -662,6 +665,32 @@ void TForm1::showDocumentState(const QString &text)
 {
     ui->Label2->setText(text);
     ui->Label2->repaint();
+    updateStatusLine(); // the state shows until the next tick, as a change does
+}
+
+// The status line shows the editor's caret, length and modified flag: each
+// change to them asks for the next tick.
+void TForm1::followInStatusLine(TMemo *editor)
+{
+    if (m_statusEditor != editor) {
+        if (m_statusEditor)
+            disconnect(m_statusEditor, nullptr, m_timer, nullptr);
+        m_statusEditor = editor;
+        if (editor) {
+            const auto update = [this] { updateStatusLine(); };
+            connect(editor, &TMemo::textChanged, m_timer, update);
+            connect(editor, &TMemo::cursorPositionChanged, m_timer, update);
+            connect(editor, &TMemo::selectionChanged, m_timer, update);
+            connect(editor, &TMemo::modificationChanged, m_timer, update);
+        }
+    }
+    updateStatusLine();
+}
+
+void TForm1::updateStatusLine()
+{
+    if (!m_timer->isActive())
+        m_timer->start();
 }
 
 void TForm1::showKeywordMenu(const QPoint &position)

@@ -270,6 +270,8 @@ private:
     SafetyCopies *safetyCopies() override;
     void documentRecovered(TDocInfo &doc, const QDateTime &lastChange) override;
     void connectDocuments();
+    void followInStatusLine(TMemo *editor);
+    void updateStatusLine();
     CurrentEditor currentEditor() const;
     void connectProject();
     void showProjectWindow();
@@ -297,6 +299,7 @@ private:
     QWidget *m_holdingPanel = nullptr;
     QMenu *m_keywordPopup = nullptr;
     QTimer *m_timer = nullptr;
+    QPointer<TMemo> m_statusEditor; // the editor the status line follows
     TagToolBar *m_toolBar = nullptr;
     QStringList m_arguments;
     std::unique_ptr<EditorComforts> m_comforts;
