@@ -72,8 +72,8 @@ QString firstLines(const QString &text, int lines)
     return text.left(end).trimmed();
 }
 
-TRecoveryDlg::TRecoveryDlg(const QList<recovery::Record> &records, std::function<void()> showHelp,
-                           QWidget *parent)
+RecoveryDialog::RecoveryDialog(const QList<recovery::Record> &records,
+                               std::function<void()> showHelp, QWidget *parent)
     : QDialog(parent), m_records(records), m_showHelp(std::move(showHelp))
 {
     setObjectName(QStringLiteral("RecoveryDlg"));
@@ -108,7 +108,7 @@ TRecoveryDlg::TRecoveryDlg(const QList<recovery::Record> &records, std::function
     m_preview->setReadOnly(true);
     m_preview->setMaximumHeight(fontMetrics().lineSpacing() * (PreviewLines + 2));
     layout->addWidget(m_preview);
-    connect(m_list, &QTreeWidget::currentItemChanged, this, &TRecoveryDlg::showPreview);
+    connect(m_list, &QTreeWidget::currentItemChanged, this, &RecoveryDialog::showPreview);
 
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *recover =
@@ -136,7 +136,7 @@ TRecoveryDlg::TRecoveryDlg(const QList<recovery::Record> &records, std::function
     resize(640, 360);
 }
 
-void TRecoveryDlg::keyPressEvent(QKeyEvent *event)
+void RecoveryDialog::keyPressEvent(QKeyEvent *event)
 {
     if (m_showHelp && event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
         m_showHelp();
@@ -146,7 +146,7 @@ void TRecoveryDlg::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void TRecoveryDlg::showPreview()
+void RecoveryDialog::showPreview()
 {
     const int row = m_list->indexOfTopLevelItem(m_list->currentItem());
     m_preview->setPlainText(row < 0 ? QString() : firstLines(m_records[row].text, PreviewLines));
@@ -177,16 +177,16 @@ void offerRecovery(DocumentList &documents, RecoveryStore &store, QWidget *paren
     QList<recovery::Record> records;
     for (const RecoveryStore::Leftover &leftover : offered)
         records << *leftover.record;
-    TRecoveryDlg dialog(records, std::move(showHelp), parent);
+    RecoveryDialog dialog(records, std::move(showHelp), parent);
     switch (documents.host().dialogs().execDialog(dialog)) {
-    case TRecoveryDlg::Recover:
+    case RecoveryDialog::Recover:
         for (const RecoveryStore::Leftover &leftover : offered)
             guarded(documents.host().dialogs(),
                     [&] { recoverDocument(documents, store, leftover); });
         documents.DisplayTabs();
         documents.selectFileTab(int(documents.DocList().size()) - 1);
         break;
-    case TRecoveryDlg::Discard:
+    case RecoveryDialog::Discard:
         for (const RecoveryStore::Leftover &leftover : offered)
             RecoveryStore::discard(leftover.file);
         break;

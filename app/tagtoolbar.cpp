@@ -99,7 +99,7 @@ void TagToolBar::buildPage(int pageIndex)
             button->installEventFilter(m_eventFilter);
         button->installEventFilter(this); // the keys of the tool bar come first
         const Command command = row->command;
-        if (command == Command::TagBtnClick) {
+        if (command == Command::WrapInTag) {
             connect(button, &QToolButton::clicked, this,
                     [this, number] { Q_EMIT tagClicked(number); });
         } else {

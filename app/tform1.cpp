@@ -328,17 +328,17 @@ void TForm1::connectMenu()
         QAction *action;
         Command command;
     } commandBindings[] = {
-        {ui->Print1, Command::Print1Click},
-        {ui->Find1, Command::Find1Click},
-        {ui->Replace1, Command::Replace1Click},
-        {ui->Title1, Command::Title1Click},
-        {ui->Background1, Command::Background1Click},
-        {ui->BackgroundGif1, Command::BackgroundGif1Click},
-        {ui->Watermark1, Command::Watermark1Click},
-        {ui->TextColor1, Command::TextColor1Click},
-        {ui->LinkColor1, Command::LinkColor1Click},
-        {ui->ALinkColor1, Command::ALinkColor1Click},
-        {ui->VLinkColor1, Command::VLinkColor1Click},
+        {ui->Print1, Command::Print},
+        {ui->Find1, Command::Find},
+        {ui->Replace1, Command::Replace},
+        {ui->Title1, Command::SetTitle},
+        {ui->Background1, Command::SetBackgroundColor},
+        {ui->BackgroundGif1, Command::SetBackgroundGraphic},
+        {ui->Watermark1, Command::SetWatermark},
+        {ui->TextColor1, Command::SetTextColor},
+        {ui->LinkColor1, Command::SetLinkColor},
+        {ui->ALinkColor1, Command::SetActiveLinkColor},
+        {ui->VLinkColor1, Command::SetVisitedLinkColor},
     };
     QList<QKeySequence> shortcuts;
     for (const MenuBinding &binding : bindings) {
@@ -964,7 +964,7 @@ void TForm1::CreateTemplateDoc()
 
 void TForm1::FindInFiles1Click()
 {
-    tools::TFindInFilesDlg *window = findInFilesDlg();
+    tools::FindInFilesDialog *window = findInFilesDlg();
     window->syncChoices();
     if (m_replaceDialog && window->findField()->text().isEmpty())
         window->findField()->setText(replaceDialog()->form()->Find->text());
@@ -997,7 +997,7 @@ tools::FindInFilesPanel *TForm1::findInFilesPanel()
     return m_findInFilesPanel;
 }
 
-tools::TFindInFilesDlg *TForm1::findInFilesDlg()
+tools::FindInFilesDialog *TForm1::findInFilesDlg()
 {
     if (!m_findInFilesDlg) {
         tools::FindInFilesHost host;
@@ -1009,10 +1009,10 @@ tools::TFindInFilesDlg *TForm1::findInFilesDlg()
         };
         host.projectFiles = [this] { return m_project.ProjectFiles; };
         m_findInFilesDlg =
-            new tools::TFindInFilesDlg(host, dialogs(), FindOptions, *findInFilesPanel(), this);
+            new tools::FindInFilesDialog(host, dialogs(), FindOptions, *findInFilesPanel(), this);
         m_findInFilesDlg->setObjectName(QStringLiteral("FindInFilesDlg"));
         addFindHelpKey(m_findInFilesDlg, helpViewer());
-        connect(m_findInFilesDlg, &tools::TFindInFilesDlg::choicesRead, m_settings.get(),
+        connect(m_findInFilesDlg, &tools::FindInFilesDialog::choicesRead, m_settings.get(),
                 &Settings::commit);
         if (TDocInfo *doc = currentDoc(); doc && !doc->Path.isEmpty())
             m_findInFilesDlg->folderField()->setText(QFileInfo(doc->Path).absolutePath());

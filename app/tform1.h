@@ -63,7 +63,7 @@ namespace tools {
 class FindInFilesPanel;
 class PageCheckPanel;
 class Preview;
-class TFindInFilesDlg;
+class FindInFilesDialog;
 } // namespace tools
 
 // The main window. It owns one instance of each subsystem, builds the
@@ -149,7 +149,7 @@ public:
     tools::PageCheckPanel *pageCheckPanel();
     spelling::SpellingWindow *spellingWindow();
     // Search > Find in Files: its window and the dock panel of its results.
-    tools::TFindInFilesDlg *findInFilesDlg();
+    tools::FindInFilesDialog *findInFilesDlg();
     tools::FindInFilesPanel *findInFilesPanel();
 
     // --- text primitives on the current document ------------------------
@@ -327,7 +327,7 @@ private:
     spelling::SpellingOptions m_spellingOptions;
     QString m_browserCommand; // the Options window's "Browser command"
     spelling::SpellingWindow *m_spellingWindow = nullptr;
-    tools::TFindInFilesDlg *m_findInFilesDlg = nullptr;
+    tools::FindInFilesDialog *m_findInFilesDlg = nullptr;
     tools::FindInFilesPanel *m_findInFilesPanel = nullptr;
     // The Document menu's Encoding submenu and its status-line fields.
     EncodingMenu *m_encodingMenu = nullptr;

@@ -24,20 +24,20 @@ struct ElementCommand
 };
 
 constexpr ElementCommand ElementCommands[] = {
-    {Command::StyleBtnClick, Element::Style},
-    {Command::NameBtnClick, Element::Anchor},
-    {Command::SpotBtnClick, Element::Spot},
-    {Command::MapBtnClick, Element::Map},
-    {Command::FormBtnClick, Element::Form},
-    {Command::InputBtnClick, Element::Input},
-    {Command::PasswordBtnClick, Element::Password},
-    {Command::CheckBtnClick, Element::Check},
-    {Command::SelectBtnClick, Element::Select},
-    {Command::SelectOptBtnClick, Element::SelectOption},
-    {Command::TextAreaBtnClick, Element::TextArea},
-    {Command::SubmitBtnClick, Element::Submit},
-    {Command::ResetBtnClick, Element::Reset},
-    {Command::FrameBtnClick, Element::Frame},
+    {Command::InsertStyle, Element::Style},
+    {Command::InsertAnchor, Element::Anchor},
+    {Command::InsertSpot, Element::Spot},
+    {Command::InsertMap, Element::Map},
+    {Command::InsertForm, Element::Form},
+    {Command::InsertInput, Element::Input},
+    {Command::InsertPassword, Element::Password},
+    {Command::InsertCheckBox, Element::Check},
+    {Command::InsertSelect, Element::Select},
+    {Command::InsertSelectOption, Element::SelectOption},
+    {Command::InsertTextArea, Element::TextArea},
+    {Command::InsertSubmitButton, Element::Submit},
+    {Command::InsertResetButton, Element::Reset},
+    {Command::InsertFrame, Element::Frame},
 };
 
 struct ColorCommand
@@ -48,11 +48,11 @@ struct ColorCommand
 };
 
 constexpr ColorCommand ColorCommands[] = {
-    {Command::Background1Click, ColorDialog::BGColor, " BGCOLOR="},
-    {Command::TextColor1Click, ColorDialog::TextColor, " TEXT="},
-    {Command::LinkColor1Click, ColorDialog::LinkColor, " LINK="},
-    {Command::ALinkColor1Click, ColorDialog::ALinkColor, " ALINK="},
-    {Command::VLinkColor1Click, ColorDialog::VLinkColor, " VLINK="},
+    {Command::SetBackgroundColor, ColorDialog::BGColor, " BGCOLOR="},
+    {Command::SetTextColor, ColorDialog::TextColor, " TEXT="},
+    {Command::SetLinkColor, ColorDialog::LinkColor, " LINK="},
+    {Command::SetActiveLinkColor, ColorDialog::ALinkColor, " ALINK="},
+    {Command::SetVisitedLinkColor, ColorDialog::VLinkColor, " VLINK="},
 };
 
 } // namespace
@@ -67,31 +67,31 @@ void registerBuilderCommands(CommandTable &table, const BuilderCommandContext &c
         });
     };
 
-    add(Command::Title1Click, title);
+    add(Command::SetTitle, title);
     for (const ElementCommand &row : ElementCommands) {
         const Element element = row.element;
         add(row.command, [element](const BuilderContext &c) { promptElement(c, element); });
     }
-    add(Command::RadioBtnClick, radioGroup);
-    add(Command::BGSoundBtnClick, bgSound);
+    add(Command::InsertRadioButtons, radioGroup);
+    add(Command::InsertBackgroundSound, bgSound);
 
-    add(Command::LinkBtnClick,
+    add(Command::InsertLink,
         [window = context.referenceDlg](const BuilderContext &c) { insertLink(c, window); });
-    add(Command::GIFBtnClick, insertImage);
-    add(Command::AreaBtnClick,
+    add(Command::InsertGraphic, insertImage);
+    add(Command::InsertMapArea,
         [window = context.inputDlg](const BuilderContext &c) { insertArea(c, window); });
 
     for (const ColorCommand &row : ColorCommands) {
         add(row.command,
             [row](const BuilderContext &c) { colorAttribute(c, row.dialog, row.attribute); });
     }
-    add(Command::BackgroundGif1Click, backgroundGraphic);
-    add(Command::Watermark1Click,
+    add(Command::SetBackgroundGraphic, backgroundGraphic);
+    add(Command::SetWatermark,
         [item = context.watermarkItem](const BuilderContext &c) { watermark(c, *item); });
-    add(Command::HexColorBtnClick, hexColor);
+    add(Command::InsertHexColor, hexColor);
 
-    add(Command::VideoBtnClick, [](const BuilderContext &c) { insertMedia(c, Media::Video); });
-    add(Command::AudioBtnClick, [](const BuilderContext &c) { insertMedia(c, Media::Audio); });
+    add(Command::InsertVideo, [](const BuilderContext &c) { insertMedia(c, Media::Video); });
+    add(Command::InsertAudio, [](const BuilderContext &c) { insertMedia(c, Media::Audio); });
 }
 
 } // namespace orvex::builders

@@ -196,8 +196,7 @@ void TestCatalogue::entries()
     // one that the folder carrying it out registered with the main window.
     const orvex::Command click = orvex::catalogueRow(number)->command;
     QCOMPARE(QString::fromLatin1(orvex::commandName(click)), command);
-    QVERIFY2(click == orvex::Command::TagBtnClick || form.commands().has(click),
-             qPrintable(command));
+    QVERIFY2(click == orvex::Command::WrapInTag || form.commands().has(click), qPrintable(command));
 }
 
 void TestCatalogue::numbersWithoutEntryGiveNothing_data()
@@ -237,7 +236,7 @@ void TestCatalogue::sixtyGenericButtonsAndFortyFiveOwnCommands()
     Counts html5;
     for (const orvex::CatalogueRow &row : orvex::catalogueRows()) {
         Counts &counts = row.number <= 106 ? classic : html5;
-        if (row.command == orvex::Command::TagBtnClick) {
+        if (row.command == orvex::Command::WrapInTag) {
             ++counts.generic;
             QVERIFY(row.openText[0] != '\0');
             counts.singleText += row.closeText[0] == '\0';

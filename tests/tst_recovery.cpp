@@ -397,7 +397,7 @@ void TestRecovery::offerRecoversPageAndUntitled()
         for (int i = 0; list && i < list->topLevelItemCount(); ++i)
             rows << list->topLevelItem(i)->text(0) + u'|' + list->topLevelItem(i)->text(1);
         preview = dialog.findChild<QPlainTextEdit *>(u"RecoveryPreview"_s)->toPlainText();
-        return int(TRecoveryDlg::Recover);
+        return int(RecoveryDialog::Recover);
     };
     offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(), fixture.form.get());
     QCOMPARE(fixture.dialogs->dialogsShown, QStringList{u"RecoveryDlg"_s});
@@ -441,7 +441,7 @@ void TestRecovery::offerDiscardDeletes()
     const QString folder = recoveryFolder(fixture);
     leaveFile(folder, u"999999-dead-1.orvexrecovery"_s,
               recovery::serialize(record(QString(), u"gone"_s)));
-    fixture.dialogs->dialogAnswers << [](QDialog &) { return int(TRecoveryDlg::Discard); };
+    fixture.dialogs->dialogAnswers << [](QDialog &) { return int(RecoveryDialog::Discard); };
     offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(), fixture.form.get());
     QVERIFY(fixture.form->documents().DocList().empty());
     QVERIFY(recoveryFiles(folder).isEmpty());
@@ -458,7 +458,7 @@ void TestRecovery::offerClosedKeepsFiles()
     QVERIFY(fixture.form->documents().DocList().empty());
     QCOMPARE(recoveryFiles(folder).size(), 1);
     fixture.restart();
-    fixture.dialogs->dialogAnswers << [](QDialog &) { return int(TRecoveryDlg::Recover); };
+    fixture.dialogs->dialogAnswers << [](QDialog &) { return int(RecoveryDialog::Recover); };
     offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(), fixture.form.get());
     QCOMPARE(fixture.form->documents().DocList().size(), size_t(1));
     QCOMPARE(fixture.memo()->text(), u"later"_s);
@@ -474,7 +474,7 @@ void TestRecovery::pageWrittenAfterTheTypingIsNotOverwrittenUnasked()
     FormFixture fixture;
     leaveFile(recoveryFolder(fixture), u"999999-dead-1.orvexrecovery"_s,
               recovery::serialize(record(page, u"<p>typed</p>"_s)));
-    fixture.dialogs->dialogAnswers << [](QDialog &) { return int(TRecoveryDlg::Recover); };
+    fixture.dialogs->dialogAnswers << [](QDialog &) { return int(RecoveryDialog::Recover); };
     offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(), fixture.form.get());
     QCOMPARE(fixture.form->notificationBar()->text(),
              u"later.htm was changed by another program."_s);
@@ -502,7 +502,7 @@ void TestRecovery::recoveredFileStaysUntilItsCopyIsWritten()
     QVERIFY(QDir(folder).mkdir(session + u"-2.orvexrecovery"_s));
     QSignalSpy failed(&fixture.form->recoveryStore(), &RecoveryStore::writeFailed);
 
-    fixture.dialogs->dialogAnswers << [](QDialog &) { return int(TRecoveryDlg::Recover); };
+    fixture.dialogs->dialogAnswers << [](QDialog &) { return int(RecoveryDialog::Recover); };
     offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(), fixture.form.get());
     fixture.form->recoveryStore().waitForWrites();
     QCOMPARE(failed.size(), 1);

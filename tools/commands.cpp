@@ -9,13 +9,13 @@ namespace orvex::tools {
 
 void registerToolCommands(CommandTable &table, const ToolCommandContext &context)
 {
-    table.add(Command::Find1Click, [window = context.replaceDialog] {
+    table.add(Command::Find, [window = context.replaceDialog] {
         showFindWindow(window(), TReplaceDialog::Arrangement::FindOnly);
     });
-    table.add(Command::Replace1Click, [window = context.replaceDialog] {
+    table.add(Command::Replace, [window = context.replaceDialog] {
         showFindWindow(window(), TReplaceDialog::Arrangement::FindAndReplace);
     });
-    table.add(Command::Print1Click, [context] {
+    table.add(Command::Print, [context] {
         guarded(context.dialogs, [&] { printCurrentDocument(context.currentEditor()); });
     });
 }
