@@ -97,7 +97,7 @@ public:
 } // namespace
 
 TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
-    : QMainWindow(parent), ui(new Ui::TForm1),
+    : QMainWindow(parent), ui(new Ui::TForm1), m_commands(this),
       m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>(this))
 {
     // The hint delay is a setting of the style; set it before any widget
@@ -121,9 +121,8 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     m_holdingPanel->setGeometry(0, 0, 265, 141);
     m_holdingPanel->hide();
 
-    m_toolBar = new TagToolBar(*ui->Notebook1, *ui->ToolBarTabs, this, this);
+    m_toolBar = new TagToolBar(*ui->Notebook1, *ui->ToolBarTabs, m_commands, this, this);
     connect(m_toolBar, &TagToolBar::tagClicked, this, &TForm1::TagBtnClick);
-    connect(m_toolBar, &TagToolBar::commandClicked, this, &TForm1::runCommand);
     registerCommands();
     m_toolBar->build();
     new FocusCycle(*this, *m_toolBar, *ui->FileTabs, currentEditor());
@@ -322,55 +321,38 @@ void TForm1::connectMenu()
         {ui->Contents1, &TForm1::Contents1Click},
         {ui->About1, &TForm1::About1Click},
     };
-    // The menu items that share their command with a tool-bar button.
-    const struct
-    {
-        QAction *action;
-        Command command;
-    } commandBindings[] = {
-        {ui->Print1, Command::Print},
-        {ui->Find1, Command::Find},
-        {ui->Replace1, Command::Replace},
-        {ui->Title1, Command::SetTitle},
-        {ui->Background1, Command::SetBackgroundColor},
-        {ui->BackgroundGif1, Command::SetBackgroundGraphic},
-        {ui->Watermark1, Command::SetWatermark},
-        {ui->TextColor1, Command::SetTextColor},
-        {ui->LinkColor1, Command::SetLinkColor},
-        {ui->ALinkColor1, Command::SetActiveLinkColor},
-        {ui->VLinkColor1, Command::SetVisitedLinkColor},
-    };
-    QList<QKeySequence> shortcuts;
     for (const MenuBinding &binding : bindings) {
         const auto handler = binding.handler;
         connect(binding.action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-        if (!binding.action->shortcut().isEmpty())
-            shortcuts << binding.action->shortcut();
     }
-    for (const auto &binding : commandBindings) {
-        const Command command = binding.command;
-        connect(binding.action, &QAction::triggered, this,
-                [this, command] { runCommand(command); });
-        if (!binding.action->shortcut().isEmpty())
-            shortcuts << binding.action->shortcut();
+    placeCommandMenuItems();
+    // The editor leaves the menus' shortcuts to them.
+    QList<QKeySequence> shortcuts;
+    for (QMenu *menu : ui->MainMenu1->findChildren<QMenu *>()) {
+        for (const QAction *item : menu->actions()) {
+            if (!item->shortcut().isEmpty())
+                shortcuts << item->shortcut();
+        }
     }
     TMemo::setMenuShortcuts(shortcuts);
 
+    // The file and clipboard buttons trigger their menu items' actions and
+    // are enabled with them.
     const struct
     {
         QToolButton *button;
-        void (TForm1::*handler)();
+        QAction *action;
     } fileButtons[] = {
-        {ui->NewFileBtn, &TForm1::New1Click},   {ui->OpenFileBtn, &TForm1::Open1Click},
-        {ui->SaveFileBtn, &TForm1::Save1Click}, {ui->CutBtn, &TForm1::CutBtnClick},
-        {ui->CopyBtn, &TForm1::CopyBtnClick},   {ui->PasteBtn, &TForm1::PasteBtnClick},
+        {ui->NewFileBtn, ui->New1}, {ui->OpenFileBtn, ui->Open1}, {ui->SaveFileBtn, ui->Save1},
+        {ui->CutBtn, ui->Cut1},     {ui->CopyBtn, ui->Copy1},     {ui->PasteBtn, ui->Paste1},
     };
     for (const auto &binding : fileButtons) {
-        const QString icon = QStringLiteral(":/icons/%1.svg").arg(binding.button->objectName());
-        binding.button->setIcon(svgIcon(icon));
-        const auto handler = binding.handler;
-        connect(binding.button, &QToolButton::clicked, this,
-                [this, handler] { (this->*handler)(); });
+        QToolButton *button = binding.button;
+        QAction *action = binding.action;
+        button->setIcon(svgIcon(QStringLiteral(":/icons/%1.svg").arg(button->objectName())));
+        connect(button, &QToolButton::clicked, action, &QAction::trigger);
+        connect(action, &QAction::changed, button,
+                [button, action] { button->setEnabled(action->isEnabled()); });
     }
 
     // F1 on a highlighted menu item opens the help of its command group.
@@ -380,15 +362,33 @@ void TForm1::connectMenu()
     connect(ui->ToolBarTabs, &TabSet::tabClicked, this, &TForm1::ToolBarTabsClick);
 }
 
+// The menu items of the commands that tool-bar buttons share: the folders
+// that carry them out made their actions, the window puts them in its menus.
+void TForm1::placeCommandMenuItems()
+{
+    QList<QAction *> fileItems = ui->File1->actions();
+    ui->File1->insertAction(fileItems.at(fileItems.indexOf(ui->Close1) + 2),
+                            m_commands.action(Command::Print));
+    ui->Search1->insertActions(
+        ui->FindInFiles1, {m_commands.action(Command::Find), m_commands.action(Command::Replace)});
+    QList<QAction *> bodyItems;
+    for (Command command :
+         {Command::SetTitle, Command::SetBackgroundColor, Command::SetBackgroundGraphic,
+          Command::SetWatermark, Command::SetTextColor, Command::SetLinkColor,
+          Command::SetActiveLinkColor, Command::SetVisitedLinkColor})
+        bodyItems << m_commands.action(command);
+    ui->Attribute1->insertActions(ui->Attribute1->actions().value(0), bodyItems);
+}
+
 // --- the tag tool bar and the keyword menu ---------------------------------
 
 void TForm1::registerCommands()
 {
     registerFixedTextCommands(m_commands, currentEditor());
-    builders::registerBuilderCommands(
-        m_commands, {currentEditor(), dialogs(), Builders,
-                     [this]() -> TReferenceDlg & { return *referenceDlg(); },
-                     [this]() -> TInputDlg & { return *inputDlg(); }, ui->Watermark1});
+    builders::registerBuilderCommands(m_commands,
+                                      {currentEditor(), dialogs(), Builders,
+                                       [this]() -> TReferenceDlg & { return *referenceDlg(); },
+                                       [this]() -> TInputDlg & { return *inputDlg(); }});
     tools::registerToolCommands(
         m_commands,
         {currentEditor(), dialogs(), [this]() -> TReplaceDialog & { return *replaceDialog(); }});

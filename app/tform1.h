@@ -283,6 +283,7 @@ private:
     void followSettings(SettingsAspects aspects);
     void followPageFileOptions();
     void connectMenu();
+    void placeCommandMenuItems();
     void registerCommands();
     bool showMenuItemHelp(QMenu *menu);
     void returnFocusAfter(QWidget *window);

@@ -45,29 +45,46 @@ struct ColorCommand
     Command command;
     ColorDialog dialog;
     const char *attribute;
+    MenuItem item; // in the Document menu
 };
 
 constexpr ColorCommand ColorCommands[] = {
-    {Command::SetBackgroundColor, ColorDialog::BGColor, " BGCOLOR="},
-    {Command::SetTextColor, ColorDialog::TextColor, " TEXT="},
-    {Command::SetLinkColor, ColorDialog::LinkColor, " LINK="},
-    {Command::SetActiveLinkColor, ColorDialog::ALinkColor, " ALINK="},
-    {Command::SetVisitedLinkColor, ColorDialog::VLinkColor, " VLINK="},
+    {Command::SetBackgroundColor,
+     ColorDialog::BGColor,
+     " BGCOLOR=",
+     {"Background1", "&Background Color"}},
+    {Command::SetTextColor, ColorDialog::TextColor, " TEXT=", {"TextColor1", "Text &Color"}},
+    {Command::SetLinkColor, ColorDialog::LinkColor, " LINK=", {"LinkColor1", "&Link Color"}},
+    {Command::SetActiveLinkColor,
+     ColorDialog::ALinkColor,
+     " ALINK=",
+     {"ALinkColor1", "&Active Link Color"}},
+    {Command::SetVisitedLinkColor,
+     ColorDialog::VLinkColor,
+     " VLINK=",
+     {"VLinkColor1", "&Visited Link Color"}},
 };
 
 } // namespace
 
 void registerBuilderCommands(CommandTable &table, const BuilderCommandContext &context)
 {
-    const auto add = [&table, context](Command command, Builder builder) {
-        table.add(command, [context, builder = std::move(builder)] {
+    const auto handler = [context](Builder builder) {
+        return [context, builder = std::move(builder)] {
             guarded(context.dialogs, [&] {
                 builder(BuilderContext{context.currentEditor(), context.dialogs, context.state});
             });
-        });
+        };
+    };
+    const auto add = [&table, &handler](Command command, Builder builder) {
+        table.add(command, handler(std::move(builder)));
+    };
+    const auto addWithMenuItem = [&table, &handler](Command command, const MenuItem &item,
+                                                    Builder builder) {
+        table.add(command, item, handler(std::move(builder)));
     };
 
-    add(Command::SetTitle, title);
+    addWithMenuItem(Command::SetTitle, {"Title1", "&Title"}, title);
     for (const ElementCommand &row : ElementCommands) {
         const Element element = row.element;
         add(row.command, [element](const BuilderContext &c) { promptElement(c, element); });
@@ -82,12 +99,17 @@ void registerBuilderCommands(CommandTable &table, const BuilderCommandContext &c
         [window = context.inputDlg](const BuilderContext &c) { insertArea(c, window); });
 
     for (const ColorCommand &row : ColorCommands) {
-        add(row.command,
-            [row](const BuilderContext &c) { colorAttribute(c, row.dialog, row.attribute); });
+        addWithMenuItem(row.command, row.item, [row](const BuilderContext &c) {
+            colorAttribute(c, row.dialog, row.attribute);
+        });
     }
-    add(Command::SetBackgroundGraphic, backgroundGraphic);
-    add(Command::SetWatermark,
-        [item = context.watermarkItem](const BuilderContext &c) { watermark(c, *item); });
+    addWithMenuItem(Command::SetBackgroundGraphic, {"BackgroundGif1", "Background &Graphic"},
+                    backgroundGraphic);
+    // The menu item shows the check mark of the page's watermark.
+    addWithMenuItem(Command::SetWatermark, {"Watermark1", "&Watermark", "", true},
+                    [commands = &table](const BuilderContext &c) {
+                        watermark(c, *commands->action(Command::SetWatermark));
+                    });
     add(Command::InsertHexColor, hexColor);
 
     add(Command::InsertVideo, [](const BuilderContext &c) { insertMedia(c, Media::Video); });

@@ -2,6 +2,10 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+
+class QAction;
+class QObject;
 
 namespace orvex {
 
@@ -75,20 +79,44 @@ inline constexpr int CommandCount = int(Command::Print) + 1;
 // for Command::Find).
 const char *commandName(Command command);
 
-// The handler of each command, as the folders that carry them out register
-// them.
+// A command's item in the window's menus: its object name, its caption and
+// its shortcut, in the words of a form file ("Ctrl+F").
+struct MenuItem
+{
+    const char *name;
+    const char *text;
+    const char *shortcut = "";
+    bool checkable = false;
+};
+
+// One action per command, made by the folder that carries the command out
+// when it registers its handler. The tool-bar button and the menu item, if
+// the command has one, both trigger it; its caption, shortcut and enabled
+// state live on it.
 class CommandTable
 {
 public:
     using Handler = std::function<void()>;
 
-    void add(Command command, Handler handler);
-    bool has(Command command) const;
-    // Runs the command's handler; false when none is registered.
+    // The actions are children of the owner; without one, of the table.
+    explicit CommandTable(QObject *owner = nullptr);
+    ~CommandTable();
+    CommandTable(const CommandTable &) = delete;
+    CommandTable &operator=(const CommandTable &) = delete;
+
+    QAction *add(Command command, Handler handler);
+    // A command that the menus show as well.
+    QAction *add(Command command, const MenuItem &item, Handler handler);
+    // The command's action; null when none is registered.
+    QAction *action(Command command) const { return m_actions[int(command)]; }
+    bool has(Command command) const { return action(command) != nullptr; }
+    // Triggers the command's action; false when none is registered.
     bool run(Command command) const;
 
 private:
-    std::array<Handler, CommandCount> m_handlers;
+    std::unique_ptr<QObject> m_ownParent;
+    QObject *m_owner;
+    std::array<QAction *, CommandCount> m_actions{};
 };
 
 } // namespace orvex
