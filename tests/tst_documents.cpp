@@ -37,6 +37,8 @@ private Q_SLOTS:
     void yesThenCancelledSaveDialogKeepsTheDocument();
     void firstActivationKeepsFocusWhereItIs();
     void statusLine();
+    void statusLineFollowsTheEditorWithoutPolling();
+    void tabStripMirrorsTheCurrentDocument();
     void idleWindowWithoutDocumentRepaintsNothing();
     void commandLineFilesOpenAfterAboutWindow();
     void manyFailedFilesAreToldInOneMessage();
@@ -336,6 +338,62 @@ void TestDocuments::statusLine()
     form().documents().currmemo()->setSelStart(39000);
     form().Timer1Timer();
     QCOMPARE(child<QLabel>(form(), "Label1")->text(), QStringLiteral("39000/40000 bytes "));
+}
+
+// A change to the editor asks for one tick, which shows it; an editor that
+// is not current, or no change at all, leaves the timer at rest.
+void TestDocuments::statusLineFollowsTheEditorWithoutPolling()
+{
+    auto *timer = form().findChild<QTimer *>(QStringLiteral("Timer1"));
+    orvex::TDocInfo *first = m_fixture->addDocument(QStringLiteral("one"), QStringLiteral("a"));
+    m_fixture->addDocument(QStringLiteral("second"), QStringLiteral("b"));
+    QTRY_COMPARE(child<QLabel>(form(), "Label1")->text(), QStringLiteral("0/6 bytes "));
+    QTRY_VERIFY(!timer->isActive());
+    QTest::qWait(250);
+    QVERIFY(!timer->isActive());
+
+    first->Editor->setText(QStringLiteral("changed elsewhere"));
+    QVERIFY(!timer->isActive());
+
+    m_fixture->memo()->setSelStart(6);
+    m_fixture->memo()->setSelText(QStringLiteral("!"));
+    QVERIFY(timer->isActive());
+    QTRY_COMPARE(child<QLabel>(form(), "Label1")->text(), QStringLiteral("7/7 bytes "));
+    QCOMPARE(child<QLabel>(form(), "Label2")->text(), QStringLiteral("Modified"));
+    QTRY_VERIFY(!timer->isActive());
+}
+
+// The list makes its documents current; the tab strip shows which, and a
+// click on a tab selects that document.
+void TestDocuments::tabStripMirrorsTheCurrentDocument()
+{
+    DocumentsFixture standalone;
+    orvex::TDocInfo *a = standalone.addDocument(QStringLiteral("a"), QStringLiteral("a"));
+    orvex::TDocInfo *b = standalone.addDocument(QStringLiteral("b"), QStringLiteral("b"));
+    QSignalSpy clicks(&standalone.tabs, &orvex::TabSet::tabClicked);
+    QCOMPARE(standalone.tabs.tabIndex(), 1);
+    QCOMPARE(standalone.memo(), b->Editor);
+
+    standalone.documents.selectFileTab(0);
+    QCOMPARE(standalone.memo(), a->Editor);
+    QCOMPARE(standalone.tabs.tabIndex(), 0);
+    QCOMPARE(standalone.tabs.currentIndex(), 0);
+    QCOMPARE(clicks.count(), 0);
+
+    standalone.tabs.setTabIndex(1); // as a click does
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(standalone.documents.CurrIndex(), 1);
+    QCOMPARE(standalone.memo(), b->Editor);
+
+    // Rebuilt tabs have none selected: selecting the current one shows it again.
+    QSignalSpy activated(&standalone.documents, &orvex::DocumentList::activated);
+    standalone.documents.DisplayTabs();
+    QCOMPARE(standalone.tabs.tabIndex(), -1);
+    standalone.documents.selectFileTab(1);
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(standalone.tabs.tabIndex(), 1);
+    standalone.documents.selectFileTab(1);
+    QCOMPARE(activated.count(), 1);
 }
 
 void TestDocuments::commandLineFilesOpenAfterAboutWindow()
