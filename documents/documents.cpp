@@ -146,6 +146,7 @@ QStringList DocumentList::captions() const
 void DocumentList::DisplayTabs()
 {
     m_selectedTab = -1;
+    m_tabCount = int(m_docList.size());
     Q_EMIT tabsChanged(captions());
 }
 
@@ -166,7 +167,8 @@ void DocumentList::setfiletabs(const QString &name)
 
 void DocumentList::selectFileTab(int index)
 {
-    if (index == m_selectedTab || index < 0 || index >= int(m_docList.size()))
+    // A document appended since the tabs were last rebuilt has no tab yet.
+    if (index == m_selectedTab || index < 0 || index >= std::min(m_tabCount, int(m_docList.size())))
         return;
     activate(index);
 }
@@ -189,6 +191,7 @@ void DocumentList::clear()
     m_currmemo = nullptr;
     m_currIndex = -1;
     m_selectedTab = -1;
+    m_tabCount = 0;
     m_docList.clear();
 }
 

@@ -92,6 +92,7 @@ private:
     TMemo *m_currmemo = nullptr;
     int m_newDocCount = 0;
     int m_selectedTab = -1;
+    int m_tabCount = 0; // the documents the tabs showed when last rebuilt
 };
 
 // The tab strip shows the list's captions and its selected tab, and a click
