@@ -15,6 +15,7 @@ class TestKeyboard : public QObject
 
 private Q_SLOTS:
     void f6GoesRoundTheWindow();
+    void toolBarCommandsKeepTheirMenuShortcuts();
     void toolBarKeys();
 };
 
@@ -40,6 +41,20 @@ void showWithText(FormFixture &f, const QString &text)
 }
 
 } // namespace
+
+// The actions that the find and print folders make carry the menus'
+// shortcuts: Ctrl+R in the editor opens the find window with its replace
+// part.
+void TestKeyboard::toolBarCommandsKeepTheirMenuShortcuts()
+{
+    FormFixture f;
+    showWithText(f, QStringLiteral("one two"));
+    press(Qt::Key_R, Qt::ControlModifier);
+    auto *window = f.form->findChild<QWidget *>(QStringLiteral("ReplaceDialog"));
+    QVERIFY(window);
+    QTRY_VERIFY(window->isVisible());
+    QCOMPARE(f.memo()->text(), QStringLiteral("one two"));
+}
 
 void TestKeyboard::f6GoesRoundTheWindow()
 {
