@@ -130,7 +130,6 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     connectMenu();
     connectDocuments();
     connectProject();
-    connectWorkflowMenu();
     ui->LineNumbers1->setChecked(comforts().settings().lineNumbers);
     m_encodingMenu =
         new EncodingMenu(ui->Attribute1, ui->panel2Layout, 1, [this] { return currentDoc(); });
@@ -320,6 +319,8 @@ void TForm1::connectMenu()
         {ui->Options1, &TForm1::Options1Click},
         {ui->Contents1, &TForm1::Contents1Click},
         {ui->About1, &TForm1::About1Click},
+        {ui->PreviewInBrowser1, &TForm1::PreviewInBrowser1Click},
+        {ui->CheckPage1, &TForm1::CheckPage1Click},
     };
     for (const MenuBinding &binding : bindings) {
         const auto handler = binding.handler;
@@ -1091,12 +1092,6 @@ void TForm1::Options1Click()
 }
 
 // --- browser preview, page check, the HTML5 page --------------------------
-
-void TForm1::connectWorkflowMenu()
-{
-    connect(ui->PreviewInBrowser1, &QAction::triggered, this, &TForm1::PreviewInBrowser1Click);
-    connect(ui->CheckPage1, &QAction::triggered, this, &TForm1::CheckPage1Click);
-}
 
 tools::Preview &TForm1::preview()
 {

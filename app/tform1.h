@@ -320,7 +320,6 @@ private:
     TInputDlg *m_inputDlg = nullptr;
 
     // Browser preview and page check.
-    void connectWorkflowMenu();
     std::unique_ptr<tools::Preview> m_preview;
     tools::PageCheckPanel *m_pageCheckPanel = nullptr;
     // Spelling: the underline of each editor and the Spelling window.
