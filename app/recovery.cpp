@@ -1,5 +1,6 @@
 #include "app/recovery.h"
 
+#include "platform/filedescriptor.h"
 #include "platform/nulbytes.h"
 #include "platform/pagecodec.h"
 
@@ -78,21 +79,6 @@ int openPrivateFolder(const QString &folder, QString *problem = nullptr)
     if (problem)
         *problem = why;
     return -1;
-}
-
-// 0 when all was written, else errno.
-int writeAll(int fd, QByteArrayView bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            return errno;
-        done += put;
-    }
-    return 0;
 }
 
 // The lines taken in slices hold as many lines and characters as the

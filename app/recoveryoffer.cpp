@@ -35,13 +35,13 @@ void recoverDocument(DocumentList &documents, RecoveryStore &store,
     doc->Path = record.path;
     doc->DisplayName = record.path.isEmpty() ? record.displayName : displayNameOf(record.path);
     if (doc->DisplayName.isEmpty())
-        doc->DisplayName = QStringLiteral("doc%1").arg(++documents.NewDocCount);
+        doc->DisplayName = QStringLiteral("doc%1").arg(documents.nextNewDocNumber());
     // New documents made after it take the numbers after its own.
     if (record.path.isEmpty() && doc->DisplayName.startsWith(QLatin1String("doc"))) {
         bool numbered = false;
         const int number = doc->DisplayName.mid(3).toInt(&numbered);
         if (numbered)
-            documents.NewDocCount = std::max(documents.NewDocCount, number);
+            documents.setNewDocCount(std::max(documents.NewDocCount(), number));
     }
     doc->Saved = !record.path.isEmpty();
     setDocumentEncoding(*doc, record.encoding, record.byteOrderMark);
@@ -53,7 +53,7 @@ void recoverDocument(DocumentList &documents, RecoveryStore &store,
     doc->Editor->setSelStart(std::clamp(record.caret, 0, doc->Editor->textLength()));
     doc->Editor->setModified(true);
     TDocInfo *opened = doc.get();
-    documents.DocList.push_back(std::move(doc));
+    documents.appendDocument(std::move(doc));
     documents.host().documentOpened(*opened);
     documents.host().documentRecovered(*opened, record.changed);
     store.takeOver(opened->Editor->document(), leftover.file);
@@ -72,8 +72,8 @@ QString firstLines(const QString &text, int lines)
     return text.left(end).trimmed();
 }
 
-TRecoveryDlg::TRecoveryDlg(const QList<recovery::Record> &records, std::function<void()> showHelp,
-                           QWidget *parent)
+RecoveryDialog::RecoveryDialog(const QList<recovery::Record> &records,
+                               std::function<void()> showHelp, QWidget *parent)
     : QDialog(parent), m_records(records), m_showHelp(std::move(showHelp))
 {
     setObjectName(QStringLiteral("RecoveryDlg"));
@@ -108,7 +108,7 @@ TRecoveryDlg::TRecoveryDlg(const QList<recovery::Record> &records, std::function
     m_preview->setReadOnly(true);
     m_preview->setMaximumHeight(fontMetrics().lineSpacing() * (PreviewLines + 2));
     layout->addWidget(m_preview);
-    connect(m_list, &QTreeWidget::currentItemChanged, this, &TRecoveryDlg::showPreview);
+    connect(m_list, &QTreeWidget::currentItemChanged, this, &RecoveryDialog::showPreview);
 
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *recover =
@@ -136,7 +136,7 @@ TRecoveryDlg::TRecoveryDlg(const QList<recovery::Record> &records, std::function
     resize(640, 360);
 }
 
-void TRecoveryDlg::keyPressEvent(QKeyEvent *event)
+void RecoveryDialog::keyPressEvent(QKeyEvent *event)
 {
     if (m_showHelp && event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
         m_showHelp();
@@ -146,7 +146,7 @@ void TRecoveryDlg::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void TRecoveryDlg::showPreview()
+void RecoveryDialog::showPreview()
 {
     const int row = m_list->indexOfTopLevelItem(m_list->currentItem());
     m_preview->setPlainText(row < 0 ? QString() : firstLines(m_records[row].text, PreviewLines));
@@ -177,16 +177,16 @@ void offerRecovery(DocumentList &documents, RecoveryStore &store, QWidget *paren
     QList<recovery::Record> records;
     for (const RecoveryStore::Leftover &leftover : offered)
         records << *leftover.record;
-    TRecoveryDlg dialog(records, std::move(showHelp), parent);
+    RecoveryDialog dialog(records, std::move(showHelp), parent);
     switch (documents.host().dialogs().execDialog(dialog)) {
-    case TRecoveryDlg::Recover:
+    case RecoveryDialog::Recover:
         for (const RecoveryStore::Leftover &leftover : offered)
             guarded(documents.host().dialogs(),
                     [&] { recoverDocument(documents, store, leftover); });
         documents.DisplayTabs();
-        documents.selectFileTab(int(documents.DocList.size()) - 1);
+        documents.selectFileTab(int(documents.DocList().size()) - 1);
         break;
-    case TRecoveryDlg::Discard:
+    case RecoveryDialog::Discard:
         for (const RecoveryStore::Leftover &leftover : offered)
             RecoveryStore::discard(leftover.file);
         break;

@@ -16,7 +16,7 @@ class DocumentList;
 // The window that offers the documents a program left unsaved when it
 // ended without a clean exit: one row per document (file name, path, time
 // of the last change) and the first lines of the selected one.
-class TRecoveryDlg : public QDialog
+class RecoveryDialog : public QDialog
 {
     Q_OBJECT
 
@@ -26,8 +26,8 @@ public:
     enum Choice { Recover = QDialog::Accepted, Discard = QDialog::Accepted + 1 };
 
     // showHelp, when given, opens the window's help page (the Help button, F1).
-    explicit TRecoveryDlg(const QList<recovery::Record> &records,
-                          std::function<void()> showHelp = {}, QWidget *parent = nullptr);
+    explicit RecoveryDialog(const QList<recovery::Record> &records,
+                            std::function<void()> showHelp = {}, QWidget *parent = nullptr);
 
     QTreeWidget *list() const { return m_list; }
 

@@ -26,11 +26,11 @@ QString failureText(const QString &path, const QString &message)
 LastSession sessionOf(const DocumentList &documents)
 {
     LastSession session;
-    for (int i = 0; i < int(documents.DocList.size()); ++i) {
-        const TDocInfo &doc = *documents.DocList[i];
+    for (int i = 0; i < int(documents.DocList().size()); ++i) {
+        const TDocInfo &doc = *documents.DocList()[i];
         if (doc.Path.isEmpty())
             continue;
-        if (i == documents.CurrIndex)
+        if (i == documents.CurrIndex())
             session.current = int(session.documents.size());
         session.documents.append({doc.Path, doc.Editor->selStart()});
     }

@@ -5,6 +5,7 @@
 #include "platform/tabset.h"
 #include "tags/catalogue.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QStackedWidget>
@@ -51,8 +52,10 @@ void giveFace(QToolButton *button, const CatalogueRow &row)
 
 } // namespace
 
-TagToolBar::TagToolBar(QStackedWidget &pages, TabSet &tabs, QObject *eventFilter, QObject *parent)
-    : QObject(parent), m_pages(pages), m_tabs(tabs), m_eventFilter(eventFilter)
+TagToolBar::TagToolBar(QStackedWidget &pages, TabSet &tabs, const CommandTable &commands,
+                       QObject *eventFilter, QObject *parent)
+    : QObject(parent), m_pages(pages), m_tabs(tabs), m_commands(commands),
+      m_eventFilter(eventFilter)
 {
 }
 
@@ -99,12 +102,14 @@ void TagToolBar::buildPage(int pageIndex)
             button->installEventFilter(m_eventFilter);
         button->installEventFilter(this); // the keys of the tool bar come first
         const Command command = row->command;
-        if (command == Command::TagBtnClick) {
+        if (command == Command::WrapInTag) {
             connect(button, &QToolButton::clicked, this,
                     [this, number] { Q_EMIT tagClicked(number); });
-        } else {
-            connect(button, &QToolButton::clicked, this,
-                    [this, command] { Q_EMIT commandClicked(command); });
+        } else if (QAction *action = m_commands.action(command)) {
+            connect(button, &QToolButton::clicked, action, &QAction::trigger);
+            button->setEnabled(action->isEnabled());
+            connect(action, &QAction::changed, button,
+                    [button, action] { button->setEnabled(action->isEnabled()); });
         }
         button->show();
         m_tagButtons.push_back(button);

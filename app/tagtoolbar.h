@@ -17,7 +17,8 @@ class TabSet;
 
 // The tag tool bar: a page of buttons for each tab of the catalogue, the
 // buttons of a page made when the page is first needed. A button reports
-// its tag number (a generic tag) or its command when clicked.
+// its tag number (a generic tag) when clicked, or triggers its command's
+// action, with which it is enabled.
 //
 // From the keyboard: focusFirstButton() puts the focus on the first button
 // of the page on view; then Left and Right, Home and End move between the
@@ -33,8 +34,8 @@ public:
     static constexpr const char *TagProperty = "Tag";
 
     // eventFilter watches every button (right-click help).
-    TagToolBar(QStackedWidget &pages, TabSet &tabs, QObject *eventFilter,
-               QObject *parent = nullptr);
+    TagToolBar(QStackedWidget &pages, TabSet &tabs, const CommandTable &commands,
+               QObject *eventFilter, QObject *parent = nullptr);
 
     // Makes the pages and their tabs and the buttons of the first page.
     void build();
@@ -49,7 +50,6 @@ public:
 
 Q_SIGNALS:
     void tagClicked(int number);
-    void commandClicked(Command command);
     // The keyboard leaves the tool bar: Esc, or a button run from it.
     void focusLeaving();
 
@@ -63,6 +63,7 @@ private:
 
     QStackedWidget &m_pages;
     TabSet &m_tabs;
+    const CommandTable &m_commands;
     QObject *m_eventFilter;
     std::vector<QToolButton *> m_tagButtons;
     std::vector<bool> m_pageBuilt;

@@ -99,7 +99,7 @@ public:
 } // namespace
 
 TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
-    : QMainWindow(parent), ui(new Ui::TForm1),
+    : QMainWindow(parent), ui(new Ui::TForm1), m_commands(this),
       m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>(this))
 {
     // The hint delay is a setting of the style; set it before any widget
@@ -111,11 +111,10 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     m_recentMenu = new RecentDocsMenu(
         {ui->recentdoc11, ui->recentdoc21, ui->recentdoc31, ui->recentdoc41}, Recent, this);
     connect(m_recentMenu, &RecentDocsMenu::chosen, this, &TForm1::RecentDocClick);
-    m_settings =
-        std::make_unique<Settings>(SettingsFields{&Appearance, &comforts().settings(), &m_startUp, &m_spellingOptions,
-                                                  &m_browserCommand, &PageFiles,
-                                                  &FindOptions},
-                                   m_templates, Recent, m_dialogs);
+    m_settings = std::make_unique<Settings>(
+        SettingsFields{&Appearance, &comforts().settings(), &m_startUp, &m_spellingOptions,
+                       &m_browserCommand, &PageFiles, &FindOptions},
+        m_templates, Recent, m_dialogs);
     connect(m_settings.get(), &Settings::changed, this, &TForm1::followSettings);
     FormCreate();
 
@@ -124,9 +123,8 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     m_holdingPanel->setGeometry(0, 0, 265, 141);
     m_holdingPanel->hide();
 
-    m_toolBar = new TagToolBar(*ui->Notebook1, *ui->ToolBarTabs, this, this);
+    m_toolBar = new TagToolBar(*ui->Notebook1, *ui->ToolBarTabs, m_commands, this, this);
     connect(m_toolBar, &TagToolBar::tagClicked, this, &TForm1::TagBtnClick);
-    connect(m_toolBar, &TagToolBar::commandClicked, this, &TForm1::runCommand);
     registerCommands();
     m_toolBar->build();
     new FocusCycle(*this, *m_toolBar, *ui->FileTabs, currentEditor());
@@ -134,7 +132,6 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     connectMenu();
     connectDocuments();
     connectProject();
-    connectWorkflowMenu();
     ui->LineNumbers1->setChecked(comforts().settings().lineNumbers);
     m_encodingMenu =
         new EncodingMenu(ui->Attribute1, ui->panel2Layout, 1, [this] { return currentDoc(); });
@@ -148,9 +145,13 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
         m_findAgainStatus);
     setUpWorkGuards();
 
+    // The first tick does the start-up work, should the window not be shown
+    // first; after that the status line follows the current editor, at most
+    // once an interval however fast the changes come.
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(TimerIntervalMs);
+    m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &TForm1::Timer1Timer);
     m_timer->start();
 
@@ -210,7 +211,7 @@ void TForm1::FormCreate()
     Tags.CreateTags();
     Appearance = EditorAppearance{};
     LoadConfig();
-    m_documents.NewDocCount = 0;
+    m_documents.setNewDocCount(0);
     SkipFocus = true;
     FirstTick = true;
 }
@@ -320,56 +321,41 @@ void TForm1::connectMenu()
         {ui->Options1, &TForm1::Options1Click},
         {ui->Contents1, &TForm1::Contents1Click},
         {ui->About1, &TForm1::About1Click},
+        {ui->PreviewInBrowser1, &TForm1::PreviewInBrowser1Click},
+        {ui->CheckPage1, &TForm1::CheckPage1Click},
     };
-    // The menu items that share their command with a tool-bar button.
-    const struct
-    {
-        QAction *action;
-        Command command;
-    } commandBindings[] = {
-        {ui->Print1, Command::Print1Click},
-        {ui->Find1, Command::Find1Click},
-        {ui->Replace1, Command::Replace1Click},
-        {ui->Title1, Command::Title1Click},
-        {ui->Background1, Command::Background1Click},
-        {ui->BackgroundGif1, Command::BackgroundGif1Click},
-        {ui->Watermark1, Command::Watermark1Click},
-        {ui->TextColor1, Command::TextColor1Click},
-        {ui->LinkColor1, Command::LinkColor1Click},
-        {ui->ALinkColor1, Command::ALinkColor1Click},
-        {ui->VLinkColor1, Command::VLinkColor1Click},
-    };
-    QList<QKeySequence> shortcuts;
     for (const MenuBinding &binding : bindings) {
         const auto handler = binding.handler;
         connect(binding.action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-        if (!binding.action->shortcut().isEmpty())
-            shortcuts << binding.action->shortcut();
     }
-    for (const auto &binding : commandBindings) {
-        const Command command = binding.command;
-        connect(binding.action, &QAction::triggered, this,
-                [this, command] { runCommand(command); });
-        if (!binding.action->shortcut().isEmpty())
-            shortcuts << binding.action->shortcut();
+    placeCommandMenuItems();
+    // The editor leaves the menus' shortcuts to them.
+    QList<QKeySequence> shortcuts;
+    for (QMenu *menu : ui->MainMenu1->findChildren<QMenu *>()) {
+        for (const QAction *item : menu->actions()) {
+            if (!item->shortcut().isEmpty())
+                shortcuts << item->shortcut();
+        }
     }
     TMemo::setMenuShortcuts(shortcuts);
 
+    // The file and clipboard buttons trigger their menu items' actions and
+    // are enabled with them.
     const struct
     {
         QToolButton *button;
-        void (TForm1::*handler)();
+        QAction *action;
     } fileButtons[] = {
-        {ui->NewFileBtn, &TForm1::New1Click},   {ui->OpenFileBtn, &TForm1::Open1Click},
-        {ui->SaveFileBtn, &TForm1::Save1Click}, {ui->CutBtn, &TForm1::CutBtnClick},
-        {ui->CopyBtn, &TForm1::CopyBtnClick},   {ui->PasteBtn, &TForm1::PasteBtnClick},
+        {ui->NewFileBtn, ui->New1}, {ui->OpenFileBtn, ui->Open1}, {ui->SaveFileBtn, ui->Save1},
+        {ui->CutBtn, ui->Cut1},     {ui->CopyBtn, ui->Copy1},     {ui->PasteBtn, ui->Paste1},
     };
     for (const auto &binding : fileButtons) {
-        const QString icon = QStringLiteral(":/icons/%1.svg").arg(binding.button->objectName());
-        binding.button->setIcon(svgIcon(icon));
-        const auto handler = binding.handler;
-        connect(binding.button, &QToolButton::clicked, this,
-                [this, handler] { (this->*handler)(); });
+        QToolButton *button = binding.button;
+        QAction *action = binding.action;
+        button->setIcon(svgIcon(QStringLiteral(":/icons/%1.svg").arg(button->objectName())));
+        connect(button, &QToolButton::clicked, action, &QAction::trigger);
+        connect(action, &QAction::changed, button,
+                [button, action] { button->setEnabled(action->isEnabled()); });
     }
 
     // F1 on a highlighted menu item opens the help of its command group.
@@ -377,7 +363,24 @@ void TForm1::connectMenu()
         menu->installEventFilter(this);
 
     connect(ui->ToolBarTabs, &TabSet::tabClicked, this, &TForm1::ToolBarTabsClick);
-    connect(ui->FileTabs, &TabSet::tabClicked, this, &TForm1::FileTabsClick);
+}
+
+// The menu items of the commands that tool-bar buttons share: the folders
+// that carry them out made their actions, the window puts them in its menus.
+void TForm1::placeCommandMenuItems()
+{
+    QList<QAction *> fileItems = ui->File1->actions();
+    ui->File1->insertAction(fileItems.at(fileItems.indexOf(ui->Close1) + 2),
+                            m_commands.action(Command::Print));
+    ui->Search1->insertActions(
+        ui->FindInFiles1, {m_commands.action(Command::Find), m_commands.action(Command::Replace)});
+    QList<QAction *> bodyItems;
+    for (Command command :
+         {Command::SetTitle, Command::SetBackgroundColor, Command::SetBackgroundGraphic,
+          Command::SetWatermark, Command::SetTextColor, Command::SetLinkColor,
+          Command::SetActiveLinkColor, Command::SetVisitedLinkColor})
+        bodyItems << m_commands.action(command);
+    ui->Attribute1->insertActions(ui->Attribute1->actions().value(0), bodyItems);
 }
 
 // --- the tag tool bar and the keyword menu ---------------------------------
@@ -385,10 +388,10 @@ void TForm1::connectMenu()
 void TForm1::registerCommands()
 {
     registerFixedTextCommands(m_commands, currentEditor());
-    builders::registerBuilderCommands(
-        m_commands, {currentEditor(), dialogs(), Builders,
-                     [this]() -> TReferenceDlg & { return *referenceDlg(); },
-                     [this]() -> TInputDlg & { return *inputDlg(); }, ui->Watermark1});
+    builders::registerBuilderCommands(m_commands,
+                                      {currentEditor(), dialogs(), Builders,
+                                       [this]() -> TReferenceDlg & { return *referenceDlg(); },
+                                       [this]() -> TInputDlg & { return *inputDlg(); }});
     tools::registerToolCommands(
         m_commands,
         {currentEditor(), dialogs(), [this]() -> TReplaceDialog & { return *replaceDialog(); }});
@@ -513,8 +516,8 @@ void TForm1::changeEvent(QEvent *event)
 
 void TForm1::FormActivate()
 {
-    if (m_documents.CurrIndex != -1 && m_documents.currmemo)
-        m_documents.currmemo->setFocus();
+    if (m_documents.CurrIndex() != -1 && m_documents.currmemo())
+        m_documents.currmemo()->setFocus();
     m_externalChanges->checkAll();
 }
 
@@ -544,35 +547,36 @@ void TForm1::Timer1Timer()
         offerRecovery(m_documents, *m_recovery, this,
                       [this] { helpViewer().showContext(HelpViewer::RecoveryContext); });
     }
+    m_timer->stop(); // the status below is up to date
     ui->CaretLabel->setText(EditorComforts::caretText(m_documents.currentEditor()));
     m_encodingMenu->refresh();
     m_lineEndsMenu->refresh();
-    if (m_documents.CurrIndex == -1 || !m_documents.currmemo) {
+    if (m_documents.CurrIndex() == -1 || !m_documents.currmemo()) {
         ui->Label1->setText(QString()); // unlike clear(), no repaint when already empty
         ui->Label2->setText(QStringLiteral("No Document"));
-        m_timer->stop(); // nothing to follow until a document is current again
         return;
     }
-    const int position = m_documents.currmemo->selStart();
-    TextLength = m_documents.currmemo->textLength();
+    const int position = m_documents.currmemo()->selStart();
+    TextLength = m_documents.currmemo()->textLength();
     ui->Label1->setText(QStringLiteral("%1/%2 bytes ").arg(position).arg(TextLength));
-    ui->Label2->setText(m_documents.currmemo->modified() ? QStringLiteral("Modified") : QString());
+    ui->Label2->setText(m_documents.currmemo()->modified() ? QStringLiteral("Modified")
+                                                           : QString());
 }
 
 // --- text primitives -----------------------------------------------------
 
 void TForm1::InsertTag(int position, const QString &text)
 {
-    if (m_documents.CurrIndex == -1 || !m_documents.currmemo)
+    if (m_documents.CurrIndex() == -1 || !m_documents.currmemo())
         return;
-    insertText(*m_documents.currmemo, position, text);
+    insertText(*m_documents.currmemo(), position, text);
 }
 
 int TForm1::findit(const QString &findText, int start, bool keepFocus)
 {
-    if (m_documents.CurrIndex == -1 || !m_documents.currmemo)
+    if (m_documents.CurrIndex() == -1 || !m_documents.currmemo())
         return -1;
-    return searchText(*m_documents.currmemo, findText, start, keepFocus);
+    return searchText(*m_documents.currmemo(), findText, start, keepFocus);
 }
 
 // --- tag commands, keyword menu, right-click help ------------------------
@@ -589,9 +593,9 @@ void TForm1::TagBtnClick(int tagNumber)
 
 void TForm1::ACTION1Click(QAction *item)
 {
-    if (!m_documents.currmemo)
+    if (!m_documents.currmemo())
         return;
-    InsertTag(m_documents.currmemo->selStart(), item->text());
+    InsertTag(m_documents.currmemo()->selStart(), item->text());
 }
 
 void TForm1::BtnHelpClick(int tagNumber, Qt::MouseButton button, Qt::MouseButtons buttons,
@@ -618,32 +622,24 @@ void TForm1::About1Click()
 
 // --- documents and tabs ----------------------------------------------------
 
+// Every activation, by the tabs or by a command, but the first after
+// start-up gives the editor the keyboard focus.
 void TForm1::FileTabsClick()
 {
-    const int index = ui->FileTabs->tabIndex();
-    if (index < 0 || index >= int(m_documents.DocList.size()))
-        return;
-    m_documents.activate(index);
     if (!SkipFocus && !ui->FileTabs->hasFocus()) // arrow keys on the tabs keep it there
-        m_documents.currmemo->setFocus();
+        m_documents.currmemo()->setFocus();
     SkipFocus = false;
     m_externalChanges->documentActivated();
 }
 
-void TForm1::selectFileTab(int index)
-{
-    ui->FileTabs->setTabIndex(index);
-}
-
 void TForm1::connectDocuments()
 {
-    connect(&m_documents, &DocumentList::tabsChanged, ui->FileTabs, &TabSet::setTabs);
-    connect(&m_documents, &DocumentList::tabSelectionRequested, this, &TForm1::selectFileTab);
+    showTabsOf(m_documents, *ui->FileTabs);
+    connect(&m_documents, &DocumentList::activated, this, &TForm1::FileTabsClick);
     connect(&m_documents, &DocumentList::closing, this, &TForm1::AddRecentDoc);
     connect(&m_documents, &DocumentList::currentChanged, this, [this] {
         m_findAgainStatus->clearStatus();
-        if (!m_timer->isActive())
-            m_timer->start();
+        followInStatusLine(m_documents.currentEditor());
         if (TMemo *editor = m_documents.currentEditor()) {
             comforts().attach(*editor);
             if (!spelling::SpellingUnderline::of(*editor))
@@ -672,6 +668,32 @@ void TForm1::showDocumentState(const QString &text)
 {
     ui->Label2->setText(text);
     ui->Label2->repaint();
+    updateStatusLine(); // the state shows until the next tick, as a change does
+}
+
+// The status line shows the editor's caret, length and modified flag: each
+// change to them asks for the next tick.
+void TForm1::followInStatusLine(TMemo *editor)
+{
+    if (m_statusEditor != editor) {
+        if (m_statusEditor)
+            disconnect(m_statusEditor, nullptr, m_timer, nullptr);
+        m_statusEditor = editor;
+        if (editor) {
+            const auto update = [this] { updateStatusLine(); };
+            connect(editor, &TMemo::textChanged, m_timer, update);
+            connect(editor, &TMemo::cursorPositionChanged, m_timer, update);
+            connect(editor, &TMemo::selectionChanged, m_timer, update);
+            connect(editor, &TMemo::modificationChanged, m_timer, update);
+        }
+    }
+    updateStatusLine();
+}
+
+void TForm1::updateStatusLine()
+{
+    if (!m_timer->isActive())
+        m_timer->start();
 }
 
 void TForm1::showKeywordMenu(const QPoint &position)
@@ -682,7 +704,7 @@ void TForm1::showKeywordMenu(const QPoint &position)
 void TForm1::documentSaved()
 {
     m_documents.DisplayTabs();
-    m_documents.selectFileTab(m_documents.CurrIndex);
+    m_documents.selectFileTab(m_documents.CurrIndex());
 }
 
 void TForm1::openDroppedFiles(const QStringList &paths)
@@ -758,7 +780,7 @@ void TForm1::followSettings(SettingsAspects aspects)
 // option does (it is read at each save).
 void TForm1::followPageFileOptions()
 {
-    for (const std::unique_ptr<TDocInfo> &doc : m_documents.DocList)
+    for (const std::unique_ptr<TDocInfo> &doc : m_documents.DocList())
         doc->followLineEndsOption();
     m_lineEndsMenu->refresh();
 }
@@ -807,10 +829,10 @@ void TForm1::SaveAs1Click()
 
 void TForm1::Close1Click()
 {
-    if (m_documents.CurrIndex == -1)
+    if (m_documents.CurrIndex() == -1)
         return;
-    guarded([this] { m_documents.RemoveDocument(m_documents.CurrIndex); });
-    selectFileTab(m_documents.CurrIndex);
+    guarded([this] { m_documents.RemoveDocument(m_documents.CurrIndex()); });
+    m_documents.selectFileTab(m_documents.CurrIndex());
 }
 
 // Closes every document from the first tab on. A Cancel in the close prompt
@@ -818,14 +840,14 @@ void TForm1::Close1Click()
 // those after it stay open.
 bool TForm1::closeAllDocuments()
 {
-    while (!m_documents.DocList.empty()) {
-        const size_t before = m_documents.DocList.size();
+    while (!m_documents.DocList().empty()) {
+        const size_t before = m_documents.DocList().size();
         guarded([this] { m_documents.RemoveDocument(0); });
-        if (m_documents.DocList.size() == before) {
-            selectFileTab(0);
+        if (m_documents.DocList().size() == before) {
+            m_documents.selectFileTab(0);
             return false;
         }
-        selectFileTab(m_documents.CurrIndex);
+        m_documents.selectFileTab(m_documents.CurrIndex());
     }
     return true;
 }
@@ -869,51 +891,51 @@ bool TForm1::FormCloseQuery()
 
 void TForm1::Undo1Click()
 {
-    if (m_documents.currmemo)
-        m_documents.currmemo->undo();
+    if (m_documents.currmemo())
+        m_documents.currmemo()->undo();
 }
 
 void TForm1::Redo1Click()
 {
-    if (m_documents.currmemo)
-        m_documents.currmemo->redo();
+    if (m_documents.currmemo())
+        m_documents.currmemo()->redo();
 }
 
 void TForm1::CutBtnClick()
 {
-    if (m_documents.currmemo)
-        m_documents.currmemo->cut();
+    if (m_documents.currmemo())
+        m_documents.currmemo()->cut();
 }
 
 void TForm1::CopyBtnClick()
 {
-    if (m_documents.currmemo)
-        m_documents.currmemo->copy();
+    if (m_documents.currmemo())
+        m_documents.currmemo()->copy();
 }
 
 void TForm1::PasteBtnClick()
 {
-    if (m_documents.currmemo)
-        m_documents.currmemo->paste();
+    if (m_documents.currmemo())
+        m_documents.currmemo()->paste();
 }
 
 void TForm1::ClearAll1Click()
 {
-    if (!m_documents.currmemo)
+    if (!m_documents.currmemo())
         return;
     if (dialogs().messageBox(MsgType::Warning,
                              QStringLiteral("Are you sure you want to clear all text?"),
                              MsgButtons::YesNo) == MsgResult::Yes)
-        m_documents.currmemo->clearText();
+        m_documents.currmemo()->clearText();
 }
 
 void TForm1::SelectAll1Click()
 {
     // The whole text as it is now, not as the last status-line tick measured it.
-    if (!m_documents.currmemo)
+    if (!m_documents.currmemo())
         return;
-    m_documents.currmemo->setSelStart(0);
-    m_documents.currmemo->setSelLength(m_documents.currmemo->textLength());
+    m_documents.currmemo()->setSelStart(0);
+    m_documents.currmemo()->setSelLength(m_documents.currmemo()->textLength());
 }
 
 TCharDlg *TForm1::charDlg()
@@ -945,7 +967,7 @@ void TForm1::CreateTemplateDoc()
 
 void TForm1::FindInFiles1Click()
 {
-    tools::TFindInFilesDlg *window = findInFilesDlg();
+    tools::FindInFilesDialog *window = findInFilesDlg();
     window->syncChoices();
     if (m_replaceDialog && window->findField()->text().isEmpty())
         window->findField()->setText(replaceDialog()->form()->Find->text());
@@ -959,8 +981,8 @@ tools::FindInFilesPanel *TForm1::findInFilesPanel()
     if (!m_findInFilesPanel) {
         tools::FindInFilesHost host;
         host.showDocument = [this](const QString &path, TMemo *editor) -> TMemo * {
-            for (int i = 0; i < int(m_documents.DocList.size()); ++i) {
-                const TDocInfo &doc = *m_documents.DocList[size_t(i)];
+            for (int i = 0; i < int(m_documents.DocList().size()); ++i) {
+                const TDocInfo &doc = *m_documents.DocList()[size_t(i)];
                 if ((editor && doc.Editor == editor) || (!path.isEmpty() && doc.Path == path)) {
                     m_documents.selectFileTab(i);
                     return doc.Editor;
@@ -978,13 +1000,13 @@ tools::FindInFilesPanel *TForm1::findInFilesPanel()
     return m_findInFilesPanel;
 }
 
-tools::TFindInFilesDlg *TForm1::findInFilesDlg()
+tools::FindInFilesDialog *TForm1::findInFilesDlg()
 {
     if (!m_findInFilesDlg) {
         tools::FindInFilesHost host;
         host.openDocuments = [this] {
             std::vector<tools::OpenDocument> documents;
-            for (const auto &doc : m_documents.DocList)
+            for (const auto &doc : m_documents.DocList())
                 documents.push_back({doc->Path, doc->DisplayName, doc->Editor});
             return documents;
         };
@@ -992,10 +1014,10 @@ tools::TFindInFilesDlg *TForm1::findInFilesDlg()
         host.pageFileOptions = [this] { return pageFileOptions(); };
         host.safetyCopies = m_recovery;
         m_findInFilesDlg =
-            new tools::TFindInFilesDlg(host, dialogs(), FindOptions, *findInFilesPanel(), this);
+            new tools::FindInFilesDialog(host, dialogs(), FindOptions, *findInFilesPanel(), this);
         m_findInFilesDlg->setObjectName(QStringLiteral("FindInFilesDlg"));
         addFindHelpKey(m_findInFilesDlg, helpViewer());
-        connect(m_findInFilesDlg, &tools::TFindInFilesDlg::choicesRead, m_settings.get(),
+        connect(m_findInFilesDlg, &tools::FindInFilesDialog::choicesRead, m_settings.get(),
                 &Settings::commit);
         if (TDocInfo *doc = currentDoc(); doc && !doc->Path.isEmpty())
             m_findInFilesDlg->folderField()->setText(QFileInfo(doc->Path).absolutePath());
@@ -1074,12 +1096,6 @@ void TForm1::Options1Click()
 }
 
 // --- browser preview, page check, the HTML5 page --------------------------
-
-void TForm1::connectWorkflowMenu()
-{
-    connect(ui->PreviewInBrowser1, &QAction::triggered, this, &TForm1::PreviewInBrowser1Click);
-    connect(ui->CheckPage1, &QAction::triggered, this, &TForm1::CheckPage1Click);
-}
 
 tools::Preview &TForm1::preview()
 {
@@ -1181,7 +1197,7 @@ void TForm1::LineNumbers1Click()
 
 void TForm1::attachComfortsToEveryEditor()
 {
-    for (const auto &doc : m_documents.DocList)
+    for (const auto &doc : m_documents.DocList())
         comforts().attach(*doc->Editor);
 }
 

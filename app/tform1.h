@@ -63,7 +63,7 @@ namespace tools {
 class FindInFilesPanel;
 class PageCheckPanel;
 class Preview;
-class TFindInFilesDlg;
+class FindInFilesDialog;
 } // namespace tools
 
 // The main window. It owns one instance of each subsystem, builds the
@@ -149,7 +149,7 @@ public:
     tools::PageCheckPanel *pageCheckPanel();
     spelling::SpellingWindow *spellingWindow();
     // Search > Find in Files: its window and the dock panel of its results.
-    tools::TFindInFilesDlg *findInFilesDlg();
+    tools::FindInFilesDialog *findInFilesDlg();
     tools::FindInFilesPanel *findInFilesPanel();
 
     // --- text primitives on the current document ------------------------
@@ -270,10 +270,11 @@ private:
     SafetyCopies *safetyCopies() override;
     void documentRecovered(TDocInfo &doc, const QDateTime &lastChange) override;
     void connectDocuments();
+    void followInStatusLine(TMemo *editor);
+    void updateStatusLine();
     CurrentEditor currentEditor() const;
     void connectProject();
     void showProjectWindow();
-    void selectFileTab(int index);
 
     // False when a Cancel ended the closing.
     bool FormCloseQuery();
@@ -282,6 +283,7 @@ private:
     void followSettings(SettingsAspects aspects);
     void followPageFileOptions();
     void connectMenu();
+    void placeCommandMenuItems();
     void registerCommands();
     bool showMenuItemHelp(QMenu *menu);
     void returnFocusAfter(QWidget *window);
@@ -298,6 +300,7 @@ private:
     QWidget *m_holdingPanel = nullptr;
     QMenu *m_keywordPopup = nullptr;
     QTimer *m_timer = nullptr;
+    QPointer<TMemo> m_statusEditor; // the editor the status line follows
     TagToolBar *m_toolBar = nullptr;
     QStringList m_arguments;
     std::unique_ptr<EditorComforts> m_comforts;
@@ -317,7 +320,6 @@ private:
     TInputDlg *m_inputDlg = nullptr;
 
     // Browser preview and page check.
-    void connectWorkflowMenu();
     std::unique_ptr<tools::Preview> m_preview;
     tools::PageCheckPanel *m_pageCheckPanel = nullptr;
     // Spelling: the underline of each editor and the Spelling window.
@@ -325,7 +327,7 @@ private:
     spelling::SpellingOptions m_spellingOptions;
     QString m_browserCommand; // the Options window's "Browser command"
     spelling::SpellingWindow *m_spellingWindow = nullptr;
-    tools::TFindInFilesDlg *m_findInFilesDlg = nullptr;
+    tools::FindInFilesDialog *m_findInFilesDlg = nullptr;
     tools::FindInFilesPanel *m_findInFilesPanel = nullptr;
     // The Document menu's Encoding submenu and its status-line fields.
     EncodingMenu *m_encodingMenu = nullptr;

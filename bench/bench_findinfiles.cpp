@@ -124,11 +124,11 @@ std::vector<Tool> toolsFor(bool counted)
     return tools;
 }
 
-double findInFilesMs(tools::TFindInFilesDlg &window, const char *word, QString &status)
+double findInFilesMs(tools::FindInFilesDialog &window, const char *word, QString &status)
 {
     window.findField()->setText(QLatin1String(word));
     QEventLoop loop;
-    QObject::connect(&window, &tools::TFindInFilesDlg::done, &loop, &QEventLoop::quit);
+    QObject::connect(&window, &tools::FindInFilesDialog::done, &loop, &QEventLoop::quit);
     const double ms = timedMs([&] {
         window.findInFiles();
         loop.exec();
@@ -142,7 +142,7 @@ void findInFiles(TForm1 &form, int rounds)
 {
     QTemporaryDir dir;
     makePages(dir.path());
-    tools::TFindInFilesDlg &window = *form.findInFilesDlg();
+    tools::FindInFilesDialog &window = *form.findInFilesDlg();
     window.setLookIn(tools::LookIn::Folder);
     window.folderField()->setText(dir.path());
     form.FindOptions = search::Options{};

@@ -189,7 +189,7 @@ int openOrvex(const QString &path)
     TForm1 &form = program.form();
     form.resize(WindowSize);
     form.show();
-    const auto editor = [&form]() -> TMemo * { return form.documents().currmemo; };
+    const auto editor = [&form]() -> TMemo * { return form.documents().currmemo(); };
     const auto viewport = [editor]() -> QWidget * {
         return editor() ? editor()->viewport() : nullptr;
     };

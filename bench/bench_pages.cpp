@@ -110,9 +110,9 @@ int openOrvex(const QString &path)
     QElapsedTimer timer;
     timer.start();
     form.documents().openfile(path);
-    paintUntilIdle(form, form.documents().currmemo);
+    paintUntilIdle(form, form.documents().currmemo());
     std::printf("%.3f %ld\n", double(timer.nsecsElapsed()) / 1e6, peakMemoryKb());
-    if (form.documents().DocList.size() != 1)
+    if (form.documents().DocList().size() != 1)
         return 1;
     return 0;
 }
@@ -186,7 +186,7 @@ void benchWindow(const QTemporaryDir &dir)
     form.showMaximized();
     waitExposed(form);
     form.documents().openfile(path);
-    TMemo *memo = form.documents().currmemo;
+    TMemo *memo = form.documents().currmemo();
     paintUntilIdle(form, memo);
     std::printf("The 10 MB page in the main window (%lld bytes, %d characters)\n",
                 qlonglong(page.size()), memo->textLength());
@@ -287,18 +287,18 @@ void benchWindow(const QTemporaryDir &dir)
     const QString beforeBuilders = memo->text();
     const double title =
         builder([&] { dialogs->inputAnswers.append(QStringLiteral("A benchmarked title")); },
-                [&] { form.runCommand(orvex::Command::Title1Click); });
+                [&] { form.runCommand(orvex::Command::SetTitle); });
     const bool titleUndone = memo->text() == beforeBuilders;
     const double textColor =
         builder([&] { dialogs->colorAnswers.append(QColor(0x12, 0x34, 0x56)); },
-                [&] { form.runCommand(orvex::Command::TextColor1Click); });
+                [&] { form.runCommand(orvex::Command::SetTextColor); });
     const bool colorUndone = memo->text() == beforeBuilders;
     // Again, with the TEXT= the first one put in.
     dialogs->colorAnswers.append(QColor(0x65, 0x43, 0x21));
-    form.runCommand(orvex::Command::TextColor1Click);
+    form.runCommand(orvex::Command::SetTextColor);
     const double textColorAgain =
         builder([&] { dialogs->colorAnswers.append(QColor(0x12, 0x34, 0x56)); },
-                [&] { form.runCommand(orvex::Command::TextColor1Click); });
+                [&] { form.runCommand(orvex::Command::SetTextColor); });
     memo->undo();
     std::printf("  Title               %9.3f ms   (the typed key above for scale; undone: %s)\n",
                 title, titleUndone ? "yes" : "NO");

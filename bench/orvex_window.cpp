@@ -28,16 +28,16 @@ int main(int argc, char *argv[])
     TForm1 &form = program.form();
     const bool page = argc > 1;
     const auto underline = [&form]() -> spelling::SpellingUnderline * {
-        TMemo *memo = form.documents().currmemo;
+        TMemo *memo = form.documents().currmemo();
         return memo ? spelling::SpellingUnderline::of(*memo) : nullptr;
     };
     startupprobe::Watch watch;
     watch.shown = [&form, page] {
         return form.windowHandle() && form.windowHandle()->isExposed() &&
-               (!page || form.documents().currmemo);
+               (!page || form.documents().currmemo());
     };
     watch.pending = [&form, underline] {
-        TMemo *memo = form.documents().currmemo;
+        TMemo *memo = form.documents().currmemo();
         if (!memo)
             return false;
         const spelling::SpellingUnderline *marks = underline();

@@ -24,20 +24,20 @@ struct ElementCommand
 };
 
 constexpr ElementCommand ElementCommands[] = {
-    {Command::StyleBtnClick, Element::Style},
-    {Command::NameBtnClick, Element::Anchor},
-    {Command::SpotBtnClick, Element::Spot},
-    {Command::MapBtnClick, Element::Map},
-    {Command::FormBtnClick, Element::Form},
-    {Command::InputBtnClick, Element::Input},
-    {Command::PasswordBtnClick, Element::Password},
-    {Command::CheckBtnClick, Element::Check},
-    {Command::SelectBtnClick, Element::Select},
-    {Command::SelectOptBtnClick, Element::SelectOption},
-    {Command::TextAreaBtnClick, Element::TextArea},
-    {Command::SubmitBtnClick, Element::Submit},
-    {Command::ResetBtnClick, Element::Reset},
-    {Command::FrameBtnClick, Element::Frame},
+    {Command::InsertStyle, Element::Style},
+    {Command::InsertAnchor, Element::Anchor},
+    {Command::InsertSpot, Element::Spot},
+    {Command::InsertMap, Element::Map},
+    {Command::InsertForm, Element::Form},
+    {Command::InsertInput, Element::Input},
+    {Command::InsertPassword, Element::Password},
+    {Command::InsertCheckBox, Element::Check},
+    {Command::InsertSelect, Element::Select},
+    {Command::InsertSelectOption, Element::SelectOption},
+    {Command::InsertTextArea, Element::TextArea},
+    {Command::InsertSubmitButton, Element::Submit},
+    {Command::InsertResetButton, Element::Reset},
+    {Command::InsertFrame, Element::Frame},
 };
 
 struct ColorCommand
@@ -45,53 +45,75 @@ struct ColorCommand
     Command command;
     ColorDialog dialog;
     const char *attribute;
+    MenuItem item; // in the Document menu
 };
 
 constexpr ColorCommand ColorCommands[] = {
-    {Command::Background1Click, ColorDialog::BGColor, " BGCOLOR="},
-    {Command::TextColor1Click, ColorDialog::TextColor, " TEXT="},
-    {Command::LinkColor1Click, ColorDialog::LinkColor, " LINK="},
-    {Command::ALinkColor1Click, ColorDialog::ALinkColor, " ALINK="},
-    {Command::VLinkColor1Click, ColorDialog::VLinkColor, " VLINK="},
+    {Command::SetBackgroundColor,
+     ColorDialog::BGColor,
+     " BGCOLOR=",
+     {"Background1", "&Background Color"}},
+    {Command::SetTextColor, ColorDialog::TextColor, " TEXT=", {"TextColor1", "Text &Color"}},
+    {Command::SetLinkColor, ColorDialog::LinkColor, " LINK=", {"LinkColor1", "&Link Color"}},
+    {Command::SetActiveLinkColor,
+     ColorDialog::ALinkColor,
+     " ALINK=",
+     {"ALinkColor1", "&Active Link Color"}},
+    {Command::SetVisitedLinkColor,
+     ColorDialog::VLinkColor,
+     " VLINK=",
+     {"VLinkColor1", "&Visited Link Color"}},
 };
 
 } // namespace
 
 void registerBuilderCommands(CommandTable &table, const BuilderCommandContext &context)
 {
-    const auto add = [&table, context](Command command, Builder builder) {
-        table.add(command, [context, builder = std::move(builder)] {
+    const auto handler = [context](Builder builder) {
+        return [context, builder = std::move(builder)] {
             guarded(context.dialogs, [&] {
                 builder(BuilderContext{context.currentEditor(), context.dialogs, context.state});
             });
-        });
+        };
+    };
+    const auto add = [&table, &handler](Command command, Builder builder) {
+        table.add(command, handler(std::move(builder)));
+    };
+    const auto addWithMenuItem = [&table, &handler](Command command, const MenuItem &item,
+                                                    Builder builder) {
+        table.add(command, item, handler(std::move(builder)));
     };
 
-    add(Command::Title1Click, title);
+    addWithMenuItem(Command::SetTitle, {"Title1", "&Title"}, title);
     for (const ElementCommand &row : ElementCommands) {
         const Element element = row.element;
         add(row.command, [element](const BuilderContext &c) { promptElement(c, element); });
     }
-    add(Command::RadioBtnClick, radioGroup);
-    add(Command::BGSoundBtnClick, bgSound);
+    add(Command::InsertRadioButtons, radioGroup);
+    add(Command::InsertBackgroundSound, bgSound);
 
-    add(Command::LinkBtnClick,
+    add(Command::InsertLink,
         [window = context.referenceDlg](const BuilderContext &c) { insertLink(c, window); });
-    add(Command::GIFBtnClick, insertImage);
-    add(Command::AreaBtnClick,
+    add(Command::InsertGraphic, insertImage);
+    add(Command::InsertMapArea,
         [window = context.inputDlg](const BuilderContext &c) { insertArea(c, window); });
 
     for (const ColorCommand &row : ColorCommands) {
-        add(row.command,
-            [row](const BuilderContext &c) { colorAttribute(c, row.dialog, row.attribute); });
+        addWithMenuItem(row.command, row.item, [row](const BuilderContext &c) {
+            colorAttribute(c, row.dialog, row.attribute);
+        });
     }
-    add(Command::BackgroundGif1Click, backgroundGraphic);
-    add(Command::Watermark1Click,
-        [item = context.watermarkItem](const BuilderContext &c) { watermark(c, *item); });
-    add(Command::HexColorBtnClick, hexColor);
+    addWithMenuItem(Command::SetBackgroundGraphic, {"BackgroundGif1", "Background &Graphic"},
+                    backgroundGraphic);
+    // The menu item shows the check mark of the page's watermark.
+    addWithMenuItem(Command::SetWatermark, {"Watermark1", "&Watermark", "", true},
+                    [commands = &table](const BuilderContext &c) {
+                        watermark(c, *commands->action(Command::SetWatermark));
+                    });
+    add(Command::InsertHexColor, hexColor);
 
-    add(Command::VideoBtnClick, [](const BuilderContext &c) { insertMedia(c, Media::Video); });
-    add(Command::AudioBtnClick, [](const BuilderContext &c) { insertMedia(c, Media::Audio); });
+    add(Command::InsertVideo, [](const BuilderContext &c) { insertMedia(c, Media::Video); });
+    add(Command::InsertAudio, [](const BuilderContext &c) { insertMedia(c, Media::Audio); });
 }
 
 } // namespace orvex::builders

@@ -17,8 +17,8 @@ class TReferenceDlg;
 namespace builders {
 
 // What the builder commands run against: the current editor, the dialogs,
-// what the builders' dialogs remember, the two windows of their own (made
-// when first needed) and the Watermark menu item, which shows the check mark.
+// what the builders' dialogs remember and the two windows of their own (made
+// when first needed).
 struct BuilderCommandContext
 {
     CurrentEditor currentEditor;
@@ -26,7 +26,6 @@ struct BuilderCommandContext
     BuilderState &state;
     std::function<TReferenceDlg &()> referenceDlg;
     std::function<TInputDlg &()> inputDlg;
-    QAction *watermarkItem = nullptr;
 };
 
 // Registers Title1Click, the prompted elements, links, images, map areas

@@ -6,6 +6,7 @@
 #include "platform/editorappearance.h"
 #include "platform/errors.h"
 #include "platform/memo.h"
+#include "platform/tabset.h"
 
 #include <QTextDocument>
 
@@ -19,28 +20,33 @@ DocumentList::~DocumentList() = default;
 
 TDocInfo *DocumentList::currentDoc() const
 {
-    if (CurrIndex < 0 || CurrIndex >= int(DocList.size()))
+    if (m_currIndex < 0 || m_currIndex >= int(m_docList.size()))
         return nullptr;
-    return DocList[CurrIndex].get();
+    return m_docList[m_currIndex].get();
 }
 
 TMemo *DocumentList::currentEditor() const
 {
-    return CurrIndex == -1 ? nullptr : currmemo;
+    return m_currIndex == -1 ? nullptr : m_currmemo;
 }
 
 TDocInfo *DocumentList::addDocument(std::unique_ptr<TDocInfo> doc)
 {
-    DocList.push_back(std::move(doc));
+    TDocInfo *added = appendDocument(std::move(doc));
     DisplayTabs();
-    selectFileTab(int(DocList.size()) - 1);
-    return DocList.back().get();
+    selectFileTab(int(m_docList.size()) - 1);
+    return added;
+}
+
+TDocInfo *DocumentList::appendDocument(std::unique_ptr<TDocInfo> doc)
+{
+    m_docList.push_back(std::move(doc));
+    return m_docList.back().get();
 }
 
 TDocInfo *DocumentList::appendFile(const QString &path)
 {
-    DocList.push_back(std::make_unique<TDocInfo>(m_host, path));
-    return DocList.back().get();
+    return appendDocument(std::make_unique<TDocInfo>(m_host, path));
 }
 
 void DocumentList::openfile(const QString &path)
@@ -91,8 +97,8 @@ void DocumentList::openFiles(const QStringList &paths)
 int DocumentList::GetIndexOf(const QString &path) const
 {
     // Linux file names are case-sensitive: paths are compared exactly.
-    for (int i = 0; i < int(DocList.size()); ++i) {
-        if (DocList[i]->Path == path)
+    for (int i = 0; i < int(m_docList.size()); ++i) {
+        if (m_docList[i]->Path == path)
             return i;
     }
     return -1;
@@ -100,30 +106,30 @@ int DocumentList::GetIndexOf(const QString &path) const
 
 bool DocumentList::isopen(const QString &name) const
 {
-    return std::any_of(DocList.begin(), DocList.end(),
+    return std::any_of(m_docList.begin(), m_docList.end(),
                        [&name](const auto &doc) { return doc->DisplayName == name; });
 }
 
 void DocumentList::RemoveDocument(int index)
 {
-    if (DocList.empty() || index < 0 || index >= int(DocList.size()))
+    if (m_docList.empty() || index < 0 || index >= int(m_docList.size()))
         return;
-    TDocInfo *doc = DocList[index].get();
+    TDocInfo *doc = m_docList[index].get();
     Q_EMIT closing(doc->Path);
     // Closing deletes the editor: whether it was the current one is known
     // only before, and the current editor must not be left pointing at it.
-    const bool wasCurrent = currmemo && currmemo == doc->Editor;
+    const bool wasCurrent = m_currmemo && m_currmemo == doc->Editor;
     if (!doc->CloseDocument())
         return;
     if (wasCurrent)
-        currmemo = nullptr;
-    DocList.erase(DocList.begin() + index);
+        m_currmemo = nullptr;
+    m_docList.erase(m_docList.begin() + index);
     DisplayTabs();
-    if (DocList.empty()) {
-        CurrIndex = -1;
-        currmemo = nullptr;
-    } else if (CurrIndex > int(DocList.size()) - 1) {
-        CurrIndex = int(DocList.size()) - 1;
+    if (m_docList.empty()) {
+        m_currIndex = -1;
+        m_currmemo = nullptr;
+    } else if (m_currIndex > int(m_docList.size()) - 1) {
+        m_currIndex = int(m_docList.size()) - 1;
     }
     if (wasCurrent)
         Q_EMIT currentChanged();
@@ -132,13 +138,15 @@ void DocumentList::RemoveDocument(int index)
 QStringList DocumentList::captions() const
 {
     QStringList result;
-    for (const auto &doc : DocList)
+    for (const auto &doc : m_docList)
         result << doc->DisplayName;
     return result;
 }
 
 void DocumentList::DisplayTabs()
 {
+    m_selectedTab = -1;
+    m_tabCount = int(m_docList.size());
     Q_EMIT tabsChanged(captions());
 }
 
@@ -146,38 +154,54 @@ void DocumentList::setfiletabs(const QString &name)
 {
     // When several documents share the name, the last of them ends up current.
     int match = -1;
-    for (int i = 0; i < int(DocList.size()); ++i) {
-        if (DocList[i]->DisplayName == name)
+    for (int i = 0; i < int(m_docList.size()); ++i) {
+        if (m_docList[i]->DisplayName == name)
             match = i;
     }
     DisplayTabs();
     if (match < 0)
         return;
     selectFileTab(match);
-    applyEditorAppearance(*currmemo, m_host.editorAppearance());
+    applyEditorAppearance(*m_docList[match]->Editor, m_host.editorAppearance());
 }
 
 void DocumentList::selectFileTab(int index)
 {
-    Q_EMIT tabSelectionRequested(index);
+    // A document appended since the tabs were last rebuilt has no tab yet.
+    if (index == m_selectedTab || index < 0 || index >= std::min(m_tabCount, int(m_docList.size())))
+        return;
+    activate(index);
 }
 
 void DocumentList::activate(int index)
 {
-    if (index < 0 || index >= int(DocList.size()))
+    if (index < 0 || index >= int(m_docList.size()))
         return;
-    TDocInfo *doc = DocList[index].get();
-    currmemo = doc->Editor;
+    TDocInfo *doc = m_docList[index].get();
+    m_selectedTab = index;
+    m_currmemo = doc->Editor;
     doc->Activate();
-    CurrIndex = index;
+    m_currIndex = index;
     Q_EMIT currentChanged();
+    Q_EMIT activated(index);
 }
 
 void DocumentList::clear()
 {
-    currmemo = nullptr;
-    CurrIndex = -1;
-    DocList.clear();
+    m_currmemo = nullptr;
+    m_currIndex = -1;
+    m_selectedTab = -1;
+    m_tabCount = 0;
+    m_docList.clear();
+}
+
+void showTabsOf(DocumentList &documents, TabSet &tabs)
+{
+    QObject::connect(&documents, &DocumentList::tabsChanged, &tabs, &TabSet::setTabs);
+    QObject::connect(&documents, &DocumentList::currentChanged, &tabs,
+                     [&documents, &tabs] { tabs.showTabIndex(documents.selectedTab()); });
+    QObject::connect(&tabs, &TabSet::tabClicked, &documents,
+                     [&documents, &tabs] { documents.selectFileTab(tabs.tabIndex()); });
 }
 
 } // namespace orvex

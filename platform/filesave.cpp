@@ -1,6 +1,7 @@
 #include "platform/filesave.h"
 
 #include "platform/errors.h"
+#include "platform/filedescriptor.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,45 +29,6 @@ using Status = FileSave::Status;
 FileSave failed(Status status, int error, SaveMethod method = SaveMethod::Replaced)
 {
     return {status, error, method};
-}
-
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-    // Closes now; the error of the close, or 0.
-    int close()
-    {
-        const int result = ::close(std::exchange(m_fd, -1));
-        return result == 0 ? 0 : errno;
-    }
-
-private:
-    int m_fd;
-};
-
-// 0 when all was written, else errno.
-int writeAll(int fd, QByteArrayView bytes, off_t offset)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put =
-            ::pwrite(fd, bytes.data() + done, size_t(bytes.size() - done), offset + done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            return errno;
-        done += put;
-    }
-    return 0;
 }
 
 // 0 when the whole file was read, else errno.
@@ -189,7 +151,7 @@ Replace replaceFile(const QByteArray &target, int old, const struct stat *oldSta
                     QByteArrayView bytes, FileSave &result)
 {
     QByteArray temporary;
-    Descriptor fresh(createTemporary(target, temporary));
+    FileDescriptor fresh(createTemporary(target, temporary));
     if (fresh.get() < 0) {
         result = failed(Status::CannotCreate, errno);
         return oldStatus ? Replace::NotKept : Replace::Failed;
@@ -325,7 +287,7 @@ FileSave saveFile(const QString &path, QByteArrayView bytes, SafetyCopies *copie
     }
 
     FileSave result;
-    Descriptor old(::open(target.constData(), flags));
+    FileDescriptor old(::open(target.constData(), flags));
     if (old.get() < 0) {
         if (errno != ENOENT) {
             // A file that cannot be written (or a folder) is not replaced.

@@ -1,6 +1,7 @@
 #include "platform/pagefile.h"
 
 #include "platform/errors.h"
+#include "platform/filedescriptor.h"
 
 #include <QFile>
 
@@ -33,24 +34,6 @@ constexpr qint64 MiB = 1024 * KiB;
                 .arg(path));
     cannotOpen(path);
 }
-
-// Closes the descriptor however the read ends.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 // Opens a regular file for reading without waiting on it (a FIFO would wait
 // for a writer); the type is checked on the open descriptor, so nothing can
@@ -90,7 +73,7 @@ QByteArray readPageFile(const QString &path, qint64 limit)
     struct stat status
     {
     };
-    Descriptor file(openRegularFile(path, status));
+    FileDescriptor file(openRegularFile(path, status));
     if (status.st_size > limit)
         throw PlatformError(tooLargeMessage(limit));
 
@@ -125,7 +108,7 @@ QByteArray readFileHead(const QString &path, qint64 limit)
     struct stat status
     {
     };
-    Descriptor file(openRegularFile(path, status));
+    FileDescriptor file(openRegularFile(path, status));
     QByteArray bytes(qsizetype(std::min<qint64>(limit, status.st_size)), Qt::Uninitialized);
     qsizetype used = 0;
     while (used < bytes.size()) {

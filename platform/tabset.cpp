@@ -36,6 +36,17 @@ void TabSet::setTabIndex(int index)
     Q_EMIT tabClicked();
 }
 
+void TabSet::showTabIndex(int index)
+{
+    if (index >= count())
+        return;
+    m_selected = index < 0 ? -1 : index;
+    if (m_selected >= 0) {
+        const QSignalBlocker blocker(this);
+        setCurrentIndex(index);
+    }
+}
+
 void TabSet::setTabs(const QStringList &captions)
 {
     const QSignalBlocker blocker(this);

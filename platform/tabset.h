@@ -18,6 +18,8 @@ public:
 
     int tabIndex() const { return m_selected; }
     void setTabIndex(int index);
+    // Shows the tab as selected without raising tabClicked; -1 shows none.
+    void showTabIndex(int index);
     void setTabs(const QStringList &captions);
     QStringList captions() const;
     // The colour of every caption, also of tabs added later.

@@ -47,8 +47,8 @@ Dialogs &Project::dialogs() const
 // The first open document, in tab order, holding the entry's file.
 int Project::documentOfEntry(const QString &entry) const
 {
-    for (int i = 0; i < int(m_documents.DocList.size()); ++i) {
-        if (sameFile(entry, m_documents.DocList[i]->Path))
+    for (int i = 0; i < int(m_documents.DocList().size()); ++i) {
+        if (sameFile(entry, m_documents.DocList()[i]->Path))
             return i;
     }
     return -1;
@@ -90,8 +90,8 @@ void Project::showFirstEntry()
                      [this](const QString &entry) { return documentOfEntry(entry) >= 0; });
     m_documents.setfiletabs(
         displayNameOf(opened == ProjectFiles.cend() ? ProjectFiles.first() : *opened));
-    if (m_documents.currentDoc() && m_documents.currmemo)
-        m_documents.currmemo->setFocus();
+    if (m_documents.currentDoc() && m_documents.currmemo())
+        m_documents.currmemo()->setFocus();
 }
 
 void Project::openproject(const QString &path)
@@ -134,9 +134,9 @@ bool Project::closeProject(OnDocumentCancel onCancel)
         const int index = documentOfEntry(entry);
         if (index < 0)
             continue;
-        const size_t before = m_documents.DocList.size();
+        const size_t before = m_documents.DocList().size();
         m_documents.RemoveDocument(index);
-        if (m_documents.DocList.size() == before && onCancel == OnDocumentCancel::Stop) {
+        if (m_documents.DocList().size() == before && onCancel == OnDocumentCancel::Stop) {
             m_documents.selectFileTab(index);
             return false;
         }
@@ -148,7 +148,7 @@ bool Project::closeProject(OnDocumentCancel onCancel)
     Q_EMIT closed();
     ProjectLoaded = false;
     ProjectModified = false;
-    m_documents.selectFileTab(m_documents.CurrIndex);
+    m_documents.selectFileTab(m_documents.CurrIndex());
     return true;
 }
 
@@ -183,7 +183,7 @@ void Project::saveprojectfiles()
         writeProjectFile(ProjectName, ProjectFiles);
     const QStringList entries = ProjectFiles;
     for (const QString &entry : entries) {
-        for (const auto &doc : m_documents.DocList) {
+        for (const auto &doc : m_documents.DocList()) {
             if (sameFile(entry, doc->Path))
                 doc->SaveDocument(false);
         }

@@ -175,7 +175,7 @@ void TProjectDlg::SpeedButton2Click()
     if (index != -1)
         m_project.documents().RemoveDocument(index);
     m_project.documents().DisplayTabs();
-    m_project.documents().selectFileTab(m_project.documents().CurrIndex);
+    m_project.documents().selectFileTab(m_project.documents().CurrIndex());
     removeRow(row);
 }
 

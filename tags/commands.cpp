@@ -1,5 +1,8 @@
 #include "tags/commands.h"
 
+#include <QAction>
+#include <QKeySequence>
+
 #include <cstddef>
 
 namespace orvex {
@@ -30,22 +33,40 @@ const char *commandName(Command command)
     return Names[int(command)];
 }
 
-void CommandTable::add(Command command, Handler handler)
+CommandTable::CommandTable(QObject *owner)
+    : m_ownParent(owner ? nullptr : std::make_unique<QObject>()),
+      m_owner(owner ? owner : m_ownParent.get())
 {
-    m_handlers[int(command)] = std::move(handler);
 }
 
-bool CommandTable::has(Command command) const
+CommandTable::~CommandTable() = default;
+
+QAction *CommandTable::add(Command command, Handler handler)
 {
-    return bool(m_handlers[int(command)]);
+    QAction *&action = m_actions[int(command)];
+    delete action;
+    action = new QAction(m_owner);
+    QObject::connect(action, &QAction::triggered, action,
+                     [handler = std::move(handler)] { handler(); });
+    return action;
+}
+
+QAction *CommandTable::add(Command command, const MenuItem &item, Handler handler)
+{
+    QAction *action = add(command, std::move(handler));
+    action->setObjectName(QString::fromLatin1(item.name));
+    action->setText(QString::fromUtf8(item.text));
+    action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
+    action->setCheckable(item.checkable);
+    return action;
 }
 
 bool CommandTable::run(Command command) const
 {
-    const Handler &handler = m_handlers[int(command)];
-    if (!handler)
+    QAction *item = action(command);
+    if (!item)
         return false;
-    handler();
+    item->trigger();
     return true;
 }
 

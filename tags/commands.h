@@ -2,91 +2,121 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+
+class QAction;
+class QObject;
 
 namespace orvex {
 
 // The commands of the tool-bar buttons and of the menu items that share
-// them, each named after its handler. The tag catalogue names one for every
-// button; the folders that carry them out (tags/, builders/, tools/)
-// register a handler for each of theirs in a CommandTable.
+// them, each named for what it does; commandName() gives the name of its
+// handler, which the catalogue and the help use. The tag catalogue names one
+// for every button; the folders that carry them out (tags/, builders/,
+// tools/) register a handler for each of theirs in a CommandTable.
 enum class Command {
-    TagBtnClick, // the button's tag wraps the selection (run by tag number)
+    WrapInTag, // the button's tag wraps the selection (run by tag number)
 
     // Fixed texts (tags/).
-    BaseBtnClick,
-    IndexBtnClick,
-    MetaBtnClick,
-    NextIDBtnClick,
-    RangeBtnClick,
-    BaseFontBtnClick,
-    LFLBtnClick,
-    ListBtnClick,
-    NumListBtnClick,
-    DirBtnClick,
-    MenuBtnClick,
-    LIBtnClick,
-    DLBtnClick,
-    DTBtnClick,
-    DDBtnClick,
-    DateBtnClick,
-    TimeBtnClick,
+    InsertBase,
+    InsertIsIndex,
+    InsertMeta,
+    InsertNextId,
+    InsertRange,
+    InsertBaseFont,
+    EnlargeFirstLetter,
+    InsertUnorderedList,
+    InsertNumberedList,
+    InsertDirectoryList,
+    InsertMenuList,
+    InsertListItem,
+    InsertDescriptiveList,
+    InsertDescriptiveTerm,
+    InsertDescription,
+    InsertDate,
+    InsertTime,
 
     // Prompted elements, links, images, map areas, BODY attributes (builders/).
-    Title1Click,
-    BackgroundGif1Click,
-    Watermark1Click,
-    Background1Click,
-    TextColor1Click,
-    LinkColor1Click,
-    ALinkColor1Click,
-    VLinkColor1Click,
-    StyleBtnClick,
-    LinkBtnClick,
-    NameBtnClick,
-    SpotBtnClick,
-    GIFBtnClick,
-    MapBtnClick,
-    AreaBtnClick,
-    HexColorBtnClick,
-    FormBtnClick,
-    InputBtnClick,
-    PasswordBtnClick,
-    CheckBtnClick,
-    RadioBtnClick,
-    SelectBtnClick,
-    SelectOptBtnClick,
-    TextAreaBtnClick,
-    SubmitBtnClick,
-    ResetBtnClick,
-    FrameBtnClick,
-    BGSoundBtnClick,
-    VideoBtnClick,
-    AudioBtnClick,
+    SetTitle,
+    SetBackgroundGraphic,
+    SetWatermark,
+    SetBackgroundColor,
+    SetTextColor,
+    SetLinkColor,
+    SetActiveLinkColor,
+    SetVisitedLinkColor,
+    InsertStyle,
+    InsertLink,
+    InsertAnchor,
+    InsertSpot,
+    InsertGraphic,
+    InsertMap,
+    InsertMapArea,
+    InsertHexColor,
+    InsertForm,
+    InsertInput,
+    InsertPassword,
+    InsertCheckBox,
+    InsertRadioButtons,
+    InsertSelect,
+    InsertSelectOption,
+    InsertTextArea,
+    InsertSubmitButton,
+    InsertResetButton,
+    InsertFrame,
+    InsertBackgroundSound,
+    InsertVideo,
+    InsertAudio,
 
     // Find and replace, printing (tools/).
-    Find1Click,
-    Replace1Click,
-    Print1Click,
+    Find,
+    Replace,
+    Print,
 };
-inline constexpr int CommandCount = int(Command::Print1Click) + 1;
+inline constexpr int CommandCount = int(Command::Print) + 1;
 
-// The handler's name, as the catalogue and the help name it.
+// The handler's name, as the catalogue and the help name it ("Find1Click"
+// for Command::Find).
 const char *commandName(Command command);
 
-// The handler of each command, as the folders that carry them out register
-// them.
+// A command's item in the window's menus: its object name, its caption and
+// its shortcut, in the words of a form file ("Ctrl+F").
+struct MenuItem
+{
+    const char *name;
+    const char *text;
+    const char *shortcut = "";
+    bool checkable = false;
+};
+
+// One action per command, made by the folder that carries the command out
+// when it registers its handler. The tool-bar button and the menu item, if
+// the command has one, both trigger it; its caption, shortcut and enabled
+// state live on it.
 class CommandTable
 {
 public:
     using Handler = std::function<void()>;
 
-    void add(Command command, Handler handler);
-    bool has(Command command) const;
-    // Runs the command's handler; false when none is registered.
+    // The actions are children of the owner; without one, of the table.
+    explicit CommandTable(QObject *owner = nullptr);
+    ~CommandTable();
+    CommandTable(const CommandTable &) = delete;
+    CommandTable &operator=(const CommandTable &) = delete;
+
+    QAction *add(Command command, Handler handler);
+    // A command that the menus show as well.
+    QAction *add(Command command, const MenuItem &item, Handler handler);
+    // The command's action; null when none is registered.
+    QAction *action(Command command) const { return m_actions[int(command)]; }
+    bool has(Command command) const { return action(command) != nullptr; }
+    // Triggers the command's action; false when none is registered.
     bool run(Command command) const;
 
 private:
-    std::array<Handler, CommandCount> m_handlers;
+    std::unique_ptr<QObject> m_ownParent;
+    QObject *m_owner;
+    std::array<QAction *, CommandCount> m_actions{};
 };
 
 } // namespace orvex

@@ -63,7 +63,7 @@ void TestBodyAttributes::colourCommandsBuildTheTag()
     child<QAction>(*f().form, "LinkColor1")->trigger();
     QCOMPARE(f().memo()->text(),
              QStringLiteral("<HTML>\r\n<BODY LINK=0000FF TEXT=FF0000>\r\nHi\r\n</BODY>"));
-    f().form->runCommand(orvex::Command::TextColor1Click);
+    f().form->runCommand(orvex::Command::SetTextColor);
     QCOMPARE(f().memo()->text(),
              QStringLiteral("<HTML>\r\n<BODY LINK=0000FF TEXT=008000>\r\nHi\r\n</BODY>"));
     QCOMPARE(f().memo()->selStart(), 8 + 5 + 12 + 12);
@@ -117,7 +117,7 @@ void TestBodyAttributes::attributeChangeIsOneUndoStep()
 {
     f().addDocument(QStringLiteral("<BODY TEXT=red>Hello"));
     f().dialogs->colorAnswers << QColor(0, 0, 255);
-    f().form->runCommand(orvex::Command::TextColor1Click);
+    f().form->runCommand(orvex::Command::SetTextColor);
     f().memo()->undo();
     QCOMPARE(f().memo()->text(), QStringLiteral("<BODY TEXT=red>Hello"));
 }
@@ -127,11 +127,11 @@ void TestBodyAttributes::colourDialogsKeepTheirOwnColour()
     f().addDocument(QStringLiteral("<BODY>"));
     f().dialogs->colorAnswers << QColor(1, 2, 3) << std::nullopt << std::nullopt << QColor(9, 9, 9)
                               << std::nullopt;
-    f().form->runCommand(orvex::Command::TextColor1Click);
-    f().form->runCommand(orvex::Command::TextColor1Click);
-    f().form->runCommand(orvex::Command::LinkColor1Click);
-    f().form->runCommand(orvex::Command::HexColorBtnClick);
-    f().form->runCommand(orvex::Command::HexColorBtnClick);
+    f().form->runCommand(orvex::Command::SetTextColor);
+    f().form->runCommand(orvex::Command::SetTextColor);
+    f().form->runCommand(orvex::Command::SetLinkColor);
+    f().form->runCommand(orvex::Command::InsertHexColor);
+    f().form->runCommand(orvex::Command::InsertHexColor);
     const QList<QColor> expected = {Qt::black, QColor(1, 2, 3), Qt::black, Qt::black,
                                     QColor(9, 9, 9)};
     QCOMPARE(f().dialogs->colorRequests, expected);
@@ -164,8 +164,8 @@ void TestBodyAttributes::backgroundGraphicUsesImageChooser()
 {
     f().addDocument(QStringLiteral("<BODY>"));
     f().dialogs->fileAnswers << QStringLiteral("/p/One.GIF") << std::nullopt;
-    f().form->runCommand(orvex::Command::BackgroundGif1Click);
-    f().form->runCommand(orvex::Command::GIFBtnClick); // the image command shares the chooser
+    f().form->runCommand(orvex::Command::SetBackgroundGraphic);
+    f().form->runCommand(orvex::Command::InsertGraphic); // the image command shares the chooser
     QCOMPARE(f().dialogs->fileDialogs.size(), 2);
     QCOMPARE(f().dialogs->fileDialogs[0].title, QStringLiteral("Choose Image"));
     QCOMPARE(f().dialogs->fileDialogs[0].filter,
@@ -198,18 +198,18 @@ void TestBodyAttributes::watermarkCheckMarkIsGlobal()
 {
     QAction *item = child<QAction>(*f().form, "Watermark1");
     item->trigger(); // no document: nothing, not even the check mark
-    f().form->runCommand(orvex::Command::Watermark1Click);
+    f().form->runCommand(orvex::Command::SetWatermark);
     QVERIFY(!item->isChecked());
 
     f().addDocument(QStringLiteral("<BODY>"), QStringLiteral("a"));
-    f().form->runCommand(orvex::Command::Watermark1Click);
+    f().form->runCommand(orvex::Command::SetWatermark);
     QVERIFY(item->isChecked());
     f().addDocument(QStringLiteral("<BODY BGPROPERTIES=FIXED>"), QStringLiteral("b"));
     QVERIFY(item->isChecked());
-    f().form->runCommand(orvex::Command::Watermark1Click);
+    f().form->runCommand(orvex::Command::SetWatermark);
     QVERIFY(!item->isChecked());
     QCOMPARE(f().memo()->text(), QStringLiteral("<BODY>"));
-    QCOMPARE(f().form->documents().DocList[0]->Editor->text(),
+    QCOMPARE(f().form->documents().DocList()[0]->Editor->text(),
              QStringLiteral("<BODY BGPROPERTIES=FIXED>"));
 }
 

@@ -231,7 +231,7 @@ void TestComforts::lineNumbers()
 
     item->trigger();
     QVERIFY(!fixture.memo()->lineNumbersShown());
-    QVERIFY(!fixture.form->documents().DocList[0]->Editor->lineNumbersShown());
+    QVERIFY(!fixture.form->documents().DocList()[0]->Editor->lineNumbersShown());
     QCOMPARE(gutterMargin(fixture.memo()), 0);
 }
 
@@ -544,8 +544,8 @@ void TestComforts::projectRowOpensOnReturn()
     list->setCurrentRow(0);
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Return);
-    QCOMPARE(int(fixture.form->documents().DocList.size()), 1);
-    QCOMPARE(fixture.form->documents().DocList[0]->Path, path);
+    QCOMPARE(int(fixture.form->documents().DocList().size()), 1);
+    QCOMPARE(fixture.form->documents().DocList()[0]->Path, path);
     fixture.form->projectDlg()->hide();
 }
 

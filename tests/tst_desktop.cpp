@@ -66,7 +66,7 @@ bool dragAndDrop(QWidget *target, const QMimeData *data)
 QStringList docNames(const TForm1 &form)
 {
     QStringList names;
-    for (const auto &doc : form.documents().DocList)
+    for (const auto &doc : form.documents().DocList())
         names << doc->DisplayName;
     return names;
 }
@@ -99,9 +99,9 @@ void TestDesktop::filesDroppedOnWindowOpen()
     QVERIFY(dragAndDrop(fixture.form.get(), data.get()));
 
     QCOMPARE(docNames(*fixture.form), QStringList({"one.htm", "two.html"}));
-    QCOMPARE(fixture.form->documents().CurrIndex, 1);
+    QCOMPARE(fixture.form->documents().CurrIndex(), 1);
     // Opened as a document is: entities are characters again.
-    QCOMPARE(fixture.form->documents().DocList[0]->Editor->text(),
+    QCOMPARE(fixture.form->documents().DocList()[0]->Editor->text(),
              QStringLiteral("<P>caf\u00E9</P>\r\n"));
     QVERIFY(fixture.dialogs->messages.isEmpty());
 }
@@ -137,7 +137,7 @@ void TestDesktop::droppedTextStaysText()
 
     QCOMPARE(doc->Editor->text(), QStringLiteral("<B>"));
     QCOMPARE(dropped.count(), 0);
-    QCOMPARE(int(fixture.form->documents().DocList.size()), 1);
+    QCOMPARE(int(fixture.form->documents().DocList().size()), 1);
 }
 
 void TestDesktop::unreadableDropShowsError()
@@ -162,7 +162,7 @@ void TestDesktop::dragWithoutLocalFilesRefused()
     QMimeData data;
     data.setUrls({QUrl(QStringLiteral("https://example.org/page.htm"))});
     QVERIFY(!dragAndDrop(fixture.form.get(), &data));
-    QVERIFY(fixture.form->documents().DocList.empty());
+    QVERIFY(fixture.form->documents().DocList().empty());
 }
 
 namespace {

@@ -37,6 +37,8 @@ private Q_SLOTS:
     void yesThenCancelledSaveDialogKeepsTheDocument();
     void firstActivationKeepsFocusWhereItIs();
     void statusLine();
+    void statusLineFollowsTheEditorWithoutPolling();
+    void tabStripMirrorsTheCurrentDocument();
     void idleWindowWithoutDocumentRepaintsNothing();
     void commandLineFilesOpenAfterAboutWindow();
     void manyFailedFilesAreToldInOneMessage();
@@ -75,16 +77,16 @@ void TestDocuments::openingConvertsEntitiesAndClearsModified()
     const QString path = file(QStringLiteral("Caf\u00E9.HTM"),
                               "caf&eacute; &#233;t&eacute; &EACUTE; &#0233; &#160;");
     form().documents().openfile(path);
-    QCOMPARE(form().documents().DocList.size(), size_t(1));
-    TDocInfo &doc = *form().documents().DocList[0];
+    QCOMPARE(form().documents().DocList().size(), size_t(1));
+    TDocInfo &doc = *form().documents().DocList()[0];
     QCOMPARE(doc.Editor->text(), QStringLiteral("café été &EACUTE; &#0233; &#160;"));
     QCOMPARE(doc.DisplayName, QStringLiteral("caf\u00E9.htm")); // A to Z lowered only
     QCOMPARE(doc.Path, path);
     QVERIFY(doc.Saved);
     QVERIFY(!doc.Editor->modified());
     QVERIFY(!doc.Editor->document()->isUndoAvailable());
-    QCOMPARE(form().documents().CurrIndex, 0);
-    QCOMPARE(form().documents().currmemo, doc.Editor);
+    QCOMPARE(form().documents().CurrIndex(), 0);
+    QCOMPARE(form().documents().currmemo(), doc.Editor);
     QCOMPARE(child<orvex::TabSet>(form(), "FileTabs")->captions(), QStringList{doc.DisplayName});
     QCOMPARE(doc.Editor->accessibleName(), doc.DisplayName);
 }
@@ -95,10 +97,10 @@ void TestDocuments::openingTheSameFileTwiceSelectsIt()
     const QString b = file(QStringLiteral("b.htm"), "b");
     form().documents().openfile(a);
     form().documents().openfile(b);
-    QCOMPARE(form().documents().CurrIndex, 1);
+    QCOMPARE(form().documents().CurrIndex(), 1);
     form().documents().openfile(a);
-    QCOMPARE(form().documents().DocList.size(), size_t(2));
-    QCOMPARE(form().documents().CurrIndex, 0);
+    QCOMPARE(form().documents().DocList().size(), size_t(2));
+    QCOMPARE(form().documents().CurrIndex(), 0);
     QCOMPARE(m_fixture->dialogs->messageTexts(), QStringList{"This file is already open"});
     QCOMPARE(m_fixture->dialogs->messages.first().type, MsgType::Warning);
 }
@@ -110,10 +112,10 @@ void TestDocuments::namesDifferingInCaseAreTwoDocuments()
     const QString upper = file(QStringLiteral("INDEX.HTM"), "upper");
     form().documents().openfile(lower);
     form().documents().openfile(upper);
-    QCOMPARE(form().documents().DocList.size(), size_t(2));
+    QCOMPARE(form().documents().DocList().size(), size_t(2));
     QCOMPARE(form().documents().GetIndexOf(upper), 1);
     QCOMPARE(form().documents().GetIndexOf(lower), 0);
-    QCOMPARE(form().documents().DocList[1]->DisplayName, QStringLiteral("index.htm"));
+    QCOMPARE(form().documents().DocList()[1]->DisplayName, QStringLiteral("index.htm"));
     QVERIFY(m_fixture->dialogs->messages.isEmpty());
 }
 
@@ -125,7 +127,7 @@ void TestDocuments::sameNameInTwoFolders()
              QStringList({"index.htm", "index.htm"}));
     form().documents().selectFileTab(0);
     form().documents().setfiletabs(QStringLiteral("index.htm"));
-    QCOMPARE(form().documents().CurrIndex, 1);
+    QCOMPARE(form().documents().CurrIndex(), 1);
     QVERIFY(form().documents().isopen(QStringLiteral("index.htm")));
     QVERIFY(!form().documents().isopen(QStringLiteral("INDEX.HTM")));
 }
@@ -157,12 +159,12 @@ void TestDocuments::badFiles()
     form().documents().openfile(file(QStringLiteral("other.htm"), "other"));
     form().guarded([&] { form().documents().openfile(path); });
     if (message.isEmpty()) {
-        QCOMPARE(form().documents().DocList.size(), size_t(2));
+        QCOMPARE(form().documents().DocList().size(), size_t(2));
         QVERIFY(m_fixture->dialogs->messages.isEmpty());
         return;
     }
-    QCOMPARE(form().documents().DocList.size(), size_t(1));
-    QCOMPARE(form().documents().CurrIndex, 0);
+    QCOMPARE(form().documents().DocList().size(), size_t(1));
+    QCOMPARE(form().documents().CurrIndex(), 0);
     QCOMPARE(m_fixture->dialogs->messageTexts(), QStringList{message.arg(path)});
     QCOMPARE(m_fixture->dialogs->messages.first().type, MsgType::Error);
 }
@@ -182,7 +184,7 @@ void TestDocuments::lineBreaksBecomeCrLf()
     QFETCH(QByteArray, content);
     QFETCH(QString, text);
     form().documents().openfile(file(QStringLiteral("p.htm"), content));
-    QCOMPARE(form().documents().currmemo->text(), text);
+    QCOMPARE(form().documents().currmemo()->text(), text);
 }
 
 void TestDocuments::closingMovesCurrentIndex()
@@ -192,18 +194,18 @@ void TestDocuments::closingMovesCurrentIndex()
     // Closing an earlier document keeps the index, which now denotes the next one.
     form().documents().selectFileTab(2);
     form().documents().RemoveDocument(0);
-    form().documents().selectFileTab(form().documents().CurrIndex);
-    QCOMPARE(form().documents().CurrIndex, 2);
+    form().documents().selectFileTab(form().documents().CurrIndex());
+    QCOMPARE(form().documents().CurrIndex(), 2);
     QCOMPARE(form().currentDoc()->DisplayName, QStringLiteral("d3.htm"));
-    QCOMPARE(form().documents().currmemo, form().currentDoc()->Editor);
+    QCOMPARE(form().documents().currmemo(), form().currentDoc()->Editor);
     // Closing the current last one moves to the new last one.
     form().Close1Click();
-    QCOMPARE(form().documents().CurrIndex, 1);
+    QCOMPARE(form().documents().CurrIndex(), 1);
     QCOMPARE(form().currentDoc()->DisplayName, QStringLiteral("d2.htm"));
     form().Close1Click();
     form().Close1Click();
-    QCOMPARE(form().documents().CurrIndex, -1);
-    QCOMPARE(form().documents().currmemo, nullptr);
+    QCOMPARE(form().documents().CurrIndex(), -1);
+    QCOMPARE(form().documents().currmemo(), nullptr);
     QVERIFY(child<orvex::TabSet>(form(), "FileTabs")->captions().isEmpty());
     form().Timer1Timer();
     QCOMPARE(child<QLabel>(form(), "Label2")->text(), QStringLiteral("No Document"));
@@ -262,42 +264,42 @@ void TestDocuments::closePrompt()
     QFETCH(QByteArray, onDisk);
     const QString path = file(QStringLiteral("Index.htm"), "old");
     form().documents().openfile(path);
-    form().documents().currmemo->setSelText(QStringLiteral("new "));
+    form().documents().currmemo()->setSelText(QStringLiteral("new "));
     m_fixture->dialogs->messageAnswers << MsgResult(answer);
     form().Close1Click();
     QCOMPARE(m_fixture->dialogs->messageTexts(), QStringList{"Save changes to INDEX.HTM?"});
     QCOMPARE(m_fixture->dialogs->messages.first().buttons, MsgButtons::YesNoCancel);
-    QCOMPARE(form().documents().DocList.empty(), closed);
+    QCOMPARE(form().documents().DocList().empty(), closed);
     QCOMPARE(readFileBytes(path), onDisk);
     QVERIFY(m_fixture->dialogs->fileDialogs.isEmpty()); // the file has a name already
     // The path enters the recent list before the question, whatever the answer.
     QCOMPARE(form().RecentDocs, QStringList{path});
     if (!closed)
-        QVERIFY(form().documents().currmemo->modified());
+        QVERIFY(form().documents().currmemo()->modified());
 }
 
 void TestDocuments::yesThenCancelledSaveDialogKeepsTheDocument()
 {
     m_fixture->addDocument(QStringLiteral("unsaved work"));
-    form().documents().currmemo->setModified(true);
+    form().documents().currmemo()->setModified(true);
     m_fixture->dialogs->messageAnswers << MsgResult::Yes;
     m_fixture->dialogs->fileAnswers << std::nullopt;
     form().Close1Click();
     QCOMPARE(m_fixture->dialogs->fileDialogs.size(), 1);
     QCOMPARE(m_fixture->dialogs->fileDialogs.first().fileName, QStringLiteral("doc1"));
-    QCOMPARE(form().documents().DocList.size(), size_t(1));
-    QCOMPARE(form().documents().currmemo->text(), QStringLiteral("unsaved work"));
-    QVERIFY(form().documents().currmemo->modified());
+    QCOMPARE(form().documents().DocList().size(), size_t(1));
+    QCOMPARE(form().documents().currmemo()->text(), QStringLiteral("unsaved work"));
+    QVERIFY(form().documents().currmemo()->modified());
 
     // In Close All a cancelled save dialog ends the closing as Cancel does;
     // the next Close All asks again and No closes it.
     m_fixture->dialogs->messageAnswers << MsgResult::Yes;
     m_fixture->dialogs->fileAnswers << std::nullopt;
     form().CloseAll1Click();
-    QCOMPARE(form().documents().DocList.size(), size_t(1));
+    QCOMPARE(form().documents().DocList().size(), size_t(1));
     m_fixture->dialogs->messageAnswers << MsgResult::No;
     form().CloseAll1Click();
-    QVERIFY(form().documents().DocList.empty());
+    QVERIFY(form().documents().DocList().empty());
     QCOMPARE(m_fixture->dialogs->messages.size(), 3);
 }
 
@@ -306,36 +308,92 @@ void TestDocuments::firstActivationKeepsFocusWhereItIs()
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
     form().documents().openfile(file(QStringLiteral("a.htm"), "a"));
-    QVERIFY(!form().documents().currmemo->hasFocus());
+    QVERIFY(!form().documents().currmemo()->hasFocus());
     QVERIFY(!form().SkipFocus);
     form().documents().openfile(file(QStringLiteral("b.htm"), "b"));
     form().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form()));
-    QTRY_VERIFY(form().documents().currmemo->hasFocus());
+    QTRY_VERIFY(form().documents().currmemo()->hasFocus());
 }
 
 void TestDocuments::statusLine()
 {
     const QString path = file(QStringLiteral("s.htm"), QByteArray(120, 'x'));
     form().documents().openfile(path);
-    form().documents().currmemo->setSelStart(0);
+    form().documents().currmemo()->setSelStart(0);
     form().Timer1Timer();
     QCOMPARE(child<QLabel>(form(), "Label1")->text(), QStringLiteral("0/120 bytes "));
     QVERIFY(child<QLabel>(form(), "Label2")->text().isEmpty());
-    form().documents().currmemo->setSelStart(10);
-    form().documents().currmemo->setSelLength(10);
-    form().documents().currmemo->setSelText(QStringLiteral("y"));
-    form().documents().currmemo->setSelStart(10);
-    form().documents().currmemo->setSelLength(10);
+    form().documents().currmemo()->setSelStart(10);
+    form().documents().currmemo()->setSelLength(10);
+    form().documents().currmemo()->setSelText(QStringLiteral("y"));
+    form().documents().currmemo()->setSelStart(10);
+    form().documents().currmemo()->setSelLength(10);
     form().Timer1Timer();
     QCOMPARE(child<QLabel>(form(), "Label1")->text(), QStringLiteral("10/111 bytes "));
     QCOMPARE(child<QLabel>(form(), "Label2")->text(), QStringLiteral("Modified"));
     QCOMPARE(form().TextLength, 111);
     // Past 32767 the numbers stay positive.
-    form().documents().currmemo->setText(QString(40000, QLatin1Char('z')));
-    form().documents().currmemo->setSelStart(39000);
+    form().documents().currmemo()->setText(QString(40000, QLatin1Char('z')));
+    form().documents().currmemo()->setSelStart(39000);
     form().Timer1Timer();
     QCOMPARE(child<QLabel>(form(), "Label1")->text(), QStringLiteral("39000/40000 bytes "));
+}
+
+// A change to the editor asks for one tick, which shows it; an editor that
+// is not current, or no change at all, leaves the timer at rest.
+void TestDocuments::statusLineFollowsTheEditorWithoutPolling()
+{
+    auto *timer = form().findChild<QTimer *>(QStringLiteral("Timer1"));
+    orvex::TDocInfo *first = m_fixture->addDocument(QStringLiteral("one"), QStringLiteral("a"));
+    m_fixture->addDocument(QStringLiteral("second"), QStringLiteral("b"));
+    QTRY_COMPARE(child<QLabel>(form(), "Label1")->text(), QStringLiteral("0/6 bytes "));
+    QTRY_VERIFY(!timer->isActive());
+    QTest::qWait(250);
+    QVERIFY(!timer->isActive());
+
+    first->Editor->setText(QStringLiteral("changed elsewhere"));
+    QVERIFY(!timer->isActive());
+
+    m_fixture->memo()->setSelStart(6);
+    m_fixture->memo()->setSelText(QStringLiteral("!"));
+    QVERIFY(timer->isActive());
+    QTRY_COMPARE(child<QLabel>(form(), "Label1")->text(), QStringLiteral("7/7 bytes "));
+    QCOMPARE(child<QLabel>(form(), "Label2")->text(), QStringLiteral("Modified"));
+    QTRY_VERIFY(!timer->isActive());
+}
+
+// The list makes its documents current; the tab strip shows which, and a
+// click on a tab selects that document.
+void TestDocuments::tabStripMirrorsTheCurrentDocument()
+{
+    DocumentsFixture standalone;
+    orvex::TDocInfo *a = standalone.addDocument(QStringLiteral("a"), QStringLiteral("a"));
+    orvex::TDocInfo *b = standalone.addDocument(QStringLiteral("b"), QStringLiteral("b"));
+    QSignalSpy clicks(&standalone.tabs, &orvex::TabSet::tabClicked);
+    QCOMPARE(standalone.tabs.tabIndex(), 1);
+    QCOMPARE(standalone.memo(), b->Editor);
+
+    standalone.documents.selectFileTab(0);
+    QCOMPARE(standalone.memo(), a->Editor);
+    QCOMPARE(standalone.tabs.tabIndex(), 0);
+    QCOMPARE(standalone.tabs.currentIndex(), 0);
+    QCOMPARE(clicks.count(), 0);
+
+    standalone.tabs.setTabIndex(1); // as a click does
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(standalone.documents.CurrIndex(), 1);
+    QCOMPARE(standalone.memo(), b->Editor);
+
+    // Rebuilt tabs have none selected: selecting the current one shows it again.
+    QSignalSpy activated(&standalone.documents, &orvex::DocumentList::activated);
+    standalone.documents.DisplayTabs();
+    QCOMPARE(standalone.tabs.tabIndex(), -1);
+    standalone.documents.selectFileTab(1);
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(standalone.tabs.tabIndex(), 1);
+    standalone.documents.selectFileTab(1);
+    QCOMPARE(activated.count(), 1);
 }
 
 void TestDocuments::commandLineFilesOpenAfterAboutWindow()
@@ -347,7 +405,7 @@ void TestDocuments::commandLineFilesOpenAfterAboutWindow()
     form().FirstTick = true;
     bool openAtAbout = true;
     m_fixture->dialogs->dialogAnswers << [&](QDialog &) {
-        openAtAbout = !form().documents().DocList.empty();
+        openAtAbout = !form().documents().DocList().empty();
         return int(QDialog::Accepted);
     };
     form().Timer1Timer();
@@ -356,9 +414,9 @@ void TestDocuments::commandLineFilesOpenAfterAboutWindow()
     QCOMPARE(m_fixture->dialogs->dialogsShown, QStringList{"splash"});
     // The missing file is reported and does not stop the one after it.
     QCOMPARE(m_fixture->dialogs->messageTexts(), QStringList{"Cannot open file " + missing});
-    QCOMPARE(form().documents().DocList.size(), size_t(2));
-    QCOMPARE(form().documents().DocList[0]->Path, first);
-    QCOMPARE(form().documents().DocList[1]->Path, last);
+    QCOMPARE(form().documents().DocList().size(), size_t(2));
+    QCOMPARE(form().documents().DocList()[0]->Path, first);
+    QCOMPARE(form().documents().DocList()[1]->Path, last);
     QCOMPARE(form().currentDoc()->Path, last);
 
     // With only a missing file the program goes on with no document.
@@ -384,7 +442,7 @@ void TestDocuments::manyFailedFilesAreToldInOneMessage()
         missing << m_dir->filePath(QStringLiteral("missing%1.htm").arg(i));
     paths << missing << a << a << b;
     guarded(fixture.scripted, [&] { fixture.documents.openFiles(paths); });
-    QCOMPARE(fixture.documents.DocList.size(), size_t(2));
+    QCOMPARE(fixture.documents.DocList().size(), size_t(2));
     QCOMPARE(fixture.documents.currentDoc()->Path, b);
     QCOMPARE(fixture.scripted.messages.size(), 1);
     const QStringList lines = fixture.scripted.messages.first().text.split(u'\n');
@@ -430,25 +488,25 @@ void TestDocuments::listWithoutWindowSignalsWhatChanged()
     list.openfile(a);
     list.openfile(b);
     QCOMPARE(standalone.tabs.captions(), (QStringList{"a.htm", "b.htm"}));
-    QCOMPARE(list.CurrIndex, 1);
+    QCOMPARE(list.CurrIndex(), 1);
     QCOMPARE(current.count(), 2);
-    QCOMPARE(list.currentEditor(), list.DocList[1]->Editor);
+    QCOMPARE(list.currentEditor(), list.DocList()[1]->Editor);
 
-    list.currmemo->setSelText(QStringLiteral("x"));
+    list.currmemo()->setSelText(QStringLiteral("x"));
     standalone.scripted.messageAnswers = {MsgResult::Cancel};
     list.RemoveDocument(1); // cancelled: still the recent list hears of it
     QCOMPARE(closing.count(), 1);
     QCOMPARE(current.count(), 2);
-    QCOMPARE(int(list.DocList.size()), 2);
+    QCOMPARE(int(list.DocList().size()), 2);
 
     standalone.scripted.messageAnswers = {MsgResult::No};
     list.RemoveDocument(1);
     QCOMPARE(current.count(), 3);
-    QCOMPARE(list.CurrIndex, 0);
+    QCOMPARE(list.CurrIndex(), 0);
     QCOMPARE(list.currentEditor(), nullptr); // until a tab is selected
     QCOMPARE(standalone.recentDocs, (QStringList{b}));
     list.selectFileTab(0);
-    QCOMPARE(list.currentEditor(), list.DocList[0]->Editor);
+    QCOMPARE(list.currentEditor(), list.DocList()[0]->Editor);
 }
 
 QTEST_MAIN(TestDocuments)

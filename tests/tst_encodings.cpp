@@ -4,6 +4,7 @@
 // oracle independent of the editor's own converters.
 #include "files.h"
 #include "formfixture.h"
+#include "pageoracle.h"
 #include "platform/encodings.h"
 #include "platform/errors.h"
 #include "platform/pagecodec.h"
@@ -24,29 +25,6 @@ using namespace orvex;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString oraclePath()
-{
-    return qEnvironmentVariable("ORVEX_SOURCE_DIR") + u"/tests/support/pageoracle.py"_s;
-}
-
-// The bytes the editor should write for the text in the codec (a Python
-// codec name); null when Python cannot be run.
-QByteArray oracleBytes(const QString &text, const QString &codec, bool bom)
-{
-    QProcess python;
-    python.start(u"python3"_s, {oraclePath(), codec, bom ? u"1"_s : u"0"_s});
-    if (!python.waitForStarted())
-        return {};
-    python.write(text.toUtf8());
-    python.closeWriteChannel();
-    if (!python.waitForFinished() || python.exitCode() != 0)
-        return {};
-    QByteArray bytes = python.readAllStandardOutput();
-    if (bytes.isNull())
-        bytes = QByteArray("");
-    return bytes;
-}
 
 // Python's name of each encoding the table uses.
 QString pythonCodec(const QString &encoding)
@@ -432,7 +410,7 @@ void TestEncodings::filesThatAreNotPages()
         f().form->guarded([&] { f().form->documents().openfile(file); });
         QVERIFY(timer.elapsed() < 5000);
         QCOMPARE(f().dialogs->messageTexts(), QStringList{u"Cannot open file %1"_s.arg(file)});
-        QVERIFY(f().form->documents().DocList.empty());
+        QVERIFY(f().form->documents().DocList().empty());
         f().dialogs->messages.clear();
     }
 }

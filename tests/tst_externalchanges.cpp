@@ -41,7 +41,7 @@ class WatchedDocuments : public DocumentsFixture
 public:
     WatchedDocuments()
     {
-        QObject::connect(&tabs, &TabSet::tabClicked, &changes,
+        QObject::connect(&documents, &DocumentList::activated, &changes,
                          [this] { changes.documentActivated(); });
         window.show();
     }
@@ -61,10 +61,10 @@ public:
     }
     void Close1Click()
     {
-        if (documents.CurrIndex == -1)
+        if (documents.CurrIndex() == -1)
             return;
-        guarded(scripted, [this] { documents.RemoveDocument(documents.CurrIndex); });
-        documents.selectFileTab(documents.CurrIndex);
+        guarded(scripted, [this] { documents.RemoveDocument(documents.CurrIndex()); });
+        documents.selectFileTab(documents.CurrIndex());
     }
 
     void documentOpened(TDocInfo &doc) override { changes.stamp(doc); }

@@ -90,9 +90,9 @@ void TestFaults::initTestCase()
 TDocInfo *TestFaults::openDocument(FormFixture &fixture, const QString &path)
 {
     fixture.form->documents().openfile(path);
-    if (fixture.form->documents().DocList.empty())
+    if (fixture.form->documents().DocList().empty())
         return nullptr;
-    TDocInfo *doc = fixture.form->documents().DocList.back().get();
+    TDocInfo *doc = fixture.form->documents().DocList().back().get();
     doc->Editor->setModified(false);
     return doc;
 }
@@ -205,7 +205,7 @@ void TestFaults::fileReplacedByFolder()
     // Closing asks to save, the save fails again, and the document stays.
     fixture.dialogs->messageAnswers << orvex::MsgResult::Yes;
     fixture.form->Close1Click();
-    QCOMPARE(fixture.form->documents().DocList.size(), size_t(1));
+    QCOMPARE(fixture.form->documents().DocList().size(), size_t(1));
     QCOMPARE(fixture.dialogs->messages.last().text, u"Cannot create file %1"_s.arg(path));
     QCOMPARE(doc->Editor->text(), u"second"_s);
 }

@@ -92,17 +92,17 @@ void TestFileCommands::saveOfAFileWritesAtOnceAndBeeps()
 {
     writeFileBytes(path(QStringLiteral("page.htm")), "x");
     form().documents().openfile(path(QStringLiteral("page.htm")));
-    form().documents().currmemo->setSelText(QStringLiteral("\u00E9"));
-    form().documents().currmemo->setSelStart(1);
+    form().documents().currmemo()->setSelText(QStringLiteral("\u00E9"));
+    form().documents().currmemo()->setSelStart(1);
     const int beeps = beepCount();
     form().Timer1Timer();
     form().Save1Click();
     QVERIFY(dialogs().fileDialogs.isEmpty());
     QCOMPARE(beepCount(), beeps + 1);
     QCOMPARE(readFileBytes(path(QStringLiteral("page.htm"))), QByteArray("&eacute;x\r\n"));
-    QVERIFY(!form().documents().currmemo->modified());
-    QCOMPARE(form().documents().currmemo->text(), QStringLiteral("\u00E9x"));
-    QCOMPARE(form().documents().currmemo->selStart(), 1);
+    QVERIFY(!form().documents().currmemo()->modified());
+    QCOMPARE(form().documents().currmemo()->text(), QStringLiteral("\u00E9x"));
+    QCOMPARE(form().documents().currmemo()->selStart(), 1);
     // No "Saving File..." without a dialog.
     QVERIFY(child<QLabel>(form(), "Label2")->text() != QStringLiteral("Saving File..."));
 }
@@ -110,7 +110,7 @@ void TestFileCommands::saveOfAFileWritesAtOnceAndBeeps()
 void TestFileCommands::saveOfANewDocumentAsksForAName()
 {
     m_fixture->addDocument(QStringLiteral("page"));
-    form().documents().currmemo->setModified(true);
+    form().documents().currmemo()->setModified(true);
     const QString chosen = path(QStringLiteral("WEB/Page.HTM"));
     QDir().mkpath(path(QStringLiteral("WEB")));
     dialogs().fileAnswers << chosen;
@@ -135,13 +135,13 @@ void TestFileCommands::saveAsCancelledKeepsNameAndPath()
 {
     writeFileBytes(path(QStringLiteral("keep.htm")), "k");
     form().documents().openfile(path(QStringLiteral("keep.htm")));
-    form().documents().currmemo->setSelText(QStringLiteral("changed "));
+    form().documents().currmemo()->setSelText(QStringLiteral("changed "));
     dialogs().fileAnswers << std::nullopt;
     form().SaveAs1Click();
     QCOMPARE(dialogs().fileDialogs.size(), 1);
     QCOMPARE(form().currentDoc()->Path, path(QStringLiteral("keep.htm")));
     QCOMPARE(form().currentDoc()->DisplayName, QStringLiteral("keep.htm"));
-    QVERIFY(form().documents().currmemo->modified());
+    QVERIFY(form().documents().currmemo()->modified());
     QCOMPARE(readFileBytes(path(QStringLiteral("keep.htm"))), QByteArray("k"));
 }
 
@@ -164,12 +164,12 @@ void TestFileCommands::saveErrorsKeepTheDocumentModified()
         target = path(QStringLiteral("folder.htm"));
     }
     m_fixture->addDocument(QStringLiteral("work"));
-    form().documents().currmemo->setModified(true);
+    form().documents().currmemo()->setModified(true);
     dialogs().fileAnswers << target;
     form().Save1Click();
     QCOMPARE(dialogs().messageTexts(), QStringList{"Cannot create file " + target});
     QCOMPARE(dialogs().messages.first().type, MsgType::Error);
-    QVERIFY(form().documents().currmemo->modified());
+    QVERIFY(form().documents().currmemo()->modified());
     QVERIFY(!form().currentDoc()->Saved);
     QCOMPARE(form().currentDoc()->Path, target); // the chosen name stays
     QCOMPARE(child<QLabel>(form(), "Label2")->text(), QStringLiteral("Saving File..."));
@@ -177,7 +177,7 @@ void TestFileCommands::saveErrorsKeepTheDocumentModified()
     // Inside the close prompt a failed save stops the close.
     dialogs().messageAnswers << MsgResult::Yes;
     form().Close1Click();
-    QCOMPARE(form().documents().DocList.size(), size_t(1));
+    QCOMPARE(form().documents().DocList().size(), size_t(1));
 }
 
 void TestFileCommands::saveKeepsPermissions()
@@ -187,7 +187,7 @@ void TestFileCommands::saveKeepsPermissions()
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     const QFile::Permissions before = QFile::permissions(file);
     form().documents().openfile(file);
-    form().documents().currmemo->setSelText(QStringLiteral("new "));
+    form().documents().currmemo()->setSelText(QStringLiteral("new "));
     form().Save1Click();
     QCOMPARE(readFileBytes(file), QByteArray("new old\r\n"));
     QCOMPARE(QFile::permissions(file), before);
@@ -216,9 +216,9 @@ void TestFileCommands::clearAll()
     m_fixture->addDocument(QStringLiteral("some text"));
     dialogs().messageAnswers << MsgResult::No << MsgResult::Yes;
     form().ClearAll1Click();
-    QCOMPARE(form().documents().currmemo->text(), QStringLiteral("some text"));
+    QCOMPARE(form().documents().currmemo()->text(), QStringLiteral("some text"));
     form().ClearAll1Click();
-    QVERIFY(form().documents().currmemo->text().isEmpty());
+    QVERIFY(form().documents().currmemo()->text().isEmpty());
     QCOMPARE(dialogs().messages.first().text,
              QStringLiteral("Are you sure you want to clear all text?"));
     QCOMPARE(dialogs().messages.first().type, MsgType::Warning);
@@ -229,27 +229,28 @@ void TestFileCommands::selectAllSelectsTheWholeCurrentText()
 {
     m_fixture->addDocument(QStringLiteral("ab\r\ncd"));
     form().Timer1Timer();
-    form().documents().currmemo->setSelStart(6);
-    form().documents().currmemo->setSelText(QStringLiteral("typed after the tick"));
+    form().documents().currmemo()->setSelStart(6);
+    form().documents().currmemo()->setSelText(QStringLiteral("typed after the tick"));
     form().SelectAll1Click();
-    QCOMPARE(form().documents().currmemo->selStart(), 0);
-    QCOMPARE(form().documents().currmemo->selLength(), form().documents().currmemo->textLength());
+    QCOMPARE(form().documents().currmemo()->selStart(), 0);
+    QCOMPARE(form().documents().currmemo()->selLength(),
+             form().documents().currmemo()->textLength());
 }
 
 void TestFileCommands::clipboard()
 {
     m_fixture->addDocument(QStringLiteral("one two"));
-    form().documents().currmemo->setSelStart(0);
-    form().documents().currmemo->setSelLength(4);
+    form().documents().currmemo()->setSelStart(0);
+    form().documents().currmemo()->setSelLength(4);
     form().CutBtnClick();
-    QCOMPARE(form().documents().currmemo->text(), QStringLiteral("two"));
+    QCOMPARE(form().documents().currmemo()->text(), QStringLiteral("two"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("one "));
-    form().documents().currmemo->setSelStart(3);
+    form().documents().currmemo()->setSelStart(3);
     QGuiApplication::clipboard()->setText(QStringLiteral(" x\ny\r\nz"));
     form().PasteBtnClick();
-    QCOMPARE(form().documents().currmemo->text(), QStringLiteral("two x\r\ny\r\nz"));
-    form().documents().currmemo->setSelStart(0);
-    form().documents().currmemo->setSelLength(3);
+    QCOMPARE(form().documents().currmemo()->text(), QStringLiteral("two x\r\ny\r\nz"));
+    form().documents().currmemo()->setSelStart(0);
+    form().documents().currmemo()->setSelLength(3);
     form().CopyBtnClick();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("two"));
 }
@@ -266,7 +267,7 @@ void TestFileCommands::commandsWithoutDocumentDoNothing()
     form().SelectAll1Click();
     QVERIFY(dialogs().messages.isEmpty());
     QVERIFY(dialogs().fileDialogs.isEmpty());
-    QCOMPARE(form().documents().CurrIndex, -1);
+    QCOMPARE(form().documents().CurrIndex(), -1);
 }
 
 void TestFileCommands::closeAllAsksForEachInTabOrder()
@@ -274,15 +275,15 @@ void TestFileCommands::closeAllAsksForEachInTabOrder()
     for (const char *name : {"a.htm", "b.htm", "c.htm"}) {
         writeFileBytes(path(QString::fromLatin1(name)), name);
         form().documents().openfile(path(QString::fromLatin1(name)));
-        form().documents().currmemo->setSelText(QStringLiteral("x"));
+        form().documents().currmemo()->setSelText(QStringLiteral("x"));
     }
     dialogs().messageAnswers << MsgResult::No << MsgResult::No << MsgResult::No;
     form().CloseAll1Click();
     QCOMPARE(dialogs().messageTexts(),
              QStringList(
                  {"Save changes to A.HTM?", "Save changes to B.HTM?", "Save changes to C.HTM?"}));
-    QVERIFY(form().documents().DocList.empty());
-    QCOMPARE(form().documents().CurrIndex, -1);
+    QVERIFY(form().documents().DocList().empty());
+    QCOMPARE(form().documents().CurrIndex(), -1);
     // The last one closed is the newest recent entry.
     QCOMPARE(form().RecentDocs.first(), path(QStringLiteral("c.htm")));
 }
@@ -305,7 +306,7 @@ void TestFileCommands::cancelEndsTheWholeClosing()
     for (const char *name : {"a.htm", "b.htm", "c.htm"}) {
         writeFileBytes(path(QString::fromLatin1(name)), name);
         form().documents().openfile(path(QString::fromLatin1(name)));
-        form().documents().currmemo->setSelText(QStringLiteral("x"));
+        form().documents().currmemo()->setSelText(QStringLiteral("x"));
     }
     form().show();
     const QString settings = m_fixture->settingsPath();
@@ -336,13 +337,13 @@ void TestFileCommands::cancelEndsTheWholeClosing()
     // The cancelled document and those after it stay open, and it is shown.
     QCOMPARE(form().documents().captions(), QStringList({"b.htm", "c.htm"}));
     QCOMPARE(form().documents().currentDoc()->Path, path(QStringLiteral("b.htm")));
-    QVERIFY(form().documents().currmemo->modified());
+    QVERIFY(form().documents().currmemo()->modified());
     QCOMPARE(readFileBytes(settings), settingsBefore);
 
     // The next try closes the rest; at exit the settings file is written.
     dialogs().messageAnswers << MsgResult::No << MsgResult::No;
     form().Exit1Click();
-    QVERIFY(form().documents().DocList.empty());
+    QVERIFY(form().documents().DocList().empty());
     QVERIFY(!form().isVisible());
     QVERIFY(readFileBytes(settings).contains("[Recent Docs]\n1=" +
                                              path(QStringLiteral("c.htm")).toUtf8()));
@@ -367,7 +368,7 @@ void TestFileCommands::cancelInTheProjectEndsTheExit()
     writeFileBytes(project, (a + "\r\n" + b + "\r\n").toUtf8());
     form().documents().openfile(outside);
     form().openproject(project);
-    for (const auto &doc : form().documents().DocList)
+    for (const auto &doc : form().documents().DocList())
         doc->Editor->setModified(true);
     form().project().ProjectModified = projectChanged;
     form().show();
@@ -394,7 +395,7 @@ void TestFileCommands::exitClosesEverythingAndWritesSettings()
     form().documents().openfile(path(QStringLiteral("b.htm")));
     form().show();
     form().Exit1Click();
-    QVERIFY(form().documents().DocList.empty());
+    QVERIFY(form().documents().DocList().empty());
     const QByteArray ini =
         readFileBytes(m_fixture->configHome.filePath(QStringLiteral("orvex16.ini")));
     QVERIFY(ini.contains("[Recent Docs]\n1=" + path(QStringLiteral("b.htm")).toUtf8() +

@@ -438,8 +438,8 @@ void TestFileSystem::documentSaveInReadOnlyFolder()
     writeFileBytes(path, OldBytes);
     DocumentsFixture fixture;
     fixture.documents.openfile(path);
-    QCOMPARE(fixture.documents.DocList.size(), size_t(1));
-    orvex::TDocInfo &doc = *fixture.documents.DocList.front();
+    QCOMPARE(fixture.documents.DocList().size(), size_t(1));
+    orvex::TDocInfo &doc = *fixture.documents.DocList().front();
     doc.Editor->setText(u"<P>caf\u00e9</P>"_s);
     ReadOnlyFolder readOnly(dir.path());
     if (!readOnly.done())
@@ -758,13 +758,13 @@ void TestFileSystem::nulBytes()
     if (text.isNull()) {
         QCOMPARE(fixture.scripted.messageTexts(),
                  QStringList{path + u" is not a text file: it holds NUL bytes"_s});
-        QVERIFY(fixture.documents.DocList.empty());
+        QVERIFY(fixture.documents.DocList().empty());
         QCOMPARE(readFileBytes(path), file);
         return;
     }
     QVERIFY(fixture.scripted.messages.isEmpty());
-    QCOMPARE(fixture.documents.DocList.size(), size_t(1));
-    orvex::TDocInfo &doc = *fixture.documents.DocList.front();
+    QCOMPARE(fixture.documents.DocList().size(), size_t(1));
+    orvex::TDocInfo &doc = *fixture.documents.DocList().front();
     QCOMPARE(doc.Editor->text(), text);
     QCOMPARE(doc.Notice.contains(u"padded"_s), file.endsWith(QByteArray(2, '\0')));
     doc.Editor->setModified(true);
@@ -779,7 +779,7 @@ void TestFileSystem::reloadRefusesNulBytes()
     writeFileBytes(path, OldBytes);
     DocumentsFixture fixture;
     fixture.documents.openfile(path);
-    orvex::TDocInfo &doc = *fixture.documents.DocList.front();
+    orvex::TDocInfo &doc = *fixture.documents.DocList().front();
     writeFileBytes(path, QByteArray("<P>one</P>\0two", 14));
     try {
         doc.reload();
@@ -808,7 +808,7 @@ void TestFileSystem::nameThatIsNotUtf8()
     QCOMPARE(fixture.scripted.messageTexts(),
              QStringList{u"Cannot open file %1: its name is not valid UTF-8, and Orvex can open "
                          u"files only by UTF-8 names"_s.arg(path)});
-    QVERIFY(fixture.documents.DocList.empty());
+    QVERIFY(fixture.documents.DocList().empty());
 }
 
 void TestFileSystem::projectsAreReadLikePages_data()

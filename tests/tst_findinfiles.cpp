@@ -332,13 +332,13 @@ void TestFindInFiles::findAndReplaceOverAFolder()
     TMemo &open = *fixture.memo();
     open.setSelStart(open.textLength());
     open.setSelText(u"<p>more colour</p>"_s); // unsaved
-    tools::TFindInFilesDlg &window = *fixture.form->findInFilesDlg();
+    tools::FindInFilesDialog &window = *fixture.form->findInFilesDlg();
     tools::FindInFilesPanel &panel = *fixture.form->findInFilesPanel();
     window.setLookIn(tools::LookIn::Folder);
     window.folderField()->setText(dir.path());
     window.findField()->setText(u"colour"_s);
     window.wholeWordsBox()->setChecked(true);
-    QSignalSpy done(&window, &tools::TFindInFilesDlg::done);
+    QSignalSpy done(&window, &tools::FindInFilesDialog::done);
 
     window.findInFiles();
     QVERIFY(done.wait(10000));
@@ -372,7 +372,7 @@ void TestFindInFiles::findAndReplaceOverAFolder()
     QCOMPARE(fixture.memo()->selStart(), 15 + 8);
 
     // The b page is open now too: close it, so that it is changed on disk.
-    fixture.form->documents().RemoveDocument(fixture.form->documents().CurrIndex);
+    fixture.form->documents().RemoveDocument(fixture.form->documents().CurrIndex());
     fixture.form->documents().selectFileTab(0);
     window.replaceField()->setText(u"color"_s);
     fixture.dialogs->messageAnswers = {MsgResult::Yes};
@@ -429,11 +429,11 @@ void TestFindInFiles::aNameThatIsNotUtf8IsListedAsSkipped()
     }
 
     FormFixture fixture;
-    tools::TFindInFilesDlg &window = *fixture.form->findInFilesDlg();
+    tools::FindInFilesDialog &window = *fixture.form->findInFilesDlg();
     window.setLookIn(tools::LookIn::Folder);
     window.folderField()->setText(dir.path());
     window.findField()->setText(u"colour"_s);
-    QSignalSpy done(&window, &tools::TFindInFilesDlg::done);
+    QSignalSpy done(&window, &tools::FindInFilesDialog::done);
     window.findInFiles();
     QVERIFY(done.wait(10000));
     const QStringList rows = panelRows(*fixture.form->findInFilesPanel());
@@ -472,12 +472,12 @@ void TestFindInFiles::fileChangedBeforeTheReplacementIsLeftAlone()
     DialogsSwitch &switcher = static_cast<DialogsSwitch &>(fixture.form->dialogs());
     switcher.setTarget(std::move(dialogs));
 
-    tools::TFindInFilesDlg &window = *fixture.form->findInFilesDlg();
+    tools::FindInFilesDialog &window = *fixture.form->findInFilesDlg();
     window.setLookIn(tools::LookIn::Folder);
     window.folderField()->setText(dir.path());
     window.findField()->setText(u"old"_s);
     window.replaceField()->setText(u"new"_s);
-    QSignalSpy done(&window, &tools::TFindInFilesDlg::done);
+    QSignalSpy done(&window, &tools::FindInFilesDialog::done);
     window.replaceInFiles();
     QVERIFY(done.wait(10000));
     QCOMPARE(readFileBytes(path), QByteArray("old changed\n"));
@@ -495,8 +495,8 @@ void TestFindInFiles::projectFilesAndOpenDocuments()
     fixture.form->project().ProjectFiles = {dir.filePath(u"one.html"_s),
                                             dir.filePath(u"two.html"_s)};
     fixture.addDocument(u"bold and BOLD"_s, u"New1"_s);
-    tools::TFindInFilesDlg &window = *fixture.form->findInFilesDlg();
-    QSignalSpy done(&window, &tools::TFindInFilesDlg::done);
+    tools::FindInFilesDialog &window = *fixture.form->findInFilesDlg();
+    QSignalSpy done(&window, &tools::FindInFilesDialog::done);
     window.findField()->setText(u"bold"_s);
     window.matchCaseBox()->setChecked(false);
     QVERIFY(!fixture.form->FindOptions.matchCase); // shared with the find window
@@ -533,12 +533,12 @@ void TestFindInFiles::cancelStopsALongRun()
     for (int i = 0; i < 200; ++i)
         writeFileBytes(dir.filePath(u"p%1.html"_s.arg(i)), line);
     FormFixture fixture;
-    tools::TFindInFilesDlg &window = *fixture.form->findInFilesDlg();
+    tools::FindInFilesDialog &window = *fixture.form->findInFilesDlg();
     window.setLookIn(tools::LookIn::Folder);
     window.folderField()->setText(dir.path());
     window.regularExpressionBox()->setChecked(true);
     window.findField()->setText(u"(\\w+\\s?)+$"_s);
-    QSignalSpy done(&window, &tools::TFindInFilesDlg::done);
+    QSignalSpy done(&window, &tools::FindInFilesDialog::done);
     window.findInFiles();
     QVERIFY(window.isRunning());
     QVERIFY(window.cancelButton()->isEnabled());
@@ -557,8 +557,8 @@ void TestFindInFiles::openDocumentsReplaceWhatTheQuestionCounted()
 {
     FormFixture fixture;
     fixture.addDocument(u"xaaaa"_s, u"New1"_s);
-    tools::TFindInFilesDlg &window = *fixture.form->findInFilesDlg();
-    QSignalSpy done(&window, &tools::TFindInFilesDlg::done);
+    tools::FindInFilesDialog &window = *fixture.form->findInFilesDlg();
+    QSignalSpy done(&window, &tools::FindInFilesDialog::done);
     window.setLookIn(tools::LookIn::OpenDocuments);
     window.findField()->setText(u"a"_s);
     window.replaceField()->setText(u"b"_s);
@@ -615,14 +615,14 @@ void TestFindInFiles::panelShowsNamesAndMarksReplacements()
     writeFileBytes(dir.filePath(u"open.html"_s), page);
     FormFixture fixture;
     fixture.form->documents().openfile(dir.filePath(u"open.html"_s));
-    tools::TFindInFilesDlg &window = *fixture.form->findInFilesDlg();
+    tools::FindInFilesDialog &window = *fixture.form->findInFilesDlg();
     tools::FindInFilesPanel &panel = *fixture.form->findInFilesPanel();
     window.setLookIn(tools::LookIn::Folder);
     window.folderField()->setText(dir.path());
     window.findField()->setText(find);
     window.regularExpressionBox()->setChecked(pattern);
     window.replaceField()->setText(replacement);
-    QSignalSpy done(&window, &tools::TFindInFilesDlg::done);
+    QSignalSpy done(&window, &tools::FindInFilesDialog::done);
     fixture.dialogs->messageAnswers = {MsgResult::Yes};
     window.replaceInFiles();
     QVERIFY(done.wait(10000));

@@ -123,11 +123,11 @@ void TestFixedText::dateGoesBeforeSelectionWithBlank()
     m_fixture->addDocument(QStringLiteral("word"));
     m_fixture->memo()->setSelStart(0);
     m_fixture->memo()->setSelLength(4);
-    m_fixture->form->runCommand(orvex::Command::DateBtnClick);
+    m_fixture->form->runCommand(orvex::Command::InsertDate);
     const QString expected = orvex::dateText(QDate::currentDate(), QLocale::system());
     QCOMPARE(m_fixture->memo()->text(), expected + QStringLiteral("word"));
     QCOMPARE(m_fixture->memo()->selStart(), int(expected.size()));
-    m_fixture->form->runCommand(orvex::Command::TimeBtnClick);
+    m_fixture->form->runCommand(orvex::Command::InsertTime);
     QVERIFY(m_fixture->memo()->text().endsWith(QStringLiteral(" word")));
 }
 
@@ -135,7 +135,7 @@ void TestFixedText::nothingWithoutDocument()
 {
     for (const int tag : {65, 69, 13, 48, 95, 96})
         m_fixture->form->tagButton(tag)->click();
-    QCOMPARE(m_fixture->form->documents().CurrIndex, -1);
+    QCOMPARE(m_fixture->form->documents().CurrIndex(), -1);
 }
 
 QTEST_MAIN(TestFixedText)

@@ -15,6 +15,7 @@ class TestKeyboard : public QObject
 
 private Q_SLOTS:
     void f6GoesRoundTheWindow();
+    void toolBarCommandsKeepTheirMenuShortcuts();
     void toolBarKeys();
 };
 
@@ -41,6 +42,20 @@ void showWithText(FormFixture &f, const QString &text)
 
 } // namespace
 
+// The actions that the find and print folders make carry the menus'
+// shortcuts: Ctrl+R in the editor opens the find window with its replace
+// part.
+void TestKeyboard::toolBarCommandsKeepTheirMenuShortcuts()
+{
+    FormFixture f;
+    showWithText(f, QStringLiteral("one two"));
+    press(Qt::Key_R, Qt::ControlModifier);
+    auto *window = f.form->findChild<QWidget *>(QStringLiteral("ReplaceDialog"));
+    QVERIFY(window);
+    QTRY_VERIFY(window->isVisible());
+    QCOMPARE(f.memo()->text(), QStringLiteral("one two"));
+}
+
 void TestKeyboard::f6GoesRoundTheWindow()
 {
     FormFixture f;
@@ -53,7 +68,7 @@ void TestKeyboard::f6GoesRoundTheWindow()
     QCOMPARE(QApplication::focusWidget(), fileTabs);
     // Arrows on the tabs change the document and stay on the tabs.
     press(Qt::Key_Right);
-    QCOMPARE(f.form->documents().CurrIndex, 1);
+    QCOMPARE(f.form->documents().CurrIndex(), 1);
     QCOMPARE(QApplication::focusWidget(), fileTabs);
     press(Qt::Key_F6);
     QCOMPARE(QApplication::focusWidget(), f.memo());

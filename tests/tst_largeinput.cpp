@@ -99,7 +99,7 @@ void TestLargeInput::pageAtSizeLimit()
     writeFileBytes(path, file);
 
     QVERIFY(timed("open", [&] { fixture.form->documents().openfile(path); }) < Bound);
-    QCOMPARE(fixture.form->documents().DocList.size(), size_t(1));
+    QCOMPARE(fixture.form->documents().DocList().size(), size_t(1));
     QCOMPARE(fixture.memo()->text(), text);
     QVERIFY(timed("status line", [&] { fixture.form->Timer1Timer(); }) < Bound);
     QCOMPARE(fixture.form->TextLength, text.size());
@@ -112,7 +112,7 @@ void TestLargeInput::pageAtSizeLimit()
     fixture.form->Close1Click();
     fixture.form->guarded([&] { fixture.form->documents().openfile(path); });
     QVERIFY(fixture.dialogs->messages.isEmpty());
-    QCOMPARE(fixture.form->documents().DocList.size(), size_t(1));
+    QCOMPARE(fixture.form->documents().DocList().size(), size_t(1));
     QCOMPARE(fixture.memo()->text(), text + u"\r\n"_s); // the break the save added
 }
 
@@ -128,8 +128,8 @@ void TestLargeInput::pageOverSizeLimitIsRefused()
     QCOMPARE(fixture.dialogs->messages.size(), 1);
     QCOMPARE(fixture.dialogs->messages.last().type, MsgType::Error);
     QCOMPARE(fixture.dialogs->messages.last().text, u"Text greater than 32K"_s);
-    QVERIFY(fixture.form->documents().DocList.empty());
-    QCOMPARE(fixture.form->documents().CurrIndex, -1);
+    QVERIFY(fixture.form->documents().DocList().empty());
+    QCOMPARE(fixture.form->documents().CurrIndex(), -1);
 }
 
 // The limit is on the files that are opened; typing goes past it, positions
@@ -140,7 +140,7 @@ void TestLargeInput::documentGrownByTyping()
     FormFixture fixture;
     fixture.form->show();
     fixture.addDocument(QString());
-    TDocInfo *doc = fixture.form->documents().DocList.back().get();
+    TDocInfo *doc = fixture.form->documents().DocList().back().get();
     const QString path = m_dir.filePath(u"typed.htm"_s);
     fixture.dialogs->fileAnswers << path;
 

@@ -26,6 +26,7 @@ class TestMainWindow : public QObject
 private Q_SLOTS:
     void menuItems_data();
     void menuItems();
+    void menuOrder();
     void toolBarTabs();
     void ctrlKeysSelectPages_data();
     void ctrlKeysSelectPages();
@@ -109,6 +110,29 @@ void TestMainWindow::menuItems()
     QVERIFY(qmenu->actions().contains(action));
     QCOMPARE(action->text(), caption);
     QCOMPARE(action->shortcut(), QKeySequence(shortcut));
+}
+
+// The items that the tool bar's folders make stand where the menus had them.
+void TestMainWindow::menuOrder()
+{
+    FormFixture fixture;
+    const auto items = [&fixture](const char *menu, qsizetype count) {
+        QStringList names;
+        for (const QAction *action : child<QMenu>(*fixture.form, menu)->actions().first(count))
+            names << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+        return names;
+    };
+    QCOMPARE(items("File1", 15),
+             QStringList({"OpenProject1", "SaveProject1", "SaveProjectAs1", "CloseProject1", "-",
+                          "New1", "Open1", "Save1", "SaveAs1", "Close1", "-", "Print1", "-",
+                          "CloseAll1", "Exit1"}));
+    QCOMPARE(items("Search1", 8), QStringList({"Find1", "Replace1", "FindInFiles1", "-",
+                                               "GoToLine1", "MatchingTag1", "-", "Spelling1"}));
+    QCOMPARE(items("Attribute1", 12),
+             QStringList({"Title1", "Background1", "BackgroundGif1", "Watermark1", "TextColor1",
+                          "LinkColor1", "ALinkColor1", "VLinkColor1", "-", "Options1", "-",
+                          "CheckPage1"}));
+    QVERIFY(fixture.form->action("Watermark1")->isCheckable());
 }
 
 void TestMainWindow::toolBarTabs()
@@ -273,7 +297,7 @@ void TestMainWindow::genericButtonWithoutDocumentBeeps()
     // A button with a command of its own does nothing without a document.
     QTest::mouseClick(fixture.form->tagButton(65), Qt::LeftButton);
     QCOMPARE(orvex::beepCount(), before + 1);
-    QCOMPARE(fixture.form->documents().CurrIndex, -1);
+    QCOMPARE(fixture.form->documents().CurrIndex(), -1);
 }
 
 void TestMainWindow::keywordMenu()
@@ -356,7 +380,7 @@ void TestMainWindow::rightClickHelp()
         QVERIFY(!viewer.isVisible());
     }
     // The right click runs no command; the left click needs a document.
-    QCOMPARE(fixture.form->documents().CurrIndex, -1);
+    QCOMPARE(fixture.form->documents().CurrIndex(), -1);
 }
 
 void TestMainWindow::helpContentsAndUnknownTopic()

@@ -145,16 +145,16 @@ void TestOneProgram::secondStartHandsOverItsFiles()
     connect(&running, &SingleInstance::filesReceived, fixture.form.get(),
             &TForm1::openHandedOverFiles);
     QVERIFY(handOverFromAnotherStart(runtime.socket(), {a, b}));
-    QTRY_COMPARE(fixture.form->documents().DocList.size(), size_t(2));
-    QCOMPARE(fixture.form->documents().DocList[0]->Path, a);
-    QCOMPARE(fixture.form->documents().DocList[1]->Path, b);
+    QTRY_COMPARE(fixture.form->documents().DocList().size(), size_t(2));
+    QCOMPARE(fixture.form->documents().DocList()[0]->Path, a);
+    QCOMPARE(fixture.form->documents().DocList()[1]->Path, b);
     QCOMPARE(fixture.memo()->text(), u"second\r\n"_s);
 
     // A start without files only brings the window to the front.
     QSignalSpy received(&running, &SingleInstance::filesReceived);
     QVERIFY(handOverFromAnotherStart(runtime.socket(), {}));
     QTRY_COMPARE(received.size(), 1);
-    QCOMPARE(fixture.form->documents().DocList.size(), size_t(2));
+    QCOMPARE(fixture.form->documents().DocList().size(), size_t(2));
 }
 
 void TestOneProgram::garbageOnTheSocketIsIgnored()

@@ -13,17 +13,39 @@ class TestPage : public QObject
 
 private Q_SLOTS:
     void pageFromToolBarParses();
-
-private:
-    void caretBefore(CommandsFixture &f, const QString &text);
 };
 
-void TestPage::caretBefore(CommandsFixture &f, const QString &text)
+namespace {
+
+// Puts the caret before the text; false when the page does not hold it.
+bool caretBefore(CommandsFixture &f, const QString &text)
 {
     const qsizetype at = f.memo()->text().indexOf(text);
-    QVERIFY(at >= 0);
+    if (at < 0)
+        return false;
     f.memo()->setSelStart(int(at));
+    return true;
 }
+
+// Runs the tool-bar command and tells whether it wrote into the page.
+bool adds(CommandsFixture &f, orvex::Command command)
+{
+    const QString before = f.memo()->text();
+    f.runCommand(command);
+    return f.memo()->text() != before;
+}
+
+bool addsTag(CommandsFixture &f, int tagNumber)
+{
+    const qsizetype before = f.memo()->text().size();
+    f.TagBtnClick(tagNumber);
+    return f.memo()->text().size() > before;
+}
+
+} // namespace
+
+// Stops the test, naming the command, when it wrote nothing.
+#define ADDS(command) QVERIFY2(adds(f, orvex::Command::command), #command)
 
 void TestPage::pageFromToolBarParses()
 {
@@ -33,63 +55,63 @@ void TestPage::pageFromToolBarParses()
     CommandsFixture f;
     f.addDocument(QString());
     ScriptedDialogs &d = *f.dialogs;
-    CommandsFixture &form = f; // the tool bar, without its window
 
-    form.TagBtnClick(1); // HTML
-    form.TagBtnClick(2); // HEAD with its title
+    QVERIFY(addsTag(f, 1)); // HTML
+    QVERIFY(addsTag(f, 2)); // HEAD with its title
     d.inputAnswers << QStringLiteral("A \"quoted\" title");
-    form.runCommand(orvex::Command::Title1Click);
-    caretBefore(f, QStringLiteral("</HEAD>"));
-    form.runCommand(orvex::Command::BaseFontBtnClick);
-    f.memo()->setSelStart(f.memo()->text().indexOf(QStringLiteral("</HEAD>")) + 7);
-    form.TagBtnClick(4); // BODY
+    ADDS(SetTitle);
+    QVERIFY(caretBefore(f, QStringLiteral("</HEAD>")));
+    ADDS(InsertBaseFont);
+    QVERIFY(caretBefore(f, QStringLiteral("</HEAD>")));
+    f.memo()->setSelStart(f.memo()->selStart() + 7);
+    QVERIFY(addsTag(f, 4)); // BODY
     d.colorAnswers << QColor(255, 0, 0) << QColor(0, 0, 255) << QColor(0, 128, 0);
-    form.runCommand(orvex::Command::TextColor1Click);
-    form.runCommand(orvex::Command::LinkColor1Click);
-    form.runCommand(orvex::Command::Background1Click);
+    ADDS(SetTextColor);
+    ADDS(SetLinkColor);
+    ADDS(SetBackgroundColor);
     d.fileAnswers << QStringLiteral("/pics/Back.GIF");
-    form.runCommand(orvex::Command::BackgroundGif1Click);
+    ADDS(SetBackgroundGraphic);
 
     const QString bodyEnd = QStringLiteral("\r\n</BODY>");
-    caretBefore(f, bodyEnd);
+    QVERIFY(caretBefore(f, bodyEnd));
     d.inputAnswers << QStringLiteral("top");
-    form.runCommand(orvex::Command::NameBtnClick);
-    form.runCommand(orvex::Command::ListBtnClick);
-    form.runCommand(orvex::Command::LIBtnClick);
-    form.InsertTag(f.memo()->selStart(), QStringLiteral("one"));
-    caretBefore(f, bodyEnd);
-    form.runCommand(orvex::Command::DLBtnClick);
-    form.runCommand(orvex::Command::DTBtnClick);
-    form.runCommand(orvex::Command::DDBtnClick);
-    caretBefore(f, bodyEnd);
+    ADDS(InsertAnchor);
+    ADDS(InsertUnorderedList);
+    ADDS(InsertListItem);
+    f.InsertTag(f.memo()->selStart(), QStringLiteral("one"));
+    QVERIFY(caretBefore(f, bodyEnd));
+    ADDS(InsertDescriptiveList);
+    ADDS(InsertDescriptiveTerm);
+    ADDS(InsertDescription);
+    QVERIFY(caretBefore(f, bodyEnd));
     d.dialogAnswers << [](QDialog &) { return int(QDialog::Accepted); };
-    form.runCommand(orvex::Command::LinkBtnClick);
+    ADDS(InsertLink);
     d.fileAnswers << QStringLiteral("/pics/Logo.GIF");
-    form.runCommand(orvex::Command::GIFBtnClick);
-    caretBefore(f, bodyEnd);
+    ADDS(InsertGraphic);
+    QVERIFY(caretBefore(f, bodyEnd));
     d.inputAnswers << QStringLiteral("/cgi-bin/go");
-    form.runCommand(orvex::Command::FormBtnClick);
+    ADDS(InsertForm);
     for (const char *name : {"field", "secret", "box"})
         d.inputAnswers << QString::fromLatin1(name);
-    form.runCommand(orvex::Command::InputBtnClick);
-    form.runCommand(orvex::Command::PasswordBtnClick);
-    form.runCommand(orvex::Command::CheckBtnClick);
+    ADDS(InsertInput);
+    ADDS(InsertPassword);
+    ADDS(InsertCheckBox);
     d.inputAnswers << QStringLiteral("grp") << QStringLiteral("2");
-    form.runCommand(orvex::Command::RadioBtnClick);
+    ADDS(InsertRadioButtons);
     d.inputAnswers << QStringLiteral("choice") << QStringLiteral("Red");
-    form.runCommand(orvex::Command::SelectBtnClick);
-    form.runCommand(orvex::Command::SelectOptBtnClick);
-    caretBefore(f, QStringLiteral("\r\n</FORM>"));
+    ADDS(InsertSelect);
+    ADDS(InsertSelectOption);
+    QVERIFY(caretBefore(f, QStringLiteral("\r\n</FORM>")));
     d.inputAnswers << QStringLiteral("Go") << QStringLiteral("Clear");
-    form.runCommand(orvex::Command::SubmitBtnClick);
-    form.runCommand(orvex::Command::ResetBtnClick);
-    caretBefore(f, bodyEnd);
+    ADDS(InsertSubmitButton);
+    ADDS(InsertResetButton);
+    QVERIFY(caretBefore(f, bodyEnd));
     d.inputAnswers << QStringLiteral("map1");
-    form.runCommand(orvex::Command::MapBtnClick);
+    ADDS(InsertMap);
     d.dialogAnswers << [](QDialog &) { return int(QDialog::Accepted); };
-    form.runCommand(orvex::Command::AreaBtnClick);
-    caretBefore(f, bodyEnd);
-    form.runCommand(orvex::Command::LFLBtnClick);
+    ADDS(InsertMapArea);
+    QVERIFY(caretBefore(f, bodyEnd));
+    ADDS(EnlargeFirstLetter);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("page.htm"));

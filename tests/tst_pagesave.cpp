@@ -6,6 +6,7 @@
 #include "documentsfixture.h"
 #include "files.h"
 #include "formfixture.h"
+#include "pageoracle.h"
 #include "widgets.h"
 
 #include "app/tform1.h"
@@ -29,27 +30,6 @@ using namespace orvex;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The bytes the editor should write for the text; null when Python cannot be
-// run. `options` are the oracle's words after CODEC and BOM ("lf",
-// "as-written").
-QByteArray oracle(const QString &text, const QString &codec, bool bom = false,
-                  const QStringList &options = {})
-{
-    QProcess python;
-    python.start(u"python3"_s, QStringList{qEnvironmentVariable("ORVEX_SOURCE_DIR") +
-                                               u"/tests/support/pageoracle.py"_s,
-                                           codec, bom ? u"1"_s : u"0"_s} +
-                                   options);
-    if (!python.waitForStarted())
-        return {};
-    python.write(text.toUtf8());
-    python.closeWriteChannel();
-    if (!python.waitForFinished() || python.exitCode() != 0)
-        return {};
-    QByteArray bytes = python.readAllStandardOutput();
-    return bytes.isNull() ? QByteArray("") : bytes;
-}
 
 // A document list whose Saving options a test sets.
 class SavingFixture : public DocumentsFixture
@@ -219,7 +199,7 @@ void TestPageSave::savedByTheRules()
         doc = m_fixture->documents.addDocument(std::make_unique<TDocInfo>(*m_fixture, QString()));
         text = replace;
     } else {
-        const QByteArray file = oracle(original, fileCodec);
+        const QByteArray file = oracleBytes(original, fileCodec);
         if (file.isNull())
             QSKIP("python3 cannot be run");
         doc = open(file);
@@ -230,7 +210,7 @@ void TestPageSave::savedByTheRules()
     }
     doc->Editor->setText(text);
     QVERIFY(save(doc));
-    const QByteArray expected = oracle(text, codec);
+    const QByteArray expected = oracleBytes(text, codec);
     if (expected.isNull())
         QSKIP("python3 cannot be run");
     const QByteArray written = readFileBytes(doc->Path);

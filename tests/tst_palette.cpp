@@ -82,7 +82,7 @@ void TestPalette::withoutDocumentNothingHappens()
 {
     FormFixture f;
     f.form->charDlg()->inchar(233);
-    QCOMPARE(f.form->documents().CurrIndex, -1);
+    QCOMPARE(f.form->documents().CurrIndex(), -1);
     QVERIFY(f.dialogs->messages.isEmpty());
 }
 

@@ -130,7 +130,7 @@ QString TestProject::makeProject(const QString &name, const QStringList &entries
 QStringList TestProject::tabPaths() const
 {
     QStringList paths;
-    for (const auto &doc : m_fixture->documents.documents.DocList)
+    for (const auto &doc : m_fixture->documents.documents.DocList())
         paths << doc->Path;
     return paths;
 }
@@ -251,10 +251,10 @@ void TestProject::openAddsDocumentsAlsoForAlreadyOpenFile()
     QCOMPARE(tabPaths(), (QStringList{a, a, b}));
     QCOMPARE(m_fixture->documents.tabs.captions(),
              (QStringList{"alpha.htm", "alpha.htm", "b.htm"}));
-    QCOMPARE(openDocuments().CurrIndex, 1); // the first entry's tab, the last one of that name
-    QCOMPARE(openDocuments().DocList[1]->Editor->text(),
+    QCOMPARE(openDocuments().CurrIndex(), 1); // the first entry's tab, the last one of that name
+    QCOMPARE(openDocuments().DocList()[1]->Editor->text(),
              QStringLiteral("&eacute;")); // unconverted
-    QVERIFY(!openDocuments().DocList[1]->Editor->modified());
+    QVERIFY(!openDocuments().DocList()[1]->Editor->modified());
     QCOMPARE(theProject().ProjectName, project);
     QVERIFY(theProject().ProjectLoaded);
     QVERIFY(!theProject().ProjectModified);
@@ -282,7 +282,7 @@ void TestProject::closeAnsweredNoAsksForEachModifiedDocument()
     const QString b = makeFile(QStringLiteral("b.htm"));
     const QString project = makeProject(QStringLiteral("p.oxp"), {b, a});
     theProject().openproject(project);
-    for (const auto &doc : openDocuments().DocList)
+    for (const auto &doc : openDocuments().DocList())
         doc->Editor->setSelText(QStringLiteral("changed"));
     theProject().ProjectModified = true;
     dialogs().messageAnswers = {MsgResult::No, MsgResult::No, MsgResult::No};
@@ -290,8 +290,8 @@ void TestProject::closeAnsweredNoAsksForEachModifiedDocument()
     QCOMPARE(dialogs().messageTexts(),
              (QStringList{"Save changes to " + project + "?", "Save changes to B.HTM?",
                           "Save changes to A.HTM?"}));
-    QVERIFY(openDocuments().DocList.empty());
-    QCOMPARE(openDocuments().CurrIndex, -1);
+    QVERIFY(openDocuments().DocList().empty());
+    QCOMPARE(openDocuments().CurrIndex(), -1);
     QVERIFY(theProject().ProjectFiles.isEmpty() && theProject().ProjectName.isEmpty());
     QVERIFY(!theProject().ProjectLoaded && !theProject().ProjectModified);
     QCOMPARE(child<QListWidget>(window(), "ListBox1")->count(), 0);
@@ -308,7 +308,7 @@ void TestProject::closeAnsweredYesSavesTheProject()
     dialogs().messageAnswers = {MsgResult::Yes};
     run([this] { theProject().closeProject(); });
     QCOMPARE(readFileBytes(project), QByteArray(a.toUtf8() + "\r\n\r\n"));
-    QVERIFY(openDocuments().DocList.empty());
+    QVERIFY(openDocuments().DocList().empty());
     QVERIFY(theProject().ProjectFiles.isEmpty());
 }
 
@@ -354,7 +354,7 @@ void TestProject::saveAsWritesListAndSavesNoDocument()
     const QString a = makeFile(QStringLiteral("a.htm"), "old");
     const QString project = makeProject(QStringLiteral("p.oxp"), {a});
     theProject().openproject(project);
-    openDocuments().currmemo->setSelText(QStringLiteral("new "));
+    openDocuments().currmemo()->setSelText(QStringLiteral("new "));
     theProject().ProjectModified = true;
     const QString renamed = m_dir->filePath(QStringLiteral("renamed.oxp"));
     dialogs().fileAnswers = {renamed};
@@ -364,7 +364,7 @@ void TestProject::saveAsWritesListAndSavesNoDocument()
     QCOMPARE(theProject().ProjectName, renamed);
     QVERIFY(theProject().ProjectLoaded && !theProject().ProjectModified);
     QCOMPARE(readFileBytes(a), QByteArray("old"));
-    QVERIFY(openDocuments().currmemo->modified());
+    QVERIFY(openDocuments().currmemo()->modified());
     QCOMPARE(child<QLabel>(window(), "Panel2")->text(),
              QStringLiteral("P.OXP")); // until next activation
 }
@@ -375,14 +375,14 @@ void TestProject::saveProjectSavesEveryProjectDocument()
     const QString b = makeFile(QStringLiteral("b.htm"), "b");
     const QString outside = makeFile(QStringLiteral("outside.htm"), "o");
     openDocuments().openfile(outside);
-    openDocuments().currmemo->setSelText(QStringLiteral("changed "));
+    openDocuments().currmemo()->setSelText(QStringLiteral("changed "));
     theProject().openproject(makeProject(QStringLiteral("p.oxp"), {a, b}));
-    openDocuments().DocList[1]->Editor->setSelText(QStringLiteral("changed "));
+    openDocuments().DocList()[1]->Editor->setSelText(QStringLiteral("changed "));
     run([this] { theProject().saveProject(); });
-    QVERIFY(!openDocuments().DocList[1]->Editor->modified());
+    QVERIFY(!openDocuments().DocList()[1]->Editor->modified());
     QCOMPARE(readFileBytes(a), QByteArray("changed a\r\n"));
     QCOMPARE(readFileBytes(outside), QByteArray("o"));
-    QVERIFY(openDocuments().DocList[0]->Editor->modified());
+    QVERIFY(openDocuments().DocList()[0]->Editor->modified());
 }
 
 void TestProject::recentListAfterClose()
@@ -472,7 +472,7 @@ void TestProject::badProjectFiles()
     QCOMPARE(dialogs().messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
     if (!message.isEmpty())
         QCOMPARE(dialogs().messages.first().type, MsgType::Error);
-    QCOMPARE(int(openDocuments().DocList.size()), documents);
+    QCOMPARE(int(openDocuments().DocList().size()), documents);
     QCOMPARE(theProject().ProjectName, project);
     QCOMPARE(entries, refused ? QStringList() : parseProjectText(content));
     QCOMPARE(theProject().ProjectLoaded, !refused);
@@ -480,7 +480,7 @@ void TestProject::badProjectFiles()
     QCOMPARE(window().isVisible(), theProject().ProjectLoaded);
     if (documents > 0) {
         QCOMPARE(m_fixture->documents.tabs.captions(), QStringList{"good.htm"});
-        QCOMPARE(openDocuments().CurrIndex, 0);
+        QCOMPARE(openDocuments().CurrIndex(), 0);
     }
 }
 
@@ -504,26 +504,26 @@ void TestProject::rowsSortedAndRemoveClosesDocument()
     QCOMPARE(tabPaths(), QStringList{zeta});
     QCOMPARE(rowTexts(list), QStringList{"zeta.htm"});
     QVERIFY(theProject().ProjectModified);
-    QCOMPARE(openDocuments().CurrIndex, 0);
+    QCOMPARE(openDocuments().CurrIndex(), 0);
 
     list.setCurrentRow(0); // the remaining row still stands for its entry
     window().SpeedButton2Click();
     QVERIFY(theProject().ProjectFiles.isEmpty());
-    QVERIFY(openDocuments().DocList.empty());
+    QVERIFY(openDocuments().DocList().empty());
 }
 
 void TestProject::removeWithCancelledPromptKeepsDocument()
 {
     const QString a = makeFile(QStringLiteral("a.htm"));
     theProject().openproject(makeProject(QStringLiteral("p.oxp"), {a}));
-    openDocuments().currmemo->setSelText(QStringLiteral("x"));
+    openDocuments().currmemo()->setSelText(QStringLiteral("x"));
     child<QListWidget>(window(), "ListBox1")->setCurrentRow(0);
     dialogs().messageAnswers = {MsgResult::Cancel};
     window().SpeedButton2Click();
     QCOMPARE(dialogs().messageTexts(), QStringList{"Save changes to A.HTM?"});
     QVERIFY(theProject().ProjectFiles.isEmpty());
     QCOMPARE(tabPaths(), QStringList{a});
-    QCOMPARE(openDocuments().CurrIndex, 0);
+    QCOMPARE(openDocuments().CurrIndex(), 0);
 }
 
 void TestProject::addRejectsDuplicateAndKeepsLetterCase()
@@ -561,8 +561,8 @@ void TestProject::addAlreadyOpenFileWarnsAndAdds()
     window().AddFileToProject(a);
     QCOMPARE(dialogs().messageTexts(), QStringList{"This file is already open"});
     QCOMPARE(theProject().ProjectFiles, QStringList{a});
-    QCOMPARE(openDocuments().CurrIndex, 0);
-    QCOMPARE(int(openDocuments().DocList.size()), 2);
+    QCOMPARE(openDocuments().CurrIndex(), 0);
+    QCOMPARE(int(openDocuments().DocList().size()), 2);
 
     const QString gone = m_dir->filePath(QStringLiteral("gone.htm"));
     run([&] { window().AddFileToProject(gone); });
@@ -589,22 +589,22 @@ void TestProject::doubleClickSelectsByDisplayName()
     list.setCurrentRow(1);
     window().ListBox1DblClick();
     QCOMPARE(tabPaths(), (QStringList{inB, other}));
-    QCOMPARE(openDocuments().CurrIndex, 0);
+    QCOMPARE(openDocuments().CurrIndex(), 0);
 
     list.setCurrentRow(2);
     window().SpeedButton3Click();
-    QCOMPARE(openDocuments().CurrIndex, 1);
+    QCOMPARE(openDocuments().CurrIndex(), 1);
 
     list.setCurrentRow(0); // the empty entry opens nothing
     window().ListBox1DblClick();
     window().SpeedButton3Click();
-    QCOMPARE(int(openDocuments().DocList.size()), 2);
+    QCOMPARE(int(openDocuments().DocList().size()), 2);
 
     openDocuments().RemoveDocument(0);
     list.setCurrentRow(1);
     window().ListBox1DblClick(); // not open by that name: opened from its entry
     QCOMPARE(tabPaths(), (QStringList{other, inA}));
-    QCOMPARE(openDocuments().CurrIndex, 1);
+    QCOMPARE(openDocuments().CurrIndex(), 1);
     QVERIFY(dialogs().messages.isEmpty());
 }
 

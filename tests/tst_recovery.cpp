@@ -207,7 +207,7 @@ void TestRecovery::removedOnCloseAndOnNo()
         fixture.dialogs->messageAnswers << answer;
         fixture.dialogs->fileAnswers << m_dir.filePath(u"saved.htm"_s);
         fixture.form->Close1Click();
-        QVERIFY(fixture.form->documents().DocList.empty());
+        QVERIFY(fixture.form->documents().DocList().empty());
         store.waitForWrites();
         QVERIFY2(recoveryFiles(recoveryFolder(fixture)).isEmpty(),
                  answer == MsgResult::No ? "No" : "Yes");
@@ -251,7 +251,7 @@ void TestRecovery::cleanExitLeavesNone()
         fixture.form->recoveryStore().waitForWrites();
         fixture.dialogs->messageAnswers << MsgResult::No;
         fixture.form->close();
-        QVERIFY(fixture.form->documents().DocList.empty());
+        QVERIFY(fixture.form->documents().DocList().empty());
     }
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
 }
@@ -397,25 +397,25 @@ void TestRecovery::offerRecoversPageAndUntitled()
         for (int i = 0; list && i < list->topLevelItemCount(); ++i)
             rows << list->topLevelItem(i)->text(0) + u'|' + list->topLevelItem(i)->text(1);
         preview = dialog.findChild<QPlainTextEdit *>(u"RecoveryPreview"_s)->toPlainText();
-        return int(TRecoveryDlg::Recover);
+        return int(RecoveryDialog::Recover);
     };
     offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(), fixture.form.get());
     QCOMPARE(fixture.dialogs->dialogsShown, QStringList{u"RecoveryDlg"_s});
     QCOMPARE(rows, (QStringList{u"offered.htm|"_s + page, u"doc1|(never saved)"_s}));
     QCOMPARE(preview, u"<p>typed caf\u00e9</p>"_s);
 
-    QCOMPARE(fixture.form->documents().DocList.size(), size_t(2));
-    TDocInfo *recovered = fixture.form->documents().DocList[0].get();
+    QCOMPARE(fixture.form->documents().DocList().size(), size_t(2));
+    TDocInfo *recovered = fixture.form->documents().DocList()[0].get();
     QCOMPARE(recovered->Path, page);
     QVERIFY(recovered->Saved);
     QVERIFY(recovered->Editor->modified());
     QCOMPARE(recovered->Editor->text(), u"<p>typed caf\u00e9</p>"_s);
     QCOMPARE(recovered->Editor->selStart(), 3);
-    TDocInfo *untitled = fixture.form->documents().DocList[1].get();
+    TDocInfo *untitled = fixture.form->documents().DocList()[1].get();
     QVERIFY(!untitled->Saved);
     QCOMPARE(untitled->DisplayName, u"doc1"_s);
     QCOMPARE(untitled->Editor->text(), u"untitled\r\nwork"_s);
-    QCOMPARE(fixture.form->documents().NewDocCount, 1); // the next new document is doc2
+    QCOMPARE(fixture.form->documents().NewDocCount(), 1); // the next new document is doc2
     QCOMPARE(readFileBytes(page), QByteArray("<p>on disk</p>\r\n"));
 
     // The recovered documents are this program's now: one file each, and
@@ -441,9 +441,9 @@ void TestRecovery::offerDiscardDeletes()
     const QString folder = recoveryFolder(fixture);
     leaveFile(folder, u"999999-dead-1.orvexrecovery"_s,
               recovery::serialize(record(QString(), u"gone"_s)));
-    fixture.dialogs->dialogAnswers << [](QDialog &) { return int(TRecoveryDlg::Discard); };
+    fixture.dialogs->dialogAnswers << [](QDialog &) { return int(RecoveryDialog::Discard); };
     offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(), fixture.form.get());
-    QVERIFY(fixture.form->documents().DocList.empty());
+    QVERIFY(fixture.form->documents().DocList().empty());
     QVERIFY(recoveryFiles(folder).isEmpty());
 }
 
@@ -455,12 +455,12 @@ void TestRecovery::offerClosedKeepsFiles()
               recovery::serialize(record(QString(), u"later"_s)));
     offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(),
                   fixture.form.get()); // the window closed: Rejected
-    QVERIFY(fixture.form->documents().DocList.empty());
+    QVERIFY(fixture.form->documents().DocList().empty());
     QCOMPARE(recoveryFiles(folder).size(), 1);
     fixture.restart();
-    fixture.dialogs->dialogAnswers << [](QDialog &) { return int(TRecoveryDlg::Recover); };
+    fixture.dialogs->dialogAnswers << [](QDialog &) { return int(RecoveryDialog::Recover); };
     offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(), fixture.form.get());
-    QCOMPARE(fixture.form->documents().DocList.size(), size_t(1));
+    QCOMPARE(fixture.form->documents().DocList().size(), size_t(1));
     QCOMPARE(fixture.memo()->text(), u"later"_s);
 }
 
@@ -474,7 +474,7 @@ void TestRecovery::pageWrittenAfterTheTypingIsNotOverwrittenUnasked()
     FormFixture fixture;
     leaveFile(recoveryFolder(fixture), u"999999-dead-1.orvexrecovery"_s,
               recovery::serialize(record(page, u"<p>typed</p>"_s)));
-    fixture.dialogs->dialogAnswers << [](QDialog &) { return int(TRecoveryDlg::Recover); };
+    fixture.dialogs->dialogAnswers << [](QDialog &) { return int(RecoveryDialog::Recover); };
     offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(), fixture.form.get());
     QCOMPARE(fixture.form->notificationBar()->text(),
              u"later.htm was changed by another program."_s);
@@ -502,7 +502,7 @@ void TestRecovery::recoveredFileStaysUntilItsCopyIsWritten()
     QVERIFY(QDir(folder).mkdir(session + u"-2.orvexrecovery"_s));
     QSignalSpy failed(&fixture.form->recoveryStore(), &RecoveryStore::writeFailed);
 
-    fixture.dialogs->dialogAnswers << [](QDialog &) { return int(TRecoveryDlg::Recover); };
+    fixture.dialogs->dialogAnswers << [](QDialog &) { return int(RecoveryDialog::Recover); };
     offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(), fixture.form.get());
     fixture.form->recoveryStore().waitForWrites();
     QCOMPARE(failed.size(), 1);
@@ -541,7 +541,7 @@ void TestRecovery::offerAtStartOpensItsHelp()
     QCOMPARE(fixture.dialogs->dialogsShown, (QStringList{u"splash"_s, u"RecoveryDlg"_s}));
     QCOMPARE(topics, (QStringList{u"RecoveringWork"_s, u"RecoveringWork"_s}));
     // Help closes nothing: the window ends as closed, and the file is kept.
-    QVERIFY(fixture.form->documents().DocList.empty());
+    QVERIFY(fixture.form->documents().DocList().empty());
     QCOMPARE(recoveryFiles(recoveryFolder(fixture)).size(), 1);
 }
 
@@ -606,7 +606,7 @@ void TestRecovery::badFilesAreSkippedAndKept()
     QVERIFY2(fixture.dialogs->messages[0].text.contains(path + u": "_s + problem),
              qPrintable(fixture.dialogs->messages[0].text));
     QVERIFY(QFileInfo::exists(path));
-    QVERIFY(fixture.form->documents().DocList.empty());
+    QVERIFY(fixture.form->documents().DocList().empty());
 }
 
 QTEST_MAIN(TestRecovery)

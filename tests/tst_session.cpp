@@ -58,12 +58,12 @@ void TestSession::theLastSessionComesBack()
         for (const QString &path : {a, gone, folder, b, fifo, big})
             f.form->documents().openfile(path);
         f.addDocument(untitledText, QStringLiteral("doc1")); // no file: not kept
-        f.form->documents().DocList[0]->Editor->setSelStart(8);
-        f.form->documents().DocList[3]->Editor->setSelStart(3);
+        f.form->documents().DocList()[0]->Editor->setSelStart(8);
+        f.form->documents().DocList()[3]->Editor->setSelStart(3);
         f.form->documents().selectFileTab(3);       // b is current
         f.dialogs->messageAnswers << MsgResult::No; // the untitled one
         f.form->close();
-        QVERIFY(f.form->documents().DocList.empty());
+        QVERIFY(f.form->documents().DocList().empty());
 
         QVERIFY(QFile::remove(gone));
         QVERIFY(QFile::remove(folder) && QDir().mkdir(folder));
@@ -75,10 +75,10 @@ void TestSession::theLastSessionComesBack()
         startUp(f);
         const DocumentList &documents = f.form->documents();
         QCOMPARE(documents.captions(), QStringList({"a.htm", "b.htm"}));
-        QCOMPARE(documents.DocList[0]->Editor->selStart(), 8);
-        QCOMPARE(documents.DocList[1]->Editor->selStart(), 3);
+        QCOMPARE(documents.DocList()[0]->Editor->selStart(), 8);
+        QCOMPARE(documents.DocList()[1]->Editor->selStart(), 3);
         QCOMPARE(documents.currentDoc()->Path, b);
-        QVERIFY(!documents.DocList[0]->Editor->modified());
+        QVERIFY(!documents.DocList()[0]->Editor->modified());
 
         // The files that could not be opened are told together, once, one
         // line each; the gone ones together, once.
@@ -126,7 +126,7 @@ void TestSession::noListUnlessAsked()
     f.startAgain();
     f.form->startUp().reopenLastSession = true; // nothing was kept to reopen
     startUp(f);
-    QVERIFY(f.form->documents().DocList.empty());
+    QVERIFY(f.form->documents().DocList().empty());
     QVERIFY(f.dialogs->messages.isEmpty());
 
     // Asked once and no longer: the list goes from the file.

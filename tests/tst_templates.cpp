@@ -85,7 +85,7 @@ void TestTemplates::chooserListsTemplatesWithOkDisabled()
     };
     child<QAction>(*f().form, "New1")->trigger();
     QCOMPARE(f().dialogs->dialogsShown, QStringList{QStringLiteral("TemplatesDlg")});
-    QCOMPARE(f().form->documents().DocList.size(), std::size_t(1));
+    QCOMPARE(f().form->documents().DocList().size(), std::size_t(1));
     orvex::TDocInfo *doc = f().form->currentDoc();
     QVERIFY(doc);
     QCOMPARE(doc->DisplayName, QStringLiteral("doc1"));
@@ -93,7 +93,7 @@ void TestTemplates::chooserListsTemplatesWithOkDisabled()
     QVERIFY(!doc->Saved);
     QVERIFY(!doc->Editor->modified());
     QCOMPARE(doc->Editor->text(), QString());
-    QCOMPARE(f().form->documents().currmemo, doc->Editor);
+    QCOMPARE(f().form->documents().currmemo(), doc->Editor);
 }
 
 // The real chooser, shown modally; the row is clicked and OK pressed.
@@ -148,7 +148,7 @@ void TestTemplates::returnChoosesTheFirstRow()
     };
     f().form->New1Click();
     QVERIFY(pressed);
-    QCOMPARE(f().form->documents().DocList.size(), std::size_t(1));
+    QCOMPARE(f().form->documents().DocList().size(), std::size_t(1));
     QCOMPARE(f().form->templates().TemplateIndex, 0);
 }
 
@@ -161,10 +161,10 @@ void TestTemplates::numbersAreNeverReused()
     f().dialogs->dialogAnswers << choose(0);
     f().form->New1Click();
     QStringList names;
-    for (const auto &doc : f().form->documents().DocList)
+    for (const auto &doc : f().form->documents().DocList())
         names << doc->DisplayName;
     QCOMPARE(names, (QStringList{QStringLiteral("doc2"), QStringLiteral("doc3")}));
-    QCOMPARE(f().form->documents().NewDocCount, 3);
+    QCOMPARE(f().form->documents().NewDocCount(), 3);
 }
 
 void TestTemplates::templateTextKeepsEntities()
@@ -196,8 +196,8 @@ void TestTemplates::badTemplateShowsErrorAndUsesNumber()
     f().form->templates().TemplateFiles << path;
     f().dialogs->dialogAnswers << choose(1) << choose(0);
     f().form->New1Click();
-    QVERIFY(f().form->documents().DocList.empty());
-    QCOMPARE(f().form->documents().CurrIndex, -1);
+    QVERIFY(f().form->documents().DocList().empty());
+    QCOMPARE(f().form->documents().CurrIndex(), -1);
     const QString error = missing ? QStringLiteral("Cannot open file %1").arg(path)
                                   : QStringLiteral("Text greater than 32K");
     QCOMPARE(f().dialogs->messageTexts(), QStringList{error});
@@ -270,8 +270,8 @@ void TestTemplates::cancelMakesNoDocument()
         return int(QDialog::Rejected);
     };
     f().form->New1Click();
-    QVERIFY(f().form->documents().DocList.empty());
-    QCOMPARE(f().form->documents().NewDocCount, 0);
+    QVERIFY(f().form->documents().DocList().empty());
+    QCOMPARE(f().form->documents().NewDocCount(), 0);
     QCOMPARE(f().form->templates().TemplateNames.last(), QStringLiteral("C"));
 }
 

@@ -410,8 +410,9 @@ void FindInFilesPanel::goToMatch(QTreeWidgetItem *row)
 
 // --- the window -------------------------------------------------------------
 
-TFindInFilesDlg::TFindInFilesDlg(FindInFilesHost host, Dialogs &dialogs, search::Options &options,
-                                 FindInFilesPanel &panel, QWidget *parent)
+FindInFilesDialog::FindInFilesDialog(FindInFilesHost host, Dialogs &dialogs,
+                                     search::Options &options, FindInFilesPanel &panel,
+                                     QWidget *parent)
     : QDialog(parent), m_host(std::move(host)), m_dialogs(dialogs), m_options(options),
       m_panel(panel)
 {
@@ -422,9 +423,9 @@ TFindInFilesDlg::TFindInFilesDlg(FindInFilesHost host, Dialogs &dialogs, search:
     buildWindow();
     syncChoices();
     connect(&m_searchWatcher, &QFutureWatcherBase::finished, this,
-            &TFindInFilesDlg::searchFinished);
+            &FindInFilesDialog::searchFinished);
     connect(&m_replaceWatcher, &QFutureWatcherBase::finished, this,
-            &TFindInFilesDlg::replaceFinished);
+            &FindInFilesDialog::replaceFinished);
     for (QFutureWatcherBase *watcher : {static_cast<QFutureWatcherBase *>(&m_searchWatcher),
                                         static_cast<QFutureWatcherBase *>(&m_replaceWatcher)}) {
         connect(watcher, &QFutureWatcherBase::progressRangeChanged, m_progress,
@@ -434,7 +435,7 @@ TFindInFilesDlg::TFindInFilesDlg(FindInFilesHost host, Dialogs &dialogs, search:
     }
 }
 
-TFindInFilesDlg::~TFindInFilesDlg()
+FindInFilesDialog::~FindInFilesDialog()
 {
     m_searchWatcher.cancel();
     m_replaceWatcher.cancel();
@@ -442,7 +443,7 @@ TFindInFilesDlg::~TFindInFilesDlg()
     m_replaceWatcher.waitForFinished();
 }
 
-void TFindInFilesDlg::buildWindow()
+void FindInFilesDialog::buildWindow()
 {
     const auto named = [](QWidget *widget, const char *name, const QString &accessible) {
         widget->setObjectName(QLatin1String(name));
@@ -461,7 +462,7 @@ void TFindInFilesDlg::buildWindow()
     m_regularExpression = new QCheckBox(tr("Regular e&xpression"), this);
     named(m_regularExpression, "RegularExpressionBox", tr("Regular expression"));
     for (QCheckBox *box : {m_matchCase, m_wholeWords, m_regularExpression})
-        connect(box, &QCheckBox::toggled, this, &TFindInFilesDlg::readChoices);
+        connect(box, &QCheckBox::toggled, this, &FindInFilesDialog::readChoices);
 
     auto *openDocuments = new QRadioButton(tr("&Open documents"), this);
     named(openDocuments, "LookInOpenDocuments", tr("Open documents"));
@@ -547,13 +548,13 @@ void TFindInFilesDlg::buildWindow()
     };
     connect(m_lookIn, &QButtonGroup::idToggled, this, folderChosen);
     folderChosen();
-    connect(m_findButton, &QPushButton::clicked, this, &TFindInFilesDlg::findInFiles);
-    connect(m_replaceButton, &QPushButton::clicked, this, &TFindInFilesDlg::replaceInFiles);
-    connect(m_cancel, &QPushButton::clicked, this, &TFindInFilesDlg::cancel);
+    connect(m_findButton, &QPushButton::clicked, this, &FindInFilesDialog::findInFiles);
+    connect(m_replaceButton, &QPushButton::clicked, this, &FindInFilesDialog::replaceInFiles);
+    connect(m_cancel, &QPushButton::clicked, this, &FindInFilesDialog::cancel);
     connect(close, &QPushButton::clicked, this, &QDialog::hide);
 }
 
-void TFindInFilesDlg::syncChoices()
+void FindInFilesDialog::syncChoices()
 {
     const QSignalBlocker a(m_matchCase), b(m_wholeWords), c(m_regularExpression);
     m_matchCase->setChecked(m_options.matchCase);
@@ -561,7 +562,7 @@ void TFindInFilesDlg::syncChoices()
     m_regularExpression->setChecked(m_options.regularExpression);
 }
 
-void TFindInFilesDlg::readChoices()
+void FindInFilesDialog::readChoices()
 {
     m_options.matchCase = m_matchCase->isChecked();
     m_options.wholeWords = m_wholeWords->isChecked();
@@ -569,22 +570,22 @@ void TFindInFilesDlg::readChoices()
     Q_EMIT choicesRead();
 }
 
-void TFindInFilesDlg::setLookIn(LookIn where)
+void FindInFilesDialog::setLookIn(LookIn where)
 {
     m_lookIn->button(int(where))->setChecked(true);
 }
 
-LookIn TFindInFilesDlg::lookIn() const
+LookIn FindInFilesDialog::lookIn() const
 {
     return LookIn(m_lookIn->checkedId());
 }
 
-bool TFindInFilesDlg::isRunning() const
+bool FindInFilesDialog::isRunning() const
 {
     return m_step != Step::Idle;
 }
 
-void TFindInFilesDlg::setRunning(Step step)
+void FindInFilesDialog::setRunning(Step step)
 {
     m_step = step;
     const bool running = step != Step::Idle;
@@ -597,23 +598,23 @@ void TFindInFilesDlg::setRunning(Step step)
     }
 }
 
-void TFindInFilesDlg::findInFiles()
+void FindInFilesDialog::findInFiles()
 {
     start(false);
 }
 
-void TFindInFilesDlg::replaceInFiles()
+void FindInFilesDialog::replaceInFiles()
 {
     start(true);
 }
 
-void TFindInFilesDlg::cancel()
+void FindInFilesDialog::cancel()
 {
     m_searchWatcher.cancel();
     m_replaceWatcher.cancel();
 }
 
-void TFindInFilesDlg::keyPressEvent(QKeyEvent *event)
+void FindInFilesDialog::keyPressEvent(QKeyEvent *event)
 {
     // Esc stops a run first; a second Esc closes the window.
     if (event->key() == Qt::Key_Escape && isRunning()) {
@@ -624,7 +625,7 @@ void TFindInFilesDlg::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-std::vector<SearchedItem> TFindInFilesDlg::itemsToSearch(QString &problem) const
+std::vector<SearchedItem> FindInFilesDialog::itemsToSearch(QString &problem) const
 {
     std::vector<SearchedItem> items;
     const std::vector<OpenDocument> documents =
@@ -648,7 +649,7 @@ std::vector<SearchedItem> TFindInFilesDlg::itemsToSearch(QString &problem) const
     return items;
 }
 
-bool TFindInFilesDlg::start(bool replacing)
+bool FindInFilesDialog::start(bool replacing)
 {
     if (isRunning())
         return false;
@@ -711,7 +712,7 @@ bool TFindInFilesDlg::start(bool replacing)
     return true;
 }
 
-void TFindInFilesDlg::searchFinished()
+void FindInFilesDialog::searchFinished()
 {
     const QFuture<filesearch::FileResult> future = m_searchWatcher.future();
     const bool cancelled = future.isCanceled();
@@ -753,7 +754,7 @@ void TFindInFilesDlg::searchFinished()
         Q_EMIT done();
 }
 
-void TFindInFilesDlg::askAndReplace()
+void FindInFilesDialog::askAndReplace()
 {
     int matches = 0;
     int files = 0;
@@ -823,7 +824,7 @@ void TFindInFilesDlg::askAndReplace()
         }));
 }
 
-void TFindInFilesDlg::replaceFinished()
+void FindInFilesDialog::replaceFinished()
 {
     const QFuture<filesearch::FileReplaced> future = m_replaceWatcher.future();
     int replaced = m_replacedInDocuments;

@@ -108,14 +108,14 @@ private:
 // The Find in Files window: the find text, the three choices, an optional
 // replacement and where to look. The search runs on worker threads with a
 // progress bar and Cancel; the results go to the panel.
-class TFindInFilesDlg : public QDialog
+class FindInFilesDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    TFindInFilesDlg(FindInFilesHost host, Dialogs &dialogs, search::Options &options,
-                    FindInFilesPanel &panel, QWidget *parent = nullptr);
-    ~TFindInFilesDlg() override;
+    FindInFilesDialog(FindInFilesHost host, Dialogs &dialogs, search::Options &options,
+                      FindInFilesPanel &panel, QWidget *parent = nullptr);
+    ~FindInFilesDialog() override;
 
     QLineEdit *findField() const { return m_find; }
     QLineEdit *replaceField() const { return m_replace; }

@@ -29,13 +29,13 @@ void Templates::newFile(TTemplatesDlg &chooser)
         return;
     TemplateIndex = row;
     guarded(m_dialogs, [this] { CreateTemplateDoc(); });
-    if (m_documents.CurrIndex != -1 && m_documents.currmemo)
-        m_documents.currmemo->setFocus();
+    if (m_documents.CurrIndex() != -1 && m_documents.currmemo())
+        m_documents.currmemo()->setFocus();
 }
 
 void Templates::CreateTemplateDoc()
 {
-    ++m_documents.NewDocCount;
+    const int number = m_documents.nextNewDocNumber();
     const QString file = TemplateFiles.value(TemplateIndex);
     const bool blank = file.isEmpty() || file == QLatin1String(NoTemplateFile);
     // The template's text stays as written: no entity conversion here.
@@ -45,7 +45,7 @@ void Templates::CreateTemplateDoc()
     if (!doc->ByteOrderMark &&
         !pagecodec::declaredLabel(doc->Editor->leadingText(pagecodec::DeclarationWindow)))
         doc->Encoding = encodings::Windows1252;
-    doc->DisplayName = newDocumentName(m_documents.NewDocCount);
+    doc->DisplayName = newDocumentName(number);
     doc->Path.clear();
     doc->Editor->setModified(false);
     doc->Saved = false;

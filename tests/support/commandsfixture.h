@@ -26,14 +26,13 @@ class CommandsFixture : public DocumentsFixture
 public:
     CommandsFixture()
     {
-        m_watermarkItem.setCheckable(true);
         const orvex::CurrentEditor editor = [this] { return documents.currentEditor(); };
         orvex::registerFixedTextCommands(commands, editor);
         orvex::builders::registerBuilderCommands(
             commands,
             {editor, scripted, builders,
              [this]() -> orvex::TReferenceDlg & { return made(m_referenceDlg, scripted); },
-             [this]() -> orvex::TInputDlg & { return made(m_inputDlg); }, &m_watermarkItem});
+             [this]() -> orvex::TInputDlg & { return made(m_inputDlg); }});
         orvex::tools::registerToolCommands(
             commands, {editor, scripted, [this, editor]() -> orvex::TReplaceDialog & {
                            return made(m_replaceDialog, editor, findOptions);
@@ -69,7 +68,6 @@ private:
         return *window;
     }
 
-    QAction m_watermarkItem;
     std::unique_ptr<orvex::TReferenceDlg> m_referenceDlg;
     std::unique_ptr<orvex::TInputDlg> m_inputDlg;
     std::unique_ptr<orvex::TReplaceDialog> m_replaceDialog;

@@ -23,12 +23,7 @@ public:
     {
         orvex::initResources();
         m_tags.CreateTags();
-        QObject::connect(&documents, &orvex::DocumentList::tabsChanged, &tabs,
-                         &orvex::TabSet::setTabs);
-        QObject::connect(&documents, &orvex::DocumentList::tabSelectionRequested, &tabs,
-                         &orvex::TabSet::setTabIndex);
-        QObject::connect(&tabs, &orvex::TabSet::tabClicked, &documents,
-                         [this] { documents.activate(tabs.tabIndex()); });
+        orvex::showTabsOf(documents, tabs);
         QObject::connect(&documents, &orvex::DocumentList::closing, &documents,
                          [this](const QString &path) { addRecent(path); });
     }
@@ -56,7 +51,7 @@ public:
         doc->Editor->setModified(false);
         return documents.addDocument(std::move(doc));
     }
-    orvex::TMemo *memo() const { return documents.currmemo; }
+    orvex::TMemo *memo() const { return documents.currmemo(); }
 
     orvex::Dialogs &dialogs() override { return scripted; }
     QWidget *holdingPanel() const override { return const_cast<QWidget *>(&m_holding); }
@@ -69,7 +64,7 @@ public:
     void documentSaved() override
     {
         documents.DisplayTabs();
-        documents.selectFileTab(documents.CurrIndex);
+        documents.selectFileTab(documents.CurrIndex());
     }
 
 private:

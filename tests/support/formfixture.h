@@ -61,13 +61,10 @@ struct FormFixture
         doc->DisplayName = name;
         doc->Editor->setText(text);
         doc->Editor->setModified(false);
-        form->documents().DocList.push_back(std::move(doc));
-        form->documents().DisplayTabs();
-        form->documents().selectFileTab(int(form->documents().DocList.size()) - 1);
-        return form->documents().DocList.back().get();
+        return form->documents().addDocument(std::move(doc));
     }
 
-    orvex::TMemo *memo() const { return form->documents().currmemo; }
+    orvex::TMemo *memo() const { return form->documents().currmemo(); }
 
     QString settingsPath() const { return configHome.filePath(QStringLiteral("orvex16.ini")); }
 
