@@ -303,7 +303,7 @@ void replaceInFiles(TForm1 &form, ScriptedDialogs &dialogs, int rounds)
     QByteArray page = bench::generatePage(bench::Page10M - 64);
     page += "<!-- last alpha -->\r\n";
     writeAll(path, page);
-    tools::TFindInFilesDlg &window = *form.findInFilesDlg();
+    tools::FindInFilesDialog &window = *form.findInFilesDlg();
     window.setLookIn(tools::LookIn::Folder);
     window.folderField()->setText(dir.path());
     form.FindOptions = search::Options{};
@@ -316,7 +316,7 @@ void replaceInFiles(TForm1 &form, ScriptedDialogs &dialogs, int rounds)
         window.replaceField()->setText(QLatin1String(words[(round + 1) % 2]));
         dialogs.messageAnswers.append(MsgResult::Yes);
         QEventLoop loop;
-        QObject::connect(&window, &tools::TFindInFilesDlg::done, &loop, &QEventLoop::quit);
+        QObject::connect(&window, &tools::FindInFilesDialog::done, &loop, &QEventLoop::quit);
         ours.push_back(timedMs([&] {
             window.replaceInFiles();
             loop.exec();

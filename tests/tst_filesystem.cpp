@@ -497,8 +497,8 @@ void TestFileSystem::saveWithoutSafetyCopy()
 
     NoCopiesFixture fixture;
     fixture.documents.openfile(path);
-    QCOMPARE(fixture.documents.DocList.size(), size_t(1));
-    orvex::TDocInfo &doc = *fixture.documents.DocList.front();
+    QCOMPARE(fixture.documents.DocList().size(), size_t(1));
+    orvex::TDocInfo &doc = *fixture.documents.DocList().front();
     doc.Editor->setText(QString::fromLatin1(NewBytes.chopped(2)));
     doc.Editor->setModified(true);
     std::unique_ptr<ReadOnlyFolder> readOnly;
@@ -688,12 +688,12 @@ void TestFileSystem::replaceInFilesOverLinks()
     FormFixture fixture;
     fixture.form->documents().openfile(folder + u"/a.htm"_s);
     orvex::TMemo &open = *fixture.memo();
-    orvex::tools::TFindInFilesDlg &window = *fixture.form->findInFilesDlg();
+    orvex::tools::FindInFilesDialog &window = *fixture.form->findInFilesDlg();
     window.setLookIn(orvex::tools::LookIn::Folder);
     window.folderField()->setText(folder);
     window.findField()->setText(u"foo"_s);
     window.replaceField()->setText(u"xfoo"_s);
-    QSignalSpy done(&window, &orvex::tools::TFindInFilesDlg::done);
+    QSignalSpy done(&window, &orvex::tools::FindInFilesDialog::done);
     window.findInFiles();
     QVERIFY(done.wait(10000));
     QCOMPARE(window.statusLine()->text(), u"2 matches in 2 files, 2 skipped"_s);

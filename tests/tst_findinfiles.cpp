@@ -209,13 +209,13 @@ void TestFindInFiles::replaceInFilesWritesWhatSaveWrites()
     QVERIFY(doc->SaveDocument(false));
     const bool saveLacked = doc->Notice.contains(u"A script or style held characters"_s);
 
-    tools::TFindInFilesDlg &window = *fixture.form->findInFilesDlg();
+    tools::FindInFilesDialog &window = *fixture.form->findInFilesDlg();
     window.setLookIn(tools::LookIn::Folder);
     window.folderField()->setText(replaced.path());
     window.findField()->setText(u"library"_s);
     window.replaceField()->setText(u"biblioth\u00e8que"_s);
     fixture.dialogs->messageAnswers = {MsgResult::Yes};
-    QSignalSpy done(&window, &tools::TFindInFilesDlg::done);
+    QSignalSpy done(&window, &tools::FindInFilesDialog::done);
     window.replaceInFiles();
     QVERIFY(done.wait(10000));
     QCOMPARE(window.statusLine()->text(), u"1 replaced in 1 file"_s);
