@@ -2,10 +2,10 @@
 
 #include "documents/docinfo.h"
 #include "documents/documenthost.h"
-#include "platform/dialogs.h"
-#include "platform/editorappearance.h"
-#include "platform/errors.h"
-#include "platform/memo.h"
+#include "editor/editorappearance.h"
+#include "editor/memo.h"
+#include "files/errors.h"
+#include "ui/dialogs.h"
 
 #include <QTextDocument>
 

@@ -1,6 +1,6 @@
 #include "tags/fixedtext.h"
 
-#include "platform/memo.h"
+#include "editor/memo.h"
 #include "tags/commands.h"
 #include "tags/edits.h"
 #include "tags/textops.h"

@@ -7,12 +7,12 @@
 #include "files.h"
 #include "filesizelimit.h"
 
-#include "app/recovery.h"
-#include "app/recoverynotice.h"
-#include "platform/errors.h"
-#include "platform/filesave.h"
-#include "platform/notificationbar.h"
+#include "files/errors.h"
+#include "files/filesave.h"
 #include "project/projectfile.h"
+#include "recovery/recovery.h"
+#include "recovery/recoverynotice.h"
+#include "ui/notificationbar.h"
 
 #include <QHash>
 #include <QProcess>

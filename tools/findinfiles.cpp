@@ -1,9 +1,9 @@
 #include "tools/findinfiles.h"
 
-#include "platform/dialogs.h"
-#include "platform/memo.h"
+#include "editor/memo.h"
 #include "tools/findreplace.h"
 #include "tools/pagecheckpanel.h"
+#include "ui/dialogs.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -736,8 +736,8 @@ void TFindInFilesDlg::searchFinished()
         skipped += result.problem.isEmpty() ? 0 : 1;
         m_results.push_back(std::move(result));
     }
-    QString summary = tr("%1 in %2").arg(counted(matches, "match", "matches"),
-                                          counted(files, "file", "files"));
+    QString summary =
+        tr("%1 in %2").arg(counted(matches, "match", "matches"), counted(files, "file", "files"));
     if (skipped > 0)
         summary += tr(", %1 skipped").arg(skipped);
     if (cancelled)
