@@ -141,7 +141,7 @@ void registerFixedTextCommands(CommandTable &table, const CurrentEditor &current
         {Command::LFLBtnClick, FixedText::LargeFirstLetter},
     };
     for (const auto &[command, text] : Commands)
-        table.add(command, [currentEditor, text] { runFixedText(currentEditor(), text); });
+        table.add(command, [currentEditor, text = text] { runFixedText(currentEditor(), text); });
 }
 
 } // namespace orvex
