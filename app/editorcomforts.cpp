@@ -1,10 +1,10 @@
 #include "app/editorcomforts.h"
 
 #include "app/tagcloser.h"
-#include "platform/beep.h"
-#include "platform/dialogs.h"
-#include "platform/memo.h"
+#include "editor/memo.h"
 #include "tags/tagmatch.h"
+#include "ui/beep.h"
+#include "ui/dialogs.h"
 
 #include <QTextBlock>
 #include <QTimer>

@@ -1,8 +1,8 @@
 #include "app/encodingmenu.h"
 
 #include "documents/docinfo.h"
-#include "platform/encodings.h"
-#include "platform/helpviewer.h"
+#include "pages/encodings.h"
+#include "ui/helpviewer.h"
 
 #include <QActionGroup>
 #include <QBoxLayout>

@@ -2,9 +2,9 @@
 
 #include "documents/docinfo.h"
 #include "documents/documents.h"
-#include "platform/dialogs.h"
-#include "platform/memo.h"
-#include "platform/notificationbar.h"
+#include "editor/memo.h"
+#include "ui/dialogs.h"
+#include "ui/notificationbar.h"
 
 #include <QFile>
 #include <QFileInfo>

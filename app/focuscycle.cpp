@@ -1,7 +1,7 @@
 #include "app/focuscycle.h"
 
 #include "app/tagtoolbar.h"
-#include "platform/memo.h"
+#include "editor/memo.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "app/lineendsmenu.h"
 
 #include "documents/docinfo.h"
-#include "platform/helpviewer.h"
+#include "ui/helpviewer.h"
 
 #include <QActionGroup>
 #include <QBoxLayout>

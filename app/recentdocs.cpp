@@ -1,6 +1,6 @@
 #include "app/recentdocs.h"
 
-#include "platform/filenames.h"
+#include "files/filenames.h"
 
 #include <QAction>
 

@@ -1,7 +1,7 @@
 #include "app/resources.h"
 
 #include "icons/icons.h"
-#include "platform/helpviewer.h"
+#include "ui/helpviewer.h"
 
 namespace orvex {
 

@@ -2,9 +2,9 @@
 
 #include "documents/docinfo.h"
 #include "documents/documents.h"
-#include "platform/dialogs.h"
-#include "platform/errors.h"
-#include "platform/memo.h"
+#include "editor/memo.h"
+#include "files/errors.h"
+#include "ui/dialogs.h"
 
 #include <QFileInfo>
 #include <QSet>

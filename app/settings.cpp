@@ -1,11 +1,11 @@
 #include "app/settings.h"
 
 #include "app/recentdocs.h"
-#include "platform/dialogs.h"
-#include "platform/errors.h"
-#include "platform/inifile.h"
-#include "platform/pagefile.h"
+#include "files/errors.h"
+#include "files/inifile.h"
+#include "files/pagefile.h"
 #include "tools/templates.h"
+#include "ui/dialogs.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "app/settingsfile.h"
 
-#include "platform/filenames.h"
-#include "platform/inifile.h"
+#include "files/filenames.h"
+#include "files/inifile.h"
 
 #include <QDir>
 #include <QHash>

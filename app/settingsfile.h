@@ -3,9 +3,9 @@
 // The layout of the settings file: its keys, its lists and the last session.
 
 #include "app/editorcomforts.h"
-#include "platform/editorappearance.h"
-#include "platform/pagesave.h"
-#include "tools/spelling/spellingoptions.h"
+#include "editor/editorappearance.h"
+#include "pages/pagesave.h"
+#include "spelling/spellingoptions.h"
 #include "tools/textsearch.h"
 
 #include <QFlags>

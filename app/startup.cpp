@@ -3,7 +3,7 @@
 #include "app/commandline.h"
 #include "app/resources.h"
 #include "app/tform1.h"
-#include "platform/svgicon.h"
+#include "ui/svgicon.h"
 
 #include <QApplication>
 #include <QScreen>

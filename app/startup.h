@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/singleinstance.h"
-#include "platform/onscreen.h"
+#include "singleinstance/singleinstance.h"
+#include "ui/onscreen.h"
 
 #include <memory>
 

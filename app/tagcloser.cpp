@@ -1,6 +1,6 @@
 #include "app/tagcloser.h"
 
-#include "platform/memo.h"
+#include "editor/memo.h"
 #include "tags/openelement.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "app/tagtoolbar.h"
 
 #include "app/buttonfaces.h"
-#include "platform/svgicon.h"
-#include "platform/tabset.h"
 #include "tags/catalogue.h"
+#include "ui/svgicon.h"
+#include "ui/tabset.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,9 +5,6 @@
 #include "app/externalchanges.h"
 #include "app/focuscycle.h"
 #include "app/lineendsmenu.h"
-#include "app/recovery.h"
-#include "app/recoverynotice.h"
-#include "app/recoveryoffer.h"
 #include "app/session.h"
 #include "app/settings.h"
 #include "app/tagtoolbar.h"
@@ -17,44 +14,47 @@
 #include "builders/treferencedlg.h"
 #include "documents/docinfo.h"
 #include "documents/documentencoding.h"
-#include "platform/beep.h"
-#include "platform/dialogs.h"
-#include "platform/entities.h"
-#include "platform/errors.h"
-#include "platform/fitcaptions.h"
-#include "platform/helpviewer.h"
-#include "platform/memo.h"
-#include "platform/notificationbar.h"
-#include "platform/pagecodec.h"
-#include "platform/statuslabel.h"
-#include "platform/svgicon.h"
-#include "platform/tabset.h"
+#include "editor/memo.h"
+#include "files/errors.h"
+#include "pages/entities.h"
+#include "pages/pagecodec.h"
 #include "project/tprojectdlg.h"
+#include "recovery/recovery.h"
+#include "recovery/recoverynotice.h"
+#include "recovery/recoveryoffer.h"
+#include "spelling/spelling.h"
+#include "spelling/spellingunderline.h"
+#include "spelling/spellingwindow.h"
 #include "tags/fixedtext.h"
 #include "tags/keywordmenu.h"
 #include "tags/tchardlg.h"
 #include "tags/textops.h"
-#include "tools/commands.h"
 #include "tools/browser.h"
+#include "tools/commands.h"
 #include "tools/findinfiles.h"
 #include "tools/findreplace.h"
 #include "tools/optionsdlg.h"
 #include "tools/pagecheckpanel.h"
 #include "tools/preview.h"
 #include "tools/printing.h"
-#include "tools/spelling/spelling.h"
-#include "tools/spelling/spellingunderline.h"
-#include "tools/spelling/spellingwindow.h"
 #include "tools/templates.h"
 #include "tools/ttemplatesdlg.h"
+#include "ui/beep.h"
+#include "ui/dialogs.h"
+#include "ui/fitcaptions.h"
+#include "ui/helpviewer.h"
+#include "ui/notificationbar.h"
+#include "ui/statuslabel.h"
+#include "ui/svgicon.h"
+#include "ui/tabset.h"
 #include "ui_tform1.h"
-#include "ui_treplacedialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProxyStyle>
@@ -970,7 +970,7 @@ void TForm1::FindInFiles1Click()
     tools::FindInFilesDialog *window = findInFilesDlg();
     window->syncChoices();
     if (m_replaceDialog && window->findField()->text().isEmpty())
-        window->findField()->setText(replaceDialog()->form()->Find->text());
+        window->findField()->setText(replaceDialog()->findText());
     window->show();
     window->raise();
     window->activateWindow();

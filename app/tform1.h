@@ -5,14 +5,14 @@
 #include "builders/builderstate.h"
 #include "documents/documenthost.h"
 #include "documents/documents.h"
-#include "platform/dialogs.h"
-#include "platform/editorappearance.h"
+#include "editor/editorappearance.h"
 #include "project/project.h"
 #include "tags/catalogue.h"
 #include "tags/commands.h"
 #include "tags/edits.h"
 #include "tools/templates.h"
 #include "tools/textsearch.h"
+#include "ui/dialogs.h"
 
 #include <QColor>
 #include <QFont>

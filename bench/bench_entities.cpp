@@ -2,10 +2,10 @@
 // read and write of the same file, and prints the medians.
 
 #include "benchtools.h"
-#include "platform/cp1252.h"
-#include "platform/encodings.h"
-#include "platform/pagecodec.h"
-#include "platform/entities.h"
+#include "pages/cp1252.h"
+#include "pages/encodings.h"
+#include "pages/entities.h"
+#include "pages/pagecodec.h"
 
 #include <QElapsedTimer>
 #include <QFile>

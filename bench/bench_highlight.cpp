@@ -23,12 +23,12 @@
 #include "app/startup.h"
 #include "app/tform1.h"
 #include "benchtools.h"
+#include "editor/htmlhighlighter.h"
+#include "editor/memo.h"
 #include "pagegen.h"
-#include "platform/htmlhighlighter.h"
-#include "platform/memo.h"
-#include "platform/pagecodec.h"
-#include "tools/spelling/spelling.h"
-#include "tools/spelling/spellingunderline.h"
+#include "pages/pagecodec.h"
+#include "spelling/spelling.h"
+#include "spelling/spellingunderline.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 // the text and starting the worker) against taking the text alone.
 
 #include "benchtools.h"
+#include "editor/memo.h"
 #include "pagecheck_sample.h"
-#include "platform/memo.h"
 #include "tools/pagecheck.h"
 #include "tools/pagecheckpanel.h"
 

@@ -12,14 +12,14 @@
 #include "app/tform1.h"
 #include "benchtools.h"
 #include "documents/docinfo.h"
+#include "editor/htmlhighlighter.h"
+#include "editor/memo.h"
+#include "files/pagefile.h"
 #include "pagegen.h"
-#include "platform/htmlhighlighter.h"
-#include "platform/memo.h"
-#include "platform/pagecodec.h"
-#include "platform/pagefile.h"
+#include "pages/pagecodec.h"
 #include "scripteddialogs.h"
+#include "spelling/spellingunderline.h"
 #include "tools/findreplace.h"
-#include "tools/spelling/spellingunderline.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

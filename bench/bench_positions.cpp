@@ -3,7 +3,7 @@
 // block numbers, on a short and a long page, and prints the medians.
 
 #include "benchtools.h"
-#include "platform/memo.h"
+#include "editor/memo.h"
 #include "qtpositionreference.h"
 
 #include <QApplication>

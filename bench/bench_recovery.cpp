@@ -6,9 +6,9 @@
 // were written meanwhile.
 //   bench_recovery [keystrokes]
 
-#include "app/recovery.h"
 #include "benchtools.h"
-#include "platform/memo.h"
+#include "editor/memo.h"
+#include "recovery/recovery.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

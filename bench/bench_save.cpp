@@ -4,10 +4,10 @@
 // against a plain write of the same bytes, with and without the flush to
 // disk that both saves do. The median of each, measured in the same run.
 //   bench_save [rounds]
-#include "app/recovery.h"
 #include "benchtools.h"
+#include "files/filesave.h"
 #include "pagegen.h"
-#include "platform/filesave.h"
+#include "recovery/recovery.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -10,13 +10,13 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_spelling [rounds]
 
 #include "benchtools.h"
+#include "editor/memo.h"
 #include "pagegen.h"
-#include "platform/memo.h"
-#include "platform/pagecodec.h"
-#include "tools/spelling/spelling.h"
-#include "tools/spelling/spellingunderline.h"
-#include "tools/spelling/spellingwindow.h"
-#include "tools/spelling/textwords.h"
+#include "pages/pagecodec.h"
+#include "spelling/spelling.h"
+#include "spelling/spellingunderline.h"
+#include "spelling/spellingwindow.h"
+#include "spelling/textwords.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

@@ -3,10 +3,10 @@
 #include "app/commandline.h"
 #include "app/startup.h"
 #include "app/tform1.h"
-#include "platform/htmlhighlighter.h"
-#include "platform/memo.h"
+#include "editor/htmlhighlighter.h"
+#include "editor/memo.h"
+#include "spelling/spellingunderline.h"
 #include "startup_probe.h"
-#include "tools/spelling/spellingunderline.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "builders/bodyattributes.h"
 
 #include "builders/references.h"
-#include "platform/dialogs.h"
-#include "platform/memo.h"
+#include "editor/memo.h"
 #include "tags/textops.h"
+#include "ui/dialogs.h"
 
 #include <QAction>
 #include <QTextDocument>

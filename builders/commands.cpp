@@ -6,8 +6,8 @@
 #include "builders/mapareas.h"
 #include "builders/media.h"
 #include "builders/references.h"
-#include "platform/dialogs.h"
 #include "tags/commands.h"
+#include "ui/dialogs.h"
 
 #include <QAction>
 

@@ -1,12 +1,12 @@
 #include "builders/elements.h"
 
 #include "builders/builderstate.h"
-#include "platform/dialogs.h"
-#include "platform/errors.h"
-#include "platform/filenames.h"
-#include "platform/memo.h"
+#include "editor/memo.h"
+#include "files/errors.h"
+#include "files/filenames.h"
 #include "tags/edits.h"
 #include "tags/textops.h"
+#include "ui/dialogs.h"
 
 #include <array>
 #include <cstdint>

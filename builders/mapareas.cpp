@@ -1,9 +1,9 @@
 #include "builders/mapareas.h"
 
 #include "builders/tinputdlg.h"
-#include "platform/dialogs.h"
-#include "platform/memo.h"
+#include "editor/memo.h"
 #include "tags/edits.h"
+#include "ui/dialogs.h"
 
 namespace orvex::builders {
 

@@ -2,9 +2,9 @@
 
 #include "builders/buildercontext.h"
 #include "builders/references.h"
-#include "platform/dialogs.h"
-#include "platform/memo.h"
+#include "editor/memo.h"
 #include "tags/edits.h"
+#include "ui/dialogs.h"
 
 namespace orvex::builders {
 

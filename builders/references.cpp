@@ -2,10 +2,10 @@
 
 #include "builders/builderstate.h"
 #include "builders/treferencedlg.h"
-#include "platform/dialogs.h"
-#include "platform/filenames.h"
-#include "platform/memo.h"
+#include "editor/memo.h"
+#include "files/filenames.h"
 #include "tags/edits.h"
+#include "ui/dialogs.h"
 
 namespace orvex::builders {
 

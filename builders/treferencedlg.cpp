@@ -1,7 +1,7 @@
 #include "builders/treferencedlg.h"
 
 #include "builders/references.h"
-#include "platform/dialogs.h"
+#include "ui/dialogs.h"
 #include "ui_treferencedlg.h"
 
 namespace orvex {

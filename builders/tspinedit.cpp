@@ -1,6 +1,6 @@
 #include "builders/tspinedit.h"
 
-#include "platform/beep.h"
+#include "ui/beep.h"
 
 #include <QKeyEvent>
 #include <QLocale>

@@ -1,17 +1,17 @@
 #include "documents/docinfo.h"
 
 #include "documents/documenthost.h"
-#include "platform/beep.h"
-#include "platform/dialogs.h"
-#include "platform/editorappearance.h"
-#include "platform/errors.h"
-#include "platform/filesave.h"
-#include "platform/memo.h"
-#include "platform/nulbytes.h"
-#include "platform/pagecodec.h"
+#include "editor/editorappearance.h"
+#include "editor/memo.h"
+#include "files/errors.h"
+#include "files/filesave.h"
+#include "pages/entities.h"
+#include "pages/nulbytes.h"
+#include "pages/pagecodec.h"
 #include "tags/catalogue.h"
-#include "platform/entities.h"
 #include "tags/textops.h"
+#include "ui/beep.h"
+#include "ui/dialogs.h"
 
 #include <QFile>
 #include <QStackedWidget>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/encodings.h"
-#include "platform/filenames.h"
-#include "platform/pagecodec.h"
-#include "platform/pagefile.h"
-#include "platform/pagesave.h"
+#include "files/filenames.h"
+#include "files/pagefile.h"
+#include "pages/encodings.h"
+#include "pages/pagecodec.h"
+#include "pages/pagesave.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "documents/docinfo.h"
-#include "platform/encodings.h"
+#include "pages/encodings.h"
 
 #include <QByteArray>
 

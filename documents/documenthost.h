@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pagesave.h"
+#include "pages/pagesave.h"
 
 #include <QDateTime>
 #include <QStringList>

@@ -2,11 +2,11 @@
 
 #include "documents/docinfo.h"
 #include "documents/documenthost.h"
-#include "platform/dialogs.h"
-#include "platform/editorappearance.h"
-#include "platform/errors.h"
-#include "platform/memo.h"
-#include "platform/tabset.h"
+#include "editor/editorappearance.h"
+#include "editor/memo.h"
+#include "files/errors.h"
+#include "ui/dialogs.h"
+#include "ui/tabset.h"
 
 #include <QTextDocument>
 

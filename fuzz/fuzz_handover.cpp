@@ -1,8 +1,8 @@
 // The message of a second start: any bytes are a list of whole paths, a
 // message on its way or nothing, without a fault; a list written and read
 // again is the same list.
-#include "app/handover.h"
 #include "fuzzcheck.h"
+#include "singleinstance/handover.h"
 
 #include <cstdint>
 

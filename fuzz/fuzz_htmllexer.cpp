@@ -1,8 +1,8 @@
 // Colouring and tag matching read whatever a page holds: the lexer's spans
 // must stay inside their line, in order and apart, its states must be ones
 // it knows, and a matched tag must be a tag of the text.
+#include "editor/htmllexer.h"
 #include "fuzzcheck.h"
-#include "platform/htmllexer.h"
 #include "tags/tagmatch.h"
 
 #include <algorithm>

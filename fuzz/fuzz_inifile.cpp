@@ -1,7 +1,7 @@
 // The settings file reader: any bytes parse without a fault, and what is
 // written back reads as the same sections, keys and values.
+#include "files/inifile.h"
 #include "fuzzcheck.h"
-#include "platform/inifile.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 // breaks), then the entity texts become characters. Both are checked against
 // plain, slow models written straight from their definitions.
 #include "fuzzcheck.h"
-#include "platform/cp1252.h"
-#include "platform/entities.h"
+#include "pages/cp1252.h"
+#include "pages/entities.h"
 
 #include <cstdint>
 

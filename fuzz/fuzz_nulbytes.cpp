@@ -2,9 +2,9 @@
 // plain walk over the characters gives, and a page that is opened (no NUL,
 // or only padding) loses nothing but NULs.
 #include "fuzzcheck.h"
-#include "platform/encodings.h"
-#include "platform/nulbytes.h"
-#include "platform/pagecodec.h"
+#include "pages/encodings.h"
+#include "pages/nulbytes.h"
+#include "pages/pagecodec.h"
 
 #include <cstdint>
 

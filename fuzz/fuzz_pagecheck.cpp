@@ -1,7 +1,7 @@
 // The page check on any page an editor can hold: every finding lies inside
 // the text, and a check repeated on the same text reports the same.
 #include "fuzzcheck.h"
-#include "platform/cp1252.h"
+#include "pages/cp1252.h"
 #include "tools/pagecheck.h"
 
 #include <cstdint>

@@ -3,10 +3,10 @@
 // for bytes that were not valid, and what saving writes in that encoding
 // reads back as the same text.
 #include "fuzzcheck.h"
-#include "platform/cp1252.h"
-#include "platform/encodings.h"
-#include "platform/pagecodec.h"
-#include "platform/entities.h"
+#include "pages/cp1252.h"
+#include "pages/encodings.h"
+#include "pages/entities.h"
+#include "pages/pagecodec.h"
 
 #include <cstdint>
 

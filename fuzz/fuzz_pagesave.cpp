@@ -7,9 +7,9 @@
 // the rest of the input, as a user would type them (no "&": a typed entity
 // is meant to become its character).
 #include "fuzzcheck.h"
-#include "platform/encodings.h"
-#include "platform/pagecodec.h"
-#include "platform/pagesave.h"
+#include "pages/encodings.h"
+#include "pages/pagecodec.h"
+#include "pages/pagesave.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The recovery file reader: any bytes give a record or a reason without a
 // fault; a record written and read again is the same record.
-#include "app/recoveryfile.h"
 #include "fuzzcheck.h"
+#include "recovery/recoveryfile.h"
 
 #include <cstdint>
 

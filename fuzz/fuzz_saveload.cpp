@@ -3,8 +3,8 @@
 // CR LF, a last line gets one, and entity texts typed into the document come
 // back as their characters.
 #include "fuzzcheck.h"
-#include "platform/cp1252.h"
-#include "platform/entities.h"
+#include "pages/cp1252.h"
+#include "pages/entities.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 // templates, the recent list and the last session. Any bytes read without a
 // fault, and what is written from them reads back as the same values.
 #include "app/settingsfile.h"
+#include "files/inifile.h"
 #include "fuzzcheck.h"
-#include "platform/inifile.h"
 
 #include <cstdint>
 
@@ -28,7 +28,7 @@ struct Read
 Read readAll(const IniFile &ini)
 {
     Read read;
-    SettingsFields fields{&read.appearance, &read.comforts, &read.startUp, &read.spelling,
+    SettingsFields fields{&read.appearance,     &read.comforts,  &read.startUp, &read.spelling,
                           &read.browserCommand, &read.pageFiles, &read.find};
     for (const SettingKey &key : settingKeys()) {
         key.field.set(fields, readSetting(ini, key));

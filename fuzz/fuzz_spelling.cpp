@@ -3,8 +3,8 @@
 // the list can hold, and every text word must lie inside the text, in
 // order, apart, and outside any tag.
 #include "fuzzcheck.h"
-#include "tools/spelling/personalwords.h"
-#include "tools/spelling/textwords.h"
+#include "spelling/personalwords.h"
+#include "spelling/textwords.h"
 
 #include <QSet>
 

@@ -3,10 +3,10 @@
 #include "documents/docinfo.h"
 #include "documents/documenthost.h"
 #include "documents/documents.h"
-#include "platform/dialogs.h"
-#include "platform/errors.h"
-#include "platform/memo.h"
+#include "editor/memo.h"
+#include "files/errors.h"
 #include "project/projectfile.h"
+#include "ui/dialogs.h"
 
 #include <algorithm>
 

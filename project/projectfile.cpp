@@ -1,9 +1,9 @@
 #include "project/projectfile.h"
 
-#include "platform/errors.h"
-#include "platform/filesave.h"
-#include "platform/nulbytes.h"
-#include "platform/pagefile.h"
+#include "files/errors.h"
+#include "files/filesave.h"
+#include "files/pagefile.h"
+#include "pages/nulbytes.h"
 
 #include <QFile>
 #include <QFileInfo>

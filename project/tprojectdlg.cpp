@@ -2,10 +2,10 @@
 
 #include "documents/docinfo.h"
 #include "documents/documents.h"
-#include "platform/dialogs.h"
-#include "platform/filenames.h"
-#include "platform/svgicon.h"
+#include "files/filenames.h"
 #include "project/project.h"
+#include "ui/dialogs.h"
+#include "ui/svgicon.h"
 #include "ui_tprojectdlg.h"
 
 #include <QKeyEvent>

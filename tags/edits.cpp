@@ -1,6 +1,6 @@
 #include "tags/edits.h"
 
-#include "platform/memo.h"
+#include "editor/memo.h"
 #include "tags/textops.h"
 
 namespace orvex {

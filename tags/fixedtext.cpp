@@ -1,6 +1,6 @@
 #include "tags/fixedtext.h"
 
-#include "platform/memo.h"
+#include "editor/memo.h"
 #include "tags/commands.h"
 #include "tags/edits.h"
 #include "tags/textops.h"
@@ -141,7 +141,7 @@ void registerFixedTextCommands(CommandTable &table, const CurrentEditor &current
         {Command::EnlargeFirstLetter, FixedText::LargeFirstLetter},
     };
     for (const auto &[command, text] : Commands)
-        table.add(command, [currentEditor, text] { runFixedText(currentEditor(), text); });
+        table.add(command, [currentEditor, text = text] { runFixedText(currentEditor(), text); });
 }
 
 } // namespace orvex

@@ -1,6 +1,6 @@
 #include "tags/tagmatch.h"
 
-#include "platform/htmlchars.h"
+#include "pages/htmlchars.h"
 
 #include <QLatin1StringView>
 

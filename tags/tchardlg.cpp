@@ -1,8 +1,8 @@
 #include "tags/tchardlg.h"
 
-#include "platform/cp1252.h"
-#include "platform/memo.h"
-#include "platform/entities.h"
+#include "editor/memo.h"
+#include "pages/cp1252.h"
+#include "pages/entities.h"
 #include "tags/textops.h"
 #include "ui_tchardlg.h"
 

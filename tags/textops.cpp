@@ -1,6 +1,6 @@
 #include "tags/textops.h"
 
-#include "platform/memo.h"
+#include "editor/memo.h"
 #include "tags/catalogue.h"
 
 #include <QTextCursor>

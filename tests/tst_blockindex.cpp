@@ -1,7 +1,7 @@
 // The tree of block lengths behind the editor's position mapping, and the
 // mapping itself under long runs of random edits.
-#include "platform/blockindex.h"
-#include "platform/memo.h"
+#include "editor/blockindex.h"
+#include "editor/memo.h"
 #include "qtpositionreference.h"
 
 #include <QPlainTextEdit>

@@ -3,9 +3,9 @@
 // https addresses. The desktop is faked: xdg-settings and xdg-mime on PATH,
 // launcher entries in a temporary XDG_DATA_DIRS, browsers that write down
 // their arguments.
+#include "files/inifile.h"
+#include "files/launch.h"
 #include "formfixture.h"
-#include "platform/inifile.h"
-#include "platform/launch.h"
 #include "tools/browser.h"
 #include "tools/desktopentry.h"
 #include "tools/optionsdlg.h"

@@ -1,8 +1,8 @@
 // The catalogue entries and the tool-bar buttons made from them: the 105 of
 // the ten classic pages and the 18 of the HTML5 page.
 #include "formfixture.h"
-#include "platform/helpviewer.h"
 #include "tags/catalogue.h"
+#include "ui/helpviewer.h"
 #include "widgets.h"
 
 #include <QStackedWidget>

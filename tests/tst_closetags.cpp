@@ -1,8 +1,8 @@
 // "Close tags as I type": the innermost open element before the caret, and
 // the end tag that typing "</" completes.
 #include "app/editorcomforts.h"
+#include "files/inifile.h"
 #include "formfixture.h"
-#include "platform/inifile.h"
 #include "tags/openelement.h"
 #include "tools/optionsdlg.h"
 #include "widgets.h"

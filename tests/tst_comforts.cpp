@@ -1,14 +1,14 @@
 #include "app/editorcomforts.h"
+#include "editor/htmlhighlighter.h"
+#include "editor/linenumberarea.h"
+#include "files/inifile.h"
 #include "formfixture.h"
-#include "platform/beep.h"
-#include "platform/htmlhighlighter.h"
-#include "platform/inifile.h"
-#include "platform/linenumberarea.h"
 #include "project/tprojectdlg.h"
 #include "tags/keywordmenu.h"
 #include "tags/tagmatch.h"
 #include "tags/tchardlg.h"
 #include "tools/optionsdlg.h"
+#include "ui/beep.h"
 #include "widgets.h"
 
 #include <QAccessible>

@@ -6,12 +6,12 @@
 #include "app/tsplash.h"
 #include "builders/tinputdlg.h"
 #include "builders/treferencedlg.h"
-#include "platform/fitcaptions.h"
 #include "project/tprojectdlg.h"
 #include "tags/catalogue.h"
 #include "tools/findreplace.h"
 #include "tools/optionsdlg.h"
 #include "tools/ttemplatesdlg.h"
+#include "ui/fitcaptions.h"
 
 #include <QDropEvent>
 #include <QFile>

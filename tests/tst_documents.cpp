@@ -3,7 +3,7 @@
 #include "documentsfixture.h"
 #include "files.h"
 #include "formfixture.h"
-#include "platform/tabset.h"
+#include "ui/tabset.h"
 #include "widgets.h"
 
 #include <QApplication>

@@ -3,12 +3,12 @@
 // the rules call for come from Python's codecs (support/pageoracle.py), an
 // oracle independent of the editor's own converters.
 #include "files.h"
+#include "files/errors.h"
+#include "files/pagefile.h"
 #include "formfixture.h"
 #include "pageoracle.h"
-#include "platform/encodings.h"
-#include "platform/errors.h"
-#include "platform/pagecodec.h"
-#include "platform/pagefile.h"
+#include "pages/encodings.h"
+#include "pages/pagecodec.h"
 #include "tools/templates.h"
 #include "widgets.h"
 

@@ -1,4 +1,4 @@
-#include "platform/entities.h"
+#include "pages/entities.h"
 
 #include <QRandomGenerator>
 #include <QSet>

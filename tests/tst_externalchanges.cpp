@@ -4,8 +4,8 @@
 #include "app/externalchanges.h"
 #include "documentsfixture.h"
 #include "files.h"
-#include "platform/dialogs.h"
-#include "platform/notificationbar.h"
+#include "ui/dialogs.h"
+#include "ui/notificationbar.h"
 
 #include <QSaveFile>
 #include <QThread>

@@ -3,9 +3,9 @@
 // while its document is open. Whatever fails, nothing is lost: the old file
 // stays whole and the document keeps its changes.
 #include "files.h"
+#include "files/errors.h"
 #include "filesizelimit.h"
 #include "formfixture.h"
-#include "platform/errors.h"
 #include "project/projectfile.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 // All, Select All, the clipboard, Close All and Exit.
 #include "files.h"
 #include "formfixture.h"
-#include "platform/beep.h"
-#include "platform/tabset.h"
+#include "ui/beep.h"
+#include "ui/tabset.h"
 #include "widgets.h"
 
 #include <QApplication>

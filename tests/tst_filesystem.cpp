@@ -10,14 +10,14 @@
 #include "filesizelimit.h"
 #include "formfixture.h"
 
-#include "app/recovery.h"
-#include "app/recoverynotice.h"
-#include "platform/errors.h"
-#include "platform/filesave.h"
-#include "platform/notificationbar.h"
+#include "files/errors.h"
+#include "files/filesave.h"
 #include "project/projectfile.h"
+#include "recovery/recovery.h"
+#include "recovery/recoverynotice.h"
 #include "tools/filesearch.h"
 #include "tools/findinfiles.h"
+#include "ui/notificationbar.h"
 
 #include <QHash>
 #include <QLabel>

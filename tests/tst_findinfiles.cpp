@@ -4,8 +4,8 @@
 // codecs and re (support/replaceoracle.py).
 #include "files.h"
 #include "formfixture.h"
-#include "platform/encodings.h"
-#include "platform/pagesave.h"
+#include "pages/encodings.h"
+#include "pages/pagesave.h"
 #include "tools/filesearch.h"
 #include "tools/findinfiles.h"
 

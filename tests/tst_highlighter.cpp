@@ -1,5 +1,5 @@
-#include "platform/htmlhighlighter.h"
-#include "platform/memo.h"
+#include "editor/htmlhighlighter.h"
+#include "editor/memo.h"
 #include "tags/textops.h"
 
 #include <QPaintEvent>

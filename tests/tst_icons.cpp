@@ -1,6 +1,6 @@
 #include "icons/icons.h"
 #include "icons/prerendered.h"
-#include "platform/svgicon.h"
+#include "ui/svgicon.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 // keyword menu, the right-click help and the about window.
 #include "app/tsplash.h"
 #include "formfixture.h"
-#include "platform/beep.h"
-#include "platform/helpviewer.h"
-#include "platform/tabset.h"
+#include "ui/beep.h"
+#include "ui/helpviewer.h"
+#include "ui/tabset.h"
 #include "widgets.h"
 
 #include <QAccessible>

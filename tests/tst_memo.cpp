@@ -1,5 +1,5 @@
 // The editor control's positions and the text primitives built on it.
-#include "platform/memo.h"
+#include "editor/memo.h"
 #include "tags/catalogue.h"
 #include "tags/textops.h"
 

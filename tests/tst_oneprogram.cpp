@@ -2,13 +2,13 @@
 // to the running program, a socket left by a crash, messages that are no
 // list of paths, the runtime folder's ownership; and the settings file of
 // two programs that ran at once, merged at exit.
-#include "app/handover.h"
 #include "app/settings.h"
-#include "app/singleinstance.h"
-#include "app/socketlistener.h"
 #include "files.h"
+#include "files/inifile.h"
 #include "formfixture.h"
-#include "platform/inifile.h"
+#include "singleinstance/handover.h"
+#include "singleinstance/singleinstance.h"
+#include "singleinstance/socketlistener.h"
 
 #include <QDir>
 #include <QLocalSocket>

@@ -2,10 +2,10 @@
 // desktop scale of 150 % (the offscreen screen of 800 by 600 pixels then
 // offers 533 by 400).
 #include "formfixture.h"
-#include "platform/helpviewer.h"
-#include "platform/onscreen.h"
 #include "project/tprojectdlg.h"
 #include "tools/optionsdlg.h"
+#include "ui/helpviewer.h"
+#include "ui/onscreen.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -2,9 +2,9 @@
 // bar's own markup taken as it is, and the HTML5 page's buttons.
 #include "commandsfixture.h"
 #include "formfixture.h"
-#include "platform/beep.h"
 #include "tools/pagecheck.h"
 #include "tools/pagecheckpanel.h"
+#include "ui/beep.h"
 #include "widgets.h"
 
 #include <QProcess>
@@ -311,8 +311,8 @@ void TestPageCheck::findingsBelongToTheirDocument()
     const QString faulty = QStringLiteral("<!DOCTYPE html>\r\n<HTML><HEAD><TITLE>t</TITLE></HEAD>"
                                           "\r\n<BODY>\r\n<P>a <FOO>x</FOO>\r\n</BODY></HTML>\r\n");
     orvex::TDocInfo *first = f.addDocument(faulty, QStringLiteral("first"));
-    orvex::TDocInfo *second = f.addDocument(QStringLiteral("plain text\r\nmore\r\n"),
-                                            QStringLiteral("second"));
+    orvex::TDocInfo *second =
+        f.addDocument(QStringLiteral("plain text\r\nmore\r\n"), QStringLiteral("second"));
     orvex::tools::PageCheckPanel *panel = f.form->pageCheckPanel();
     QTreeWidget *list = panel->list();
     QSignalSpy done(panel, &orvex::tools::PageCheckPanel::checked);

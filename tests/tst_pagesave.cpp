@@ -11,13 +11,13 @@
 
 #include "app/tform1.h"
 #include "documents/docinfo.h"
-#include "platform/encodings.h"
-#include "platform/helpviewer.h"
-#include "platform/inifile.h"
-#include "platform/memo.h"
-#include "platform/pagecodec.h"
-#include "platform/pagesave.h"
+#include "editor/memo.h"
+#include "files/inifile.h"
+#include "pages/encodings.h"
+#include "pages/pagecodec.h"
+#include "pages/pagesave.h"
 #include "tools/optionsdlg.h"
+#include "ui/helpviewer.h"
 
 #include <QAction>
 #include <QLabel>

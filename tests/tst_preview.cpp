@@ -2,9 +2,9 @@
 // temporary copy that resolves its relative addresses as the saved page will.
 #include "files.h"
 #include "formfixture.h"
-#include "platform/beep.h"
-#include "platform/encodings.h"
+#include "pages/encodings.h"
 #include "tools/preview.h"
+#include "ui/beep.h"
 #include "widgets.h"
 
 #include <QDesktopServices>

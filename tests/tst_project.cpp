@@ -1,11 +1,11 @@
 // Projects: the project file, the project commands and the manager window.
 #include "documentsfixture.h"
 #include "files.h"
-#include "platform/errors.h"
-#include "platform/tabset.h"
+#include "files/errors.h"
 #include "project/project.h"
 #include "project/projectfile.h"
 #include "project/tprojectdlg.h"
+#include "ui/tabset.h"
 #include "widgets.h"
 
 #include <QDir>

@@ -1,13 +1,13 @@
 // Recovery files: written while a document has unsaved changes, removed on
 // save, close and No; the offer at start-up of what a program that did not
 // exit cleanly left; two programs at once; bad recovery files.
-#include "app/recovery.h"
-#include "app/recoveryfile.h"
-#include "app/recoveryoffer.h"
 #include "files.h"
 #include "formfixture.h"
-#include "platform/helpviewer.h"
-#include "platform/notificationbar.h"
+#include "recovery/recovery.h"
+#include "recovery/recoveryfile.h"
+#include "recovery/recoveryoffer.h"
+#include "ui/helpviewer.h"
+#include "ui/notificationbar.h"
 
 #include <QDir>
 #include <QPushButton>

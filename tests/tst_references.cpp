@@ -6,7 +6,7 @@
 #include "builders/treferencedlg.h"
 #include "builders/tspinedit.h"
 #include "formfixture.h"
-#include "platform/beep.h"
+#include "ui/beep.h"
 #include "widgets.h"
 
 #include <QApplication>

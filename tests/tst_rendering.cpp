@@ -8,14 +8,14 @@
 // with that seed.
 
 #include "app/editorcomforts.h"
-#include "platform/htmlhighlighter.h"
-#include "platform/linenumberarea.h"
-#include "platform/memo.h"
+#include "editor/htmlhighlighter.h"
+#include "editor/linenumberarea.h"
+#include "editor/memo.h"
+#include "spelling/spelling.h"
+#include "spelling/spellingunderline.h"
 #include "tags/edits.h"
 #include "tags/textops.h"
 #include "tools/findreplace.h"
-#include "tools/spelling/spelling.h"
-#include "tools/spelling/spellingunderline.h"
 
 #include <QApplication>
 #include <QClipboard>

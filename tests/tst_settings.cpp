@@ -1,8 +1,8 @@
 // The settings file and the recent list.
 #include "app/settings.h"
 #include "files.h"
+#include "files/inifile.h"
 #include "formfixture.h"
-#include "platform/inifile.h"
 #include "tools/optionsdlg.h"
 #include "tools/ttemplatesdlg.h"
 #include "widgets.h"

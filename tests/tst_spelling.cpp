@@ -3,18 +3,18 @@
 // program), the choice of dictionary, the personal word list, the Spelling
 // window, the underline and what bad input does.
 
+#include "editor/memo.h"
 #include "files.h"
 #include "formfixture.h"
-#include "platform/helpviewer.h"
-#include "platform/memo.h"
+#include "spelling/misspellings.h"
+#include "spelling/personalwords.h"
+#include "spelling/spellchecker.h"
+#include "spelling/spelling.h"
+#include "spelling/spellingunderline.h"
+#include "spelling/spellingwindow.h"
+#include "spelling/textwords.h"
 #include "tools/optionsdlg.h"
-#include "tools/spelling/misspellings.h"
-#include "tools/spelling/personalwords.h"
-#include "tools/spelling/spellchecker.h"
-#include "tools/spelling/spelling.h"
-#include "tools/spelling/spellingunderline.h"
-#include "tools/spelling/spellingwindow.h"
-#include "tools/spelling/textwords.h"
+#include "ui/helpviewer.h"
 #include "widgets.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // The template chooser and the documents made from templates.
 #include "formfixture.h"
-#include "platform/helpviewer.h"
 #include "tools/ttemplatesdlg.h"
+#include "ui/helpviewer.h"
 #include "widgets.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "tools/browser.h"
 
-#include "platform/errors.h"
-#include "platform/launch.h"
-#include "platform/pagefile.h"
+#include "files/errors.h"
+#include "files/launch.h"
+#include "files/pagefile.h"
 #include "tools/desktopentry.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "tools/commands.h"
 
-#include "platform/dialogs.h"
 #include "tags/commands.h"
 #include "tools/findreplace.h"
 #include "tools/printing.h"
+#include "ui/dialogs.h"
 
 namespace orvex::tools {
 

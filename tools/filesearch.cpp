@@ -1,9 +1,10 @@
 #include "tools/filesearch.h"
 
-#include "platform/encodings.h"
-#include "platform/errors.h"
-#include "platform/pagecodec.h"
-#include "platform/pagefile.h"
+#include "files/errors.h"
+#include "files/pagefile.h"
+#include "files/wholefile.h"
+#include "pages/encodings.h"
+#include "pages/pagecodec.h"
 
 #include <QDateTime>
 #include <QFile>

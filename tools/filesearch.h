@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/filesave.h"
-#include "platform/pagecodec.h"
+#include "files/filesave.h"
+#include "pages/pagecodec.h"
 #include "tools/textsearch.h"
 
 #include <QByteArray>

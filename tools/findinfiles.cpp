@@ -1,9 +1,9 @@
 #include "tools/findinfiles.h"
 
-#include "platform/dialogs.h"
-#include "platform/memo.h"
+#include "editor/memo.h"
 #include "tools/findreplace.h"
 #include "tools/pagecheckpanel.h"
+#include "ui/dialogs.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>

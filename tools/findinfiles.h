@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pagesave.h"
+#include "pages/pagesave.h"
 #include "tools/filesearch.h"
 #include "tools/textsearch.h"
 
@@ -184,7 +184,7 @@ private:
     std::vector<filesearch::FileResult> m_results;
     std::vector<int> m_panelItems;          // each result's item in the panel; -1: none
     QHash<QString, int> m_panelItemsOnDisk; // the panel's items of the files replaced on disk
-    QThreadPool m_pool; // the thread that leads each run
+    QThreadPool m_pool;                     // the thread that leads each run
     QFutureWatcher<filesearch::FileResult> m_searchWatcher;
     QFutureWatcher<filesearch::FileReplaced> m_replaceWatcher;
     int m_replacedInDocuments = 0;

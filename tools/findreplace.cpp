@@ -1,9 +1,9 @@
 #include "tools/findreplace.h"
 
-#include "platform/memo.h"
-#include "platform/statuslabel.h"
-#include "platform/svgicon.h"
+#include "editor/memo.h"
 #include "tags/textops.h"
+#include "ui/statuslabel.h"
+#include "ui/svgicon.h"
 #include "ui_treplacedialog.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/statuslabel.h"
 #include "tags/edits.h"
 #include "tools/textsearch.h"
+#include "ui/statuslabel.h"
 
 #include <QDialog>
 
@@ -54,8 +54,7 @@ Report DoReplaceAllWith(TMemo *editor, const QString &findText, const QString &r
 // Every match of the pattern replaced, one after another without overlaps
 // (also for the exact choices), as one undo step: what Find in Files does
 // in an open document.
-Report replaceEveryMatch(TMemo &editor, const search::Pattern &pattern,
-                         const QString &replaceText);
+Report replaceEveryMatch(TMemo &editor, const search::Pattern &pattern, const QString &replaceText);
 
 // The editor's text with every break one LF: the text the choices search,
 // whose positions are the editor's Qt positions.
@@ -95,7 +94,7 @@ Q_SIGNALS:
 public:
     // The button that Enter presses.
     QToolButton *defaultButton() const { return m_defaultButton; }
-    Ui::TReplaceDialog *form() const { return ui; }
+    QString findText() const;
     QCheckBox *matchCaseBox() const { return m_matchCase; }
     QCheckBox *wholeWordsBox() const { return m_wholeWords; }
     QCheckBox *regularExpressionBox() const { return m_regularExpression; }
@@ -126,7 +125,6 @@ private:
     void showChoices();
     void showReport(const findreplace::Report &report, bool replacedAll, int from = 0);
     QString notFoundHint(int from) const;
-    QString findText() const;
     QString replaceText() const;
 
     Ui::TReplaceDialog *ui;

@@ -1,9 +1,9 @@
 #include "tools/optionsdlg.h"
 
-#include "platform/dialogs.h"
-#include "platform/editorappearance.h"
-#include "platform/helpviewer.h"
-#include "platform/svgicon.h"
+#include "editor/editorappearance.h"
+#include "ui/dialogs.h"
+#include "ui/helpviewer.h"
+#include "ui/svgicon.h"
 #include "ui_toptionsdlg.h"
 
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QStringList>
 
-#include "platform/pagesave.h"
+#include "pages/pagesave.h"
 
 namespace Ui {
 class TOptionsDlg;

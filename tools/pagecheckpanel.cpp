@@ -1,6 +1,6 @@
 #include "tools/pagecheckpanel.h"
 
-#include "platform/memo.h"
+#include "editor/memo.h"
 
 #include <QHeaderView>
 #include <QTextBlock>

@@ -1,7 +1,7 @@
 #include "tools/preview.h"
 
-#include "platform/errors.h"
-#include "platform/wholefile.h"
+#include "files/errors.h"
+#include "files/wholefile.h"
 #include "tools/browser.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "tools/printing.h"
 
-#include "platform/errors.h"
-#include "platform/memo.h"
+#include "editor/memo.h"
+#include "files/errors.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

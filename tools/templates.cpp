@@ -2,10 +2,10 @@
 
 #include "documents/docinfo.h"
 #include "documents/documents.h"
-#include "platform/dialogs.h"
-#include "platform/memo.h"
-#include "platform/pagecodec.h"
+#include "editor/memo.h"
+#include "pages/pagecodec.h"
 #include "tools/ttemplatesdlg.h"
+#include "ui/dialogs.h"
 
 namespace orvex::tools {
 

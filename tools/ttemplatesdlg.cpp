@@ -1,8 +1,8 @@
 #include "tools/ttemplatesdlg.h"
 
-#include "platform/dialogs.h"
-#include "platform/svgicon.h"
 #include "tools/templates.h"
+#include "ui/dialogs.h"
+#include "ui/svgicon.h"
 #include "ui_ttemplatesdlg.h"
 
 namespace orvex {

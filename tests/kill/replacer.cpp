@@ -3,7 +3,7 @@
 // file once, through the save's own write, with safety copies in the recovery
 // folder), and back again, until it is killed.
 //   kill_replacer folder word other-word
-#include "app/recovery.h"
+#include "recovery/recovery.h"
 #include "tools/filesearch.h"
 
 #include <QCoreApplication>

@@ -6,12 +6,12 @@
 #include "builders/commands.h"
 #include "builders/tinputdlg.h"
 #include "builders/treferencedlg.h"
-#include "platform/beep.h"
 #include "tags/commands.h"
 #include "tags/fixedtext.h"
 #include "tags/textops.h"
 #include "tools/commands.h"
 #include "tools/findreplace.h"
+#include "ui/beep.h"
 
 #include <QAction>
 #include <QTest>

@@ -2,15 +2,15 @@
 
 #include "pagelimit.h"
 
+#include "app/resources.h"
 #include "documents/docinfo.h"
 #include "documents/documenthost.h"
 #include "documents/documents.h"
-#include "app/resources.h"
-#include "platform/editorappearance.h"
-#include "platform/memo.h"
-#include "platform/tabset.h"
+#include "editor/editorappearance.h"
+#include "editor/memo.h"
 #include "scripteddialogs.h"
 #include "tags/catalogue.h"
+#include "ui/tabset.h"
 
 #include <QStackedWidget>
 

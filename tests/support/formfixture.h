@@ -2,10 +2,10 @@
 
 #include "pagelimit.h"
 
-#include "documents/docinfo.h"
 #include "app/resources.h"
 #include "app/tform1.h"
-#include "platform/memo.h"
+#include "documents/docinfo.h"
+#include "editor/memo.h"
 #include "scripteddialogs.h"
 
 #include <QFile>

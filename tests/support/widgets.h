@@ -1,7 +1,7 @@
 #pragma once
 
 #include "builders/tspinedit.h"
-#include "platform/tabset.h"
+#include "ui/tabset.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "spelling/spellchecker.h"
+#include "spelling/spellingoptions.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+
+namespace orvex {
+}
+
+namespace orvex::spelling {
+
+// The spelling of pages: the installed dictionaries, the loaded ones, the
+// personal word list, the words ignored for this run, and the options.
+class Spelling : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Settings = SpellingOptions;
+
+    explicit Spelling(const QStringList &dictionaryFolders = systemDictionaryFolders(),
+                      const QString &personalList = personalListPath(),
+                      const QString &locale = QString(), QObject *parent = nullptr);
+    ~Spelling() override;
+
+    static QString personalListPath();
+
+    const Settings &settings() const { return m_settings; }
+    void setSettings(const Settings &settings);
+
+    const QList<Dictionary> &dictionaries() const { return m_dictionaries; }
+    QStringList languages() const;
+
+    // The language that checks a page, from its first characters; empty
+    // when no dictionary fits. wanted() names what was looked for then.
+    QString languageFor(QStringView leadingText) const;
+    QString wantedLanguage(QStringView leadingText) const;
+
+    // The language's dictionary, loaded now if need be; null when it cannot
+    // be used, with the reason in problem().
+    Checker *checker(const QString &language);
+    // The same without waiting: null while the dictionary loads beside the
+    // editor, and checkerReady() follows.
+    Checker *checkerWhenReady(const QString &language);
+    // The languages whose dictionary has been asked for, loaded or loading:
+    // none before a page needs one.
+    QStringList requestedLanguages() const;
+    QString problem(const QString &language) const;
+
+    void ignoreAll(const QString &word);
+    // Into the personal list and every dictionary; false when the list could
+    // not be written (the word is still accepted for this run), with why in
+    // problem when the list could not be read.
+    bool addToDictionary(const QString &word, QString *problem = nullptr);
+
+Q_SIGNALS:
+    void settingsChanged();
+    void checkerReady();
+    // Words now count as correct (Ignore All, Add to Dictionary).
+    void wordsAccepted();
+
+private:
+    struct Loaded
+    {
+        std::shared_ptr<Checker> checker;
+        QString problem;
+    };
+    struct Entry
+    {
+        QFuture<Loaded> loading;
+        Loaded loaded;
+        bool done = false;
+    };
+    Entry *startLoading(const QString &language);
+    void finishLoading(Entry &entry);
+    void acceptEverywhere(const QString &word);
+
+    Settings m_settings;
+    QList<Dictionary> m_dictionaries;
+    QString m_personalList;
+    QString m_locale;
+    QStringList m_personalWords;
+    QSet<QString> m_ignored;
+    QHash<QString, std::shared_ptr<Entry>> m_entries;
+};
+
+} // namespace orvex::spelling
