@@ -7,7 +7,9 @@
 #include <QStringView>
 
 // Windows-1252, the code page of the page files and of old settings files.
-// Qt 6 has no codec for it, so the 32 bytes 128..159 come from our own table.
+// Qt 6 decodes it through ICU too (QStringDecoder("windows-1252") maps the
+// five undefined bytes as below); this table answers a byte or a character
+// without a codec, and the page code, the INI file and the fuzz targets use it.
 namespace orvex::cp1252 {
 
 // The character of a byte. The five bytes that Windows-1252 leaves undefined
