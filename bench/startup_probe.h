@@ -7,6 +7,8 @@
 // CPU used and the paints made in the idle time after. The process then ends
 // at once: its exit is no part of what the user waits for.
 
+#include "benchtools.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -39,18 +41,6 @@ inline double cpuMs()
     timespec used{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
     return double(used.tv_sec) * 1e3 + double(used.tv_nsec) / 1e6;
-}
-
-inline long peakKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return 0;
 }
 
 // Counts every paint of the program's widgets.
@@ -109,7 +99,7 @@ inline int reportWhenIdle(const Watch &watch)
             return;
         poll->stop();
         const double idleMs = givenUp ? -1 : double(lastBusy - launch) / 1e6;
-        const long peak = peakKb();
+        const long peak = benchtools::peakMemoryKb();
         const auto finish = [=](double idleCpu, int idlePaints) {
             std::printf("%.3f %.3f %.3f %ld %.3f %d\n", idleMs, shownMs, firstMarksMs, peak,
                         idleCpu, idlePaints);

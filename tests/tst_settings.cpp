@@ -250,16 +250,7 @@ void TestSettings::unwritableSettingsFolder()
 // written over it.
 void TestSettings::specialSettingsFiles_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("FIFO") << "fifo"
-                          << "it is not a regular file";
-    QTest::newRow("link to /dev/zero") << "zero"
-                                       << "it is not a regular file";
-    QTest::newRow("folder") << "folder"
-                            << "it is not a regular file";
-    QTest::newRow("larger than a settings file") << "sparse"
-                                                 << "Text greater than 16M";
+    addSpecialFileRows(QStringLiteral("Text greater than 16M"));
 }
 
 void TestSettings::specialSettingsFiles()

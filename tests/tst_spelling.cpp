@@ -372,16 +372,7 @@ void TestSpelling::addingKeepsTheListsOtherLines()
 // word counts as correct for the run all the same.
 void TestSpelling::specialPersonalLists_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("FIFO") << "fifo"
-                          << "it is not a regular file";
-    QTest::newRow("link to /dev/zero") << "zero"
-                                       << "it is not a regular file";
-    QTest::newRow("folder") << "folder"
-                            << "it is not a regular file";
-    QTest::newRow("larger than a list") << "sparse"
-                                        << "Text greater than 4M";
+    addSpecialFileRows(QStringLiteral("Text greater than 4M"));
 }
 
 void TestSpelling::specialPersonalLists()

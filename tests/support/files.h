@@ -39,3 +39,16 @@ inline bool makeSpecialFile(const QString &path, const QString &kind, qint64 siz
         return QFile(path).open(QIODevice::WriteOnly) && QFile::resize(path, size);
     return false;
 }
+
+// The rows of a reader's special-file test, with the reason it gives: no
+// regular file, or larger than it takes (`tooLarge`, for a sparse file).
+inline void addSpecialFileRows(const QString &tooLarge)
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    const QString notRegular = QStringLiteral("it is not a regular file");
+    QTest::newRow("FIFO") << QStringLiteral("fifo") << notRegular;
+    QTest::newRow("link to /dev/zero") << QStringLiteral("zero") << notRegular;
+    QTest::newRow("folder") << QStringLiteral("folder") << notRegular;
+    QTest::newRow("larger than it takes") << QStringLiteral("sparse") << tooLarge;
+}
