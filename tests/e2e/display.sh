@@ -52,3 +52,18 @@ wait_until() {
         sleep 0.05
     done
 }
+# Waits (at most 30 s) until the program (ORVEX_PID) has used no CPU for
+# 0.6 s: the page it opens once the about window has closed is shown then,
+# also on a slow machine or in the sanitizer build.
+wait_idle() {
+    last=""
+    still=0
+    i=0
+    while [ $still -lt 3 ]; do
+        i=$((i + 1)); [ $i -gt 150 ] && return 1
+        now=$(awk '{ print $14 + $15 }' "/proc/$ORVEX_PID/stat" 2>/dev/null) || return 1
+        if [ "$now" = "$last" ]; then still=$((still + 1)); else still=0; fi
+        last=$now
+        sleep 0.2
+    done
+}

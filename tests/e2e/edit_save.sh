@@ -26,6 +26,7 @@ ABOUT=$(wait_window "About Orvex")
 [ -n "$ABOUT" ] || fail "the about window did not appear"
 xdotool windowfocus --sync "$ABOUT" key Return
 wait_gone "About Orvex" || fail "the about window did not close"
+wait_idle || fail "the program did not fall idle"
 
 # The page is open once the window is back in front; select the word on line 3.
 xdotool windowfocus --sync "$MAIN"

@@ -26,6 +26,7 @@ start_orvex() {
     [ -n "$about" ] || fail "the about window did not appear"
     xdotool windowfocus --sync "$about" key Return
     wait_gone "About Orvex" || fail "the about window did not close"
+    wait_idle || fail "the program did not fall idle"
     xdotool windowfocus --sync "$MAIN"
 }
 
