@@ -275,6 +275,25 @@ void TestFindInFiles::countsFromTheBytesAgreeWithTheSearchedText_data()
         << QByteArray("caf\xe9 orvex \xe9orvex") << u"orvex"_s << exact << 2 << QString();
     QTest::newRow("UTF-8 letters")
         << QByteArray("caf\xc3\xa9 orvex\xc3\xa9orvex") << u"orvex"_s << exact << 2 << QString();
+    const QByteArray declared = "<meta charset=\"utf-8\">";
+    QTest::newRow("UTF-8, every length of sequence, CR LF")
+        << QByteArray("orvex \xc3\xa9\r\n\xe2\x82\xacorvex\xf0\x9f\x98\x80orvex\r\n") << u"orvex"_s
+        << exact << 3 << QString();
+    QTest::newRow("UTF-8 with a mark") << QByteArray("\xef\xbb\xbforvex caf\xc3\xa9 orvex")
+                                       << u"orvex"_s << exact << 2 << QString();
+    QTest::newRow("UTF-8 with two marks")
+        << QByteArray("\xef\xbb\xbf\xef\xbb\xbforvex caf\xc3\xa9 orvex") << u"orvex"_s << exact << 2
+        << QString();
+    QTest::newRow("UTF-8 declared, a lone continuation byte")
+        << declared + "orvex \xa9orvex" << u"orvex"_s << exact << 2 << QString();
+    QTest::newRow("UTF-8 declared, an overlong form")
+        << declared + "orvex \xc0\xaforvex" << u"orvex"_s << exact << 2 << QString();
+    QTest::newRow("UTF-8 declared, a surrogate")
+        << declared + "orvex \xed\xa0\x80orvex" << u"orvex"_s << exact << 2 << QString();
+    QTest::newRow("UTF-8 declared, a noncharacter")
+        << declared + "orvex \xef\xbf\xbeorvex" << u"orvex"_s << exact << 2 << QString();
+    QTest::newRow("UTF-8 declared, cut off at the end")
+        << declared + "orvex orvex\xe2\x82" << u"orvex"_s << exact << 2 << QString();
     QTest::newRow("UTF-16") << inCodec(u"orvex and orvex"_s, "UTF-16LE", true) << u"orvex"_s
                             << exact << 2 << QString();
     QTest::newRow("Shift_JIS declared, ASCII text")

@@ -142,6 +142,76 @@ bool isAscii(QByteArrayView bytes)
     return (any & 0x8080808080808080ULL) == 0;
 }
 
+// Whether the bytes are UTF-8 as the decoder takes it: no overlong form, no
+// surrogate, nothing past U+10FFFF, no sequence cut off, and no noncharacter
+// (which is left to the decoder itself).
+bool isStrictUtf8(QByteArrayView bytes)
+{
+    const auto *in = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    while (i < size) {
+        if (i + 8 <= size) {
+            quint64 word;
+            memcpy(&word, in + i, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const uchar lead = in[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        char32_t code = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+            code = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            code = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            code = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + more >= size)
+            return false;
+        for (int k = 1; k <= more; ++k) {
+            const uchar next = in[i + k];
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = code << 6 | (next & 0x3F);
+        }
+        const char32_t least = more == 1 ? 0x80 : more == 2 ? 0x800 : 0x10000;
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        if ((code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE)
+            return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+// Whether the ASCII characters of the decoded text are the ASCII bytes of
+// the file, one for one: an all-ASCII file in an ASCII-safe encoding, or a
+// file that is valid UTF-8 (where no byte of a longer sequence is ASCII).
+bool asciiBytesAreCharacters(QByteArrayView bytes, const pagecodec::Detection &detection)
+{
+    if (isAscii(bytes))
+        return true;
+    if (detection.encoding != encodings::Utf8)
+        return false;
+    const QByteArrayView body = bytes.sliced(detection.byteOrderMark ? 3 : 0);
+    // A second mark would be taken out by the decoder.
+    if (body.startsWith("\xEF\xBB\xBF"))
+        return false;
+    return isStrictUtf8(body);
+}
+
 // What the bytes alone tell of the matches, before any decoding.
 enum class RawVerdict {
     CannotMatch, // no match: the file is neither decoded nor searched further
@@ -151,14 +221,17 @@ enum class RawVerdict {
 
 // A file whose bytes lack the ASCII text every match holds cannot match
 // (most files of a folder). The matches of an exact pattern are counted in
-// the bytes when no hit is listed and the file is all ASCII without NUL: it
-// then decodes to the same characters in any ASCII-safe encoding (never a
-// binary file), and line ends, which the searched text makes LFs, are not
-// in the pattern.
+// the bytes when no hit is listed and the file, without NUL, is all ASCII or
+// valid UTF-8: it then decodes without a fault (never a binary file), each
+// ASCII byte the same character, and line ends, which the searched text
+// makes LFs, are not in the pattern.
 RawVerdict rawVerdict(QByteArrayView bytes, const search::Pattern &pattern, int maxHits, int &count)
 {
     const QByteArray literal = asciiLiteral(pattern);
-    if (literal.isEmpty() || !asciiSafe(pagecodec::detectEncoding(bytes).encoding))
+    if (literal.isEmpty())
+        return RawVerdict::Decode;
+    const pagecodec::Detection detection = pagecodec::detectEncoding(bytes);
+    if (!asciiSafe(detection.encoding))
         return RawVerdict::Decode;
     // A NUL byte makes a binary file, which is reported as such.
     if (memchr(bytes.data(), 0, size_t(bytes.size())))
@@ -166,7 +239,7 @@ RawVerdict rawVerdict(QByteArrayView bytes, const search::Pattern &pattern, int 
     const char *at = findBytes(bytes, literal);
     if (!at)
         return RawVerdict::CannotMatch;
-    if (maxHits > 0 || !pattern.options().isExact() || !isAscii(bytes))
+    if (maxHits > 0 || !pattern.options().isExact() || !asciiBytesAreCharacters(bytes, detection))
         return RawVerdict::Decode;
     // Without overlaps, as the search of the text finds them.
     count = 0;
