@@ -264,6 +264,11 @@ void TestFindInFiles::countsFromTheBytesAgreeWithTheSearchedText_data()
     const QByteArray ascii = "<p>orvex, Orvex\r\nand orvexorvex\rorvex\n&eacute;orvex";
     QTest::newRow("ASCII, all three line ends") << ascii << u"orvex"_s << exact << 5 << QString();
     QTest::newRow("no overlaps") << QByteArray("aaaaa") << u"aa"_s << exact << 2 << QString();
+    QTest::newRow("at both ends, a part cut off")
+        << QByteArray("quetzalcoatl quetzalcoatl quetzalcoatquetzalcoatl quetzalcoat")
+        << u"quetzalcoatl"_s << exact << 3 << QString();
+    QTest::newRow("longer than the file")
+        << QByteArray("quetzal") << u"quetzalcoatl"_s << exact << 0 << QString();
     QTest::newRow("none") << ascii << u"zyzzyva"_s << exact << 0 << QString();
     QTest::newRow("whole words") << ascii << u"orvex"_s << search::Options{true, true, false} << 3
                                  << QString();

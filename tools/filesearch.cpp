@@ -119,13 +119,57 @@ QByteArray asciiLiteral(const search::Pattern &pattern)
     return literal->toLatin1();
 }
 
-// glibc's memmem skips through the bytes far faster than a byte-by-byte
-// search.
-const char *findBytes(QByteArrayView bytes, QByteArrayView needle, qsizetype from = 0)
+// How seldom a byte stands in a page's text, roughly: the letters by their
+// frequency in prose, markup and blanks the most common.
+int rarity(uchar c)
 {
-    return static_cast<const char *>(memmem(bytes.data() + from, size_t(bytes.size() - from),
-                                            needle.data(), size_t(needle.size())));
+    static constexpr char byFrequency[] = " e<>/=\"taoinsrhldcumfpgwybvkxjqz";
+    const char lower = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    const char *at = static_cast<const char *>(memchr(byFrequency, lower, sizeof byFrequency - 1));
+    if (!at)
+        return c >= 0x80 ? 40 : 30; // digits, punctuation, bytes beyond ASCII
+    return int(at - byFrequency) + (lower != char(c) ? 10 : 0);
 }
+
+// Finds a text in bytes as glibc's memmem does, but skips with memchr to the
+// needle's rarest byte, which a page holds seldom: far fewer places to look
+// at than a search that restarts its tables at every match.
+class BytesFinder
+{
+public:
+    explicit BytesFinder(const QByteArray &needle) : m_needle(needle)
+    {
+        for (qsizetype i = 1; i < needle.size(); ++i) {
+            if (rarity(uchar(needle[i])) > rarity(uchar(needle[m_rareAt])))
+                m_rareAt = i;
+        }
+    }
+
+    // The first place at or after from, or nullptr.
+    const char *find(QByteArrayView bytes, qsizetype from = 0) const
+    {
+        const qsizetype length = m_needle.size();
+        if (length == 0 || bytes.size() - from < length)
+            return nullptr;
+        const char rare = m_needle[m_rareAt];
+        const char *at = bytes.data() + from + m_rareAt;
+        const char *end = bytes.data() + bytes.size() - length + m_rareAt + 1;
+        while (at < end) {
+            at = static_cast<const char *>(memchr(at, rare, size_t(end - at)));
+            if (!at)
+                return nullptr;
+            const char *start = at - m_rareAt;
+            if (memcmp(start, m_needle.constData(), size_t(length)) == 0)
+                return start;
+            ++at;
+        }
+        return nullptr;
+    }
+
+private:
+    QByteArray m_needle;
+    qsizetype m_rareAt = 0;
+};
 
 bool isAscii(QByteArrayView bytes)
 {
@@ -142,74 +186,14 @@ bool isAscii(QByteArrayView bytes)
     return (any & 0x8080808080808080ULL) == 0;
 }
 
-// Whether the bytes are UTF-8 as the decoder takes it: no overlong form, no
-// surrogate, nothing past U+10FFFF, no sequence cut off, and no noncharacter
-// (which is left to the decoder itself).
-bool isStrictUtf8(QByteArrayView bytes)
-{
-    const auto *in = reinterpret_cast<const uchar *>(bytes.data());
-    const qsizetype size = bytes.size();
-    qsizetype i = 0;
-    while (i < size) {
-        if (i + 8 <= size) {
-            quint64 word;
-            memcpy(&word, in + i, sizeof word);
-            if ((word & 0x8080808080808080ULL) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        const uchar lead = in[i];
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        int more = 0;
-        char32_t code = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            more = 1;
-            code = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            more = 2;
-            code = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            more = 3;
-            code = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (i + more >= size)
-            return false;
-        for (int k = 1; k <= more; ++k) {
-            const uchar next = in[i + k];
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = code << 6 | (next & 0x3F);
-        }
-        const char32_t least = more == 1 ? 0x80 : more == 2 ? 0x800 : 0x10000;
-        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        if ((code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE)
-            return false;
-        i += more + 1;
-    }
-    return true;
-}
-
 // Whether the ASCII characters of the decoded text are the ASCII bytes of
-// the file, one for one: an all-ASCII file in an ASCII-safe encoding, or a
-// file that is valid UTF-8 (where no byte of a longer sequence is ASCII).
-bool asciiBytesAreCharacters(QByteArrayView bytes, const pagecodec::Detection &detection)
+// the file, one for one: an all-ASCII file in an ASCII-safe encoding; a
+// Windows-1252 file (every byte one character, those beyond ASCII beyond
+// it); a UTF-8 file, where no byte of a longer sequence is ASCII, and whose
+// bytes, when they are not valid, are read as Windows-1252.
+bool asciiBytesAreCharacters(QByteArrayView bytes, const QString &encoding)
 {
-    if (isAscii(bytes))
-        return true;
-    if (detection.encoding != encodings::Utf8)
-        return false;
-    const QByteArrayView body = bytes.sliced(detection.byteOrderMark ? 3 : 0);
-    // A second mark would be taken out by the decoder.
-    if (body.startsWith("\xEF\xBB\xBF"))
-        return false;
-    return isStrictUtf8(body);
+    return encoding == encodings::Utf8 || encoding == encodings::Windows1252 || isAscii(bytes);
 }
 
 // What the bytes alone tell of the matches, before any decoding.
@@ -221,10 +205,10 @@ enum class RawVerdict {
 
 // A file whose bytes lack the ASCII text every match holds cannot match
 // (most files of a folder). The matches of an exact pattern are counted in
-// the bytes when no hit is listed and the file, without NUL, is all ASCII or
-// valid UTF-8: it then decodes without a fault (never a binary file), each
-// ASCII byte the same character, and line ends, which the searched text
-// makes LFs, are not in the pattern.
+// the bytes when no hit is listed and each ASCII byte of the file, which has
+// no NUL, is that character of its decoded text (which is then never a
+// binary file); line ends, which the searched text makes LFs, are not in the
+// pattern.
 RawVerdict rawVerdict(QByteArrayView bytes, const search::Pattern &pattern, int maxHits, int &count)
 {
     const QByteArray literal = asciiLiteral(pattern);
@@ -236,14 +220,16 @@ RawVerdict rawVerdict(QByteArrayView bytes, const search::Pattern &pattern, int 
     // A NUL byte makes a binary file, which is reported as such.
     if (memchr(bytes.data(), 0, size_t(bytes.size())))
         return RawVerdict::Decode;
-    const char *at = findBytes(bytes, literal);
+    const BytesFinder finder(literal);
+    const char *at = finder.find(bytes);
     if (!at)
         return RawVerdict::CannotMatch;
-    if (maxHits > 0 || !pattern.options().isExact() || !asciiBytesAreCharacters(bytes, detection))
+    if (maxHits > 0 || !pattern.options().isExact() ||
+        !asciiBytesAreCharacters(bytes, detection.encoding))
         return RawVerdict::Decode;
     // Without overlaps, as the search of the text finds them.
     count = 0;
-    for (; at; at = findBytes(bytes, literal, at - bytes.data() + literal.size()))
+    for (; at; at = finder.find(bytes, at - bytes.data() + literal.size()))
         ++count;
     return RawVerdict::Counted;
 }
