@@ -214,8 +214,11 @@ RawVerdict rawVerdict(QByteArrayView bytes, const search::Pattern &pattern, int 
     const QByteArray literal = asciiLiteral(pattern);
     if (literal.isEmpty())
         return RawVerdict::Decode;
-    const pagecodec::Detection detection = pagecodec::detectEncoding(bytes);
-    if (!asciiSafe(detection.encoding))
+    // Left undecided, the file reads as UTF-8 or Windows-1252: both read an
+    // ASCII byte as that character (see asciiBytesAreCharacters()).
+    const std::optional<pagecodec::Detection> decided = pagecodec::decidedEncoding(bytes);
+    const QString encoding = decided ? decided->encoding : encodings::Utf8;
+    if (!asciiSafe(encoding))
         return RawVerdict::Decode;
     // A NUL byte makes a binary file, which is reported as such.
     if (memchr(bytes.data(), 0, size_t(bytes.size())))
@@ -224,8 +227,7 @@ RawVerdict rawVerdict(QByteArrayView bytes, const search::Pattern &pattern, int 
     const char *at = finder.find(bytes);
     if (!at)
         return RawVerdict::CannotMatch;
-    if (maxHits > 0 || !pattern.options().isExact() ||
-        !asciiBytesAreCharacters(bytes, detection.encoding))
+    if (maxHits > 0 || !pattern.options().isExact() || !asciiBytesAreCharacters(bytes, encoding))
         return RawVerdict::Decode;
     // Without overlaps, as the search of the text finds them.
     count = 0;

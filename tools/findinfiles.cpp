@@ -201,6 +201,9 @@ FindInFilesPanel::FindInFilesPanel(FindInFilesHost host, QWidget *parent)
 void FindInFilesPanel::clear(const QString &root)
 {
     m_rows = 0;
+    qDeleteAll(m_heldRows);
+    m_heldRows.clear();
+    m_holding = false;
     m_list->clear();
     m_items.clear();
     m_itemRows.clear();
@@ -256,7 +259,8 @@ int FindInFilesPanel::addResult(const SearchedItem &item, const filesearch::File
         rows << row;
     }
     m_itemRows.push_back(
-        {m_list->topLevelItemCount() + (result.problem.isEmpty() ? 0 : 1), listed});
+        {m_list->topLevelItemCount() + int(m_heldRows.size()) + (result.problem.isEmpty() ? 0 : 1),
+         listed});
     if (result.count > listed) {
         auto *row = new QTreeWidgetItem(
             {name, QString(), QString(), tr("... and %1 more").arg(result.count - listed)});
@@ -265,10 +269,27 @@ int FindInFilesPanel::addResult(const SearchedItem &item, const filesearch::File
     }
     for (QTreeWidgetItem *row : rows)
         row->setToolTip(FileColumn, fullName);
-    m_list->addTopLevelItems(rows);
-    if (!m_list->currentItem() && !rows.isEmpty())
-        m_list->setCurrentItem(rows.first());
+    m_heldRows << rows;
+    if (!m_holding)
+        showHeldRows();
     return index;
+}
+
+void FindInFilesPanel::holdRows()
+{
+    m_holding = true;
+}
+
+void FindInFilesPanel::showHeldRows()
+{
+    m_holding = false;
+    if (m_heldRows.isEmpty())
+        return;
+    QTreeWidgetItem *first = m_heldRows.first();
+    m_list->addTopLevelItems(m_heldRows);
+    m_heldRows.clear();
+    if (!m_list->currentItem())
+        m_list->setCurrentItem(first);
 }
 
 namespace {
@@ -721,6 +742,7 @@ void FindInFilesDialog::searchFinished()
     int skipped = 0;
     m_results.clear();
     m_panelItems.clear();
+    m_panel.holdRows();
     for (int i = 0; i < future.resultCount(); ++i) {
         if (!future.isResultReadyAt(i))
             continue;
@@ -737,6 +759,7 @@ void FindInFilesDialog::searchFinished()
         skipped += result.problem.isEmpty() ? 0 : 1;
         m_results.push_back(std::move(result));
     }
+    m_panel.showHeldRows();
     QString summary =
         tr("%1 in %2").arg(counted(matches, "match", "matches"), counted(files, "file", "files"));
     if (skipped > 0)
