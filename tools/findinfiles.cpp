@@ -93,6 +93,74 @@ public:
     }
 };
 
+// A row of one match, which makes its texts only when the view asks for
+// them (most rows of a long list are never shown); what is set on it later,
+// as a replacement marks it, stands in place of what it makes.
+class MatchRow : public QTreeWidgetItem
+{
+public:
+    MatchRow(int item, const QString &name, const QString &fullName, const filesearch::Hit &hit)
+        : m_item(item), m_line(hit.line), m_column(hit.column), m_length(int(hit.length)),
+          m_markStart(hit.markStart), m_markLength(hit.markLength), m_name(name),
+          m_fullName(fullName), m_text(hit.lineText)
+    {
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        QVariant set = QTreeWidgetItem::data(column, role);
+        return set.isValid() ? set : made(column, role);
+    }
+
+private:
+    QVariant made(int column, int role) const
+    {
+        if (role == Qt::DisplayRole) {
+            switch (column) {
+            case FileColumn:
+                return m_name;
+            case LineColumn:
+                return QString::number(m_line);
+            case ColumnColumn:
+                return QString::number(m_column);
+            case TextColumn:
+                return m_text;
+            }
+            return {};
+        }
+        if (column == FileColumn) {
+            switch (role) {
+            case Qt::ToolTipRole:
+                return m_fullName;
+            case ItemRole:
+                return m_item;
+            case LineRole:
+                return m_line;
+            case ColumnRole:
+                return m_column;
+            case LengthRole:
+                return m_length;
+            }
+        } else if (column == TextColumn) {
+            if (role == MarkStartRole)
+                return m_markStart;
+            if (role == MarkLengthRole)
+                return m_markLength;
+        }
+        return {};
+    }
+
+    int m_item;
+    int m_line;
+    int m_column;
+    int m_length;
+    int m_markStart;
+    int m_markLength;
+    QString m_name;
+    QString m_fullName;
+    QString m_text;
+};
+
 // What a run searches, handed to the worker by value: texts and paths only.
 struct SearchJob
 {
@@ -240,6 +308,7 @@ int FindInFilesPanel::addResult(const SearchedItem &item, const filesearch::File
         auto *row = new QTreeWidgetItem(
             {name, QString(), QString(), tr("Skipped: %1").arg(result.problem)});
         row->setData(FileColumn, ItemRole, -1);
+        row->setToolTip(FileColumn, fullName);
         rows << row;
     }
     int listed = 0;
@@ -248,15 +317,7 @@ int FindInFilesPanel::addResult(const SearchedItem &item, const filesearch::File
             break;
         ++m_rows;
         ++listed;
-        auto *row = new QTreeWidgetItem(
-            {name, QString::number(hit.line), QString::number(hit.column), hit.lineText});
-        row->setData(FileColumn, ItemRole, index);
-        row->setData(FileColumn, LineRole, hit.line);
-        row->setData(FileColumn, ColumnRole, hit.column);
-        row->setData(FileColumn, LengthRole, int(hit.length));
-        row->setData(TextColumn, MarkStartRole, hit.markStart);
-        row->setData(TextColumn, MarkLengthRole, hit.markLength);
-        rows << row;
+        rows << new MatchRow(index, name, fullName, hit);
     }
     m_itemRows.push_back(
         {m_list->topLevelItemCount() + int(m_heldRows.size()) + (result.problem.isEmpty() ? 0 : 1),
@@ -265,10 +326,9 @@ int FindInFilesPanel::addResult(const SearchedItem &item, const filesearch::File
         auto *row = new QTreeWidgetItem(
             {name, QString(), QString(), tr("... and %1 more").arg(result.count - listed)});
         row->setData(FileColumn, ItemRole, -1);
+        row->setToolTip(FileColumn, fullName);
         rows << row;
     }
-    for (QTreeWidgetItem *row : rows)
-        row->setToolTip(FileColumn, fullName);
     m_heldRows << rows;
     if (!m_holding)
         showHeldRows();
