@@ -243,6 +243,10 @@ void TestFindInFiles::nameFilter_data()
     QTest::newRow("question mark") << u"page?.htm"_s << u"page1.htm"_s << true;
     QTest::newRow("commas and blanks") << u"*.css, *.js"_s << u"site.js"_s << true;
     QTest::newRow("a dot is a dot") << u"*.htm"_s << u"xhtm"_s << false;
+    QTest::newRow("an ending that is the whole name") << u"*.htm"_s << u".htm"_s << true;
+    QTest::newRow("endings and a pattern") << u"*.css;p*.htm"_s << u"page.htm"_s << true;
+    QTest::newRow("endings and a pattern, neither") << u"*.css;p*.htm"_s << u"index.htm"_s << false;
+    QTest::newRow("a star within an ending") << u"*a*.htm"_s << u"index.htm"_s << false;
 }
 
 void TestFindInFiles::nameFilter()

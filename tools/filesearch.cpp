@@ -401,16 +401,29 @@ void addFilesIn(const QByteArray &folder, const NameFilter &filter,
 NameFilter::NameFilter(const QString &filter)
 {
     static const QRegularExpression separators(QStringLiteral("[;,\\s]+"));
+    bool allEndings = true;
     for (const QString &part : filter.split(separators, Qt::SkipEmptyParts)) {
         m_patterns << QRegularExpression::fromWildcard(
             part, Qt::CaseSensitive, QRegularExpression::DefaultWildcardConversion);
+        const QStringView ending = QStringView(part).mid(1);
+        static const QRegularExpression wild(QStringLiteral("[*?\\[\\]\\\\]"));
+        if (part.startsWith(u'*') && !ending.isEmpty() && !wild.match(ending).hasMatch())
+            m_endings << ending.toString();
+        else
+            allEndings = false;
     }
+    if (!allEndings)
+        m_endings.clear();
 }
 
 bool NameFilter::matches(const QString &fileName) const
 {
     if (m_patterns.isEmpty())
         return true;
+    if (!m_endings.isEmpty()) {
+        return std::any_of(m_endings.cbegin(), m_endings.cend(),
+                           [&](const QString &ending) { return fileName.endsWith(ending); });
+    }
     return std::any_of(m_patterns.cbegin(), m_patterns.cend(),
                        [&](const QRegularExpression &re) { return re.match(fileName).hasMatch(); });
 }
