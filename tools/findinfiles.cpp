@@ -161,6 +161,49 @@ private:
     QString m_text;
 };
 
+// A row that tells of a file rather than a match ("... and 3 more"), made as
+// lazily as a match's row.
+class FileNoteRow : public QTreeWidgetItem
+{
+public:
+    FileNoteRow(const QString &name, const QString &fullName, const QString &note)
+        : m_name(name), m_fullName(fullName), m_note(note)
+    {
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        QVariant set = QTreeWidgetItem::data(column, role);
+        return set.isValid() ? set : made(column, role);
+    }
+
+private:
+    QVariant made(int column, int role) const
+    {
+        if (role == Qt::DisplayRole) {
+            switch (column) {
+            case FileColumn:
+                return m_name;
+            case LineColumn:
+            case ColumnColumn:
+                return QString();
+            case TextColumn:
+                return m_note;
+            }
+            return {};
+        }
+        if (column == FileColumn && role == Qt::ToolTipRole)
+            return m_fullName;
+        if (column == FileColumn && role == ItemRole)
+            return -1;
+        return {};
+    }
+
+    QString m_name;
+    QString m_fullName;
+    QString m_note;
+};
+
 // What a run searches, handed to the worker by value: texts and paths only.
 struct SearchJob
 {
@@ -323,11 +366,7 @@ int FindInFilesPanel::addResult(const SearchedItem &item, const filesearch::File
         {m_list->topLevelItemCount() + int(m_heldRows.size()) + (result.problem.isEmpty() ? 0 : 1),
          listed});
     if (result.count > listed) {
-        auto *row = new QTreeWidgetItem(
-            {name, QString(), QString(), tr("... and %1 more").arg(result.count - listed)});
-        row->setData(FileColumn, ItemRole, -1);
-        row->setToolTip(FileColumn, fullName);
-        rows << row;
+        rows << new FileNoteRow(name, fullName, tr("... and %1 more").arg(result.count - listed));
     }
     m_heldRows << rows;
     if (!m_holding)
