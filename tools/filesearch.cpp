@@ -11,9 +11,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <optional>
 #include <sys/stat.h>
 #include <vector>
@@ -442,18 +444,22 @@ QList<FileResult> oneNamePerFile(QStringList &files, const QString &folder,
 {
     QList<FileResult> refused;
     const QString root = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
-    std::vector<bool> links(size_t(files.size()));
+    // A char for each name, not a bit, as the names are looked at on all
+    // cores.
+    std::vector<char> links(size_t(files.size()));
     std::vector<FileIdentity> identities(size_t(files.size()));
     std::vector<bool> kept(size_t(files.size()), true);
-    for (qsizetype i = 0; i < files.size(); ++i) {
+    std::vector<qsizetype> indices(size_t(files.size()));
+    std::iota(indices.begin(), indices.end(), qsizetype(0));
+    QtConcurrent::blockingMap(indices, [&](qsizetype i) {
         bool link = false;
         identities[size_t(i)] = nameIdentity(files[i], link);
         links[size_t(i)] = link;
-    }
+    });
     QSet<FileIdentity> seen;
     for (const bool linksNow : {false, true}) {
         for (qsizetype i = 0; i < files.size(); ++i) {
-            if (links[size_t(i)] != linksNow)
+            if (bool(links[size_t(i)]) != linksNow)
                 continue;
             if (linksNow && !root.isEmpty() && filter) {
                 const QString why = linkRefused(files[i], root, *filter);
