@@ -54,6 +54,10 @@ struct Detection
 
 // The encoding the rules choose, before any decoding.
 Detection detectEncoding(QByteArrayView bytes);
+// The encoding a mark or a declaration of a known encoding decides; none
+// when they decide nothing, and the page reads as UTF-8 or Windows-1252,
+// whichever its bytes fit. Costs no look through the whole page.
+std::optional<Detection> decidedEncoding(QByteArrayView bytes);
 
 // The encoding reading takes for the bytes, and why, without decoding them
 // (InvalidBytes when the bytes do not fit the one detected).

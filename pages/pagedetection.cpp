@@ -428,6 +428,14 @@ Detection detectEncoding(QByteArrayView bytes)
     return rules.detection;
 }
 
+std::optional<Detection> decidedEncoding(QByteArrayView bytes)
+{
+    detail::LeadingRules rules = detail::applyLeadingRules(bytes);
+    if (!rules.decided)
+        return std::nullopt;
+    return rules.detection;
+}
+
 std::optional<Declaration> findDeclaration(QByteArrayView bytes)
 {
     return DeclarationScanner(bytes.first(std::min(bytes.size(), DeclarationWindow))).declaration();

@@ -243,6 +243,10 @@ void TestFindInFiles::nameFilter_data()
     QTest::newRow("question mark") << u"page?.htm"_s << u"page1.htm"_s << true;
     QTest::newRow("commas and blanks") << u"*.css, *.js"_s << u"site.js"_s << true;
     QTest::newRow("a dot is a dot") << u"*.htm"_s << u"xhtm"_s << false;
+    QTest::newRow("an ending that is the whole name") << u"*.htm"_s << u".htm"_s << true;
+    QTest::newRow("endings and a pattern") << u"*.css;p*.htm"_s << u"page.htm"_s << true;
+    QTest::newRow("endings and a pattern, neither") << u"*.css;p*.htm"_s << u"index.htm"_s << false;
+    QTest::newRow("a star within an ending") << u"*a*.htm"_s << u"index.htm"_s << false;
 }
 
 void TestFindInFiles::nameFilter()
@@ -264,6 +268,11 @@ void TestFindInFiles::countsFromTheBytesAgreeWithTheSearchedText_data()
     const QByteArray ascii = "<p>orvex, Orvex\r\nand orvexorvex\rorvex\n&eacute;orvex";
     QTest::newRow("ASCII, all three line ends") << ascii << u"orvex"_s << exact << 5 << QString();
     QTest::newRow("no overlaps") << QByteArray("aaaaa") << u"aa"_s << exact << 2 << QString();
+    QTest::newRow("at both ends, a part cut off")
+        << QByteArray("quetzalcoatl quetzalcoatl quetzalcoatquetzalcoatl quetzalcoat")
+        << u"quetzalcoatl"_s << exact << 3 << QString();
+    QTest::newRow("longer than the file")
+        << QByteArray("quetzal") << u"quetzalcoatl"_s << exact << 0 << QString();
     QTest::newRow("none") << ascii << u"zyzzyva"_s << exact << 0 << QString();
     QTest::newRow("whole words") << ascii << u"orvex"_s << search::Options{true, true, false} << 3
                                  << QString();
@@ -275,6 +284,25 @@ void TestFindInFiles::countsFromTheBytesAgreeWithTheSearchedText_data()
         << QByteArray("caf\xe9 orvex \xe9orvex") << u"orvex"_s << exact << 2 << QString();
     QTest::newRow("UTF-8 letters")
         << QByteArray("caf\xc3\xa9 orvex\xc3\xa9orvex") << u"orvex"_s << exact << 2 << QString();
+    const QByteArray declared = "<meta charset=\"utf-8\">";
+    QTest::newRow("UTF-8, every length of sequence, CR LF")
+        << QByteArray("orvex \xc3\xa9\r\n\xe2\x82\xacorvex\xf0\x9f\x98\x80orvex\r\n") << u"orvex"_s
+        << exact << 3 << QString();
+    QTest::newRow("UTF-8 with a mark") << QByteArray("\xef\xbb\xbforvex caf\xc3\xa9 orvex")
+                                       << u"orvex"_s << exact << 2 << QString();
+    QTest::newRow("UTF-8 with two marks")
+        << QByteArray("\xef\xbb\xbf\xef\xbb\xbforvex caf\xc3\xa9 orvex") << u"orvex"_s << exact << 2
+        << QString();
+    QTest::newRow("UTF-8 declared, a lone continuation byte")
+        << declared + "orvex \xa9orvex" << u"orvex"_s << exact << 2 << QString();
+    QTest::newRow("UTF-8 declared, an overlong form")
+        << declared + "orvex \xc0\xaforvex" << u"orvex"_s << exact << 2 << QString();
+    QTest::newRow("UTF-8 declared, a surrogate")
+        << declared + "orvex \xed\xa0\x80orvex" << u"orvex"_s << exact << 2 << QString();
+    QTest::newRow("UTF-8 declared, a noncharacter")
+        << declared + "orvex \xef\xbf\xbeorvex" << u"orvex"_s << exact << 2 << QString();
+    QTest::newRow("UTF-8 declared, cut off at the end")
+        << declared + "orvex orvex\xe2\x82" << u"orvex"_s << exact << 2 << QString();
     QTest::newRow("UTF-16") << inCodec(u"orvex and orvex"_s, "UTF-16LE", true) << u"orvex"_s
                             << exact << 2 << QString();
     QTest::newRow("Shift_JIS declared, ASCII text")

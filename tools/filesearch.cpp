@@ -11,9 +11,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <optional>
 #include <sys/stat.h>
 #include <vector>
@@ -119,13 +121,57 @@ QByteArray asciiLiteral(const search::Pattern &pattern)
     return literal->toLatin1();
 }
 
-// glibc's memmem skips through the bytes far faster than a byte-by-byte
-// search.
-const char *findBytes(QByteArrayView bytes, QByteArrayView needle, qsizetype from = 0)
+// How seldom a byte stands in a page's text, roughly: the letters by their
+// frequency in prose, markup and blanks the most common.
+int rarity(uchar c)
 {
-    return static_cast<const char *>(memmem(bytes.data() + from, size_t(bytes.size() - from),
-                                            needle.data(), size_t(needle.size())));
+    static constexpr char byFrequency[] = " e<>/=\"taoinsrhldcumfpgwybvkxjqz";
+    const char lower = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    const char *at = static_cast<const char *>(memchr(byFrequency, lower, sizeof byFrequency - 1));
+    if (!at)
+        return c >= 0x80 ? 40 : 30; // digits, punctuation, bytes beyond ASCII
+    return int(at - byFrequency) + (lower != char(c) ? 10 : 0);
 }
+
+// Finds a text in bytes as glibc's memmem does, but skips with memchr to the
+// needle's rarest byte, which a page holds seldom: far fewer places to look
+// at than a search that restarts its tables at every match.
+class BytesFinder
+{
+public:
+    explicit BytesFinder(const QByteArray &needle) : m_needle(needle)
+    {
+        for (qsizetype i = 1; i < needle.size(); ++i) {
+            if (rarity(uchar(needle[i])) > rarity(uchar(needle[m_rareAt])))
+                m_rareAt = i;
+        }
+    }
+
+    // The first place at or after from, or nullptr.
+    const char *find(QByteArrayView bytes, qsizetype from = 0) const
+    {
+        const qsizetype length = m_needle.size();
+        if (length == 0 || bytes.size() - from < length)
+            return nullptr;
+        const char rare = m_needle[m_rareAt];
+        const char *at = bytes.data() + from + m_rareAt;
+        const char *end = bytes.data() + bytes.size() - length + m_rareAt + 1;
+        while (at < end) {
+            at = static_cast<const char *>(memchr(at, rare, size_t(end - at)));
+            if (!at)
+                return nullptr;
+            const char *start = at - m_rareAt;
+            if (memcmp(start, m_needle.constData(), size_t(length)) == 0)
+                return start;
+            ++at;
+        }
+        return nullptr;
+    }
+
+private:
+    QByteArray m_needle;
+    qsizetype m_rareAt = 0;
+};
 
 bool isAscii(QByteArrayView bytes)
 {
@@ -142,6 +188,16 @@ bool isAscii(QByteArrayView bytes)
     return (any & 0x8080808080808080ULL) == 0;
 }
 
+// Whether the ASCII characters of the decoded text are the ASCII bytes of
+// the file, one for one: an all-ASCII file in an ASCII-safe encoding; a
+// Windows-1252 file (every byte one character, those beyond ASCII beyond
+// it); a UTF-8 file, where no byte of a longer sequence is ASCII, and whose
+// bytes, when they are not valid, are read as Windows-1252.
+bool asciiBytesAreCharacters(QByteArrayView bytes, const QString &encoding)
+{
+    return encoding == encodings::Utf8 || encoding == encodings::Windows1252 || isAscii(bytes);
+}
+
 // What the bytes alone tell of the matches, before any decoding.
 enum class RawVerdict {
     CannotMatch, // no match: the file is neither decoded nor searched further
@@ -151,26 +207,33 @@ enum class RawVerdict {
 
 // A file whose bytes lack the ASCII text every match holds cannot match
 // (most files of a folder). The matches of an exact pattern are counted in
-// the bytes when no hit is listed and the file is all ASCII without NUL: it
-// then decodes to the same characters in any ASCII-safe encoding (never a
-// binary file), and line ends, which the searched text makes LFs, are not
-// in the pattern.
+// the bytes when no hit is listed and each ASCII byte of the file, which has
+// no NUL, is that character of its decoded text (which is then never a
+// binary file); line ends, which the searched text makes LFs, are not in the
+// pattern.
 RawVerdict rawVerdict(QByteArrayView bytes, const search::Pattern &pattern, int maxHits, int &count)
 {
     const QByteArray literal = asciiLiteral(pattern);
-    if (literal.isEmpty() || !asciiSafe(pagecodec::detectEncoding(bytes).encoding))
+    if (literal.isEmpty())
+        return RawVerdict::Decode;
+    // Left undecided, the file reads as UTF-8 or Windows-1252: both read an
+    // ASCII byte as that character (see asciiBytesAreCharacters()).
+    const std::optional<pagecodec::Detection> decided = pagecodec::decidedEncoding(bytes);
+    const QString encoding = decided ? decided->encoding : encodings::Utf8;
+    if (!asciiSafe(encoding))
         return RawVerdict::Decode;
     // A NUL byte makes a binary file, which is reported as such.
     if (memchr(bytes.data(), 0, size_t(bytes.size())))
         return RawVerdict::Decode;
-    const char *at = findBytes(bytes, literal);
+    const BytesFinder finder(literal);
+    const char *at = finder.find(bytes);
     if (!at)
         return RawVerdict::CannotMatch;
-    if (maxHits > 0 || !pattern.options().isExact() || !isAscii(bytes))
+    if (maxHits > 0 || !pattern.options().isExact() || !asciiBytesAreCharacters(bytes, encoding))
         return RawVerdict::Decode;
     // Without overlaps, as the search of the text finds them.
     count = 0;
-    for (; at; at = findBytes(bytes, literal, at - bytes.data() + literal.size()))
+    for (; at; at = finder.find(bytes, at - bytes.data() + literal.size()))
         ++count;
     return RawVerdict::Counted;
 }
@@ -340,16 +403,29 @@ void addFilesIn(const QByteArray &folder, const NameFilter &filter,
 NameFilter::NameFilter(const QString &filter)
 {
     static const QRegularExpression separators(QStringLiteral("[;,\\s]+"));
+    bool allEndings = true;
     for (const QString &part : filter.split(separators, Qt::SkipEmptyParts)) {
         m_patterns << QRegularExpression::fromWildcard(
             part, Qt::CaseSensitive, QRegularExpression::DefaultWildcardConversion);
+        const QStringView ending = QStringView(part).mid(1);
+        static const QRegularExpression wild(QStringLiteral("[*?\\[\\]\\\\]"));
+        if (part.startsWith(u'*') && !ending.isEmpty() && !wild.match(ending).hasMatch())
+            m_endings << ending.toString();
+        else
+            allEndings = false;
     }
+    if (!allEndings)
+        m_endings.clear();
 }
 
 bool NameFilter::matches(const QString &fileName) const
 {
     if (m_patterns.isEmpty())
         return true;
+    if (!m_endings.isEmpty()) {
+        return std::any_of(m_endings.cbegin(), m_endings.cend(),
+                           [&](const QString &ending) { return fileName.endsWith(ending); });
+    }
     return std::any_of(m_patterns.cbegin(), m_patterns.cend(),
                        [&](const QRegularExpression &re) { return re.match(fileName).hasMatch(); });
 }
@@ -368,18 +444,22 @@ QList<FileResult> oneNamePerFile(QStringList &files, const QString &folder,
 {
     QList<FileResult> refused;
     const QString root = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
-    std::vector<bool> links(size_t(files.size()));
+    // A char for each name, not a bit, as the names are looked at on all
+    // cores.
+    std::vector<char> links(size_t(files.size()));
     std::vector<FileIdentity> identities(size_t(files.size()));
     std::vector<bool> kept(size_t(files.size()), true);
-    for (qsizetype i = 0; i < files.size(); ++i) {
+    std::vector<qsizetype> indices(size_t(files.size()));
+    std::iota(indices.begin(), indices.end(), qsizetype(0));
+    QtConcurrent::blockingMap(indices, [&](qsizetype i) {
         bool link = false;
         identities[size_t(i)] = nameIdentity(files[i], link);
         links[size_t(i)] = link;
-    }
+    });
     QSet<FileIdentity> seen;
     for (const bool linksNow : {false, true}) {
         for (qsizetype i = 0; i < files.size(); ++i) {
-            if (links[size_t(i)] != linksNow)
+            if (bool(links[size_t(i)]) != linksNow)
                 continue;
             if (linksNow && !root.isEmpty() && filter) {
                 const QString why = linkRefused(files[i], root, *filter);

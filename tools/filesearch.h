@@ -33,6 +33,9 @@ public:
 
 private:
     QList<QRegularExpression> m_patterns;
+    // The endings of the patterns that are "*" and a plain text ("*.html"),
+    // tested without a regular expression; empty when a pattern is not.
+    QStringList m_endings;
 };
 
 inline const QString DefaultFilter = QStringLiteral("*.htm;*.html;*.xhtml");

@@ -93,6 +93,117 @@ public:
     }
 };
 
+// A row of one match, which makes its texts only when the view asks for
+// them (most rows of a long list are never shown); what is set on it later,
+// as a replacement marks it, stands in place of what it makes.
+class MatchRow : public QTreeWidgetItem
+{
+public:
+    MatchRow(int item, const QString &name, const QString &fullName, const filesearch::Hit &hit)
+        : m_item(item), m_line(hit.line), m_column(hit.column), m_length(int(hit.length)),
+          m_markStart(hit.markStart), m_markLength(hit.markLength), m_name(name),
+          m_fullName(fullName), m_text(hit.lineText)
+    {
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        QVariant set = QTreeWidgetItem::data(column, role);
+        return set.isValid() ? set : made(column, role);
+    }
+
+private:
+    QVariant made(int column, int role) const
+    {
+        if (role == Qt::DisplayRole) {
+            switch (column) {
+            case FileColumn:
+                return m_name;
+            case LineColumn:
+                return QString::number(m_line);
+            case ColumnColumn:
+                return QString::number(m_column);
+            case TextColumn:
+                return m_text;
+            }
+            return {};
+        }
+        if (column == FileColumn) {
+            switch (role) {
+            case Qt::ToolTipRole:
+                return m_fullName;
+            case ItemRole:
+                return m_item;
+            case LineRole:
+                return m_line;
+            case ColumnRole:
+                return m_column;
+            case LengthRole:
+                return m_length;
+            }
+        } else if (column == TextColumn) {
+            if (role == MarkStartRole)
+                return m_markStart;
+            if (role == MarkLengthRole)
+                return m_markLength;
+        }
+        return {};
+    }
+
+    int m_item;
+    int m_line;
+    int m_column;
+    int m_length;
+    int m_markStart;
+    int m_markLength;
+    QString m_name;
+    QString m_fullName;
+    QString m_text;
+};
+
+// A row that tells of a file rather than a match ("... and 3 more"), made as
+// lazily as a match's row.
+class FileNoteRow : public QTreeWidgetItem
+{
+public:
+    FileNoteRow(const QString &name, const QString &fullName, const QString &note)
+        : m_name(name), m_fullName(fullName), m_note(note)
+    {
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        QVariant set = QTreeWidgetItem::data(column, role);
+        return set.isValid() ? set : made(column, role);
+    }
+
+private:
+    QVariant made(int column, int role) const
+    {
+        if (role == Qt::DisplayRole) {
+            switch (column) {
+            case FileColumn:
+                return m_name;
+            case LineColumn:
+            case ColumnColumn:
+                return QString();
+            case TextColumn:
+                return m_note;
+            }
+            return {};
+        }
+        if (column == FileColumn && role == Qt::ToolTipRole)
+            return m_fullName;
+        if (column == FileColumn && role == ItemRole)
+            return -1;
+        return {};
+    }
+
+    QString m_name;
+    QString m_fullName;
+    QString m_note;
+};
+
 // What a run searches, handed to the worker by value: texts and paths only.
 struct SearchJob
 {
@@ -201,6 +312,9 @@ FindInFilesPanel::FindInFilesPanel(FindInFilesHost host, QWidget *parent)
 void FindInFilesPanel::clear(const QString &root)
 {
     m_rows = 0;
+    qDeleteAll(m_heldRows);
+    m_heldRows.clear();
+    m_holding = false;
     m_list->clear();
     m_items.clear();
     m_itemRows.clear();
@@ -237,6 +351,7 @@ int FindInFilesPanel::addResult(const SearchedItem &item, const filesearch::File
         auto *row = new QTreeWidgetItem(
             {name, QString(), QString(), tr("Skipped: %1").arg(result.problem)});
         row->setData(FileColumn, ItemRole, -1);
+        row->setToolTip(FileColumn, fullName);
         rows << row;
     }
     int listed = 0;
@@ -245,30 +360,35 @@ int FindInFilesPanel::addResult(const SearchedItem &item, const filesearch::File
             break;
         ++m_rows;
         ++listed;
-        auto *row = new QTreeWidgetItem(
-            {name, QString::number(hit.line), QString::number(hit.column), hit.lineText});
-        row->setData(FileColumn, ItemRole, index);
-        row->setData(FileColumn, LineRole, hit.line);
-        row->setData(FileColumn, ColumnRole, hit.column);
-        row->setData(FileColumn, LengthRole, int(hit.length));
-        row->setData(TextColumn, MarkStartRole, hit.markStart);
-        row->setData(TextColumn, MarkLengthRole, hit.markLength);
-        rows << row;
+        rows << new MatchRow(index, name, fullName, hit);
     }
     m_itemRows.push_back(
-        {m_list->topLevelItemCount() + (result.problem.isEmpty() ? 0 : 1), listed});
+        {m_list->topLevelItemCount() + int(m_heldRows.size()) + (result.problem.isEmpty() ? 0 : 1),
+         listed});
     if (result.count > listed) {
-        auto *row = new QTreeWidgetItem(
-            {name, QString(), QString(), tr("... and %1 more").arg(result.count - listed)});
-        row->setData(FileColumn, ItemRole, -1);
-        rows << row;
+        rows << new FileNoteRow(name, fullName, tr("... and %1 more").arg(result.count - listed));
     }
-    for (QTreeWidgetItem *row : rows)
-        row->setToolTip(FileColumn, fullName);
-    m_list->addTopLevelItems(rows);
-    if (!m_list->currentItem() && !rows.isEmpty())
-        m_list->setCurrentItem(rows.first());
+    m_heldRows << rows;
+    if (!m_holding)
+        showHeldRows();
     return index;
+}
+
+void FindInFilesPanel::holdRows()
+{
+    m_holding = true;
+}
+
+void FindInFilesPanel::showHeldRows()
+{
+    m_holding = false;
+    if (m_heldRows.isEmpty())
+        return;
+    QTreeWidgetItem *first = m_heldRows.first();
+    m_list->addTopLevelItems(m_heldRows);
+    m_heldRows.clear();
+    if (!m_list->currentItem())
+        m_list->setCurrentItem(first);
 }
 
 namespace {
@@ -721,6 +841,7 @@ void FindInFilesDialog::searchFinished()
     int skipped = 0;
     m_results.clear();
     m_panelItems.clear();
+    m_panel.holdRows();
     for (int i = 0; i < future.resultCount(); ++i) {
         if (!future.isResultReadyAt(i))
             continue;
@@ -737,6 +858,7 @@ void FindInFilesDialog::searchFinished()
         skipped += result.problem.isEmpty() ? 0 : 1;
         m_results.push_back(std::move(result));
     }
+    m_panel.showHeldRows();
     QString summary =
         tr("%1 in %2").arg(counted(matches, "match", "matches"), counted(files, "file", "files"));
     if (skipped > 0)

@@ -83,6 +83,10 @@ public:
     void clear(const QString &root = QString());
     // The rows of one item; returns the item's index in the panel.
     int addResult(const SearchedItem &item, const filesearch::FileResult &result);
+    // The rows of the results added between the two calls go into the list
+    // at once, which costs far less than a file at a time.
+    void holdRows();
+    void showHeldRows();
     // After Replace in Files changed the item: its rows are marked replaced
     // and show where the replacements now stand, so that a row selects the
     // replacement and not the length of the text it replaced.
@@ -103,6 +107,8 @@ private:
     // The rows of each item of matches: the first one and how many.
     std::vector<std::pair<int, int>> m_itemRows;
     int m_rows = 0; // rows of matches listed
+    bool m_holding = false;
+    QList<QTreeWidgetItem *> m_heldRows;
 };
 
 // The Find in Files window: the find text, the three choices, an optional
