@@ -1,13 +1,13 @@
 #include "files/inifile.h"
 
 #include "files/errors.h"
+#include "files/filesave.h"
 #include "files/pagefile.h"
 #include "pages/cp1252.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -397,15 +397,13 @@ bool IniFile::save(const QString &path, QString *error) const
     if (!QDir().mkpath(folder)) {
         return fail(QStringLiteral("Cannot create folder %1").arg(folder));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return fail(file.errorString());
-    }
-    const QByteArray bytes = serialize();
-    // commit() does not notice a failed write of the buffered bytes: it would
-    // put a truncated file in place of the old one. flush() does.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        return fail(file.errorString());
+    // Written as a page is saved, keeping the file's owner, mode, links and
+    // attributes (a settings file kept in a folder of one's own and linked
+    // from here stays a link). A file that must be overwritten in place is,
+    // with no safety copy: the program writes it again at every change.
+    const FileSave save = saveFile(path, serialize(), nullptr, WithoutCopy::Overwrite);
+    if (!save.ok()) {
+        return fail(save.message(path));
     }
     return true;
 }

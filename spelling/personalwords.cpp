@@ -1,8 +1,8 @@
 #include "spelling/personalwords.h"
 
 #include "files/errors.h"
+#include "files/filesave.h"
 #include "files/pagefile.h"
-#include "files/wholefile.h"
 #include "spelling/spellchecker.h"
 
 #include <QDir>
@@ -100,7 +100,9 @@ bool addPersonalWord(const QString &path, const QString &word, QString *problem)
     bytes += word.toUtf8() + '\n';
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    return writeWholeFile(path, bytes) == WholeFileWrite::Written;
+    // As a page is saved: the list keeps its owner, mode, links and
+    // attributes.
+    return saveFile(path, bytes, nullptr, WithoutCopy::Overwrite).ok();
 }
 
 } // namespace orvex::spelling

@@ -2,6 +2,7 @@
 
 #include "timebounds.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -10,6 +11,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace orvex;
 using namespace Qt::StringLiterals;
@@ -79,6 +82,7 @@ private Q_SLOTS:
     void loadsAndSaves();
     void reportsFailures();
     void keepsOldFileWhenSaveFails();
+    void keepsTheFileAsSaveDoes();
     void largeFilesLoadFast();
     void pythonReadsWhatIsWritten();
 
@@ -332,6 +336,34 @@ void TestIniFile::keepsOldFileWhenSaveFails()
     IniFile reloaded;
     QVERIFY(reloaded.load(path));
     QCOMPARE(reloaded.readString(u"S", u"k"), u"v"_s);
+}
+
+// A settings file kept elsewhere and linked from the settings folder, with a
+// second hard link and a private mode: the settings are written into that
+// file, which keeps its links and its mode.
+void TestIniFile::keepsTheFileAsSaveDoes()
+{
+    const QString kept = m_dir.filePath(u"dotfiles/orvex16.ini"_s);
+    const QString second = m_dir.filePath(u"dotfiles/second.ini"_s);
+    const QString linked = m_dir.filePath(u"config/orvex16.ini"_s);
+    QVERIFY(QDir().mkpath(m_dir.filePath(u"dotfiles"_s)));
+    QVERIFY(QDir().mkpath(m_dir.filePath(u"config"_s)));
+    IniFile ini;
+    ini.writeString(u"S", u"k", u"v");
+    QVERIFY(ini.save(kept));
+    QVERIFY(QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(::link(QFile::encodeName(kept).constData(), QFile::encodeName(second).constData()), 0);
+    QVERIFY(QFile::link(kept, linked));
+
+    ini.writeString(u"S", u"k", u"changed");
+    QString error;
+    QVERIFY2(ini.save(linked, &error), qPrintable(error));
+    QCOMPARE(QFileInfo(linked).symLinkTarget(), kept);
+    IniFile reloaded;
+    QVERIFY(reloaded.load(second));
+    QCOMPARE(reloaded.readString(u"S", u"k"), u"changed"_s);
+    QCOMPARE(QFile::permissions(kept) & 0x7077,
+             QFile::ReadOwner | QFile::WriteOwner); // owner, group, others
 }
 
 void TestIniFile::largeFilesLoadFast()

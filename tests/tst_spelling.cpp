@@ -29,7 +29,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <QTextBlock>
+#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -161,6 +163,7 @@ private Q_SLOTS:
     void addingKeepsTheListsOtherLines();
     void specialPersonalLists_data();
     void specialPersonalLists();
+    void personalListKeepsItsLinks();
     void windowSteps();
     void changeAllIsOneUndoStep();
     void missingDictionary();
@@ -373,6 +376,19 @@ void TestSpelling::addingKeepsTheListsOtherLines()
 void TestSpelling::specialPersonalLists_data()
 {
     addSpecialFileRows(QStringLiteral("Text greater than 4M"));
+}
+
+// Add to Dictionary writes into the list a second hard link also names.
+void TestSpelling::personalListKeepsItsLinks()
+{
+    QTemporaryDir data;
+    const QString path = data.filePath(u"words.txt"_s);
+    const QString second = data.filePath(u"second.txt"_s);
+    writeFileBytes(path, "Orvex\n");
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()), 0);
+    Spelling spelling(systemDictionaryFolders(), path, u"en_US"_s);
+    QVERIFY(spelling.addToDictionary(u"Thiss"_s));
+    QCOMPARE(readFileBytes(second), QByteArray("Orvex\nThiss\n"));
 }
 
 void TestSpelling::specialPersonalLists()
