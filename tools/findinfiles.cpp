@@ -93,10 +93,24 @@ public:
     }
 };
 
-// A row of one match, which makes its texts only when the view asks for
-// them (most rows of a long list are never shown); what is set on it later,
-// as a replacement marks it, stands in place of what it makes.
-class MatchRow : public QTreeWidgetItem
+// A row that makes its texts only when the view asks for them (most rows of
+// a long list are never shown); what is set on it later, as a replacement
+// marks it, stands in place of what it makes.
+class LazyRow : public QTreeWidgetItem
+{
+public:
+    QVariant data(int column, int role) const override
+    {
+        QVariant set = QTreeWidgetItem::data(column, role);
+        return set.isValid() ? set : made(column, role);
+    }
+
+private:
+    virtual QVariant made(int column, int role) const = 0;
+};
+
+// A row of one match.
+class MatchRow : public LazyRow
 {
 public:
     MatchRow(int item, const QString &name, const QString &fullName, const filesearch::Hit &hit)
@@ -106,14 +120,8 @@ public:
     {
     }
 
-    QVariant data(int column, int role) const override
-    {
-        QVariant set = QTreeWidgetItem::data(column, role);
-        return set.isValid() ? set : made(column, role);
-    }
-
 private:
-    QVariant made(int column, int role) const
+    QVariant made(int column, int role) const override
     {
         if (role == Qt::DisplayRole) {
             switch (column) {
@@ -163,7 +171,7 @@ private:
 
 // A row that tells of a file rather than a match ("... and 3 more"), made as
 // lazily as a match's row.
-class FileNoteRow : public QTreeWidgetItem
+class FileNoteRow : public LazyRow
 {
 public:
     FileNoteRow(const QString &name, const QString &fullName, const QString &note)
@@ -171,14 +179,8 @@ public:
     {
     }
 
-    QVariant data(int column, int role) const override
-    {
-        QVariant set = QTreeWidgetItem::data(column, role);
-        return set.isValid() ? set : made(column, role);
-    }
-
 private:
-    QVariant made(int column, int role) const
+    QVariant made(int column, int role) const override
     {
         if (role == Qt::DisplayRole) {
             switch (column) {
