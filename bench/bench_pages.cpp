@@ -11,6 +11,7 @@
 #include "app/resources.h"
 #include "app/tform1.h"
 #include "benchtools.h"
+#include "documents/commands.h"
 #include "documents/docinfo.h"
 #include "editor/htmlhighlighter.h"
 #include "editor/memo.h"
@@ -193,7 +194,7 @@ void benchWindow(const QTemporaryDir &dir)
 
     const QString copyPath = dir.filePath(QStringLiteral("copy.htm"));
     const double plainWrite = medianMs(7, [&] { writeAll(copyPath, page); });
-    const double save = medianMs(7, [&] { form.Save1Click(); });
+    const double save = medianMs(7, [&] { form.runCommand(orvex::DocumentCommand::SaveFile); });
     std::printf("  Save                %9.3f ms   plain write of the bytes %9.3f ms   "
                 "(goal <= 100 ms)\n",
                 save, plainWrite);
@@ -308,7 +309,7 @@ void benchWindow(const QTemporaryDir &dir)
     memo->setModified(false);
     QElapsedTimer timer;
     timer.start();
-    form.Close1Click();
+    form.runCommand(orvex::DocumentCommand::CloseFile);
     const double close = double(timer.nsecsElapsed()) / 1e6;
     timer.start();
     {

@@ -5,7 +5,6 @@
 
 #include <QToolButton>
 
-
 class TestBodyAttributes : public QObject
 {
     Q_OBJECT

@@ -199,11 +199,11 @@ void TestDocuments::closingMovesCurrentIndex()
     QCOMPARE(form().currentDoc()->DisplayName, QStringLiteral("d3.htm"));
     QCOMPARE(form().documents().currmemo(), form().currentDoc()->Editor);
     // Closing the current last one moves to the new last one.
-    form().Close1Click();
+    form().runCommand(orvex::DocumentCommand::CloseFile);
     QCOMPARE(form().documents().CurrIndex(), 1);
     QCOMPARE(form().currentDoc()->DisplayName, QStringLiteral("d2.htm"));
-    form().Close1Click();
-    form().Close1Click();
+    form().runCommand(orvex::DocumentCommand::CloseFile);
+    form().runCommand(orvex::DocumentCommand::CloseFile);
     QCOMPARE(form().documents().CurrIndex(), -1);
     QCOMPARE(form().documents().currmemo(), nullptr);
     QVERIFY(child<orvex::TabSet>(form(), "FileTabs")->captions().isEmpty());
@@ -242,7 +242,7 @@ void TestDocuments::idleWindowWithoutDocumentRepaintsNothing()
     m_fixture->addDocument(QStringLiteral("<p>a</p>"));
     QVERIFY(timer->isActive());
     QTRY_COMPARE(child<QLabel>(form(), "Label2")->text(), QString());
-    form().Close1Click();
+    form().runCommand(orvex::DocumentCommand::CloseFile);
     QTRY_COMPARE(child<QLabel>(form(), "Label2")->text(), QStringLiteral("No Document"));
     QTRY_VERIFY(!timer->isActive());
 }
@@ -266,7 +266,7 @@ void TestDocuments::closePrompt()
     form().documents().openfile(path);
     form().documents().currmemo()->setSelText(QStringLiteral("new "));
     m_fixture->dialogs->messageAnswers << MsgResult(answer);
-    form().Close1Click();
+    form().runCommand(orvex::DocumentCommand::CloseFile);
     QCOMPARE(m_fixture->dialogs->messageTexts(), QStringList{"Save changes to INDEX.HTM?"});
     QCOMPARE(m_fixture->dialogs->messages.first().buttons, MsgButtons::YesNoCancel);
     QCOMPARE(form().documents().DocList().empty(), closed);
@@ -284,7 +284,7 @@ void TestDocuments::yesThenCancelledSaveDialogKeepsTheDocument()
     form().documents().currmemo()->setModified(true);
     m_fixture->dialogs->messageAnswers << MsgResult::Yes;
     m_fixture->dialogs->fileAnswers << std::nullopt;
-    form().Close1Click();
+    form().runCommand(orvex::DocumentCommand::CloseFile);
     QCOMPARE(m_fixture->dialogs->fileDialogs.size(), 1);
     QCOMPARE(m_fixture->dialogs->fileDialogs.first().fileName, QStringLiteral("doc1"));
     QCOMPARE(form().documents().DocList().size(), size_t(1));
@@ -295,10 +295,10 @@ void TestDocuments::yesThenCancelledSaveDialogKeepsTheDocument()
     // the next Close All asks again and No closes it.
     m_fixture->dialogs->messageAnswers << MsgResult::Yes;
     m_fixture->dialogs->fileAnswers << std::nullopt;
-    form().CloseAll1Click();
+    form().runCommand(orvex::WindowCommand::CloseAll);
     QCOMPARE(form().documents().DocList().size(), size_t(1));
     m_fixture->dialogs->messageAnswers << MsgResult::No;
-    form().CloseAll1Click();
+    form().runCommand(orvex::WindowCommand::CloseAll);
     QVERIFY(form().documents().DocList().empty());
     QCOMPARE(m_fixture->dialogs->messages.size(), 3);
 }

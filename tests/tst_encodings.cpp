@@ -197,7 +197,7 @@ void TestEncodings::openAndSave()
     QCOMPARE(doc->Notice.isEmpty(), reason != int(pagecodec::Reason::InvalidBytes));
     QVERIFY(!doc->Editor->modified());
 
-    f().form->Save1Click();
+    f().form->runCommand(orvex::DocumentCommand::SaveFile);
     QVERIFY(f().dialogs->messages.isEmpty());
     QCOMPARE(readFileBytes(doc->Path), ownForm);
 }
@@ -265,18 +265,18 @@ void TestEncodings::changingTheEncoding()
     doc->setEncoding(u"KOI8-R"_s);
     QVERIFY(doc->Editor->modified());
     QVERIFY2(doc->Notice.contains(u"windows-1252"_s), qPrintable(doc->Notice));
-    f().form->Save1Click();
+    f().form->runCommand(orvex::DocumentCommand::SaveFile);
     QCOMPARE(readFileBytes(doc->Path), oracleBytes(text, u"koi8_r"_s, false));
     QVERIFY(doc->Notice.isEmpty());
 
     doc->setEncoding(u"UTF-16LE"_s);
     QVERIFY(doc->ByteOrderMark);
-    f().form->Save1Click();
+    f().form->runCommand(orvex::DocumentCommand::SaveFile);
     QCOMPARE(readFileBytes(doc->Path), oracleBytes(text, u"utf-16-le"_s, true));
 
     // Opened again: the same text, from the bytes the editor wrote.
     const QString saved = doc->Path;
-    f().form->Close1Click();
+    f().form->runCommand(orvex::DocumentCommand::CloseFile);
     f().form->documents().openfile(saved);
     QCOMPARE(f().form->currentDoc()->Editor->text(), text);
     QCOMPARE(f().form->currentDoc()->Encoding, u"UTF-16LE"_s);
@@ -315,7 +315,7 @@ void TestEncodings::encodingMenuAndStatusLine()
     QCOMPARE(child<QLabel>(*f().form, "Label1")->text(), u"36/42 bytes "_s);
 
     f().dialogs->messageAnswers << MsgResult::No; // nothing saved
-    f().form->Close1Click();
+    f().form->runCommand(orvex::DocumentCommand::CloseFile);
     f().form->Timer1Timer();
     QCOMPARE(encodingField->text(), QString());
     QVERIFY(!menu->isEnabled());
@@ -393,7 +393,7 @@ void TestEncodings::badInput()
         QVERIFY2(doc->Notice.contains(notice), qPrintable(doc->Notice));
     QVERIFY(!doc->Editor->text().contains(QChar(0xFFFD)));
     if (shown.isEmpty()) {
-        f().form->Save1Click(); // an empty page keeps its mark
+        f().form->runCommand(orvex::DocumentCommand::SaveFile); // an empty page keeps its mark
         QCOMPARE(readFileBytes(doc->Path), file);
     }
 }

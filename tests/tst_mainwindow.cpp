@@ -590,7 +590,7 @@ void TestMainWindow::aboutWindowRealDialog()
         QCOMPARE(ok->text(), QStringLiteral("OK"));
         QTest::mouseClick(ok, Qt::LeftButton);
     });
-    fixture.form->About1Click();
+    fixture.form->runCommand(orvex::WindowCommand::About);
     QVERIFY(texts.contains(QStringLiteral("Orvex 2.1")));
     QVERIFY(texts.contains(QStringLiteral("HTML Editor for Windows")));
     QVERIFY(!fixture.form->splash()->isVisible());

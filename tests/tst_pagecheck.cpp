@@ -378,7 +378,7 @@ void TestPageCheck::noDocumentBeeps()
 {
     FormFixture f;
     const int beeps = orvex::beepCount();
-    f.form->CheckPage1Click();
+    f.form->runCommand(orvex::tools::ToolCommand::CheckPage);
     QCOMPARE(orvex::beepCount(), beeps + 1);
 }
 

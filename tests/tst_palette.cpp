@@ -67,7 +67,7 @@ void TestPalette::clickInsertsAtCaretAndReturnsFocus()
     f.addDocument(QStringLiteral("cafe au lait"));
     f.memo()->setSelStart(4);
     f.memo()->setSelLength(3);
-    f.form->SpecialCharacters1Click();
+    f.form->runCommand(orvex::PaletteCommand::ShowSpecialCharacters);
     for (QAbstractButton *b : f.form->charDlg()->buttons()) {
         if (b->property("Tag").toInt() == 233)
             b->click();
