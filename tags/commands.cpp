@@ -3,35 +3,7 @@
 #include <QAction>
 #include <QKeySequence>
 
-#include <cstddef>
-
 namespace orvex {
-
-namespace {
-
-constexpr const char *Names[] = {
-    "TagBtnClick",       "BaseBtnClick",     "IndexBtnClick",    "MetaBtnClick",
-    "NextIDBtnClick",    "RangeBtnClick",    "BaseFontBtnClick", "LFLBtnClick",
-    "ListBtnClick",      "NumListBtnClick",  "DirBtnClick",      "MenuBtnClick",
-    "LIBtnClick",        "DLBtnClick",       "DTBtnClick",       "DDBtnClick",
-    "DateBtnClick",      "TimeBtnClick",     "Title1Click",      "BackgroundGif1Click",
-    "Watermark1Click",   "Background1Click", "TextColor1Click",  "LinkColor1Click",
-    "ALinkColor1Click",  "VLinkColor1Click", "StyleBtnClick",    "LinkBtnClick",
-    "NameBtnClick",      "SpotBtnClick",     "GIFBtnClick",      "MapBtnClick",
-    "AreaBtnClick",      "HexColorBtnClick", "FormBtnClick",     "InputBtnClick",
-    "PasswordBtnClick",  "CheckBtnClick",    "RadioBtnClick",    "SelectBtnClick",
-    "SelectOptBtnClick", "TextAreaBtnClick", "SubmitBtnClick",   "ResetBtnClick",
-    "FrameBtnClick",     "BGSoundBtnClick",  "VideoBtnClick",    "AudioBtnClick",
-    "Find1Click",        "Replace1Click",    "Print1Click",
-};
-static_assert(std::size(Names) == std::size_t(CommandCount), "one name per command");
-
-} // namespace
-
-const char *commandName(Command command)
-{
-    return Names[int(command)];
-}
 
 CommandTable::CommandTable(QObject *owner)
     : m_ownParent(owner ? nullptr : std::make_unique<QObject>()),

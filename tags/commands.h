@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string_view>
 #include <type_traits>
@@ -12,15 +14,13 @@ class QObject;
 
 namespace orvex {
 
-// The commands of the tool-bar buttons and of the menu items that share
-// them, each named for what it does; commandName() gives the name of its
-// handler, which the catalogue and the help use. The tag catalogue names one
-// for every button; the folders that carry them out (tags/, builders/,
-// tools/) register a handler for each of theirs in a CommandTable.
-enum class Command {
+// The commands of the tag catalogue's own buttons, each named for what it
+// does: the generic tag command and the fixed texts (registered by
+// registerFixedTextCommands). The catalogue names the commands of the other
+// buttons by their handlers' names (CommandId), and the folders that carry
+// them out name them in enums of their own.
+enum class TagCommand {
     WrapInTag, // the button's tag wraps the selection (run by tag number)
-
-    // Fixed texts (tags/).
     InsertBase,
     InsertIsIndex,
     InsertMeta,
@@ -38,60 +38,36 @@ enum class Command {
     InsertDescription,
     InsertDate,
     InsertTime,
-
-    // Prompted elements, links, images, map areas, BODY attributes (builders/).
-    SetTitle,
-    SetBackgroundGraphic,
-    SetWatermark,
-    SetBackgroundColor,
-    SetTextColor,
-    SetLinkColor,
-    SetActiveLinkColor,
-    SetVisitedLinkColor,
-    InsertStyle,
-    InsertLink,
-    InsertAnchor,
-    InsertSpot,
-    InsertGraphic,
-    InsertMap,
-    InsertMapArea,
-    InsertHexColor,
-    InsertForm,
-    InsertInput,
-    InsertPassword,
-    InsertCheckBox,
-    InsertRadioButtons,
-    InsertSelect,
-    InsertSelectOption,
-    InsertTextArea,
-    InsertSubmitButton,
-    InsertResetButton,
-    InsertFrame,
-    InsertBackgroundSound,
-    InsertVideo,
-    InsertAudio,
-
-    // Find and replace, printing (tools/).
-    Find,
-    Replace,
-    Print,
 };
-inline constexpr int CommandCount = int(Command::Print) + 1;
 
-// The handler's name, as the catalogue and the help name it ("Find1Click"
-// for Command::Find).
-const char *commandName(Command command);
+namespace detail {
+inline constexpr const char *TagCommandNames[] = {
+    "TagBtnClick",   "BaseBtnClick",     "IndexBtnClick", "MetaBtnClick", "NextIDBtnClick",
+    "RangeBtnClick", "BaseFontBtnClick", "LFLBtnClick",   "ListBtnClick", "NumListBtnClick",
+    "DirBtnClick",   "MenuBtnClick",     "LIBtnClick",    "DLBtnClick",   "DTBtnClick",
+    "DDBtnClick",    "DateBtnClick",     "TimeBtnClick",
+};
+static_assert(std::size(TagCommandNames) == std::size_t(TagCommand::InsertTime) + 1,
+              "one name per command");
+} // namespace detail
 
-// A command of any folder, known by its handler's name. The tag catalogue's
-// commands are the values of Command; each folder above names its own in
-// an enum of its own with a commandName() beside it (documents/commands.h:
-// DocumentCommand), and its values convert to a CommandId.
+// The handler's name, as the catalogue and the help name it ("BaseBtnClick"
+// for TagCommand::InsertBase).
+constexpr const char *commandName(TagCommand command)
+{
+    return detail::TagCommandNames[int(command)];
+}
+
+// A command of any folder, known by its handler's name. Each folder names
+// its commands in an enum of its own with a commandName() beside it
+// (TagCommand here, DocumentCommand in documents/commands.h ...), and their
+// values convert to a CommandId; the table and the tests run commands by it.
 class CommandId
 {
 public:
     constexpr explicit CommandId(const char *handlerName) : m_name(handlerName) {}
     template <typename FolderCommand, typename = std::enable_if_t<std::is_enum_v<FolderCommand>>>
-    CommandId(FolderCommand command) : m_name(commandName(command))
+    constexpr CommandId(FolderCommand command) : m_name(commandName(command))
     {
     }
 

@@ -62,7 +62,7 @@ void TestBodyAttributes::colourCommandsBuildTheTag()
     child<QAction>(*f().form, "LinkColor1")->trigger();
     QCOMPARE(f().memo()->text(),
              QStringLiteral("<HTML>\r\n<BODY LINK=0000FF TEXT=FF0000>\r\nHi\r\n</BODY>"));
-    f().form->runCommand(orvex::Command::SetTextColor);
+    f().form->runCommand(orvex::builders::BuilderCommand::SetTextColor);
     QCOMPARE(f().memo()->text(),
              QStringLiteral("<HTML>\r\n<BODY LINK=0000FF TEXT=008000>\r\nHi\r\n</BODY>"));
     QCOMPARE(f().memo()->selStart(), 8 + 5 + 12 + 12);
@@ -116,7 +116,7 @@ void TestBodyAttributes::attributeChangeIsOneUndoStep()
 {
     f().addDocument(QStringLiteral("<BODY TEXT=red>Hello"));
     f().dialogs->colorAnswers << QColor(0, 0, 255);
-    f().form->runCommand(orvex::Command::SetTextColor);
+    f().form->runCommand(orvex::builders::BuilderCommand::SetTextColor);
     f().memo()->undo();
     QCOMPARE(f().memo()->text(), QStringLiteral("<BODY TEXT=red>Hello"));
 }
@@ -126,11 +126,11 @@ void TestBodyAttributes::colourDialogsKeepTheirOwnColour()
     f().addDocument(QStringLiteral("<BODY>"));
     f().dialogs->colorAnswers << QColor(1, 2, 3) << std::nullopt << std::nullopt << QColor(9, 9, 9)
                               << std::nullopt;
-    f().form->runCommand(orvex::Command::SetTextColor);
-    f().form->runCommand(orvex::Command::SetTextColor);
-    f().form->runCommand(orvex::Command::SetLinkColor);
-    f().form->runCommand(orvex::Command::InsertHexColor);
-    f().form->runCommand(orvex::Command::InsertHexColor);
+    f().form->runCommand(orvex::builders::BuilderCommand::SetTextColor);
+    f().form->runCommand(orvex::builders::BuilderCommand::SetTextColor);
+    f().form->runCommand(orvex::builders::BuilderCommand::SetLinkColor);
+    f().form->runCommand(orvex::builders::BuilderCommand::InsertHexColor);
+    f().form->runCommand(orvex::builders::BuilderCommand::InsertHexColor);
     const QList<QColor> expected = {Qt::black, QColor(1, 2, 3), Qt::black, Qt::black,
                                     QColor(9, 9, 9)};
     QCOMPARE(f().dialogs->colorRequests, expected);
@@ -163,8 +163,9 @@ void TestBodyAttributes::backgroundGraphicUsesImageChooser()
 {
     f().addDocument(QStringLiteral("<BODY>"));
     f().dialogs->fileAnswers << QStringLiteral("/p/One.GIF") << std::nullopt;
-    f().form->runCommand(orvex::Command::SetBackgroundGraphic);
-    f().form->runCommand(orvex::Command::InsertGraphic); // the image command shares the chooser
+    f().form->runCommand(orvex::builders::BuilderCommand::SetBackgroundGraphic);
+    f().form->runCommand(
+        orvex::builders::BuilderCommand::InsertGraphic); // the image command shares the chooser
     QCOMPARE(f().dialogs->fileDialogs.size(), 2);
     QCOMPARE(f().dialogs->fileDialogs[0].title, QStringLiteral("Choose Image"));
     QCOMPARE(f().dialogs->fileDialogs[0].filter,
@@ -197,15 +198,15 @@ void TestBodyAttributes::watermarkCheckMarkIsGlobal()
 {
     QAction *item = child<QAction>(*f().form, "Watermark1");
     item->trigger(); // no document: nothing, not even the check mark
-    f().form->runCommand(orvex::Command::SetWatermark);
+    f().form->runCommand(orvex::builders::BuilderCommand::SetWatermark);
     QVERIFY(!item->isChecked());
 
     f().addDocument(QStringLiteral("<BODY>"), QStringLiteral("a"));
-    f().form->runCommand(orvex::Command::SetWatermark);
+    f().form->runCommand(orvex::builders::BuilderCommand::SetWatermark);
     QVERIFY(item->isChecked());
     f().addDocument(QStringLiteral("<BODY BGPROPERTIES=FIXED>"), QStringLiteral("b"));
     QVERIFY(item->isChecked());
-    f().form->runCommand(orvex::Command::SetWatermark);
+    f().form->runCommand(orvex::builders::BuilderCommand::SetWatermark);
     QVERIFY(!item->isChecked());
     QCOMPARE(f().memo()->text(), QStringLiteral("<BODY>"));
     QCOMPARE(f().form->documents().DocList()[0]->Editor->text(),

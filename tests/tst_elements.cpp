@@ -160,7 +160,7 @@ void TestElements::valueWithLineBreakKeepsCaretRight()
     f().memo()->setSelStart(0);
     f().memo()->setSelLength(3);
     f().dialogs->inputAnswers << QStringLiteral("a\nb");
-    f().form->runCommand(orvex::Command::InsertForm);
+    f().form->runCommand(orvex::builders::BuilderCommand::InsertForm);
     const QString open = QStringLiteral("<HR><FORM METHOD=POST ACTION=\"a\r\nb\">\r\n");
     QCOMPARE(f().memo()->text(), open + QStringLiteral("abc\r\n</FORM><HR>"));
     QCOMPARE(f().memo()->selStart(), int(open.size()) + 3);
@@ -177,7 +177,7 @@ void TestElements::cancelAndNoDocumentChangeNothing()
     for (const int tag : {19, 63, 82, 3, 98})
         f().form->tagButton(tag)->click(); // every prompt cancelled
     f().dialogs->inputAnswers << QStringLiteral("name") << std::nullopt;
-    f().form->runCommand(orvex::Command::InsertRadioButtons);
+    f().form->runCommand(orvex::builders::BuilderCommand::InsertRadioButtons);
     QCOMPARE(f().memo()->text(), QStringLiteral("abc"));
     QVERIFY(!f().memo()->modified());
 }
@@ -302,7 +302,7 @@ void TestElements::backgroundSound()
     QCOMPARE(options.filter,
              QStringLiteral("Audio Files (*.wav, *.mid)|*.wav;*.mid|All Files (*.*)|*.*"));
     QCOMPARE(options.fileName, QString());
-    f().form->runCommand(orvex::Command::InsertBackgroundSound);
+    f().form->runCommand(orvex::builders::BuilderCommand::InsertBackgroundSound);
     QCOMPARE(f().dialogs->fileDialogs.value(1).fileName, QStringLiteral("/home/u/Music/THEME.MID"));
     QVERIFY(f().memo()->text().contains(QStringLiteral("SRC=\"other.wav\"")));
 }

@@ -230,7 +230,7 @@ void TestFindReplace::withoutDocumentNothingHappens()
     DoFindNext(editor(), QStringLiteral("a"));
     DoReplace(editor(), QStringLiteral("a"), QStringLiteral("b"));
     DoReplaceAll(editor(), QStringLiteral("a"), QStringLiteral("b"));
-    form().runCommand(orvex::Command::Replace);
+    form().runCommand(orvex::tools::ToolCommand::Replace);
     TReplaceDialog &window = *form().replaceDialog();
     child<QLineEdit>(window, "Find")->setText(QStringLiteral("a"));
     child<QToolButton>(window, "ReplaceAllBtn")->click();
@@ -276,16 +276,16 @@ void TestFindReplace::fieldsKeepTextsAndButtonsActOnCurrentDocument()
     m_fixture->addDocument(QStringLiteral("first a"), QStringLiteral("one.htm"));
     m_fixture->addDocument(QStringLiteral("second a a"), QStringLiteral("two.htm"));
     TReplaceDialog &window = *form().replaceDialog();
-    form().runCommand(orvex::Command::Replace);
+    form().runCommand(orvex::tools::ToolCommand::Replace);
     child<QLineEdit>(window, "Find")->setText(QStringLiteral("a"));
     child<QLineEdit>(window, "Replace")->setText(QStringLiteral("[b]"));
     child<QToolButton>(window, "CloseBtn")->click();
     QVERIFY(!window.isVisible());
-    form().runCommand(orvex::Command::Find);
+    form().runCommand(orvex::tools::ToolCommand::Find);
     QCOMPARE(child<QLineEdit>(window, "Find")->text(), QStringLiteral("a"));
     QCOMPARE(child<QLineEdit>(window, "Replace")->text(), QStringLiteral("[b]"));
 
-    form().runCommand(orvex::Command::Replace);
+    form().runCommand(orvex::tools::ToolCommand::Replace);
     child<QToolButton>(window, "ReplaceAllBtn")->click();
     QCOMPARE(form().documents().DocList()[1]->Editor->text(), QStringLiteral("second [b] [b]"));
     QCOMPARE(form().documents().DocList()[0]->Editor->text(), QStringLiteral("first a"));
@@ -434,7 +434,7 @@ void TestFindReplace::replaceAllWithChoicesSaysHowMany()
     QFETCH(QString, expected);
     QFETCH(QString, status);
     m_fixture->addDocument(text);
-    form().runCommand(orvex::Command::Replace);
+    form().runCommand(orvex::tools::ToolCommand::Replace);
     window().matchCaseBox()->setChecked(!(choices & 1));
     window().wholeWordsBox()->setChecked(choices & 2);
     window().regularExpressionBox()->setChecked(choices & 4);
@@ -453,7 +453,7 @@ void TestFindReplace::invalidPatternChangesNothing()
 {
     m_fixture->addDocument(u"(a) [b]"_s);
     memo().setSelStart(2);
-    form().runCommand(orvex::Command::Replace);
+    form().runCommand(orvex::tools::ToolCommand::Replace);
     window().regularExpressionBox()->setChecked(true);
     child<QLineEdit>(window(), "Find")->setText(u"(a"_s);
     for (QToolButton *button :
@@ -499,7 +499,7 @@ void TestFindReplace::findAgainAlwaysMovesOn()
 void TestFindReplace::runawayPatternInFindIsReported()
 {
     m_fixture->addDocument(QString(20000, u'a') + u"!"_s);
-    form().runCommand(orvex::Command::Find);
+    form().runCommand(orvex::tools::ToolCommand::Find);
     window().regularExpressionBox()->setChecked(true);
     child<QLineEdit>(window(), "Find")->setText(u"(\\w+\\s?)+$"_s);
     child<QToolButton>(window(), "FindBtn")->click();
@@ -536,7 +536,7 @@ void TestFindReplace::notFoundIsSaidAndHeard()
     QFETCH(QString, button);
     QFETCH(bool, exact);
     m_fixture->addDocument(u"<P>one</P>"_s);
-    form().runCommand(orvex::Command::Replace);
+    form().runCommand(orvex::tools::ToolCommand::Replace);
     window().wholeWordsBox()->setChecked(!exact);
     child<QLineEdit>(window(), "Find")->setText(u"two"_s);
     child<QToolButton>(window(), qPrintable(button))->click();
@@ -580,7 +580,7 @@ void TestFindReplace::spacesMatchNoBreakSpaces()
     QFETCH(int, start);
     QFETCH(int, length);
     m_fixture->addDocument(u"a b, c\u00a0d"_s);
-    form().runCommand(orvex::Command::Find);
+    form().runCommand(orvex::tools::ToolCommand::Find);
     QVERIFY(!window().noBreakSpacesBox()->isChecked());
     window().matchCaseBox()->setChecked(!(choices & 1));
     window().wholeWordsBox()->setChecked(choices & 2);

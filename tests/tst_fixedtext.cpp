@@ -123,11 +123,11 @@ void TestFixedText::dateGoesBeforeSelectionWithBlank()
     m_fixture->addDocument(QStringLiteral("word"));
     m_fixture->memo()->setSelStart(0);
     m_fixture->memo()->setSelLength(4);
-    m_fixture->form->runCommand(orvex::Command::InsertDate);
+    m_fixture->form->runCommand(orvex::TagCommand::InsertDate);
     const QString expected = orvex::dateText(QDate::currentDate(), QLocale::system());
     QCOMPARE(m_fixture->memo()->text(), expected + QStringLiteral("word"));
     QCOMPARE(m_fixture->memo()->selStart(), int(expected.size()));
-    m_fixture->form->runCommand(orvex::Command::InsertTime);
+    m_fixture->form->runCommand(orvex::TagCommand::InsertTime);
     QVERIFY(m_fixture->memo()->text().endsWith(QStringLiteral(" word")));
 }
 

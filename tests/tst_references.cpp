@@ -114,7 +114,7 @@ void TestReferences::linkWrapsSelection()
     // No selection: back to back, caret between; the fields are kept.
     f().memo()->setSelStart(0);
     f().dialogs->dialogAnswers << [](QDialog &) { return int(QDialog::Accepted); };
-    f().form->runCommand(orvex::Command::InsertLink);
+    f().form->runCommand(orvex::builders::BuilderCommand::InsertLink);
     QVERIFY(f().memo()->text().startsWith(open + QStringLiteral("</A>Go ")));
     QCOMPARE(f().memo()->selStart(), int(open.size()));
 }
@@ -137,7 +137,7 @@ void TestReferences::referenceDialogEndToEnd()
         });
         return dialog.exec();
     };
-    f().form->runCommand(orvex::Command::InsertLink);
+    f().form->runCommand(orvex::builders::BuilderCommand::InsertLink);
     QVERIFY(answered);
     QCOMPARE(f().memo()->text(), QStringLiteral("<A HREF=\"#top\">x</A>"));
 
@@ -152,7 +152,7 @@ void TestReferences::referenceDialogEndToEnd()
         });
         return dialog.exec();
     };
-    f().form->runCommand(orvex::Command::InsertLink);
+    f().form->runCommand(orvex::builders::BuilderCommand::InsertLink);
     QCOMPARE(f().memo()->text(), QStringLiteral("<A HREF=\"#top\">x</A>"));
 }
 

@@ -25,10 +25,8 @@ namespace orvex::tools {
 namespace {
 
 constexpr const char *Names[] = {
-    "New1Click",
-    "FindInFiles1Click",
-    "PreviewInBrowser1Click",
-    "CheckPage1Click",
+    "Find1Click",        "Replace1Click",          "Print1Click",     "New1Click",
+    "FindInFiles1Click", "PreviewInBrowser1Click", "CheckPage1Click",
 };
 static_assert(std::size(Names) == std::size_t(ToolCommand::CheckPage) + 1, "one name per command");
 
@@ -89,14 +87,14 @@ const char *commandName(ToolCommand command)
 
 void registerToolCommands(CommandTable &table, const ToolCommandContext &context)
 {
-    table.add(Command::Find, {"Find1", "&Find...", "Ctrl+F"}, [window = context.replaceDialog] {
+    table.add(ToolCommand::Find, {"Find1", "&Find...", "Ctrl+F"}, [window = context.replaceDialog] {
         showFindWindow(window(), TReplaceDialog::Arrangement::FindOnly);
     });
-    table.add(Command::Replace, {"Replace1", "&Replace...", "Ctrl+R"},
+    table.add(ToolCommand::Replace, {"Replace1", "&Replace...", "Ctrl+R"},
               [window = context.replaceDialog] {
                   showFindWindow(window(), TReplaceDialog::Arrangement::FindAndReplace);
               });
-    table.add(Command::Print, {"Print1", "&Print", "Ctrl+P"}, [context] {
+    table.add(ToolCommand::Print, {"Print1", "&Print", "Ctrl+P"}, [context] {
         guarded(context.dialogs, [&] { printCurrentDocument(context.currentEditor()); });
     });
 }

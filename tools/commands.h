@@ -31,8 +31,12 @@ struct ToolCommandContext
 // Registers Find1Click, Replace1Click and Print1Click.
 void registerToolCommands(CommandTable &table, const ToolCommandContext &context);
 
-// The tools that only the window's menus start.
+// The tools' commands: those of tool-bar buttons and menu items both, then
+// those that only the window's menus start.
 enum class ToolCommand {
+    Find,
+    Replace,
+    Print,
     NewFile, // from a template
     FindInFiles,
     PreviewInBrowser,

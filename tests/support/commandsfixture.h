@@ -52,7 +52,7 @@ public:
         else
             orvex::messageBeep(orvex::BeepKind::Default);
     }
-    void runCommand(orvex::Command command) { commands.run(command); }
+    void runCommand(orvex::CommandId command) { commands.run(command); }
     void InsertTag(int position, const QString &text)
     {
         if (orvex::TMemo *editor = memo())

@@ -5,6 +5,7 @@
 #include "app/menus.h"
 #include "app/resources.h"
 #include "app/tform1.h"
+#include "builders/commands.h"
 #include "documents/commands.h"
 #include "documents/docinfo.h"
 #include "editor/memo.h"
