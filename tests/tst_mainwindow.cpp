@@ -207,7 +207,7 @@ Edit1 &Edit
 Search1 &Search
   Find1|&Find...|Ctrl+F|on|0
   Replace1|&Replace...|Ctrl+R|on|0
-  FindInFiles1|Find in F&iles...|Ctrl+Shift+F|on|80
+  FindInFiles1|Find in F&iles...|Ctrl+Shift+F|on|110
   -
   GoToLine1|&Go to Line...|Ctrl+G|on|50
   MatchingTag1|&Matching Tag|Ctrl+]|on|50
@@ -525,6 +525,9 @@ void TestMainWindow::f1OnAHighlightedMenuItem_data()
                                   << "OpenProject1" << 20;
     QTest::newRow("Print has none") << "File1"
                                     << "Print1" << 0;
+    QTest::newRow("Find in Files")
+        << "Search1"
+        << "FindInFiles1" << int(orvex::HelpViewer::FindAndReplaceContext);
     QTest::newRow("Go to Line") << "Search1"
                                 << "GoToLine1" << 50;
     QTest::newRow("Matching Tag") << "Search1"

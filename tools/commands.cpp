@@ -105,10 +105,11 @@ void registerToolMenuCommands(CommandTable &table, const ToolMenuContext &contex
     const int previewHelp = HelpViewer::PreviewAndCheckContext;
     table.add(NewFile, {"New1", "&New File", "Ctrl+N", false, HelpViewer::FileCommandsContext},
               [context] { context.templates.newFile(context.templatesDialog()); });
-    table.add(
-        FindInFiles,
-        {"FindInFiles1", "Find in F&iles...", "Ctrl+Shift+F", false, HelpViewer::OptionsContext},
-        [context] { findInFiles(context); });
+    // Find in Files is told on the find and replace page, as F1 in its window shows.
+    table.add(FindInFiles,
+              {"FindInFiles1", "Find in F&iles...", "Ctrl+Shift+F", false,
+               HelpViewer::FindAndReplaceContext},
+              [context] { findInFiles(context); });
     table.add(PreviewInBrowser,
               {"PreviewInBrowser1", "Preview in &Browser", "F9", false, previewHelp},
               [context] { previewInBrowser(context); });
