@@ -36,9 +36,8 @@ public:
                        },
                        [this]() -> orvex::TInputDlg & { return made(m_inputDlg, "InputDlg"); }});
         orvex::tools::registerToolCommands(
-            commands, {editor, scripted, [this, editor]() -> orvex::TReplaceDialog & {
-                           return made(m_replaceDialog, "ReplaceDialog", editor, findOptions);
-                       }});
+            commands,
+            {editor, scripted, [this]() -> orvex::TReplaceDialog & { return *replaceDialog(); }});
     }
 
     ScriptedDialogs *const dialogs = &scripted;
@@ -63,6 +62,12 @@ public:
     // The builders' two windows, made when first used.
     orvex::TReferenceDlg *referenceDlg() { return &made(m_referenceDlg, "ReferenceDlg", scripted); }
     orvex::TInputDlg *inputDlg() { return &made(m_inputDlg, "InputDlg"); }
+    // The find window, made when first used.
+    orvex::TReplaceDialog *replaceDialog()
+    {
+        const orvex::CurrentEditor editor = [this] { return documents.currentEditor(); };
+        return &made(m_replaceDialog, "ReplaceDialog", editor, findOptions);
+    }
     void InsertTag(int position, const QString &text)
     {
         if (orvex::TMemo *editor = memo())
