@@ -30,6 +30,8 @@ private Q_SLOTS:
     void menuItems();
     void menuOrder();
     void wholeMenuBar();
+    void menuItemsAreTheirHandlersActions_data();
+    void menuItemsAreTheirHandlersActions();
     void toolBarTabs();
     void ctrlKeysSelectPages_data();
     void ctrlKeysSelectPages();
@@ -254,6 +256,49 @@ Help1 &Help
         .replace(QLatin1String("CR LF||on checkable"),
                  QLatin1String("CR LF||on checkable checked"));
     QCOMPARE(menuBarListing(bar), withDocument);
+}
+
+// Each menu item is the action that its handler's name runs.
+void TestMainWindow::menuItemsAreTheirHandlersActions_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QByteArray>("handler");
+    // clang-format off
+    const char *rows[][2] = {
+        {"OpenProject1", "OpenProject1Click"}, {"SaveProject1", "SaveProject1Click"},
+        {"SaveProjectAs1", "SaveProjectAs1Click"}, {"CloseProject1", "CloseProject1Click"},
+        {"New1", "New1Click"}, {"Open1", "Open1Click"}, {"Save1", "Save1Click"},
+        {"SaveAs1", "SaveAs1Click"}, {"Close1", "Close1Click"}, {"Print1", "Print1Click"},
+        {"CloseAll1", "CloseAll1Click"}, {"Exit1", "Exit1Click"},
+        {"Undo1", "Undo1Click"}, {"Redo1", "Redo1Click"}, {"Cut1", "CutBtnClick"},
+        {"Copy1", "CopyBtnClick"}, {"Paste1", "PasteBtnClick"}, {"ClearAll1", "ClearAll1Click"},
+        {"SelectAll1", "SelectAll1Click"}, {"Find1", "Find1Click"}, {"Replace1", "Replace1Click"},
+        {"FindInFiles1", "FindInFiles1Click"}, {"GoToLine1", "GoToLine1Click"},
+        {"MatchingTag1", "MatchingTag1Click"}, {"Spelling1", "Spelling1Click"},
+        {"ProjectManager1", "ShowProjectInfo1Click"},
+        {"SpecialCharacters1", "SpecialCharacters1Click"},
+        {"PreviewInBrowser1", "PreviewInBrowser1Click"}, {"LineNumbers1", "LineNumbers1Click"},
+        {"Title1", "Title1Click"}, {"Background1", "Background1Click"},
+        {"BackgroundGif1", "BackgroundGif1Click"}, {"Watermark1", "Watermark1Click"},
+        {"TextColor1", "TextColor1Click"}, {"LinkColor1", "LinkColor1Click"},
+        {"ALinkColor1", "ALinkColor1Click"}, {"VLinkColor1", "VLinkColor1Click"},
+        {"Options1", "Options1Click"}, {"CheckPage1", "CheckPage1Click"},
+        {"Contents1", "Contents1Click"}, {"About1", "About1Click"},
+    };
+    // clang-format on
+    for (const auto &row : rows)
+        QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QByteArray(row[1]);
+}
+
+void TestMainWindow::menuItemsAreTheirHandlersActions()
+{
+    QFETCH(QString, item);
+    QFETCH(QByteArray, handler);
+    FormFixture fixture;
+    QAction *action = fixture.form->commands().action(orvex::CommandId(handler.constData()));
+    QVERIFY2(action, handler.constData());
+    QCOMPARE(action, child<QAction>(*fixture.form, qPrintable(item)));
+    QCOMPARE(action->parent(), fixture.form.get());
 }
 
 void TestMainWindow::toolBarTabs()
