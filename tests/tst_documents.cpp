@@ -1,6 +1,5 @@
 // Documents: opening files, the tabs and the current document, closing
 // with the save prompt, and the status line.
-#include "documents/commands.h"
 #include "documentsfixture.h"
 #include "files.h"
 #include "formfixture.h"
@@ -57,20 +56,15 @@ private:
     }
     TForm1 &form() { return *window().form; }
     // The document list alone, with the file commands, for the others.
-    struct ListFixture : DocumentsFixture
-    {
-        ListFixture() { registerDocumentCommands(commands, documents, scripted); }
-        CommandTable commands;
-    };
-    ListFixture &list()
+    DocumentCommandsFixture &list()
     {
         if (!m_list)
-            m_list = std::make_unique<ListFixture>();
+            m_list = std::make_unique<DocumentCommandsFixture>();
         return *m_list;
     }
 
     std::unique_ptr<FormFixture> m_fixture;
-    std::unique_ptr<ListFixture> m_list;
+    std::unique_ptr<DocumentCommandsFixture> m_list;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
