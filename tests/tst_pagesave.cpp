@@ -549,27 +549,27 @@ void TestPageSave::lineEndsOptionReachesOpenPages()
 // another: the save asks first, and writes nothing unless told to.
 void TestPageSave::warnedBeforeBytesThatReadAsOtherText()
 {
-    FormFixture fixture;
+    DocumentsFixture fixture;
     const QString file = path(u"page.htm"_s);
     const QByteArray bytes = "\xe6\x8d\xa8<body><meta charset=\"utf-8\">\r\n";
     writeFileBytes(file, bytes);
-    fixture.form->documents().openfile(file);
-    TDocInfo *doc = fixture.form->currentDoc();
+    fixture.documents.openfile(file);
+    TDocInfo *doc = fixture.documents.currentDoc();
     QVERIFY(doc);
     QCOMPARE(doc->Encoding, u"UTF-8"_s);
     doc->setEncoding(u"ISO-2022-JP"_s);
     const QString warning = u"Without a declaration of ISO-2022-JP the page is read as UTF-8: add "
                             u"<meta charset=\"ISO-2022-JP\">. Save it all the same?"_s;
-    fixture.dialogs->messageAnswers = {MsgResult::No};
+    fixture.scripted.messageAnswers = {MsgResult::No};
     QVERIFY(!doc->SaveDocument(false));
-    QCOMPARE(fixture.dialogs->messageTexts(), QStringList{warning});
+    QCOMPARE(fixture.scripted.messageTexts(), QStringList{warning});
     QCOMPARE(readFileBytes(file), bytes);
     QVERIFY(doc->Editor->modified());
 
-    fixture.dialogs->messages.clear();
-    fixture.dialogs->messageAnswers = {MsgResult::Yes};
+    fixture.scripted.messages.clear();
+    fixture.scripted.messageAnswers = {MsgResult::Yes};
     QVERIFY(doc->SaveDocument(false));
-    QCOMPARE(fixture.dialogs->messageTexts(), QStringList{warning});
+    QCOMPARE(fixture.scripted.messageTexts(), QStringList{warning});
     QCOMPARE(readFileBytes(file),
              encodings::encode(u"\u6368<body><meta charset=\"utf-8\">\r\n"_s, u"ISO-2022-JP"_s));
 }
