@@ -101,8 +101,8 @@ void TagToolBar::buildPage(int pageIndex)
         if (m_eventFilter)
             button->installEventFilter(m_eventFilter);
         button->installEventFilter(this); // the keys of the tool bar come first
-        const Command command = row->command;
-        if (command == Command::WrapInTag) {
+        const CommandId command = row->command;
+        if (command == TagCommand::WrapInTag) {
             connect(button, &QToolButton::clicked, this,
                     [this, number] { Q_EMIT tagClicked(number); });
         } else if (QAction *action = m_commands.action(command)) {

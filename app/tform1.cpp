@@ -5,6 +5,7 @@
 #include "app/externalchanges.h"
 #include "app/focuscycle.h"
 #include "app/lineendsmenu.h"
+#include "app/menus.h"
 #include "app/session.h"
 #include "app/settings.h"
 #include "app/tagtoolbar.h"
@@ -12,12 +13,14 @@
 #include "builders/commands.h"
 #include "builders/tinputdlg.h"
 #include "builders/treferencedlg.h"
+#include "documents/commands.h"
 #include "documents/docinfo.h"
 #include "documents/documentencoding.h"
 #include "editor/memo.h"
 #include "files/errors.h"
 #include "pages/entities.h"
 #include "pages/pagecodec.h"
+#include "project/commands.h"
 #include "project/tprojectdlg.h"
 #include "recovery/recovery.h"
 #include "recovery/recoverynotice.h"
@@ -129,10 +132,10 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     m_toolBar->build();
     new FocusCycle(*this, *m_toolBar, *ui->FileTabs, currentEditor());
     ui->FileTabs->setCaptionColor(QColor(0x80, 0, 0)); // maroon captions
-    connectMenu();
+    setUpMenus();
     connectDocuments();
     connectProject();
-    ui->LineNumbers1->setChecked(comforts().settings().lineNumbers);
+    m_commands.action(WindowCommand::LineNumbers)->setChecked(comforts().settings().lineNumbers);
     m_encodingMenu =
         new EncodingMenu(ui->Attribute1, ui->panel2Layout, 1, [this] { return currentDoc(); });
     m_lineEndsMenu = new LineEndsMenu(ui->Attribute1, ui->panel2Layout,
@@ -285,50 +288,9 @@ TInputDlg *TForm1::inputDlg()
     return ensureWindow(m_inputDlg, "InputDlg", this);
 }
 
-void TForm1::connectMenu()
+void TForm1::setUpMenus()
 {
-    struct MenuBinding
-    {
-        QAction *action;
-        void (TForm1::*handler)();
-    };
-    const MenuBinding bindings[] = {
-        {ui->OpenProject1, &TForm1::OpenProject1Click},
-        {ui->SaveProject1, &TForm1::SaveProject1Click},
-        {ui->SaveProjectAs1, &TForm1::SaveProjectAs1Click},
-        {ui->CloseProject1, &TForm1::CloseProject1Click},
-        {ui->New1, &TForm1::New1Click},
-        {ui->Open1, &TForm1::Open1Click},
-        {ui->Save1, &TForm1::Save1Click},
-        {ui->SaveAs1, &TForm1::SaveAs1Click},
-        {ui->Close1, &TForm1::Close1Click},
-        {ui->CloseAll1, &TForm1::CloseAll1Click},
-        {ui->Exit1, &TForm1::Exit1Click},
-        {ui->Undo1, &TForm1::Undo1Click},
-        {ui->Redo1, &TForm1::Redo1Click},
-        {ui->Cut1, &TForm1::CutBtnClick},
-        {ui->Copy1, &TForm1::CopyBtnClick},
-        {ui->Paste1, &TForm1::PasteBtnClick},
-        {ui->ClearAll1, &TForm1::ClearAll1Click},
-        {ui->SelectAll1, &TForm1::SelectAll1Click},
-        {ui->FindInFiles1, &TForm1::FindInFiles1Click},
-        {ui->GoToLine1, &TForm1::GoToLine1Click},
-        {ui->MatchingTag1, &TForm1::MatchingTag1Click},
-        {ui->Spelling1, &TForm1::Spelling1Click},
-        {ui->LineNumbers1, &TForm1::LineNumbers1Click},
-        {ui->ProjectManager1, &TForm1::ShowProjectInfo1Click},
-        {ui->SpecialCharacters1, &TForm1::SpecialCharacters1Click},
-        {ui->Options1, &TForm1::Options1Click},
-        {ui->Contents1, &TForm1::Contents1Click},
-        {ui->About1, &TForm1::About1Click},
-        {ui->PreviewInBrowser1, &TForm1::PreviewInBrowser1Click},
-        {ui->CheckPage1, &TForm1::CheckPage1Click},
-    };
-    for (const MenuBinding &binding : bindings) {
-        const auto handler = binding.handler;
-        connect(binding.action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-    }
-    placeCommandMenuItems();
+    placeMenuCommands(m_commands, *ui->MainMenu1);
     // The editor leaves the menus' shortcuts to them.
     QList<QKeySequence> shortcuts;
     for (QMenu *menu : ui->MainMenu1->findChildren<QMenu *>()) {
@@ -344,14 +306,15 @@ void TForm1::connectMenu()
     const struct
     {
         QToolButton *button;
-        QAction *action;
+        CommandId command;
     } fileButtons[] = {
-        {ui->NewFileBtn, ui->New1}, {ui->OpenFileBtn, ui->Open1}, {ui->SaveFileBtn, ui->Save1},
-        {ui->CutBtn, ui->Cut1},     {ui->CopyBtn, ui->Copy1},     {ui->PasteBtn, ui->Paste1},
+        {ui->NewFileBtn, tools::ToolCommand::NewFile}, {ui->OpenFileBtn, DocumentCommand::OpenFile},
+        {ui->SaveFileBtn, DocumentCommand::SaveFile},  {ui->CutBtn, DocumentCommand::Cut},
+        {ui->CopyBtn, DocumentCommand::Copy},          {ui->PasteBtn, DocumentCommand::Paste},
     };
     for (const auto &binding : fileButtons) {
         QToolButton *button = binding.button;
-        QAction *action = binding.action;
+        QAction *action = m_commands.action(binding.command);
         button->setIcon(svgIcon(QStringLiteral(":/icons/%1.svg").arg(button->objectName())));
         connect(button, &QToolButton::clicked, action, &QAction::trigger);
         connect(action, &QAction::changed, button,
@@ -363,24 +326,6 @@ void TForm1::connectMenu()
         menu->installEventFilter(this);
 
     connect(ui->ToolBarTabs, &TabSet::tabClicked, this, &TForm1::ToolBarTabsClick);
-}
-
-// The menu items of the commands that tool-bar buttons share: the folders
-// that carry them out made their actions, the window puts them in its menus.
-void TForm1::placeCommandMenuItems()
-{
-    QList<QAction *> fileItems = ui->File1->actions();
-    ui->File1->insertAction(fileItems.at(fileItems.indexOf(ui->Close1) + 2),
-                            m_commands.action(Command::Print));
-    ui->Search1->insertActions(
-        ui->FindInFiles1, {m_commands.action(Command::Find), m_commands.action(Command::Replace)});
-    QList<QAction *> bodyItems;
-    for (Command command :
-         {Command::SetTitle, Command::SetBackgroundColor, Command::SetBackgroundGraphic,
-          Command::SetWatermark, Command::SetTextColor, Command::SetLinkColor,
-          Command::SetActiveLinkColor, Command::SetVisitedLinkColor})
-        bodyItems << m_commands.action(command);
-    ui->Attribute1->insertActions(ui->Attribute1->actions().value(0), bodyItems);
 }
 
 // --- the tag tool bar and the keyword menu ---------------------------------
@@ -395,11 +340,55 @@ void TForm1::registerCommands()
     tools::registerToolCommands(
         m_commands,
         {currentEditor(), dialogs(), [this]() -> TReplaceDialog & { return *replaceDialog(); }});
+    registerDocumentCommands(m_commands, m_documents, dialogs());
+    project::registerProjectCommands(m_commands,
+                                     {m_project, dialogs(), [this] { showProjectWindow(); },
+                                      [this](const std::function<void()> &command) {
+                                          // one write for the recent entries it moves
+                                          Settings::WriteHold hold(*m_settings);
+                                          command();
+                                      }});
+    tools::registerToolMenuCommands(
+        m_commands, {m_documents, dialogs(), m_templates,
+                     [this]() -> TTemplatesDlg & { return *templatesDlg(); },
+                     [this]() -> tools::FindInFilesDialog & { return *findInFilesDlg(); },
+                     [this]() -> TReplaceDialog * { return m_replaceDialog; },
+                     [this]() -> tools::Preview & { return preview(); },
+                     [this]() -> tools::PageCheckPanel & { return *pageCheckPanel(); }});
+    registerPaletteCommand(m_commands, [this]() -> TCharDlg & { return *charDlg(); });
+    registerWindowCommands();
 }
 
-void TForm1::runCommand(Command command)
+// The window's own commands. A command of a folder below is registered by
+// that folder (see CommandTable) and placed by the menu table (app/menus.cpp).
+void TForm1::registerWindowCommands()
 {
-    m_commands.run(command);
+    using enum WindowCommand;
+    m_commands.add(CloseAll, {"CloseAll1", "Close &All", "Ctrl+A"}, [this] { closeAll(); });
+    m_commands.add(Exit, {"Exit1", "&Exit"}, [this] { close(); });
+    const int aids = HelpViewer::EditingAidsContext;
+    m_commands.add(GoToLine, {"GoToLine1", "&Go to Line...", "Ctrl+G", false, aids}, [this] {
+        if (TMemo *editor = m_documents.currentEditor())
+            EditorComforts::goToLine(dialogs(), *editor);
+    });
+    m_commands.add(MatchingTag, {"MatchingTag1", "&Matching Tag", "Ctrl+]", false, aids}, [this] {
+        if (TMemo *editor = m_documents.currentEditor())
+            EditorComforts::jumpToMatchingTag(*editor);
+    });
+    m_commands.add(Spelling,
+                   {"Spelling1", "&Spelling...", "F7", false, HelpViewer::SpellingContext},
+                   [this] { startSpelling(); });
+    m_commands.add(LineNumbers, {"LineNumbers1", "&Line Numbers", "", true, aids},
+                   [this] { followLineNumbersItem(); });
+    m_commands.add(Options, {"Options1", "&Options..."}, [this] { editOptions(); });
+    m_commands.add(Contents, {"Contents1", "&Contents", "F1"},
+                   [this] { helpViewer().showTopic(QStringLiteral("Contents")); });
+    m_commands.add(About, {"About1", "&About"}, [this] { dialogs().execDialog(*splash()); });
+}
+
+bool TForm1::runCommand(CommandId command)
+{
+    return m_commands.run(command);
 }
 
 QMenu *TForm1::keywordPopup()
@@ -610,16 +599,6 @@ void TForm1::BtnHelpClick(int tagNumber, Qt::MouseButton button, Qt::MouseButton
     helpViewer().showTopic(tag->HelpTopic);
 }
 
-void TForm1::Contents1Click()
-{
-    helpViewer().showTopic(QStringLiteral("Contents"));
-}
-
-void TForm1::About1Click()
-{
-    dialogs().execDialog(*splash());
-}
-
 // --- documents and tabs ----------------------------------------------------
 
 // Every activation, by the tabs or by a command, but the first after
@@ -761,7 +740,8 @@ void TForm1::SetRecentDocsMenu()
 void TForm1::followSettings(SettingsAspects aspects)
 {
     if (aspects & SettingsAspect::Comforts) {
-        ui->LineNumbers1->setChecked(comforts().settings().lineNumbers);
+        m_commands.action(WindowCommand::LineNumbers)
+            ->setChecked(comforts().settings().lineNumbers);
         attachComfortsToEveryEditor();
     }
     if (aspects & SettingsAspect::Appearance) {
@@ -802,39 +782,6 @@ void TForm1::RecentDocClick(int tag)
 
 // --- file and edit commands --------------------------------------------------
 
-void TForm1::Open1Click()
-{
-    const FileDialogOptions options{
-        QStringLiteral("Open File"),
-        QStringLiteral("HTML Files (*.html, *.htm)|*.html;*.htm|XHTML Files (*.xhtml)|*.xhtml|"
-                       "All Files (*.*)|*.*"),
-        {},
-        {},
-        false};
-    if (const std::optional<QString> path = dialogs().openFileName(options))
-        guarded([&] { m_documents.openfile(*path); });
-}
-
-void TForm1::Save1Click()
-{
-    if (TDocInfo *doc = currentDoc())
-        guarded([doc] { doc->SaveDocument(false); });
-}
-
-void TForm1::SaveAs1Click()
-{
-    if (TDocInfo *doc = currentDoc())
-        guarded([doc] { doc->SaveDocument(true); });
-}
-
-void TForm1::Close1Click()
-{
-    if (m_documents.CurrIndex() == -1)
-        return;
-    guarded([this] { m_documents.RemoveDocument(m_documents.CurrIndex()); });
-    m_documents.selectFileTab(m_documents.CurrIndex());
-}
-
 // Closes every document from the first tab on. A Cancel in the close prompt
 // (or a save that failed) ends the closing there: that document, shown, and
 // those after it stay open.
@@ -863,17 +810,12 @@ bool TForm1::closeProjectAndDocuments()
     return closed && closeAllDocuments();
 }
 
-void TForm1::CloseAll1Click()
+void TForm1::closeAll()
 {
     // The recent list changes with every document: one write at the end.
     Settings::WriteHold hold(*m_settings);
     if (!closeProjectAndDocuments())
         hold.keepWaiting();
-}
-
-void TForm1::Exit1Click()
-{
-    close();
 }
 
 bool TForm1::FormCloseQuery()
@@ -889,74 +831,12 @@ bool TForm1::FormCloseQuery()
     return true;
 }
 
-void TForm1::Undo1Click()
-{
-    if (m_documents.currmemo())
-        m_documents.currmemo()->undo();
-}
-
-void TForm1::Redo1Click()
-{
-    if (m_documents.currmemo())
-        m_documents.currmemo()->redo();
-}
-
-void TForm1::CutBtnClick()
-{
-    if (m_documents.currmemo())
-        m_documents.currmemo()->cut();
-}
-
-void TForm1::CopyBtnClick()
-{
-    if (m_documents.currmemo())
-        m_documents.currmemo()->copy();
-}
-
-void TForm1::PasteBtnClick()
-{
-    if (m_documents.currmemo())
-        m_documents.currmemo()->paste();
-}
-
-void TForm1::ClearAll1Click()
-{
-    if (!m_documents.currmemo())
-        return;
-    if (dialogs().messageBox(MsgType::Warning,
-                             QStringLiteral("Are you sure you want to clear all text?"),
-                             MsgButtons::YesNo) == MsgResult::Yes)
-        m_documents.currmemo()->clearText();
-}
-
-void TForm1::SelectAll1Click()
-{
-    // The whole text as it is now, not as the last status-line tick measured it.
-    if (!m_documents.currmemo())
-        return;
-    m_documents.currmemo()->setSelStart(0);
-    m_documents.currmemo()->setSelLength(m_documents.currmemo()->textLength());
-}
-
 TCharDlg *TForm1::charDlg()
 {
     return ensureWindow(m_charDlg, "CharDlg", currentEditor(), this);
 }
 
-void TForm1::SpecialCharacters1Click()
-{
-    TCharDlg *palette = charDlg();
-    palette->show();
-    palette->raise();
-    palette->activateWindow();
-}
-
 // --- templates and new documents -------------------------------------------
-
-void TForm1::New1Click()
-{
-    m_templates.newFile(*templatesDlg());
-}
 
 void TForm1::CreateTemplateDoc()
 {
@@ -964,17 +844,6 @@ void TForm1::CreateTemplateDoc()
 }
 
 // --- find in files ------------------------------------------------------------
-
-void TForm1::FindInFiles1Click()
-{
-    tools::FindInFilesDialog *window = findInFilesDlg();
-    window->syncChoices();
-    if (m_replaceDialog && window->findField()->text().isEmpty())
-        window->findField()->setText(replaceDialog()->findText());
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
 
 tools::FindInFilesPanel *TForm1::findInFilesPanel()
 {
@@ -1032,33 +901,6 @@ void TForm1::openproject(const QString &path)
     m_project.openproject(path);
 }
 
-void TForm1::OpenProject1Click()
-{
-    Settings::WriteHold hold(*m_settings); // one write for the recent entries it moves
-    guarded([this] { m_project.openProjectFromDialog(); });
-}
-
-void TForm1::SaveProject1Click()
-{
-    guarded([this] { m_project.saveProject(); });
-}
-
-void TForm1::SaveProjectAs1Click()
-{
-    guarded([this] { m_project.saveProjectAs(); });
-}
-
-void TForm1::CloseProject1Click()
-{
-    Settings::WriteHold hold(*m_settings);
-    guarded([this] { m_project.closeProject(); });
-}
-
-void TForm1::ShowProjectInfo1Click()
-{
-    showProjectWindow();
-}
-
 void TForm1::showProjectWindow()
 {
     TProjectDlg *window = projectDlg();
@@ -1069,7 +911,7 @@ void TForm1::showProjectWindow()
 
 // --- options and printing ----------------------------------------------------
 
-void TForm1::Options1Click()
+void TForm1::editOptions()
 {
     TOptionsDlg *dialog = optionsDlg();
     dialog->setColouring(comforts().settings().colouring);
@@ -1117,36 +959,6 @@ tools::PageCheckPanel *TForm1::pageCheckPanel()
     return m_pageCheckPanel;
 }
 
-void TForm1::PreviewInBrowser1Click()
-{
-    TDocInfo *doc = currentDoc();
-    if (!doc) {
-        messageBeep(BeepKind::Default);
-        return;
-    }
-    const tools::PreviewSource source{doc->Editor->text(), doc->Path, doc->Saved,
-                                      doc->Editor->modified()};
-    // The copy holds the bytes a save of the document would write.
-    const tools::PageEncoder encode = [doc](const QString &text) {
-        return pagecodec::encodePage(text, doc->Encoding, doc->ByteOrderMark);
-    };
-    guarded([&] { preview().show(source, encode); });
-}
-
-void TForm1::CheckPage1Click()
-{
-    TDocInfo *doc = currentDoc();
-    if (!doc) {
-        messageBeep(BeepKind::Default);
-        return;
-    }
-    tools::PageCheckPanel *panel = pageCheckPanel();
-    panel->show();
-    panel->raise();
-    panel->setFocus(); // Return on a finding goes back to the text
-    panel->check(*doc->Editor);
-}
-
 // --- editing aids ----------------------------------------------------------
 
 EditorComforts &TForm1::comforts()
@@ -1154,18 +966,6 @@ EditorComforts &TForm1::comforts()
     if (!m_comforts)
         m_comforts = std::make_unique<EditorComforts>();
     return *m_comforts;
-}
-
-void TForm1::GoToLine1Click()
-{
-    if (TMemo *editor = m_documents.currentEditor())
-        EditorComforts::goToLine(dialogs(), *editor);
-}
-
-void TForm1::MatchingTag1Click()
-{
-    if (TMemo *editor = m_documents.currentEditor())
-        EditorComforts::jumpToMatchingTag(*editor);
 }
 
 spelling::Spelling &TForm1::spelling()
@@ -1181,7 +981,7 @@ spelling::SpellingWindow *TForm1::spellingWindow()
     return ensureWindow(m_spellingWindow, "SpellingWindow", spelling(), showHelp, this);
 }
 
-void TForm1::Spelling1Click()
+void TForm1::startSpelling()
 {
     if (TMemo *editor = m_documents.currentEditor())
         spellingWindow()->start(*editor);
@@ -1189,9 +989,9 @@ void TForm1::Spelling1Click()
         messageBeep(BeepKind::Default);
 }
 
-void TForm1::LineNumbers1Click()
+void TForm1::followLineNumbersItem()
 {
-    comforts().settings().lineNumbers = ui->LineNumbers1->isChecked();
+    comforts().settings().lineNumbers = m_commands.action(WindowCommand::LineNumbers)->isChecked();
     m_settings->commit();
 }
 

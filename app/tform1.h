@@ -67,9 +67,9 @@ class FindInFilesDialog;
 } // namespace tools
 
 // The main window. It owns one instance of each subsystem, builds the
-// windows and connects them; its slots are the program's own commands, each
-// a thin call into the subsystem that carries it out. The tool-bar commands
-// are registered by the folders that carry them out (runCommand).
+// windows and connects them. Every menu and tool-bar command is an action
+// registered in its CommandTable by the folder that carries it out
+// (runCommand); the few that are the window's own are registered here.
 class TForm1 : public QMainWindow, public DocumentHost
 {
     Q_OBJECT
@@ -182,8 +182,9 @@ public:
     // tab and the window comes to the front.
     void openHandedOverFiles(const QStringList &paths);
 
-    // Runs a tool-bar or menu command registered by the folder that carries it out.
-    void runCommand(Command command);
+    // Runs a tool-bar or menu command registered by the folder that carries
+    // it out; false when none of that name is registered.
+    bool runCommand(CommandId command);
     const CommandTable &commands() const { return m_commands; }
 
     void FormCreate();
@@ -202,53 +203,8 @@ public Q_SLOTS:
     void TagBtnClick(int tagNumber);
     void ACTION1Click(QAction *item);
 
-    // File menu and file buttons.
-    void New1Click();
-    void Open1Click();
-    void Save1Click();
-    void SaveAs1Click();
-    void Close1Click();
-    void CloseAll1Click();
-    void Exit1Click();
+    // The recent documents of the File menu.
     void RecentDocClick(int tag);
-
-    // Projects.
-    void OpenProject1Click();
-    void SaveProject1Click();
-    void SaveProjectAs1Click();
-    void CloseProject1Click();
-    void ShowProjectInfo1Click();
-
-    // Edit menu and clipboard buttons.
-    void Undo1Click();
-    void Redo1Click();
-    void CutBtnClick();
-    void CopyBtnClick();
-    void PasteBtnClick();
-    void ClearAll1Click();
-    void SelectAll1Click();
-
-    // Search menu.
-    void FindInFiles1Click();
-
-    // View menu.
-    void SpecialCharacters1Click();
-
-    // Document menu: options.
-    void Options1Click();
-
-    // Help menu.
-    void Contents1Click();
-    void About1Click();
-
-    // Browser preview and page check.
-    void PreviewInBrowser1Click();
-    void CheckPage1Click();
-    // Editing aids: Search > Go to Line, Search > Matching Tag, View > Line Numbers.
-    void GoToLine1Click();
-    void MatchingTag1Click();
-    void Spelling1Click();
-    void LineNumbers1Click();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -282,9 +238,13 @@ private:
     bool closeAllDocuments();
     void followSettings(SettingsAspects aspects);
     void followPageFileOptions();
-    void connectMenu();
-    void placeCommandMenuItems();
+    void setUpMenus();
     void registerCommands();
+    void registerWindowCommands();
+    void closeAll();
+    void editOptions();
+    void startSpelling();
+    void followLineNumbersItem();
     bool showMenuItemHelp(QMenu *menu);
     void returnFocusAfter(QWidget *window);
     void setUpWorkGuards();

@@ -11,6 +11,8 @@
 #include "app/resources.h"
 #include "app/tform1.h"
 #include "benchtools.h"
+#include "builders/commands.h"
+#include "documents/commands.h"
 #include "documents/docinfo.h"
 #include "editor/htmlhighlighter.h"
 #include "editor/memo.h"
@@ -193,7 +195,7 @@ void benchWindow(const QTemporaryDir &dir)
 
     const QString copyPath = dir.filePath(QStringLiteral("copy.htm"));
     const double plainWrite = medianMs(7, [&] { writeAll(copyPath, page); });
-    const double save = medianMs(7, [&] { form.Save1Click(); });
+    const double save = medianMs(7, [&] { form.runCommand(orvex::DocumentCommand::SaveFile); });
     std::printf("  Save                %9.3f ms   plain write of the bytes %9.3f ms   "
                 "(goal <= 100 ms)\n",
                 save, plainWrite);
@@ -287,18 +289,18 @@ void benchWindow(const QTemporaryDir &dir)
     const QString beforeBuilders = memo->text();
     const double title =
         builder([&] { dialogs->inputAnswers.append(QStringLiteral("A benchmarked title")); },
-                [&] { form.runCommand(orvex::Command::SetTitle); });
+                [&] { form.runCommand(orvex::builders::BuilderCommand::SetTitle); });
     const bool titleUndone = memo->text() == beforeBuilders;
     const double textColor =
         builder([&] { dialogs->colorAnswers.append(QColor(0x12, 0x34, 0x56)); },
-                [&] { form.runCommand(orvex::Command::SetTextColor); });
+                [&] { form.runCommand(orvex::builders::BuilderCommand::SetTextColor); });
     const bool colorUndone = memo->text() == beforeBuilders;
     // Again, with the TEXT= the first one put in.
     dialogs->colorAnswers.append(QColor(0x65, 0x43, 0x21));
-    form.runCommand(orvex::Command::SetTextColor);
+    form.runCommand(orvex::builders::BuilderCommand::SetTextColor);
     const double textColorAgain =
         builder([&] { dialogs->colorAnswers.append(QColor(0x12, 0x34, 0x56)); },
-                [&] { form.runCommand(orvex::Command::SetTextColor); });
+                [&] { form.runCommand(orvex::builders::BuilderCommand::SetTextColor); });
     memo->undo();
     std::printf("  Title               %9.3f ms   (the typed key above for scale; undone: %s)\n",
                 title, titleUndone ? "yes" : "NO");
@@ -308,7 +310,7 @@ void benchWindow(const QTemporaryDir &dir)
     memo->setModified(false);
     QElapsedTimer timer;
     timer.start();
-    form.Close1Click();
+    form.runCommand(orvex::DocumentCommand::CloseFile);
     const double close = double(timer.nsecsElapsed()) / 1e6;
     timer.start();
     {

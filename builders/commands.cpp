@@ -19,53 +19,70 @@ using Builder = std::function<void(const BuilderContext &)>;
 
 struct ElementCommand
 {
-    Command command;
+    BuilderCommand command;
     Element element;
 };
 
 constexpr ElementCommand ElementCommands[] = {
-    {Command::InsertStyle, Element::Style},
-    {Command::InsertAnchor, Element::Anchor},
-    {Command::InsertSpot, Element::Spot},
-    {Command::InsertMap, Element::Map},
-    {Command::InsertForm, Element::Form},
-    {Command::InsertInput, Element::Input},
-    {Command::InsertPassword, Element::Password},
-    {Command::InsertCheckBox, Element::Check},
-    {Command::InsertSelect, Element::Select},
-    {Command::InsertSelectOption, Element::SelectOption},
-    {Command::InsertTextArea, Element::TextArea},
-    {Command::InsertSubmitButton, Element::Submit},
-    {Command::InsertResetButton, Element::Reset},
-    {Command::InsertFrame, Element::Frame},
+    {BuilderCommand::InsertStyle, Element::Style},
+    {BuilderCommand::InsertAnchor, Element::Anchor},
+    {BuilderCommand::InsertSpot, Element::Spot},
+    {BuilderCommand::InsertMap, Element::Map},
+    {BuilderCommand::InsertForm, Element::Form},
+    {BuilderCommand::InsertInput, Element::Input},
+    {BuilderCommand::InsertPassword, Element::Password},
+    {BuilderCommand::InsertCheckBox, Element::Check},
+    {BuilderCommand::InsertSelect, Element::Select},
+    {BuilderCommand::InsertSelectOption, Element::SelectOption},
+    {BuilderCommand::InsertTextArea, Element::TextArea},
+    {BuilderCommand::InsertSubmitButton, Element::Submit},
+    {BuilderCommand::InsertResetButton, Element::Reset},
+    {BuilderCommand::InsertFrame, Element::Frame},
 };
 
 struct ColorCommand
 {
-    Command command;
+    BuilderCommand command;
     ColorDialog dialog;
     const char *attribute;
     MenuItem item; // in the Document menu
 };
 
 constexpr ColorCommand ColorCommands[] = {
-    {Command::SetBackgroundColor,
+    {BuilderCommand::SetBackgroundColor,
      ColorDialog::BGColor,
      " BGCOLOR=",
      {"Background1", "&Background Color"}},
-    {Command::SetTextColor, ColorDialog::TextColor, " TEXT=", {"TextColor1", "Text &Color"}},
-    {Command::SetLinkColor, ColorDialog::LinkColor, " LINK=", {"LinkColor1", "&Link Color"}},
-    {Command::SetActiveLinkColor,
+    {BuilderCommand::SetTextColor, ColorDialog::TextColor, " TEXT=", {"TextColor1", "Text &Color"}},
+    {BuilderCommand::SetLinkColor, ColorDialog::LinkColor, " LINK=", {"LinkColor1", "&Link Color"}},
+    {BuilderCommand::SetActiveLinkColor,
      ColorDialog::ALinkColor,
      " ALINK=",
      {"ALinkColor1", "&Active Link Color"}},
-    {Command::SetVisitedLinkColor,
+    {BuilderCommand::SetVisitedLinkColor,
      ColorDialog::VLinkColor,
      " VLINK=",
      {"VLinkColor1", "&Visited Link Color"}},
 };
 
 } // namespace
+
+const char *commandName(BuilderCommand command)
+{
+    static constexpr const char *Names[] = {
+        "Title1Click",     "BackgroundGif1Click", "Watermark1Click",   "Background1Click",
+        "TextColor1Click", "LinkColor1Click",     "ALinkColor1Click",  "VLinkColor1Click",
+        "StyleBtnClick",   "LinkBtnClick",        "NameBtnClick",      "SpotBtnClick",
+        "GIFBtnClick",     "MapBtnClick",         "AreaBtnClick",      "HexColorBtnClick",
+        "FormBtnClick",    "InputBtnClick",       "PasswordBtnClick",  "CheckBtnClick",
+        "RadioBtnClick",   "SelectBtnClick",      "SelectOptBtnClick", "TextAreaBtnClick",
+        "SubmitBtnClick",  "ResetBtnClick",       "FrameBtnClick",     "BGSoundBtnClick",
+        "VideoBtnClick",   "AudioBtnClick",
+    };
+    static_assert(std::size(Names) == std::size_t(BuilderCommand::InsertAudio) + 1,
+                  "one name per command");
+    return Names[int(command)];
+}
 
 void registerBuilderCommands(CommandTable &table, const BuilderCommandContext &context)
 {
@@ -76,26 +93,26 @@ void registerBuilderCommands(CommandTable &table, const BuilderCommandContext &c
             });
         };
     };
-    const auto add = [&table, &handler](Command command, Builder builder) {
+    const auto add = [&table, &handler](BuilderCommand command, Builder builder) {
         table.add(command, handler(std::move(builder)));
     };
-    const auto addWithMenuItem = [&table, &handler](Command command, const MenuItem &item,
+    const auto addWithMenuItem = [&table, &handler](BuilderCommand command, const MenuItem &item,
                                                     Builder builder) {
         table.add(command, item, handler(std::move(builder)));
     };
 
-    addWithMenuItem(Command::SetTitle, {"Title1", "&Title"}, title);
+    addWithMenuItem(BuilderCommand::SetTitle, {"Title1", "&Title"}, title);
     for (const ElementCommand &row : ElementCommands) {
         const Element element = row.element;
         add(row.command, [element](const BuilderContext &c) { promptElement(c, element); });
     }
-    add(Command::InsertRadioButtons, radioGroup);
-    add(Command::InsertBackgroundSound, bgSound);
+    add(BuilderCommand::InsertRadioButtons, radioGroup);
+    add(BuilderCommand::InsertBackgroundSound, bgSound);
 
-    add(Command::InsertLink,
+    add(BuilderCommand::InsertLink,
         [window = context.referenceDlg](const BuilderContext &c) { insertLink(c, window); });
-    add(Command::InsertGraphic, insertImage);
-    add(Command::InsertMapArea,
+    add(BuilderCommand::InsertGraphic, insertImage);
+    add(BuilderCommand::InsertMapArea,
         [window = context.inputDlg](const BuilderContext &c) { insertArea(c, window); });
 
     for (const ColorCommand &row : ColorCommands) {
@@ -103,17 +120,17 @@ void registerBuilderCommands(CommandTable &table, const BuilderCommandContext &c
             colorAttribute(c, row.dialog, row.attribute);
         });
     }
-    addWithMenuItem(Command::SetBackgroundGraphic, {"BackgroundGif1", "Background &Graphic"},
+    addWithMenuItem(BuilderCommand::SetBackgroundGraphic, {"BackgroundGif1", "Background &Graphic"},
                     backgroundGraphic);
     // The menu item shows the check mark of the page's watermark.
-    addWithMenuItem(Command::SetWatermark, {"Watermark1", "&Watermark", "", true},
+    addWithMenuItem(BuilderCommand::SetWatermark, {"Watermark1", "&Watermark", "", true},
                     [commands = &table](const BuilderContext &c) {
-                        watermark(c, *commands->action(Command::SetWatermark));
+                        watermark(c, *commands->action(BuilderCommand::SetWatermark));
                     });
-    add(Command::InsertHexColor, hexColor);
+    add(BuilderCommand::InsertHexColor, hexColor);
 
-    add(Command::InsertVideo, [](const BuilderContext &c) { insertMedia(c, Media::Video); });
-    add(Command::InsertAudio, [](const BuilderContext &c) { insertMedia(c, Media::Audio); });
+    add(BuilderCommand::InsertVideo, [](const BuilderContext &c) { insertMedia(c, Media::Video); });
+    add(BuilderCommand::InsertAudio, [](const BuilderContext &c) { insertMedia(c, Media::Audio); });
 }
 
 } // namespace orvex::builders

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "builders/builderstate.h"
+#include "tags/commands.h"
 #include "tags/edits.h"
 
 #include <functional>
@@ -27,6 +28,44 @@ struct BuilderCommandContext
     std::function<TReferenceDlg &()> referenceDlg;
     std::function<TInputDlg &()> inputDlg;
 };
+
+// The commands of the prompted elements, links, images, map areas and the
+// BODY attributes.
+enum class BuilderCommand {
+    SetTitle,
+    SetBackgroundGraphic,
+    SetWatermark,
+    SetBackgroundColor,
+    SetTextColor,
+    SetLinkColor,
+    SetActiveLinkColor,
+    SetVisitedLinkColor,
+    InsertStyle,
+    InsertLink,
+    InsertAnchor,
+    InsertSpot,
+    InsertGraphic,
+    InsertMap,
+    InsertMapArea,
+    InsertHexColor,
+    InsertForm,
+    InsertInput,
+    InsertPassword,
+    InsertCheckBox,
+    InsertRadioButtons,
+    InsertSelect,
+    InsertSelectOption,
+    InsertTextArea,
+    InsertSubmitButton,
+    InsertResetButton,
+    InsertFrame,
+    InsertBackgroundSound,
+    InsertVideo,
+    InsertAudio,
+};
+
+// The handler's name ("Title1Click" for BuilderCommand::SetTitle).
+const char *commandName(BuilderCommand command);
 
 // Registers Title1Click, the prompted elements, links, images, map areas
 // and the BODY attribute commands. A failed command shows in an error box.

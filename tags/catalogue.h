@@ -33,7 +33,7 @@ struct CatalogueRow
     int number;
     const char *button;
     const char *hint;
-    Command command;
+    CommandId command; // its handler's name, "TagBtnClick" for the generic one
     const char *openText;
     const char *closeText;
     const char *helpTopic;

@@ -3,35 +3,7 @@
 #include <QAction>
 #include <QKeySequence>
 
-#include <cstddef>
-
 namespace orvex {
-
-namespace {
-
-constexpr const char *Names[] = {
-    "TagBtnClick",       "BaseBtnClick",     "IndexBtnClick",    "MetaBtnClick",
-    "NextIDBtnClick",    "RangeBtnClick",    "BaseFontBtnClick", "LFLBtnClick",
-    "ListBtnClick",      "NumListBtnClick",  "DirBtnClick",      "MenuBtnClick",
-    "LIBtnClick",        "DLBtnClick",       "DTBtnClick",       "DDBtnClick",
-    "DateBtnClick",      "TimeBtnClick",     "Title1Click",      "BackgroundGif1Click",
-    "Watermark1Click",   "Background1Click", "TextColor1Click",  "LinkColor1Click",
-    "ALinkColor1Click",  "VLinkColor1Click", "StyleBtnClick",    "LinkBtnClick",
-    "NameBtnClick",      "SpotBtnClick",     "GIFBtnClick",      "MapBtnClick",
-    "AreaBtnClick",      "HexColorBtnClick", "FormBtnClick",     "InputBtnClick",
-    "PasswordBtnClick",  "CheckBtnClick",    "RadioBtnClick",    "SelectBtnClick",
-    "SelectOptBtnClick", "TextAreaBtnClick", "SubmitBtnClick",   "ResetBtnClick",
-    "FrameBtnClick",     "BGSoundBtnClick",  "VideoBtnClick",    "AudioBtnClick",
-    "Find1Click",        "Replace1Click",    "Print1Click",
-};
-static_assert(std::size(Names) == std::size_t(CommandCount), "one name per command");
-
-} // namespace
-
-const char *commandName(Command command)
-{
-    return Names[int(command)];
-}
 
 CommandTable::CommandTable(QObject *owner)
     : m_ownParent(owner ? nullptr : std::make_unique<QObject>()),
@@ -41,9 +13,9 @@ CommandTable::CommandTable(QObject *owner)
 
 CommandTable::~CommandTable() = default;
 
-QAction *CommandTable::add(Command command, Handler handler)
+QAction *CommandTable::add(CommandId command, Handler handler)
 {
-    QAction *&action = m_actions[int(command)];
+    QAction *&action = m_actions[command.name()];
     delete action;
     action = new QAction(m_owner);
     QObject::connect(action, &QAction::triggered, action,
@@ -51,17 +23,25 @@ QAction *CommandTable::add(Command command, Handler handler)
     return action;
 }
 
-QAction *CommandTable::add(Command command, const MenuItem &item, Handler handler)
+QAction *CommandTable::add(CommandId command, const MenuItem &item, Handler handler)
 {
     QAction *action = add(command, std::move(handler));
     action->setObjectName(QString::fromLatin1(item.name));
     action->setText(QString::fromUtf8(item.text));
     action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
     action->setCheckable(item.checkable);
+    if (item.helpContext != 0)
+        action->setProperty("helpContext", item.helpContext);
     return action;
 }
 
-bool CommandTable::run(Command command) const
+QAction *CommandTable::action(CommandId command) const
+{
+    const auto found = m_actions.find(command.name());
+    return found == m_actions.end() ? nullptr : found->second;
+}
+
+bool CommandTable::run(CommandId command) const
 {
     QAction *item = action(command);
     if (!item)

@@ -121,24 +121,24 @@ void runFixedText(TMemo *editor, FixedText command)
 
 void registerFixedTextCommands(CommandTable &table, const CurrentEditor &currentEditor)
 {
-    static constexpr std::pair<Command, FixedText> Commands[] = {
-        {Command::InsertUnorderedList, FixedText::List},
-        {Command::InsertNumberedList, FixedText::NumList},
-        {Command::InsertDirectoryList, FixedText::Dir},
-        {Command::InsertMenuList, FixedText::Menu},
-        {Command::InsertDescriptiveList, FixedText::DL},
-        {Command::InsertListItem, FixedText::LI},
-        {Command::InsertDescriptiveTerm, FixedText::DT},
-        {Command::InsertDescription, FixedText::DD},
-        {Command::InsertBaseFont, FixedText::BaseFont},
-        {Command::InsertDate, FixedText::Date},
-        {Command::InsertTime, FixedText::Time},
-        {Command::InsertBase, FixedText::Base},
-        {Command::InsertIsIndex, FixedText::Index},
-        {Command::InsertMeta, FixedText::Meta},
-        {Command::InsertNextId, FixedText::NextID},
-        {Command::InsertRange, FixedText::Range},
-        {Command::EnlargeFirstLetter, FixedText::LargeFirstLetter},
+    static constexpr std::pair<TagCommand, FixedText> Commands[] = {
+        {TagCommand::InsertUnorderedList, FixedText::List},
+        {TagCommand::InsertNumberedList, FixedText::NumList},
+        {TagCommand::InsertDirectoryList, FixedText::Dir},
+        {TagCommand::InsertMenuList, FixedText::Menu},
+        {TagCommand::InsertDescriptiveList, FixedText::DL},
+        {TagCommand::InsertListItem, FixedText::LI},
+        {TagCommand::InsertDescriptiveTerm, FixedText::DT},
+        {TagCommand::InsertDescription, FixedText::DD},
+        {TagCommand::InsertBaseFont, FixedText::BaseFont},
+        {TagCommand::InsertDate, FixedText::Date},
+        {TagCommand::InsertTime, FixedText::Time},
+        {TagCommand::InsertBase, FixedText::Base},
+        {TagCommand::InsertIsIndex, FixedText::Index},
+        {TagCommand::InsertMeta, FixedText::Meta},
+        {TagCommand::InsertNextId, FixedText::NextID},
+        {TagCommand::InsertRange, FixedText::Range},
+        {TagCommand::EnlargeFirstLetter, FixedText::LargeFirstLetter},
     };
     for (const auto &[command, text] : Commands)
         table.add(command, [currentEditor, text = text] { runFixedText(currentEditor(), text); });

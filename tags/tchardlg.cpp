@@ -3,6 +3,7 @@
 #include "editor/memo.h"
 #include "pages/cp1252.h"
 #include "pages/entities.h"
+#include "tags/commands.h"
 #include "tags/textops.h"
 #include "ui_tchardlg.h"
 
@@ -118,6 +119,22 @@ void TCharDlg::inchar(int code)
     if (QWidget *window = parentWidget())
         window->activateWindow();
     memo->setFocus();
+}
+
+const char *commandName(PaletteCommand)
+{
+    return "SpecialCharacters1Click";
+}
+
+void registerPaletteCommand(CommandTable &table, std::function<TCharDlg &()> palette)
+{
+    table.add(PaletteCommand::ShowSpecialCharacters,
+              {"SpecialCharacters1", "&Special Characters", "F12"}, [palette = std::move(palette)] {
+                  TCharDlg &window = palette();
+                  window.show();
+                  window.raise();
+                  window.activateWindow();
+              });
 }
 
 } // namespace orvex

@@ -1,17 +1,16 @@
 // The BODY attribute commands, the colour texts and the watermark.
 #include "builders/bodyattributes.h"
-#include "formfixture.h"
+#include "toolbarfixture.h"
 #include "widgets.h"
 
 #include <QToolButton>
-
 
 class TestBodyAttributes : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { m_fixture = std::make_unique<FormFixture>(); }
+    void init() { m_fixture = std::make_unique<ToolBarFixture>(); }
     void cleanup() { m_fixture.reset(); }
     void colorText_data();
     void colorText();
@@ -29,8 +28,8 @@ private Q_SLOTS:
     void cancelAndNoDocumentChangeNothing();
 
 private:
-    FormFixture &f() { return *m_fixture; }
-    std::unique_ptr<FormFixture> m_fixture;
+    ToolBarFixture &f() { return *m_fixture; }
+    std::unique_ptr<ToolBarFixture> m_fixture;
 };
 
 void TestBodyAttributes::colorText_data()
@@ -57,13 +56,13 @@ void TestBodyAttributes::colourCommandsBuildTheTag()
 {
     f().addDocument(QStringLiteral("<HTML>\r\n<BODY>\r\nHi\r\n</BODY>"));
     f().dialogs->colorAnswers << QColor(255, 0, 0) << QColor(0, 0, 255) << QColor(0, 128, 0);
-    f().form->tagButton(8)->click(); // text colour
+    f().tagButton(8)->click(); // text colour
     QCOMPARE(f().memo()->text(), QStringLiteral("<HTML>\r\n<BODY TEXT=FF0000>\r\nHi\r\n</BODY>"));
     QCOMPARE(f().memo()->selStart(), 8 + 5 + 12);
-    child<QAction>(*f().form, "LinkColor1")->trigger();
+    child<QAction>(f().actionOwner, "LinkColor1")->trigger();
     QCOMPARE(f().memo()->text(),
              QStringLiteral("<HTML>\r\n<BODY LINK=0000FF TEXT=FF0000>\r\nHi\r\n</BODY>"));
-    f().form->runCommand(orvex::Command::SetTextColor);
+    f().runCommand(orvex::builders::BuilderCommand::SetTextColor);
     QCOMPARE(f().memo()->text(),
              QStringLiteral("<HTML>\r\n<BODY LINK=0000FF TEXT=008000>\r\nHi\r\n</BODY>"));
     QCOMPARE(f().memo()->selStart(), 8 + 5 + 12 + 12);
@@ -107,7 +106,7 @@ void TestBodyAttributes::attributeCommandChangesTheText()
     QFETCH(QString, expected);
     f().addDocument(text);
     f().dialogs->colorAnswers << QColor(0, 0, 255);
-    QVERIFY(runHandler(*f().form, handler.toLatin1()));
+    QVERIFY(f().commands.run(orvex::CommandId(handler.toLatin1().constData())));
     QCOMPARE(f().dialogs->colorRequests.size(), 1);
     QCOMPARE(f().memo()->text(), expected);
     QCOMPARE(f().memo()->modified(), text != expected);
@@ -117,7 +116,7 @@ void TestBodyAttributes::attributeChangeIsOneUndoStep()
 {
     f().addDocument(QStringLiteral("<BODY TEXT=red>Hello"));
     f().dialogs->colorAnswers << QColor(0, 0, 255);
-    f().form->runCommand(orvex::Command::SetTextColor);
+    f().runCommand(orvex::builders::BuilderCommand::SetTextColor);
     f().memo()->undo();
     QCOMPARE(f().memo()->text(), QStringLiteral("<BODY TEXT=red>Hello"));
 }
@@ -127,11 +126,11 @@ void TestBodyAttributes::colourDialogsKeepTheirOwnColour()
     f().addDocument(QStringLiteral("<BODY>"));
     f().dialogs->colorAnswers << QColor(1, 2, 3) << std::nullopt << std::nullopt << QColor(9, 9, 9)
                               << std::nullopt;
-    f().form->runCommand(orvex::Command::SetTextColor);
-    f().form->runCommand(orvex::Command::SetTextColor);
-    f().form->runCommand(orvex::Command::SetLinkColor);
-    f().form->runCommand(orvex::Command::InsertHexColor);
-    f().form->runCommand(orvex::Command::InsertHexColor);
+    f().runCommand(orvex::builders::BuilderCommand::SetTextColor);
+    f().runCommand(orvex::builders::BuilderCommand::SetTextColor);
+    f().runCommand(orvex::builders::BuilderCommand::SetLinkColor);
+    f().runCommand(orvex::builders::BuilderCommand::InsertHexColor);
+    f().runCommand(orvex::builders::BuilderCommand::InsertHexColor);
     const QList<QColor> expected = {Qt::black, QColor(1, 2, 3), Qt::black, Qt::black,
                                     QColor(9, 9, 9)};
     QCOMPARE(f().dialogs->colorRequests, expected);
@@ -156,7 +155,7 @@ void TestBodyAttributes::backgroundGraphic()
     QFETCH(QString, expected);
     f().addDocument(text);
     f().dialogs->fileAnswers << QStringLiteral("/home/u/Pictures/LOGO.GIF");
-    f().form->tagButton(5)->click();
+    f().tagButton(5)->click();
     QCOMPARE(f().memo()->text(), expected);
 }
 
@@ -164,8 +163,9 @@ void TestBodyAttributes::backgroundGraphicUsesImageChooser()
 {
     f().addDocument(QStringLiteral("<BODY>"));
     f().dialogs->fileAnswers << QStringLiteral("/p/One.GIF") << std::nullopt;
-    f().form->runCommand(orvex::Command::SetBackgroundGraphic);
-    f().form->runCommand(orvex::Command::InsertGraphic); // the image command shares the chooser
+    f().runCommand(orvex::builders::BuilderCommand::SetBackgroundGraphic);
+    f().runCommand(
+        orvex::builders::BuilderCommand::InsertGraphic); // the image command shares the chooser
     QCOMPARE(f().dialogs->fileDialogs.size(), 2);
     QCOMPARE(f().dialogs->fileDialogs[0].title, QStringLiteral("Choose Image"));
     QCOMPARE(f().dialogs->fileDialogs[0].filter,
@@ -178,10 +178,10 @@ void TestBodyAttributes::backgroundGraphicUsesImageChooser()
 
 void TestBodyAttributes::watermarkTogglesAttributeAndCheckMark()
 {
-    QAction *item = child<QAction>(*f().form, "Watermark1");
+    QAction *item = child<QAction>(f().actionOwner, "Watermark1");
     f().addDocument(QStringLiteral("<BODY>"));
     QVERIFY(!item->isChecked());
-    f().form->tagButton(6)->click();
+    f().tagButton(6)->click();
     QCOMPARE(f().memo()->text(), QStringLiteral("<BODY BGPROPERTIES=FIXED>"));
     QVERIFY(item->isChecked());
     item->trigger(); // the menu item toggles itself before the command runs
@@ -196,20 +196,20 @@ void TestBodyAttributes::watermarkTogglesAttributeAndCheckMark()
 
 void TestBodyAttributes::watermarkCheckMarkIsGlobal()
 {
-    QAction *item = child<QAction>(*f().form, "Watermark1");
+    QAction *item = child<QAction>(f().actionOwner, "Watermark1");
     item->trigger(); // no document: nothing, not even the check mark
-    f().form->runCommand(orvex::Command::SetWatermark);
+    f().runCommand(orvex::builders::BuilderCommand::SetWatermark);
     QVERIFY(!item->isChecked());
 
     f().addDocument(QStringLiteral("<BODY>"), QStringLiteral("a"));
-    f().form->runCommand(orvex::Command::SetWatermark);
+    f().runCommand(orvex::builders::BuilderCommand::SetWatermark);
     QVERIFY(item->isChecked());
     f().addDocument(QStringLiteral("<BODY BGPROPERTIES=FIXED>"), QStringLiteral("b"));
     QVERIFY(item->isChecked());
-    f().form->runCommand(orvex::Command::SetWatermark);
+    f().runCommand(orvex::builders::BuilderCommand::SetWatermark);
     QVERIFY(!item->isChecked());
     QCOMPARE(f().memo()->text(), QStringLiteral("<BODY>"));
-    QCOMPARE(f().form->documents().DocList()[0]->Editor->text(),
+    QCOMPARE(f().documents.DocList()[0]->Editor->text(),
              QStringLiteral("<BODY BGPROPERTIES=FIXED>"));
 }
 
@@ -219,7 +219,7 @@ void TestBodyAttributes::hexColourGoesInAtCaret()
     f().memo()->setSelStart(6);
     f().memo()->setSelLength(1);
     f().dialogs->colorAnswers << QColor(0, 128, 0);
-    f().form->tagButton(76)->click();
+    f().tagButton(76)->click();
     QCOMPARE(f().memo()->text(), QStringLiteral("color=008000;"));
     QCOMPARE(f().memo()->selStart(), 12);
 }
@@ -227,13 +227,13 @@ void TestBodyAttributes::hexColourGoesInAtCaret()
 void TestBodyAttributes::cancelAndNoDocumentChangeNothing()
 {
     for (const int tag : {5, 7, 8, 9, 10, 11, 76})
-        f().form->tagButton(tag)->click();
+        f().tagButton(tag)->click();
     QVERIFY(f().dialogs->colorRequests.isEmpty());
     QVERIFY(f().dialogs->fileDialogs.isEmpty());
 
     f().addDocument(QStringLiteral("<BODY>"));
     for (const int tag : {5, 7, 8, 9, 10, 11, 76})
-        f().form->tagButton(tag)->click();
+        f().tagButton(tag)->click();
     QCOMPARE(f().dialogs->colorRequests.size(), 6);
     QCOMPARE(f().memo()->text(), QStringLiteral("<BODY>"));
     QVERIFY(!f().memo()->modified());

@@ -214,7 +214,7 @@ QString TestBrowser::previewSavedPage(FormFixture &f, QTemporaryDir &folder, con
     orvex::TDocInfo *doc = f.addDocument(QStringLiteral("<P>x"), name);
     doc->Path = path;
     doc->Saved = true;
-    f.form->PreviewInBrowser1Click();
+    f.form->runCommand(orvex::tools::ToolCommand::PreviewInBrowser);
     orvex::tools::BrowserLauncher &launcher = f.form->preview().browser();
     // The start is watched for a moment; then the watcher goes.
     [&] {
@@ -338,7 +338,7 @@ void TestBrowser::browserCommandOfTheOptions()
         child<QLineEdit>(options, "BrowserCommandEdit")->setText(command);
         return int(QDialog::Accepted);
     };
-    f->form->Options1Click();
+    f->form->runCommand(orvex::WindowCommand::Options);
     QTemporaryDir folder;
     const QString page = previewSavedPage(*f, folder);
     QCOMPARE(desktop.recordedArguments(), (QStringList{"--profile", "a b", page}));

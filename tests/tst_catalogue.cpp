@@ -77,11 +77,11 @@ void TestCatalogue::entries()
     // The click runs the generic tag command, or one that the folder
     // carrying it out registered with the main window, under the name of
     // its handler.
-    const QByteArray handler = orvex::commandName(row.command);
+    const QByteArray handler = row.command.name();
     QVERIFY(handler.endsWith("Click"));
-    QVERIFY2(row.command == orvex::Command::WrapInTag || form.commands().has(row.command),
+    QVERIFY2(row.command == orvex::TagCommand::WrapInTag || form.commands().has(row.command),
              handler.constData());
-    QCOMPARE(row.command == orvex::Command::WrapInTag, handler == "TagBtnClick");
+    QCOMPARE(row.command == orvex::TagCommand::WrapInTag, handler == "TagBtnClick");
 }
 
 void TestCatalogue::numbersWithoutEntryGiveNothing_data()
@@ -121,7 +121,7 @@ void TestCatalogue::sixtyGenericButtonsAndFortyFiveOwnCommands()
     Counts html5;
     for (const orvex::CatalogueRow &row : orvex::catalogueRows()) {
         Counts &counts = row.number <= 106 ? classic : html5;
-        if (row.command == orvex::Command::WrapInTag) {
+        if (row.command == orvex::TagCommand::WrapInTag) {
             ++counts.generic;
             QVERIFY(row.openText[0] != '\0');
             counts.singleText += row.closeText[0] == '\0';

@@ -195,7 +195,7 @@ void TestCloseTags::optionInTheOptionsWindowAndTheFile()
         child<QCheckBox>(options, "CloseTagsBox")->setChecked(true);
         return int(QDialog::Accepted);
     };
-    f.form->Options1Click();
+    f.form->runCommand(orvex::WindowCommand::Options);
     f.memo()->setSelStart(4);
     QTest::keyClicks(f.memo(), QStringLiteral("</"));
     QCOMPARE(f.memo()->text(), QStringLiteral("<I>x</I>"));

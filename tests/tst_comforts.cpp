@@ -126,18 +126,18 @@ void TestComforts::jumpToMatchingTag()
     fixture.addDocument(QStringLiteral("<table>\r\n<tr><td>x</td></tr>\r\n</table>"));
     TMemo *memo = fixture.memo();
     memo->setSelStart(1);
-    fixture.form->MatchingTag1Click();
+    fixture.form->runCommand(orvex::WindowCommand::MatchingTag);
     QCOMPARE(memo->selStart(), 30); // the "</table>" after two CR LF breaks
     QCOMPARE(memo->extraSelections().size(), 2);
     QCOMPARE(memo->extraSelections().at(0).cursor.selectedText(), QStringLiteral("</table>"));
-    fixture.form->MatchingTag1Click();
+    fixture.form->runCommand(orvex::WindowCommand::MatchingTag);
     QCOMPARE(memo->selStart(), 0);
     QVERIFY(!memo->modified());
 
     const int beeps = beepCount();
     memo->setText(QStringLiteral("<p>a b"));
     memo->setSelStart(5); // in no tag
-    fixture.form->MatchingTag1Click();
+    fixture.form->runCommand(orvex::WindowCommand::MatchingTag);
     QCOMPARE(beepCount(), beeps + 1);
     QCOMPARE(memo->selStart(), 5);
     QCOMPARE(fixture.form->action("MatchingTag1")->shortcut(),
@@ -309,7 +309,7 @@ void TestComforts::goToLine()
     memo->setSelStart(1);
     fixture.dialogs->inputAnswers << answer;
     const int beepsBefore = beepCount();
-    fixture.form->GoToLine1Click();
+    fixture.form->runCommand(orvex::WindowCommand::GoToLine);
     QCOMPARE(fixture.dialogs->inputs.size(), 1);
     QCOMPARE(fixture.dialogs->inputs[0].caption, QStringLiteral("Go to Line"));
     QCOMPARE(memo->caretLine(), line);
@@ -457,7 +457,7 @@ void TestComforts::colouringSwitchedOffInOptions()
         child<QCheckBox>(options, "ColouringBox")->setChecked(false);
         return int(QDialog::Accepted);
     };
-    fixture.form->Options1Click();
+    fixture.form->runCommand(orvex::WindowCommand::Options);
     QVERIFY(!fixture.memo()->colouring());
     QVERIFY(fixture.memo()->document()->firstBlock().layout()->formats().isEmpty());
     QVERIFY(!fixture.form->comforts().settings().colouring);
@@ -467,7 +467,7 @@ void TestComforts::colouringSwitchedOffInOptions()
         child<QCheckBox>(dialog, "ColouringBox")->setChecked(true);
         return int(QDialog::Rejected);
     };
-    fixture.form->Options1Click();
+    fixture.form->runCommand(orvex::WindowCommand::Options);
     QVERIFY(!fixture.memo()->colouring());
 }
 
@@ -538,7 +538,7 @@ void TestComforts::projectRowOpensOnReturn()
     file.write("<p>x</p>");
     file.close();
     fixture.form->project().ProjectFiles << path;
-    fixture.form->ShowProjectInfo1Click();
+    fixture.form->runCommand(orvex::project::ProjectCommand::ShowProjectManager);
     auto *list = fixture.form->projectDlg()->findChild<QListWidget *>(QStringLiteral("ListBox1"));
     QVERIFY(list && list->count() == 1);
     list->setCurrentRow(0);
@@ -554,7 +554,7 @@ void TestComforts::paletteReachedWithTab()
     FormFixture fixture;
     fixture.addDocument(QStringLiteral("x"));
     fixture.memo()->setSelStart(1);
-    fixture.form->SpecialCharacters1Click();
+    fixture.form->runCommand(orvex::PaletteCommand::ShowSpecialCharacters);
     TCharDlg *palette = fixture.form->charDlg();
     int reachable = 0;
     for (QAbstractButton *button : palette->buttons())

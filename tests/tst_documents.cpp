@@ -47,21 +47,36 @@ private Q_SLOTS:
 
 private:
     QString file(const QString &name, const QByteArray &bytes);
-    TForm1 &form() { return *m_fixture->form; }
+    // The whole window, for the tests of what it shows, made on first use.
+    FormFixture &window()
+    {
+        if (!m_fixture)
+            m_fixture = std::make_unique<FormFixture>();
+        return *m_fixture;
+    }
+    TForm1 &form() { return *window().form; }
+    // The document list alone, with the file commands, for the others.
+    DocumentCommandsFixture &list()
+    {
+        if (!m_list)
+            m_list = std::make_unique<DocumentCommandsFixture>();
+        return *m_list;
+    }
 
     std::unique_ptr<FormFixture> m_fixture;
+    std::unique_ptr<DocumentCommandsFixture> m_list;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 void TestDocuments::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_fixture = std::make_unique<FormFixture>();
 }
 
 void TestDocuments::cleanup()
 {
     m_fixture.reset();
+    m_list.reset();
     m_dir.reset();
 }
 
@@ -76,18 +91,18 @@ void TestDocuments::openingConvertsEntitiesAndClearsModified()
 {
     const QString path = file(QStringLiteral("Caf\u00E9.HTM"),
                               "caf&eacute; &#233;t&eacute; &EACUTE; &#0233; &#160;");
-    form().documents().openfile(path);
-    QCOMPARE(form().documents().DocList().size(), size_t(1));
-    TDocInfo &doc = *form().documents().DocList()[0];
+    list().documents.openfile(path);
+    QCOMPARE(list().documents.DocList().size(), size_t(1));
+    TDocInfo &doc = *list().documents.DocList()[0];
     QCOMPARE(doc.Editor->text(), QStringLiteral("café été &EACUTE; &#0233; &#160;"));
     QCOMPARE(doc.DisplayName, QStringLiteral("caf\u00E9.htm")); // A to Z lowered only
     QCOMPARE(doc.Path, path);
     QVERIFY(doc.Saved);
     QVERIFY(!doc.Editor->modified());
     QVERIFY(!doc.Editor->document()->isUndoAvailable());
-    QCOMPARE(form().documents().CurrIndex(), 0);
-    QCOMPARE(form().documents().currmemo(), doc.Editor);
-    QCOMPARE(child<orvex::TabSet>(form(), "FileTabs")->captions(), QStringList{doc.DisplayName});
+    QCOMPARE(list().documents.CurrIndex(), 0);
+    QCOMPARE(list().documents.currmemo(), doc.Editor);
+    QCOMPARE(list().tabs.captions(), QStringList{doc.DisplayName});
     QCOMPARE(doc.Editor->accessibleName(), doc.DisplayName);
 }
 
@@ -95,14 +110,14 @@ void TestDocuments::openingTheSameFileTwiceSelectsIt()
 {
     const QString a = file(QStringLiteral("a.htm"), "a");
     const QString b = file(QStringLiteral("b.htm"), "b");
-    form().documents().openfile(a);
-    form().documents().openfile(b);
-    QCOMPARE(form().documents().CurrIndex(), 1);
-    form().documents().openfile(a);
-    QCOMPARE(form().documents().DocList().size(), size_t(2));
-    QCOMPARE(form().documents().CurrIndex(), 0);
-    QCOMPARE(m_fixture->dialogs->messageTexts(), QStringList{"This file is already open"});
-    QCOMPARE(m_fixture->dialogs->messages.first().type, MsgType::Warning);
+    list().documents.openfile(a);
+    list().documents.openfile(b);
+    QCOMPARE(list().documents.CurrIndex(), 1);
+    list().documents.openfile(a);
+    QCOMPARE(list().documents.DocList().size(), size_t(2));
+    QCOMPARE(list().documents.CurrIndex(), 0);
+    QCOMPARE(list().scripted.messageTexts(), QStringList{"This file is already open"});
+    QCOMPARE(list().scripted.messages.first().type, MsgType::Warning);
 }
 
 void TestDocuments::namesDifferingInCaseAreTwoDocuments()
@@ -110,26 +125,25 @@ void TestDocuments::namesDifferingInCaseAreTwoDocuments()
     // Linux file names are case-sensitive: two files, two documents.
     const QString lower = file(QStringLiteral("index.htm"), "lower");
     const QString upper = file(QStringLiteral("INDEX.HTM"), "upper");
-    form().documents().openfile(lower);
-    form().documents().openfile(upper);
-    QCOMPARE(form().documents().DocList().size(), size_t(2));
-    QCOMPARE(form().documents().GetIndexOf(upper), 1);
-    QCOMPARE(form().documents().GetIndexOf(lower), 0);
-    QCOMPARE(form().documents().DocList()[1]->DisplayName, QStringLiteral("index.htm"));
-    QVERIFY(m_fixture->dialogs->messages.isEmpty());
+    list().documents.openfile(lower);
+    list().documents.openfile(upper);
+    QCOMPARE(list().documents.DocList().size(), size_t(2));
+    QCOMPARE(list().documents.GetIndexOf(upper), 1);
+    QCOMPARE(list().documents.GetIndexOf(lower), 0);
+    QCOMPARE(list().documents.DocList()[1]->DisplayName, QStringLiteral("index.htm"));
+    QVERIFY(list().scripted.messages.isEmpty());
 }
 
 void TestDocuments::sameNameInTwoFolders()
 {
-    form().documents().openfile(file(QStringLiteral("a/index.htm"), "one"));
-    form().documents().openfile(file(QStringLiteral("b/index.htm"), "two"));
-    QCOMPARE(child<orvex::TabSet>(form(), "FileTabs")->captions(),
-             QStringList({"index.htm", "index.htm"}));
-    form().documents().selectFileTab(0);
-    form().documents().setfiletabs(QStringLiteral("index.htm"));
-    QCOMPARE(form().documents().CurrIndex(), 1);
-    QVERIFY(form().documents().isopen(QStringLiteral("index.htm")));
-    QVERIFY(!form().documents().isopen(QStringLiteral("INDEX.HTM")));
+    list().documents.openfile(file(QStringLiteral("a/index.htm"), "one"));
+    list().documents.openfile(file(QStringLiteral("b/index.htm"), "two"));
+    QCOMPARE(list().tabs.captions(), QStringList({"index.htm", "index.htm"}));
+    list().documents.selectFileTab(0);
+    list().documents.setfiletabs(QStringLiteral("index.htm"));
+    QCOMPARE(list().documents.CurrIndex(), 1);
+    QVERIFY(list().documents.isopen(QStringLiteral("index.htm")));
+    QVERIFY(!list().documents.isopen(QStringLiteral("INDEX.HTM")));
 }
 
 void TestDocuments::badFiles_data()
@@ -156,17 +170,17 @@ void TestDocuments::badFiles()
     else if (content != "@none")
         writeFileBytes(path, content);
 
-    form().documents().openfile(file(QStringLiteral("other.htm"), "other"));
-    form().guarded([&] { form().documents().openfile(path); });
+    list().documents.openfile(file(QStringLiteral("other.htm"), "other"));
+    guarded(list().scripted, [&] { list().documents.openfile(path); });
     if (message.isEmpty()) {
-        QCOMPARE(form().documents().DocList().size(), size_t(2));
-        QVERIFY(m_fixture->dialogs->messages.isEmpty());
+        QCOMPARE(list().documents.DocList().size(), size_t(2));
+        QVERIFY(list().scripted.messages.isEmpty());
         return;
     }
-    QCOMPARE(form().documents().DocList().size(), size_t(1));
-    QCOMPARE(form().documents().CurrIndex(), 0);
-    QCOMPARE(m_fixture->dialogs->messageTexts(), QStringList{message.arg(path)});
-    QCOMPARE(m_fixture->dialogs->messages.first().type, MsgType::Error);
+    QCOMPARE(list().documents.DocList().size(), size_t(1));
+    QCOMPARE(list().documents.CurrIndex(), 0);
+    QCOMPARE(list().scripted.messageTexts(), QStringList{message.arg(path)});
+    QCOMPARE(list().scripted.messages.first().type, MsgType::Error);
 }
 
 void TestDocuments::lineBreaksBecomeCrLf_data()
@@ -183,8 +197,8 @@ void TestDocuments::lineBreaksBecomeCrLf()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, text);
-    form().documents().openfile(file(QStringLiteral("p.htm"), content));
-    QCOMPARE(form().documents().currmemo()->text(), text);
+    list().documents.openfile(file(QStringLiteral("p.htm"), content));
+    QCOMPARE(list().documents.currmemo()->text(), text);
 }
 
 void TestDocuments::closingMovesCurrentIndex()
@@ -199,11 +213,11 @@ void TestDocuments::closingMovesCurrentIndex()
     QCOMPARE(form().currentDoc()->DisplayName, QStringLiteral("d3.htm"));
     QCOMPARE(form().documents().currmemo(), form().currentDoc()->Editor);
     // Closing the current last one moves to the new last one.
-    form().Close1Click();
+    form().runCommand(orvex::DocumentCommand::CloseFile);
     QCOMPARE(form().documents().CurrIndex(), 1);
     QCOMPARE(form().currentDoc()->DisplayName, QStringLiteral("d2.htm"));
-    form().Close1Click();
-    form().Close1Click();
+    form().runCommand(orvex::DocumentCommand::CloseFile);
+    form().runCommand(orvex::DocumentCommand::CloseFile);
     QCOMPARE(form().documents().CurrIndex(), -1);
     QCOMPARE(form().documents().currmemo(), nullptr);
     QVERIFY(child<orvex::TabSet>(form(), "FileTabs")->captions().isEmpty());
@@ -239,10 +253,10 @@ void TestDocuments::idleWindowWithoutDocumentRepaintsNothing()
     // The timer itself rests until a document is current, then follows it.
     auto *timer = form().findChild<QTimer *>(QStringLiteral("Timer1"));
     QVERIFY(!timer->isActive());
-    m_fixture->addDocument(QStringLiteral("<p>a</p>"));
+    window().addDocument(QStringLiteral("<p>a</p>"));
     QVERIFY(timer->isActive());
     QTRY_COMPARE(child<QLabel>(form(), "Label2")->text(), QString());
-    form().Close1Click();
+    form().runCommand(orvex::DocumentCommand::CloseFile);
     QTRY_COMPARE(child<QLabel>(form(), "Label2")->text(), QStringLiteral("No Document"));
     QTRY_VERIFY(!timer->isActive());
 }
@@ -263,44 +277,44 @@ void TestDocuments::closePrompt()
     QFETCH(bool, closed);
     QFETCH(QByteArray, onDisk);
     const QString path = file(QStringLiteral("Index.htm"), "old");
-    form().documents().openfile(path);
-    form().documents().currmemo()->setSelText(QStringLiteral("new "));
-    m_fixture->dialogs->messageAnswers << MsgResult(answer);
-    form().Close1Click();
-    QCOMPARE(m_fixture->dialogs->messageTexts(), QStringList{"Save changes to INDEX.HTM?"});
-    QCOMPARE(m_fixture->dialogs->messages.first().buttons, MsgButtons::YesNoCancel);
-    QCOMPARE(form().documents().DocList().empty(), closed);
+    list().documents.openfile(path);
+    list().documents.currmemo()->setSelText(QStringLiteral("new "));
+    list().scripted.messageAnswers << MsgResult(answer);
+    list().commands.run(orvex::DocumentCommand::CloseFile);
+    QCOMPARE(list().scripted.messageTexts(), QStringList{"Save changes to INDEX.HTM?"});
+    QCOMPARE(list().scripted.messages.first().buttons, MsgButtons::YesNoCancel);
+    QCOMPARE(list().documents.DocList().empty(), closed);
     QCOMPARE(readFileBytes(path), onDisk);
-    QVERIFY(m_fixture->dialogs->fileDialogs.isEmpty()); // the file has a name already
+    QVERIFY(list().scripted.fileDialogs.isEmpty()); // the file has a name already
     // The path enters the recent list before the question, whatever the answer.
-    QCOMPARE(form().RecentDocs, QStringList{path});
+    QCOMPARE(list().recentDocs, QStringList{path});
     if (!closed)
-        QVERIFY(form().documents().currmemo()->modified());
+        QVERIFY(list().documents.currmemo()->modified());
 }
 
 void TestDocuments::yesThenCancelledSaveDialogKeepsTheDocument()
 {
-    m_fixture->addDocument(QStringLiteral("unsaved work"));
+    window().addDocument(QStringLiteral("unsaved work"));
     form().documents().currmemo()->setModified(true);
-    m_fixture->dialogs->messageAnswers << MsgResult::Yes;
-    m_fixture->dialogs->fileAnswers << std::nullopt;
-    form().Close1Click();
-    QCOMPARE(m_fixture->dialogs->fileDialogs.size(), 1);
-    QCOMPARE(m_fixture->dialogs->fileDialogs.first().fileName, QStringLiteral("doc1"));
+    window().dialogs->messageAnswers << MsgResult::Yes;
+    window().dialogs->fileAnswers << std::nullopt;
+    form().runCommand(orvex::DocumentCommand::CloseFile);
+    QCOMPARE(window().dialogs->fileDialogs.size(), 1);
+    QCOMPARE(window().dialogs->fileDialogs.first().fileName, QStringLiteral("doc1"));
     QCOMPARE(form().documents().DocList().size(), size_t(1));
     QCOMPARE(form().documents().currmemo()->text(), QStringLiteral("unsaved work"));
     QVERIFY(form().documents().currmemo()->modified());
 
     // In Close All a cancelled save dialog ends the closing as Cancel does;
     // the next Close All asks again and No closes it.
-    m_fixture->dialogs->messageAnswers << MsgResult::Yes;
-    m_fixture->dialogs->fileAnswers << std::nullopt;
-    form().CloseAll1Click();
+    window().dialogs->messageAnswers << MsgResult::Yes;
+    window().dialogs->fileAnswers << std::nullopt;
+    form().runCommand(orvex::WindowCommand::CloseAll);
     QCOMPARE(form().documents().DocList().size(), size_t(1));
-    m_fixture->dialogs->messageAnswers << MsgResult::No;
-    form().CloseAll1Click();
+    window().dialogs->messageAnswers << MsgResult::No;
+    form().runCommand(orvex::WindowCommand::CloseAll);
     QVERIFY(form().documents().DocList().empty());
-    QCOMPARE(m_fixture->dialogs->messages.size(), 3);
+    QCOMPARE(window().dialogs->messages.size(), 3);
 }
 
 void TestDocuments::firstActivationKeepsFocusWhereItIs()
@@ -345,8 +359,8 @@ void TestDocuments::statusLine()
 void TestDocuments::statusLineFollowsTheEditorWithoutPolling()
 {
     auto *timer = form().findChild<QTimer *>(QStringLiteral("Timer1"));
-    orvex::TDocInfo *first = m_fixture->addDocument(QStringLiteral("one"), QStringLiteral("a"));
-    m_fixture->addDocument(QStringLiteral("second"), QStringLiteral("b"));
+    orvex::TDocInfo *first = window().addDocument(QStringLiteral("one"), QStringLiteral("a"));
+    window().addDocument(QStringLiteral("second"), QStringLiteral("b"));
     QTRY_COMPARE(child<QLabel>(form(), "Label1")->text(), QStringLiteral("0/6 bytes "));
     QTRY_VERIFY(!timer->isActive());
     QTest::qWait(250);
@@ -355,8 +369,8 @@ void TestDocuments::statusLineFollowsTheEditorWithoutPolling()
     first->Editor->setText(QStringLiteral("changed elsewhere"));
     QVERIFY(!timer->isActive());
 
-    m_fixture->memo()->setSelStart(6);
-    m_fixture->memo()->setSelText(QStringLiteral("!"));
+    window().memo()->setSelStart(6);
+    window().memo()->setSelText(QStringLiteral("!"));
     QVERIFY(timer->isActive());
     QTRY_COMPARE(child<QLabel>(form(), "Label1")->text(), QStringLiteral("7/7 bytes "));
     QCOMPARE(child<QLabel>(form(), "Label2")->text(), QStringLiteral("Modified"));
@@ -404,16 +418,16 @@ void TestDocuments::commandLineFilesOpenAfterAboutWindow()
     form().setCommandLine({first, missing, last});
     form().FirstTick = true;
     bool openAtAbout = true;
-    m_fixture->dialogs->dialogAnswers << [&](QDialog &) {
+    window().dialogs->dialogAnswers << [&](QDialog &) {
         openAtAbout = !form().documents().DocList().empty();
         return int(QDialog::Accepted);
     };
     form().Timer1Timer();
     form().Timer1Timer();
     QVERIFY(!openAtAbout);
-    QCOMPARE(m_fixture->dialogs->dialogsShown, QStringList{"splash"});
+    QCOMPARE(window().dialogs->dialogsShown, QStringList{"splash"});
     // The missing file is reported and does not stop the one after it.
-    QCOMPARE(m_fixture->dialogs->messageTexts(), QStringList{"Cannot open file " + missing});
+    QCOMPARE(window().dialogs->messageTexts(), QStringList{"Cannot open file " + missing});
     QCOMPARE(form().documents().DocList().size(), size_t(2));
     QCOMPARE(form().documents().DocList()[0]->Path, first);
     QCOMPARE(form().documents().DocList()[1]->Path, last);

@@ -1,7 +1,7 @@
 // The prompted element commands: texts, placement, the radio group, the
 // title and the background sound.
 #include "builders/elements.h"
-#include "formfixture.h"
+#include "toolbarfixture.h"
 #include "widgets.h"
 
 #include <QToolButton>
@@ -13,7 +13,7 @@ class TestElements : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { m_fixture = std::make_unique<FormFixture>(); }
+    void init() { m_fixture = std::make_unique<ToolBarFixture>(); }
     void cleanup() { m_fixture.reset(); }
     void elementText_data();
     void elementText();
@@ -32,8 +32,8 @@ private Q_SLOTS:
     void backgroundSound();
 
 private:
-    FormFixture &f() { return *m_fixture; }
-    std::unique_ptr<FormFixture> m_fixture;
+    ToolBarFixture &f() { return *m_fixture; }
+    std::unique_ptr<ToolBarFixture> m_fixture;
 };
 
 void TestElements::elementText_data()
@@ -119,7 +119,7 @@ void TestElements::buttonPromptsAndPlaces()
     f().memo()->setSelStart(1);
     f().memo()->setSelLength(1);
     f().dialogs->inputAnswers << QStringLiteral("v");
-    f().form->tagButton(tag)->click();
+    f().tagButton(tag)->click();
     QCOMPARE(f().dialogs->inputs.size(), 1);
     QCOMPARE(f().dialogs->inputs[0].caption, caption);
     QCOMPARE(f().dialogs->inputs[0].prompt, prompt);
@@ -147,7 +147,7 @@ void TestElements::wrapWithoutSelectionPutsCaretBetween()
     QFETCH(int, caret);
     f().addDocument(QString());
     f().dialogs->inputAnswers << QString();
-    f().form->tagButton(tag)->click();
+    f().tagButton(tag)->click();
     QCOMPARE(f().memo()->text(), expected);
     QCOMPARE(f().memo()->selStart(), caret);
     f().memo()->undo();
@@ -160,7 +160,7 @@ void TestElements::valueWithLineBreakKeepsCaretRight()
     f().memo()->setSelStart(0);
     f().memo()->setSelLength(3);
     f().dialogs->inputAnswers << QStringLiteral("a\nb");
-    f().form->runCommand(orvex::Command::InsertForm);
+    f().runCommand(orvex::builders::BuilderCommand::InsertForm);
     const QString open = QStringLiteral("<HR><FORM METHOD=POST ACTION=\"a\r\nb\">\r\n");
     QCOMPARE(f().memo()->text(), open + QStringLiteral("abc\r\n</FORM><HR>"));
     QCOMPARE(f().memo()->selStart(), int(open.size()) + 3);
@@ -169,15 +169,15 @@ void TestElements::valueWithLineBreakKeepsCaretRight()
 void TestElements::cancelAndNoDocumentChangeNothing()
 {
     for (const int tag : {19, 63, 82, 86, 3, 98})
-        f().form->tagButton(tag)->click();
+        f().tagButton(tag)->click();
     QVERIFY(f().dialogs->inputs.isEmpty());
     QVERIFY(f().dialogs->fileDialogs.isEmpty());
 
     f().addDocument(QStringLiteral("abc"));
     for (const int tag : {19, 63, 82, 3, 98})
-        f().form->tagButton(tag)->click(); // every prompt cancelled
+        f().tagButton(tag)->click(); // every prompt cancelled
     f().dialogs->inputAnswers << QStringLiteral("name") << std::nullopt;
-    f().form->runCommand(orvex::Command::InsertRadioButtons);
+    f().runCommand(orvex::builders::BuilderCommand::InsertRadioButtons);
     QCOMPARE(f().memo()->text(), QStringLiteral("abc"));
     QVERIFY(!f().memo()->modified());
 }
@@ -236,7 +236,7 @@ void TestElements::radioGroup()
     f().addDocument(QStringLiteral("ab"));
     f().memo()->setSelStart(1);
     f().dialogs->inputAnswers << QStringLiteral("grp") << count;
-    f().form->tagButton(86)->click();
+    f().tagButton(86)->click();
     QCOMPARE(f().dialogs->inputs.size(), 2);
     QCOMPARE(f().dialogs->inputs[0].caption, QStringLiteral("Radio Group"));
     QCOMPARE(f().dialogs->inputs[0].prompt, QStringLiteral("Enter variable name"));
@@ -280,7 +280,7 @@ void TestElements::title()
     f().addDocument(text);
     f().memo()->setSelStart(caret);
     f().dialogs->inputAnswers << value;
-    child<QAction>(*f().form, "Title1")->trigger();
+    child<QAction>(f().actionOwner, "Title1")->trigger();
     QCOMPARE(f().dialogs->inputs.value(0).caption, QStringLiteral("Document Title"));
     QCOMPARE(f().dialogs->inputs.value(0).prompt, QStringLiteral("Enter Title"));
     QCOMPARE(f().memo()->text(), expected);
@@ -293,7 +293,7 @@ void TestElements::backgroundSound()
     f().memo()->setSelStart(1);
     f().dialogs->fileAnswers << QStringLiteral("/home/u/Music/THEME.MID")
                              << QStringLiteral("/x/Other.Wav");
-    f().form->tagButton(98)->click();
+    f().tagButton(98)->click();
     const QString line = QStringLiteral("\r\n<BGSOUND SRC=\"theme.mid\" LOOP=INFINITE>\r\n");
     QCOMPARE(f().memo()->text(), QStringLiteral("a") + line + QStringLiteral("b"));
     QCOMPARE(f().memo()->selStart(), 1 + int(line.size()));
@@ -302,7 +302,7 @@ void TestElements::backgroundSound()
     QCOMPARE(options.filter,
              QStringLiteral("Audio Files (*.wav, *.mid)|*.wav;*.mid|All Files (*.*)|*.*"));
     QCOMPARE(options.fileName, QString());
-    f().form->runCommand(orvex::Command::InsertBackgroundSound);
+    f().runCommand(orvex::builders::BuilderCommand::InsertBackgroundSound);
     QCOMPARE(f().dialogs->fileDialogs.value(1).fileName, QStringLiteral("/home/u/Music/THEME.MID"));
     QVERIFY(f().memo()->text().contains(QStringLiteral("SRC=\"other.wav\"")));
 }

@@ -2,6 +2,7 @@
 // detection rules, the characters shown, the bytes written back. The bytes
 // the rules call for come from Python's codecs (support/pageoracle.py), an
 // oracle independent of the editor's own converters.
+#include "documentsfixture.h"
 #include "files.h"
 #include "files/errors.h"
 #include "files/pagefile.h"
@@ -72,23 +73,38 @@ private Q_SLOTS:
     void templateEncoding();
 
 private:
-    FormFixture &f() { return *m_fixture; }
+    // The document list with its file commands, made on first use; the
+    // tests of the Encoding menu, the status line and the templates make
+    // the whole window instead.
+    DocumentCommandsFixture &list()
+    {
+        if (!m_list)
+            m_list = std::make_unique<DocumentCommandsFixture>();
+        return *m_list;
+    }
+    FormFixture &f()
+    {
+        if (!m_fixture)
+            m_fixture = std::make_unique<FormFixture>();
+        return *m_fixture;
+    }
     QString path(const QString &name) const { return m_dir->filePath(name); }
     TDocInfo *open(const QByteArray &bytes);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FormFixture> m_fixture;
+    std::unique_ptr<DocumentCommandsFixture> m_list;
 };
 
 void TestEncodings::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_fixture = std::make_unique<FormFixture>();
 }
 
 void TestEncodings::cleanup()
 {
     m_fixture.reset();
+    m_list.reset();
     m_dir.reset();
 }
 
@@ -96,8 +112,12 @@ TDocInfo *TestEncodings::open(const QByteArray &bytes)
 {
     const QString file = path(u"page.htm"_s);
     writeFileBytes(file, bytes);
-    f().form->guarded([&] { f().form->documents().openfile(file); });
-    return f().form->currentDoc();
+    if (m_fixture) {
+        f().form->guarded([&] { f().form->documents().openfile(file); });
+        return f().form->currentDoc();
+    }
+    guarded(list().scripted, [&] { list().documents.openfile(file); });
+    return list().documents.currentDoc();
 }
 
 void TestEncodings::openAndSave_data()
@@ -197,8 +217,8 @@ void TestEncodings::openAndSave()
     QCOMPARE(doc->Notice.isEmpty(), reason != int(pagecodec::Reason::InvalidBytes));
     QVERIFY(!doc->Editor->modified());
 
-    f().form->Save1Click();
-    QVERIFY(f().dialogs->messages.isEmpty());
+    list().runCommand(orvex::DocumentCommand::SaveFile);
+    QVERIFY(list().dialogs->messages.isEmpty());
     QCOMPARE(readFileBytes(doc->Path), ownForm);
 }
 
@@ -265,25 +285,26 @@ void TestEncodings::changingTheEncoding()
     doc->setEncoding(u"KOI8-R"_s);
     QVERIFY(doc->Editor->modified());
     QVERIFY2(doc->Notice.contains(u"windows-1252"_s), qPrintable(doc->Notice));
-    f().form->Save1Click();
+    list().runCommand(orvex::DocumentCommand::SaveFile);
     QCOMPARE(readFileBytes(doc->Path), oracleBytes(text, u"koi8_r"_s, false));
     QVERIFY(doc->Notice.isEmpty());
 
     doc->setEncoding(u"UTF-16LE"_s);
     QVERIFY(doc->ByteOrderMark);
-    f().form->Save1Click();
+    list().runCommand(orvex::DocumentCommand::SaveFile);
     QCOMPARE(readFileBytes(doc->Path), oracleBytes(text, u"utf-16-le"_s, true));
 
     // Opened again: the same text, from the bytes the editor wrote.
     const QString saved = doc->Path;
-    f().form->Close1Click();
-    f().form->documents().openfile(saved);
-    QCOMPARE(f().form->currentDoc()->Editor->text(), text);
-    QCOMPARE(f().form->currentDoc()->Encoding, u"UTF-16LE"_s);
+    list().runCommand(orvex::DocumentCommand::CloseFile);
+    list().documents.openfile(saved);
+    QCOMPARE(list().documents.currentDoc()->Editor->text(), text);
+    QCOMPARE(list().documents.currentDoc()->Encoding, u"UTF-16LE"_s);
 }
 
 void TestEncodings::encodingMenuAndStatusLine()
 {
+    f(); // the whole window
     TDocInfo *doc = open("<meta charset=windows-1252>\r\n<p>caf&eacute;</p>\r\n");
     QVERIFY(doc);
     auto *menu = f().form->findChild<QMenu *>(u"Encoding1"_s);
@@ -315,7 +336,7 @@ void TestEncodings::encodingMenuAndStatusLine()
     QCOMPARE(child<QLabel>(*f().form, "Label1")->text(), u"36/42 bytes "_s);
 
     f().dialogs->messageAnswers << MsgResult::No; // nothing saved
-    f().form->Close1Click();
+    f().form->runCommand(orvex::DocumentCommand::CloseFile);
     f().form->Timer1Timer();
     QCOMPARE(encodingField->text(), QString());
     QVERIFY(!menu->isEnabled());
@@ -393,7 +414,7 @@ void TestEncodings::badInput()
         QVERIFY2(doc->Notice.contains(notice), qPrintable(doc->Notice));
     QVERIFY(!doc->Editor->text().contains(QChar(0xFFFD)));
     if (shown.isEmpty()) {
-        f().form->Save1Click(); // an empty page keeps its mark
+        list().runCommand(orvex::DocumentCommand::SaveFile); // an empty page keeps its mark
         QCOMPARE(readFileBytes(doc->Path), file);
     }
 }
@@ -407,11 +428,11 @@ void TestEncodings::filesThatAreNotPages()
     for (const QString &file : {fifo, folder, u"/dev/zero"_s}) {
         QElapsedTimer timer;
         timer.start();
-        f().form->guarded([&] { f().form->documents().openfile(file); });
+        guarded(list().scripted, [&] { list().documents.openfile(file); });
         QVERIFY(timer.elapsed() < 5000);
-        QCOMPARE(f().dialogs->messageTexts(), QStringList{u"Cannot open file %1"_s.arg(file)});
-        QVERIFY(f().form->documents().DocList().empty());
-        f().dialogs->messages.clear();
+        QCOMPARE(list().dialogs->messageTexts(), QStringList{u"Cannot open file %1"_s.arg(file)});
+        QVERIFY(list().documents.DocList().empty());
+        list().dialogs->messages.clear();
     }
 }
 
@@ -447,6 +468,7 @@ void TestEncodings::templateEncoding_data()
 
 void TestEncodings::templateEncoding()
 {
+    f(); // the whole window
     QFETCH(QByteArray, file);
     QFETCH(QString, encoding);
     const QString templateFile = path(u"template.htm"_s);

@@ -2,6 +2,7 @@
 // the bar above the editor, Reload and Keep Mine, the question before a save
 // overwrites such a file, and the editor's own saves, which raise nothing.
 #include "app/externalchanges.h"
+#include "documents/commands.h"
 #include "documentsfixture.h"
 #include "files.h"
 #include "ui/dialogs.h"
@@ -43,6 +44,7 @@ public:
     {
         QObject::connect(&documents, &DocumentList::activated, &changes,
                          [this] { changes.documentActivated(); });
+        registerDocumentCommands(commands, documents, scripted);
         window.show();
     }
     ~WatchedDocuments() override { documents.clear(); }
@@ -53,19 +55,9 @@ public:
     ExternalChanges changes{documents, scripted, bar};
 
     TDocInfo *currentDoc() const { return documents.currentDoc(); }
-    // File > Save and File > Close on the current document.
-    void Save1Click()
-    {
-        if (TDocInfo *doc = currentDoc())
-            guarded(scripted, [doc] { doc->SaveDocument(false); });
-    }
-    void Close1Click()
-    {
-        if (documents.CurrIndex() == -1)
-            return;
-        guarded(scripted, [this] { documents.RemoveDocument(documents.CurrIndex()); });
-        documents.selectFileTab(documents.CurrIndex());
-    }
+    // File > Save and File > Close on the current document, as the menus run them.
+    void runCommand(DocumentCommand command) { commands.run(command); }
+    CommandTable commands;
 
     void documentOpened(TDocInfo &doc) override { changes.stamp(doc); }
     bool mayOverwrite(TDocInfo &doc) override { return changes.mayOverwrite(doc); }
@@ -196,7 +188,7 @@ void TestExternalChanges::reloadReadsTheEncodingAsOpenDoes()
     QCOMPARE(m_fixture->currentDoc()->Encoding, encodings::Utf8);
     QVERIFY(m_fixture->currentDoc()->ByteOrderMark);
     // Saved unchanged, the file keeps its bytes.
-    m_fixture->Save1Click();
+    m_fixture->runCommand(orvex::DocumentCommand::SaveFile);
     QCOMPARE(readFileBytes(path), theirs);
 }
 
@@ -210,7 +202,7 @@ void TestExternalChanges::keepMineMarksModified()
     QCOMPARE(m_fixture->memo()->text(), u"mine\r\n"_s);
     QVERIFY(m_fixture->memo()->modified());
     // Chosen: the save that follows overwrites without asking again.
-    m_fixture->Save1Click();
+    m_fixture->runCommand(orvex::DocumentCommand::SaveFile);
     QVERIFY(m_fixture->dialogs->messages.isEmpty());
     QCOMPARE(readFileBytes(path), QByteArray("mine\r\n"));
 }
@@ -223,7 +215,7 @@ void TestExternalChanges::deletedFileMarksModified()
     QVERIFY(m_fixture->memo()->modified());
     // Closing asks, and Yes writes the file again.
     m_fixture->dialogs->messageAnswers << MsgResult::Yes;
-    m_fixture->Close1Click();
+    m_fixture->runCommand(orvex::DocumentCommand::CloseFile);
     QCOMPARE(m_fixture->dialogs->messageTexts(), QStringList{u"Save changes to GONE.HTM?"_s});
     QCOMPARE(readFileBytes(path), QByteArray("all there is\r\n"));
 }
@@ -233,7 +225,7 @@ void TestExternalChanges::ownSavesRaiseNothing()
     const QString path = open(u"page.htm"_s, "one\r\n");
     for (int i = 0; i < 3; ++i) {
         m_fixture->memo()->setSelText(u"x"_s);
-        m_fixture->Save1Click();
+        m_fixture->runCommand(orvex::DocumentCommand::SaveFile);
         QTest::qWait(50);
         changes().checkAll();
     }
@@ -257,7 +249,7 @@ void TestExternalChanges::saveOntoChangedFileAsks()
     // Changed without a notice reaching the program yet.
     writeElsewhere(path, "theirs\r\n", Write::InPlace);
     m_fixture->dialogs->messageAnswers << answer;
-    m_fixture->Save1Click();
+    m_fixture->runCommand(orvex::DocumentCommand::SaveFile);
     QCOMPARE(m_fixture->dialogs->messageTexts(),
              QStringList{u"page.htm was changed by another program. Overwrite it?"_s});
     if (answer == MsgResult::Yes) {
@@ -282,7 +274,7 @@ void TestExternalChanges::barFollowsTheCurrentDocument()
     QVERIFY(bar().isHidden());
     // Closing the document takes its notice with it.
     m_fixture->documents.selectFileTab(0);
-    m_fixture->Close1Click();
+    m_fixture->runCommand(orvex::DocumentCommand::CloseFile);
     QVERIFY(bar().isHidden());
 }
 

@@ -120,7 +120,7 @@ void TestFaults::documentSaveAtFileSizeLimitKeepsOldFile()
     {
         FileSizeLimit limit(SmallLimit);
         QVERIFY(limit.active());
-        fixture.form->Save1Click();
+        fixture.form->runCommand(orvex::DocumentCommand::SaveFile);
     }
     QCOMPARE(fixture.dialogs->messages.size(), 1);
     QCOMPARE(fixture.dialogs->messages.last().type, MsgType::Error);
@@ -133,7 +133,7 @@ void TestFaults::documentSaveAtFileSizeLimitKeepsOldFile()
     QCOMPARE(QDir(m_dir.path()).entryList({u"limit.htm*"_s}, QDir::Files),
              QStringList{u"limit.htm"_s});
 
-    fixture.form->Save1Click(); // the disk has room again
+    fixture.form->runCommand(orvex::DocumentCommand::SaveFile); // the disk has room again
     QCOMPARE(fixture.dialogs->messages.size(), 1);
     QCOMPARE(contentOf(path), text.toLatin1() + "\r\n");
     QVERIFY(!doc->Editor->modified());
@@ -159,7 +159,7 @@ void TestFaults::documentSaveIntoUnwritableFolder()
     fixture.memo()->setSelStart(4);
     fixture.memo()->setSelText(u" more"_s);
     fixture.dialogs->fileAnswers << path;
-    fixture.form->Save1Click();
+    fixture.form->runCommand(orvex::DocumentCommand::SaveFile);
     if (QFileInfo::exists(path))
         QSKIP("the folder could be written after all");
     QCOMPARE(fixture.dialogs->messages.size(), 1);
@@ -179,7 +179,7 @@ void TestFaults::fileDeletedWhileOpenIsWrittenAgain()
     QVERIFY(doc);
     QVERIFY(QFile::remove(path));
     typeOver(doc->Editor, u"second caf\u00e9"_s);
-    fixture.form->Save1Click();
+    fixture.form->runCommand(orvex::DocumentCommand::SaveFile);
     QVERIFY(fixture.dialogs->messages.isEmpty());
     QCOMPARE(contentOf(path), QByteArray("second caf&eacute;\r\n"));
     QVERIFY(!doc->Editor->modified());
@@ -195,7 +195,7 @@ void TestFaults::fileReplacedByFolder()
     QVERIFY(QFile::remove(path));
     QVERIFY(QDir().mkdir(path));
     typeOver(doc->Editor, u"second"_s);
-    fixture.form->Save1Click();
+    fixture.form->runCommand(orvex::DocumentCommand::SaveFile);
     QCOMPARE(fixture.dialogs->messages.size(), 1);
     QCOMPARE(fixture.dialogs->messages.last().text, u"Cannot create file %1"_s.arg(path));
     QVERIFY(doc->Editor->modified());
@@ -204,7 +204,7 @@ void TestFaults::fileReplacedByFolder()
 
     // Closing asks to save, the save fails again, and the document stays.
     fixture.dialogs->messageAnswers << orvex::MsgResult::Yes;
-    fixture.form->Close1Click();
+    fixture.form->runCommand(orvex::DocumentCommand::CloseFile);
     QCOMPARE(fixture.form->documents().DocList().size(), size_t(1));
     QCOMPARE(fixture.dialogs->messages.last().text, u"Cannot create file %1"_s.arg(path));
     QCOMPARE(doc->Editor->text(), u"second"_s);
@@ -272,7 +272,7 @@ void TestFaults::projectFileUnwritable()
     fixture.form->project().ProjectFiles = QStringList{u"/web/a.htm"_s};
     fixture.form->project().ProjectModified = true;
     fixture.dialogs->fileAnswers << path;
-    fixture.form->SaveProject1Click();
+    fixture.form->runCommand(orvex::project::ProjectCommand::SaveProject);
     QCOMPARE(fixture.dialogs->messages.size(), 1);
     QCOMPARE(fixture.dialogs->messages.last().text, u"Cannot create file %1"_s.arg(path));
     QVERIFY(fixture.form->project().ProjectModified);
@@ -293,7 +293,7 @@ void TestFaults::projectFileAtFileSizeLimit()
     {
         FileSizeLimit limit(SmallLimit);
         QVERIFY(limit.active());
-        fixture.form->SaveProject1Click();
+        fixture.form->runCommand(orvex::project::ProjectCommand::SaveProject);
     }
     QCOMPARE(fixture.dialogs->messages.size(), 1);
     QCOMPARE(fixture.dialogs->messages.last().text,

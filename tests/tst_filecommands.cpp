@@ -83,7 +83,7 @@ void TestFileCommands::savedFileFormat()
     QFETCH(QByteArray, bytes);
     TDocInfo *doc = m_fixture->addDocument(text);
     dialogs().fileAnswers << path(QStringLiteral("out.htm"));
-    form().Save1Click();
+    form().runCommand(orvex::DocumentCommand::SaveFile);
     QCOMPARE(readFileBytes(path(QStringLiteral("out.htm"))), bytes);
     QCOMPARE(doc->Editor->text(), text); // the editor keeps its characters
 }
@@ -96,7 +96,7 @@ void TestFileCommands::saveOfAFileWritesAtOnceAndBeeps()
     form().documents().currmemo()->setSelStart(1);
     const int beeps = beepCount();
     form().Timer1Timer();
-    form().Save1Click();
+    form().runCommand(orvex::DocumentCommand::SaveFile);
     QVERIFY(dialogs().fileDialogs.isEmpty());
     QCOMPARE(beepCount(), beeps + 1);
     QCOMPARE(readFileBytes(path(QStringLiteral("page.htm"))), QByteArray("&eacute;x\r\n"));
@@ -114,7 +114,7 @@ void TestFileCommands::saveOfANewDocumentAsksForAName()
     const QString chosen = path(QStringLiteral("WEB/Page.HTM"));
     QDir().mkpath(path(QStringLiteral("WEB")));
     dialogs().fileAnswers << chosen;
-    form().Save1Click();
+    form().runCommand(orvex::DocumentCommand::SaveFile);
     const FileDialogOptions &options = dialogs().fileDialogs.first();
     QCOMPARE(options.title, QStringLiteral("Save File As"));
     QCOMPARE(options.fileName, QStringLiteral("doc1"));
@@ -137,7 +137,7 @@ void TestFileCommands::saveAsCancelledKeepsNameAndPath()
     form().documents().openfile(path(QStringLiteral("keep.htm")));
     form().documents().currmemo()->setSelText(QStringLiteral("changed "));
     dialogs().fileAnswers << std::nullopt;
-    form().SaveAs1Click();
+    form().runCommand(orvex::DocumentCommand::SaveFileAs);
     QCOMPARE(dialogs().fileDialogs.size(), 1);
     QCOMPARE(form().currentDoc()->Path, path(QStringLiteral("keep.htm")));
     QCOMPARE(form().currentDoc()->DisplayName, QStringLiteral("keep.htm"));
@@ -166,7 +166,7 @@ void TestFileCommands::saveErrorsKeepTheDocumentModified()
     m_fixture->addDocument(QStringLiteral("work"));
     form().documents().currmemo()->setModified(true);
     dialogs().fileAnswers << target;
-    form().Save1Click();
+    form().runCommand(orvex::DocumentCommand::SaveFile);
     QCOMPARE(dialogs().messageTexts(), QStringList{"Cannot create file " + target});
     QCOMPARE(dialogs().messages.first().type, MsgType::Error);
     QVERIFY(form().documents().currmemo()->modified());
@@ -176,7 +176,7 @@ void TestFileCommands::saveErrorsKeepTheDocumentModified()
 
     // Inside the close prompt a failed save stops the close.
     dialogs().messageAnswers << MsgResult::Yes;
-    form().Close1Click();
+    form().runCommand(orvex::DocumentCommand::CloseFile);
     QCOMPARE(form().documents().DocList().size(), size_t(1));
 }
 
@@ -188,7 +188,7 @@ void TestFileCommands::saveKeepsPermissions()
     const QFile::Permissions before = QFile::permissions(file);
     form().documents().openfile(file);
     form().documents().currmemo()->setSelText(QStringLiteral("new "));
-    form().Save1Click();
+    form().runCommand(orvex::DocumentCommand::SaveFile);
     QCOMPARE(readFileBytes(file), QByteArray("new old\r\n"));
     QCOMPARE(QFile::permissions(file), before);
 }
@@ -204,7 +204,7 @@ void TestFileCommands::saveOntoAFileChangedElsewhereAsks()
     QTest::qWait(15); // file times may be coarse
     writeFileBytes(file, "theirs\r\n");
     dialogs().messageAnswers << MsgResult::No;
-    form().Save1Click();
+    form().runCommand(orvex::DocumentCommand::SaveFile);
     QCOMPARE(dialogs().messageTexts(),
              QStringList{QStringLiteral("page.htm was changed by another program. Overwrite it?")});
     QCOMPARE(readFileBytes(file), QByteArray("theirs\r\n"));
@@ -215,9 +215,9 @@ void TestFileCommands::clearAll()
 {
     m_fixture->addDocument(QStringLiteral("some text"));
     dialogs().messageAnswers << MsgResult::No << MsgResult::Yes;
-    form().ClearAll1Click();
+    form().runCommand(orvex::DocumentCommand::ClearAll);
     QCOMPARE(form().documents().currmemo()->text(), QStringLiteral("some text"));
-    form().ClearAll1Click();
+    form().runCommand(orvex::DocumentCommand::ClearAll);
     QVERIFY(form().documents().currmemo()->text().isEmpty());
     QCOMPARE(dialogs().messages.first().text,
              QStringLiteral("Are you sure you want to clear all text?"));
@@ -231,7 +231,7 @@ void TestFileCommands::selectAllSelectsTheWholeCurrentText()
     form().Timer1Timer();
     form().documents().currmemo()->setSelStart(6);
     form().documents().currmemo()->setSelText(QStringLiteral("typed after the tick"));
-    form().SelectAll1Click();
+    form().runCommand(orvex::DocumentCommand::SelectAll);
     QCOMPARE(form().documents().currmemo()->selStart(), 0);
     QCOMPARE(form().documents().currmemo()->selLength(),
              form().documents().currmemo()->textLength());
@@ -242,29 +242,29 @@ void TestFileCommands::clipboard()
     m_fixture->addDocument(QStringLiteral("one two"));
     form().documents().currmemo()->setSelStart(0);
     form().documents().currmemo()->setSelLength(4);
-    form().CutBtnClick();
+    form().runCommand(orvex::DocumentCommand::Cut);
     QCOMPARE(form().documents().currmemo()->text(), QStringLiteral("two"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("one "));
     form().documents().currmemo()->setSelStart(3);
     QGuiApplication::clipboard()->setText(QStringLiteral(" x\ny\r\nz"));
-    form().PasteBtnClick();
+    form().runCommand(orvex::DocumentCommand::Paste);
     QCOMPARE(form().documents().currmemo()->text(), QStringLiteral("two x\r\ny\r\nz"));
     form().documents().currmemo()->setSelStart(0);
     form().documents().currmemo()->setSelLength(3);
-    form().CopyBtnClick();
+    form().runCommand(orvex::DocumentCommand::Copy);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("two"));
 }
 
 void TestFileCommands::commandsWithoutDocumentDoNothing()
 {
-    form().Save1Click();
-    form().SaveAs1Click();
-    form().Close1Click();
-    form().CutBtnClick();
-    form().CopyBtnClick();
-    form().PasteBtnClick();
-    form().ClearAll1Click();
-    form().SelectAll1Click();
+    form().runCommand(orvex::DocumentCommand::SaveFile);
+    form().runCommand(orvex::DocumentCommand::SaveFileAs);
+    form().runCommand(orvex::DocumentCommand::CloseFile);
+    form().runCommand(orvex::DocumentCommand::Cut);
+    form().runCommand(orvex::DocumentCommand::Copy);
+    form().runCommand(orvex::DocumentCommand::Paste);
+    form().runCommand(orvex::DocumentCommand::ClearAll);
+    form().runCommand(orvex::DocumentCommand::SelectAll);
     QVERIFY(dialogs().messages.isEmpty());
     QVERIFY(dialogs().fileDialogs.isEmpty());
     QCOMPARE(form().documents().CurrIndex(), -1);
@@ -278,7 +278,7 @@ void TestFileCommands::closeAllAsksForEachInTabOrder()
         form().documents().currmemo()->setSelText(QStringLiteral("x"));
     }
     dialogs().messageAnswers << MsgResult::No << MsgResult::No << MsgResult::No;
-    form().CloseAll1Click();
+    form().runCommand(orvex::WindowCommand::CloseAll);
     QCOMPARE(dialogs().messageTexts(),
              QStringList(
                  {"Save changes to A.HTM?", "Save changes to B.HTM?", "Save changes to C.HTM?"}));
@@ -314,10 +314,10 @@ void TestFileCommands::cancelEndsTheWholeClosing()
     const auto close = [&] {
         switch (closing) {
         case Closing::CloseAll:
-            form().CloseAll1Click();
+            form().runCommand(orvex::WindowCommand::CloseAll);
             return false;
         case Closing::Exit:
-            form().Exit1Click();
+            form().runCommand(orvex::WindowCommand::Exit);
             return !form().isVisible();
         case Closing::CloseBox: {
             QCloseEvent event; // what the window manager sends
@@ -342,7 +342,7 @@ void TestFileCommands::cancelEndsTheWholeClosing()
 
     // The next try closes the rest; at exit the settings file is written.
     dialogs().messageAnswers << MsgResult::No << MsgResult::No;
-    form().Exit1Click();
+    form().runCommand(orvex::WindowCommand::Exit);
     QVERIFY(form().documents().DocList().empty());
     QVERIFY(!form().isVisible());
     QVERIFY(readFileBytes(settings).contains("[Recent Docs]\n1=" +
@@ -377,7 +377,7 @@ void TestFileCommands::cancelInTheProjectEndsTheExit()
         dialogs().messageAnswers << MsgResult::Cancel;
     else
         dialogs().messageAnswers << MsgResult::No << MsgResult::Cancel;
-    form().Exit1Click();
+    form().runCommand(orvex::WindowCommand::Exit);
     QVERIFY(form().isVisible());
     QVERIFY(form().project().ProjectLoaded);
     QCOMPARE(form().project().ProjectFiles, QStringList({a, b}));
@@ -394,7 +394,7 @@ void TestFileCommands::exitClosesEverythingAndWritesSettings()
     form().documents().openfile(path(QStringLiteral("a.htm")));
     form().documents().openfile(path(QStringLiteral("b.htm")));
     form().show();
-    form().Exit1Click();
+    form().runCommand(orvex::WindowCommand::Exit);
     QVERIFY(form().documents().DocList().empty());
     const QByteArray ini =
         readFileBytes(m_fixture->configHome.filePath(QStringLiteral("orvex16.ini")));

@@ -566,9 +566,9 @@ void TestFileSystem::saveDoesNotFollowAPlantedLink()
     if (kind == u"link")
         QVERIFY(QFile::link(real, page));
 
-    FormFixture fixture;
-    fixture.form->documents().openfile(page);
-    orvex::TDocInfo *doc = fixture.form->currentDoc();
+    DocumentsFixture fixture;
+    fixture.documents.openfile(page);
+    orvex::TDocInfo *doc = fixture.documents.currentDoc();
     QVERIFY(doc);
     doc->Editor->setText(u"<P>typed</P>"_s);
     doc->Editor->setModified(true);
@@ -578,19 +578,19 @@ void TestFileSystem::saveDoesNotFollowAPlantedLink()
     const QString question = u"%1 is now a link to %2; it was not when the document was opened "
                              u"or last saved. Orvex does not write through it. Save the document "
                              u"under another name?"_s.arg(page, victim);
-    fixture.dialogs->messageAnswers = {orvex::MsgResult::No};
+    fixture.scripted.messageAnswers = {orvex::MsgResult::No};
     QVERIFY(!doc->SaveDocument(false));
-    QCOMPARE(fixture.dialogs->messageTexts(), QStringList{question});
+    QCOMPARE(fixture.scripted.messageTexts(), QStringList{question});
     QCOMPARE(readFileBytes(victim), QByteArray("mine\n"));
     QVERIFY(doc->Editor->modified());
 
     const QString chosen = dir.filePath(u"mine.htm"_s);
-    fixture.dialogs->messages.clear();
-    fixture.dialogs->messageAnswers = {orvex::MsgResult::Yes};
-    fixture.dialogs->fileAnswers = {chosen};
+    fixture.scripted.messages.clear();
+    fixture.scripted.messageAnswers = {orvex::MsgResult::Yes};
+    fixture.scripted.fileAnswers = {chosen};
     QVERIFY(doc->SaveDocument(false));
-    QCOMPARE(fixture.dialogs->messageTexts(), QStringList{question});
-    QCOMPARE(fixture.dialogs->fileDialogs.size(), 1);
+    QCOMPARE(fixture.scripted.messageTexts(), QStringList{question});
+    QCOMPARE(fixture.scripted.fileDialogs.size(), 1);
     QCOMPARE(readFileBytes(victim), QByteArray("mine\n"));
     QCOMPARE(readFileBytes(chosen), QByteArray("<P>typed</P>\r\n"));
     QCOMPARE(doc->Path, chosen);

@@ -1,4 +1,5 @@
 // The find and replace window: its searches, replacements and arrangements.
+#include "commandsfixture.h"
 #include "formfixture.h"
 #include "tags/textops.h"
 #include "tools/findreplace.h"
@@ -19,8 +20,11 @@ class TestFindReplace : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { m_fixture = std::make_unique<FormFixture>(); }
-    void cleanup() { m_fixture.reset(); }
+    void cleanup()
+    {
+        m_fixture.reset();
+        m_tools.reset();
+    }
     void findThenFindAgainOnSingleOccurrence();
     void findIsCaseSensitive();
     void findAgainPassesMatchAtFirstCharacter_data();
@@ -49,16 +53,33 @@ private Q_SLOTS:
     void spacesMatchNoBreakSpaces();
 
 private:
+    // The find window over the documents, without the main window, made on
+    // first use; the tests of what the window adds (the settings file, its
+    // status line) make the whole window instead.
+    CommandsFixture &tools()
+    {
+        if (!m_tools)
+            m_tools = std::make_unique<CommandsFixture>();
+        return *m_tools;
+    }
+    void useWholeWindow() { m_fixture = std::make_unique<FormFixture>(); }
     orvex::TForm1 &form() { return *m_fixture->form; }
-    orvex::TMemo &memo() { return *m_fixture->memo(); }
-    orvex::TMemo *editor() { return form().documents().currentEditor(); }
-    TReplaceDialog &window() { return *form().replaceDialog(); }
+    orvex::TMemo &memo() { return m_fixture ? *m_fixture->memo() : *tools().memo(); }
+    orvex::TMemo *editor()
+    {
+        return m_fixture ? form().documents().currentEditor() : tools().documents.currentEditor();
+    }
+    TReplaceDialog &window()
+    {
+        return m_fixture ? *form().replaceDialog() : *tools().replaceDialog();
+    }
     std::unique_ptr<FormFixture> m_fixture;
+    std::unique_ptr<CommandsFixture> m_tools;
 };
 
 void TestFindReplace::findThenFindAgainOnSingleOccurrence()
 {
-    m_fixture->addDocument(QStringLiteral("<HTML>\r\n<body>\r\n</HTML>"));
+    tools().addDocument(QStringLiteral("<HTML>\r\n<body>\r\n</HTML>"));
     DoFind(editor(), QStringLiteral("body"));
     QCOMPARE(memo().selStart(), 9);
     QCOMPARE(memo().selText(), QStringLiteral("body"));
@@ -69,7 +90,7 @@ void TestFindReplace::findThenFindAgainOnSingleOccurrence()
 
 void TestFindReplace::findIsCaseSensitive()
 {
-    m_fixture->addDocument(QStringLiteral("<BODY> and <body>"));
+    tools().addDocument(QStringLiteral("<BODY> and <body>"));
     DoFind(editor(), QStringLiteral("body"));
     QCOMPARE(memo().selStart(), 12);
     DoFindNext(editor(), QStringLiteral("body"));
@@ -96,7 +117,7 @@ void TestFindReplace::findAgainPassesMatchAtFirstCharacter()
     QFETCH(QString, text);
     QFETCH(QString, find);
     QFETCH(QList<int>, positions);
-    m_fixture->addDocument(text);
+    tools().addDocument(text);
     DoFind(editor(), find);
     QCOMPARE(memo().selStart(), positions.first());
     QCOMPARE(memo().selLength(), int(find.size()));
@@ -109,7 +130,7 @@ void TestFindReplace::findAgainPassesMatchAtFirstCharacter()
 
 void TestFindReplace::nothingFoundPutsCaretAtSelectionStart()
 {
-    m_fixture->addDocument(QStringLiteral("some text here"));
+    tools().addDocument(QStringLiteral("some text here"));
     for (const auto &search : {&DoFind, &DoFindNext}) {
         memo().setSelStart(5);
         memo().setSelLength(4);
@@ -151,7 +172,7 @@ void TestFindReplace::replace()
     QFETCH(QString, find);
     QFETCH(QString, replacement);
     QFETCH(QStringList, texts);
-    m_fixture->addDocument(text);
+    tools().addDocument(text);
     for (const QString &expected : texts) {
         memo().setSelStart(memo().textLength()); // the caret plays no part
         DoReplace(editor(), find, replacement);
@@ -195,7 +216,7 @@ void TestFindReplace::replaceAll()
     QFETCH(QString, replacement);
     QFETCH(QString, expected);
     QFETCH(int, caret);
-    m_fixture->addDocument(text);
+    tools().addDocument(text);
     memo().setSelStart(2);
     memo().setSelLength(1);
     DoReplaceAll(editor(), find, replacement);
@@ -208,14 +229,14 @@ void TestFindReplace::longFindTextIsSearchedWhole()
 {
     const QString find = QStringLiteral("0123456789").repeated(10);
     const QString prefixOnly = find.left(79) + QStringLiteral("#");
-    m_fixture->addDocument(find + QStringLiteral("|") + prefixOnly);
+    tools().addDocument(find + QStringLiteral("|") + prefixOnly);
     DoReplaceAll(editor(), find, QStringLiteral("R"));
     QCOMPARE(memo().text(), QStringLiteral("R|") + prefixOnly);
 }
 
 void TestFindReplace::replaceAllIsOneUndoStep()
 {
-    m_fixture->addDocument(QStringLiteral("a-a-a-a"));
+    tools().addDocument(QStringLiteral("a-a-a-a"));
     DoReplaceAll(editor(), QStringLiteral("a"), QStringLiteral("bb"));
     QCOMPARE(memo().text(), QStringLiteral("bb-bb-bb-bb"));
     QVERIFY(memo().modified());
@@ -225,25 +246,25 @@ void TestFindReplace::replaceAllIsOneUndoStep()
 
 void TestFindReplace::withoutDocumentNothingHappens()
 {
-    QCOMPARE(form().documents().CurrIndex(), -1);
+    QCOMPARE(tools().documents.CurrIndex(), -1);
     DoFind(editor(), QStringLiteral("a"));
     DoFindNext(editor(), QStringLiteral("a"));
     DoReplace(editor(), QStringLiteral("a"), QStringLiteral("b"));
     DoReplaceAll(editor(), QStringLiteral("a"), QStringLiteral("b"));
-    form().runCommand(orvex::Command::Replace);
-    TReplaceDialog &window = *form().replaceDialog();
+    tools().runCommand(orvex::tools::ToolCommand::Replace);
+    TReplaceDialog &window = *tools().replaceDialog();
     child<QLineEdit>(window, "Find")->setText(QStringLiteral("a"));
     child<QToolButton>(window, "ReplaceAllBtn")->click();
-    QVERIFY(m_fixture->dialogs->messages.isEmpty());
+    QVERIFY(tools().dialogs->messages.isEmpty());
 }
 
 void TestFindReplace::enterPressesDefaultButtonOfArrangement()
 {
-    m_fixture->addDocument(QStringLiteral("xaya"));
-    TReplaceDialog &window = *form().replaceDialog();
+    tools().addDocument(QStringLiteral("xaya"));
+    TReplaceDialog &window = *tools().replaceDialog();
     QVERIFY(!window.isVisible());
 
-    form().action("Find1")->trigger();
+    tools().action("Find1")->trigger();
     QVERIFY(window.isVisible());
     QVERIFY(child<QToolButton>(window, "ReplaceBtn")->isHidden() &&
             child<QToolButton>(window, "ReplaceAllBtn")->isHidden());
@@ -260,7 +281,7 @@ void TestFindReplace::enterPressesDefaultButtonOfArrangement()
     QCOMPARE(memo().selStart(), 1);
     QCOMPARE(memo().selLength(), 1);
 
-    form().action("Replace1")->trigger();
+    tools().action("Replace1")->trigger();
     QVERIFY(!child<QToolButton>(window, "ReplaceBtn")->isHidden() &&
             !child<QToolButton>(window, "ReplaceAllBtn")->isHidden());
     QCOMPARE(window.defaultButton(), child<QToolButton>(window, "ReplaceBtn"));
@@ -273,24 +294,24 @@ void TestFindReplace::enterPressesDefaultButtonOfArrangement()
 
 void TestFindReplace::fieldsKeepTextsAndButtonsActOnCurrentDocument()
 {
-    m_fixture->addDocument(QStringLiteral("first a"), QStringLiteral("one.htm"));
-    m_fixture->addDocument(QStringLiteral("second a a"), QStringLiteral("two.htm"));
-    TReplaceDialog &window = *form().replaceDialog();
-    form().runCommand(orvex::Command::Replace);
+    tools().addDocument(QStringLiteral("first a"), QStringLiteral("one.htm"));
+    tools().addDocument(QStringLiteral("second a a"), QStringLiteral("two.htm"));
+    TReplaceDialog &window = *tools().replaceDialog();
+    tools().runCommand(orvex::tools::ToolCommand::Replace);
     child<QLineEdit>(window, "Find")->setText(QStringLiteral("a"));
     child<QLineEdit>(window, "Replace")->setText(QStringLiteral("[b]"));
     child<QToolButton>(window, "CloseBtn")->click();
     QVERIFY(!window.isVisible());
-    form().runCommand(orvex::Command::Find);
+    tools().runCommand(orvex::tools::ToolCommand::Find);
     QCOMPARE(child<QLineEdit>(window, "Find")->text(), QStringLiteral("a"));
     QCOMPARE(child<QLineEdit>(window, "Replace")->text(), QStringLiteral("[b]"));
 
-    form().runCommand(orvex::Command::Replace);
+    tools().runCommand(orvex::tools::ToolCommand::Replace);
     child<QToolButton>(window, "ReplaceAllBtn")->click();
-    QCOMPARE(form().documents().DocList()[1]->Editor->text(), QStringLiteral("second [b] [b]"));
-    QCOMPARE(form().documents().DocList()[0]->Editor->text(), QStringLiteral("first a"));
+    QCOMPARE(tools().documents.DocList()[1]->Editor->text(), QStringLiteral("second [b] [b]"));
+    QCOMPARE(tools().documents.DocList()[0]->Editor->text(), QStringLiteral("first a"));
 
-    form().documents().selectFileTab(0);
+    tools().documents.selectFileTab(0);
     child<QToolButton>(window, "FindBtn")->click();
     QCOMPARE(memo().selStart(), 6);
     child<QToolButton>(window, "FindAgainBtn")->click();
@@ -308,7 +329,7 @@ void TestFindReplace::replaceAllMatchesItsDefinition()
     const QString pieces[] = {u"a"_s, u"b"_s, u"\r\n"_s, u"ab"_s};
     const QString finds[] = {u"a"_s, u"ab"_s, u"\r\n"_s, u"b\r\na"_s, u"aa"_s};
     const QString replacements[] = {QString(), u"x"_s, u"aa"_s, u"\r\n"_s, u"a\nb"_s};
-    m_fixture->addDocument(QString());
+    tools().addDocument(QString());
     quint32 seed = 12345;
     const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
     for (int round = 0; round < 200; ++round) {
@@ -346,7 +367,7 @@ void TestFindReplace::exactFindAgreesWithTheWholeText()
     const QString pieces[] = {u"a"_s, u"b"_s, u"\r\n"_s, u"ab"_s};
     const QString finds[] = {u"a"_s,        u"ab"_s,           u"\r\n"_s,  u"b\r\na"_s,
                              u"\r\n\r\n"_s, u"a\r\nab\r\nb"_s, u"\r\nb"_s, u"a\r\n"_s};
-    m_fixture->addDocument(QString());
+    tools().addDocument(QString());
     quint32 seed = 777;
     const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
     for (int round = 0; round < 300; ++round) {
@@ -368,6 +389,7 @@ void TestFindReplace::exactFindAgreesWithTheWholeText()
 
 void TestFindReplace::choicesDefaultAndAreKeptInTheSettingsFile()
 {
+    useWholeWindow();
     QVERIFY(window().matchCaseBox()->isChecked());
     QVERIFY(!window().wholeWordsBox()->isChecked());
     QVERIFY(!window().regularExpressionBox()->isChecked());
@@ -433,8 +455,8 @@ void TestFindReplace::replaceAllWithChoicesSaysHowMany()
     QFETCH(int, choices);
     QFETCH(QString, expected);
     QFETCH(QString, status);
-    m_fixture->addDocument(text);
-    form().runCommand(orvex::Command::Replace);
+    tools().addDocument(text);
+    tools().runCommand(orvex::tools::ToolCommand::Replace);
     window().matchCaseBox()->setChecked(!(choices & 1));
     window().wholeWordsBox()->setChecked(choices & 2);
     window().regularExpressionBox()->setChecked(choices & 4);
@@ -451,9 +473,9 @@ void TestFindReplace::replaceAllWithChoicesSaysHowMany()
 
 void TestFindReplace::invalidPatternChangesNothing()
 {
-    m_fixture->addDocument(u"(a) [b]"_s);
+    tools().addDocument(u"(a) [b]"_s);
     memo().setSelStart(2);
-    form().runCommand(orvex::Command::Replace);
+    tools().runCommand(orvex::tools::ToolCommand::Replace);
     window().regularExpressionBox()->setChecked(true);
     child<QLineEdit>(window(), "Find")->setText(u"(a"_s);
     for (QToolButton *button :
@@ -478,7 +500,7 @@ void TestFindReplace::invalidPatternChangesNothing()
 // and ends; nothing loops.
 void TestFindReplace::findAgainAlwaysMovesOn()
 {
-    m_fixture->addDocument(u"ab\r\n\r\nb"_s);
+    tools().addDocument(u"ab\r\n\r\nb"_s);
     const orvex::search::Options pattern{true, false, true};
     DoFindWith(editor(), u"x*"_s, pattern);
     QCOMPARE(memo().selStart(), 0);
@@ -498,8 +520,8 @@ void TestFindReplace::findAgainAlwaysMovesOn()
 
 void TestFindReplace::runawayPatternInFindIsReported()
 {
-    m_fixture->addDocument(QString(20000, u'a') + u"!"_s);
-    form().runCommand(orvex::Command::Find);
+    tools().addDocument(QString(20000, u'a') + u"!"_s);
+    tools().runCommand(orvex::tools::ToolCommand::Find);
     window().regularExpressionBox()->setChecked(true);
     child<QLineEdit>(window(), "Find")->setText(u"(\\w+\\s?)+$"_s);
     child<QToolButton>(window(), "FindBtn")->click();
@@ -533,10 +555,11 @@ void TestFindReplace::notFoundIsSaidAndHeard_data()
 // that finds takes the words away again.
 void TestFindReplace::notFoundIsSaidAndHeard()
 {
+    useWholeWindow();
     QFETCH(QString, button);
     QFETCH(bool, exact);
     m_fixture->addDocument(u"<P>one</P>"_s);
-    form().runCommand(orvex::Command::Replace);
+    form().runCommand(orvex::tools::ToolCommand::Replace);
     window().wholeWordsBox()->setChecked(!exact);
     child<QLineEdit>(window(), "Find")->setText(u"two"_s);
     child<QToolButton>(window(), qPrintable(button))->click();
@@ -579,8 +602,8 @@ void TestFindReplace::spacesMatchNoBreakSpaces()
     QFETCH(int, choices);
     QFETCH(int, start);
     QFETCH(int, length);
-    m_fixture->addDocument(u"a b, c\u00a0d"_s);
-    form().runCommand(orvex::Command::Find);
+    tools().addDocument(u"a b, c\u00a0d"_s);
+    tools().runCommand(orvex::tools::ToolCommand::Find);
     QVERIFY(!window().noBreakSpacesBox()->isChecked());
     window().matchCaseBox()->setChecked(!(choices & 1));
     window().wholeWordsBox()->setChecked(choices & 2);

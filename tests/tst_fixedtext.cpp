@@ -1,6 +1,6 @@
 // The fixed-text insertions of the tool bar: texts, caret positions, undo.
-#include "formfixture.h"
 #include "tags/fixedtext.h"
+#include "toolbarfixture.h"
 
 #include <QToolButton>
 
@@ -11,7 +11,7 @@ class TestFixedText : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { m_fixture = std::make_unique<FormFixture>(); }
+    void init() { m_fixture = std::make_unique<ToolBarFixture>(); }
     void cleanup() { m_fixture.reset(); }
     void buttonInsertsItsText_data();
     void buttonInsertsItsText();
@@ -23,7 +23,7 @@ private Q_SLOTS:
     void nothingWithoutDocument();
 
 private:
-    std::unique_ptr<FormFixture> m_fixture;
+    std::unique_ptr<ToolBarFixture> m_fixture;
 };
 
 void TestFixedText::buttonInsertsItsText_data()
@@ -70,7 +70,7 @@ void TestFixedText::buttonInsertsItsText()
     orvex::TMemo *memo = m_fixture->memo();
     memo->setSelStart(selStart);
     memo->setSelLength(selLength);
-    m_fixture->form->tagButton(tag)->click();
+    m_fixture->tagButton(tag)->click();
     QCOMPARE(memo->text(), expected);
     QCOMPARE(memo->selStart(), caret);
     QCOMPARE(memo->selLength(), 0);
@@ -89,7 +89,7 @@ void TestFixedText::compoundInsertionIsOneUndoStep()
     QFETCH(int, tag);
     m_fixture->addDocument(QStringLiteral("abc"));
     m_fixture->memo()->setSelStart(1);
-    m_fixture->form->tagButton(tag)->click();
+    m_fixture->tagButton(tag)->click();
     QVERIFY(m_fixture->memo()->text() != QStringLiteral("abc"));
     m_fixture->memo()->undo();
     QCOMPARE(m_fixture->memo()->text(), QStringLiteral("abc"));
@@ -123,19 +123,19 @@ void TestFixedText::dateGoesBeforeSelectionWithBlank()
     m_fixture->addDocument(QStringLiteral("word"));
     m_fixture->memo()->setSelStart(0);
     m_fixture->memo()->setSelLength(4);
-    m_fixture->form->runCommand(orvex::Command::InsertDate);
+    m_fixture->runCommand(orvex::TagCommand::InsertDate);
     const QString expected = orvex::dateText(QDate::currentDate(), QLocale::system());
     QCOMPARE(m_fixture->memo()->text(), expected + QStringLiteral("word"));
     QCOMPARE(m_fixture->memo()->selStart(), int(expected.size()));
-    m_fixture->form->runCommand(orvex::Command::InsertTime);
+    m_fixture->runCommand(orvex::TagCommand::InsertTime);
     QVERIFY(m_fixture->memo()->text().endsWith(QStringLiteral(" word")));
 }
 
 void TestFixedText::nothingWithoutDocument()
 {
     for (const int tag : {65, 69, 13, 48, 95, 96})
-        m_fixture->form->tagButton(tag)->click();
-    QCOMPARE(m_fixture->form->documents().CurrIndex(), -1);
+        m_fixture->tagButton(tag)->click();
+    QCOMPARE(m_fixture->documents.CurrIndex(), -1);
 }
 
 QTEST_MAIN(TestFixedText)

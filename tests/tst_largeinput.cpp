@@ -104,12 +104,13 @@ void TestLargeInput::pageAtSizeLimit()
     QVERIFY(timed("status line", [&] { fixture.form->Timer1Timer(); }) < Bound);
     QCOMPARE(fixture.form->TextLength, text.size());
 
-    QVERIFY(timed("save", [&] { fixture.form->Save1Click(); }) < Bound);
+    QVERIFY(timed("save", [&] { fixture.form->runCommand(orvex::DocumentCommand::SaveFile); }) <
+            Bound);
     QVERIFY(fixture.dialogs->messages.isEmpty());
     QCOMPARE(readFileBytes(path), saved);
     QCOMPARE(fixture.memo()->text(), text);
 
-    fixture.form->Close1Click();
+    fixture.form->runCommand(orvex::DocumentCommand::CloseFile);
     fixture.form->guarded([&] { fixture.form->documents().openfile(path); });
     QVERIFY(fixture.dialogs->messages.isEmpty());
     QCOMPARE(fixture.form->documents().DocList().size(), size_t(1));
@@ -161,7 +162,8 @@ void TestLargeInput::documentGrownByTyping()
     QCOMPARE(fixture.form->TextLength, expected.size());
     QCOMPARE(fixture.memo()->selStart(), expected.size());
 
-    QVERIFY(timed("save", [&] { fixture.form->Save1Click(); }) < Bound);
+    QVERIFY(timed("save", [&] { fixture.form->runCommand(orvex::DocumentCommand::SaveFile); }) <
+            Bound);
     QVERIFY(fixture.dialogs->messages.isEmpty());
     QVERIFY(!doc->Editor->modified());
     QString onDisk = expected;
@@ -187,7 +189,8 @@ void TestLargeInput::lineWithoutBlanks()
                 QTest::keyClick(fixture.memo(), Qt::Key_Home, Qt::ControlModifier);
                 QTest::keyClicks(fixture.memo(), u"abc"_s);
             }) < Bound);
-    QVERIFY(timed("save", [&] { fixture.form->Save1Click(); }) < Bound);
+    QVERIFY(timed("save", [&] { fixture.form->runCommand(orvex::DocumentCommand::SaveFile); }) <
+            Bound);
     QCOMPARE(readFileBytes(path), "abc" + line + "xyz\r\n");
     // The display wraps the line; the file keeps it whole.
     QVERIFY(fixture.memo()->displayLineCount() > 1);

@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include <functional>
+
 using orvex::TForm1;
 
 class TestMainWindow : public QObject
@@ -27,6 +29,9 @@ private Q_SLOTS:
     void menuItems_data();
     void menuItems();
     void menuOrder();
+    void wholeMenuBar();
+    void menuItemsAreTheirHandlersActions_data();
+    void menuItemsAreTheirHandlersActions();
     void toolBarTabs();
     void ctrlKeysSelectPages_data();
     void ctrlKeysSelectPages();
@@ -133,6 +138,167 @@ void TestMainWindow::menuOrder()
                           "LinkColor1", "ALinkColor1", "VLinkColor1", "-", "Options1", "-",
                           "CheckPage1"}));
     QVERIFY(fixture.form->action("Watermark1")->isCheckable());
+}
+
+// Every item of the menu bar, walked as a screen reader would: its place,
+// object name, caption, shortcut, state and help context, with no document
+// and with one.
+static QString menuBarListing(const QMenuBar &bar)
+{
+    QString listing;
+    const std::function<void(const QMenu &, int)> walk = [&](const QMenu &menu, int depth) {
+        for (const QAction *item : menu.actions()) {
+            listing += QString(depth * 2, QLatin1Char(' '));
+            if (item->isSeparator()) {
+                listing += QLatin1String("-\n");
+                continue;
+            }
+            listing += QStringLiteral("%1|%2|%3|%4%5%6%7|%8\n")
+                           .arg(item->objectName(), item->text(),
+                                item->shortcut().toString(QKeySequence::PortableText),
+                                item->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"),
+                                item->isVisible() ? QString() : QStringLiteral(" hidden"),
+                                item->isCheckable() ? QStringLiteral(" checkable") : QString(),
+                                item->isChecked() ? QStringLiteral(" checked") : QString())
+                           .arg(item->property("helpContext").toInt());
+            if (item->menu())
+                walk(*item->menu(), depth + 1);
+        }
+    };
+    for (const QAction *top : bar.actions()) {
+        listing += QStringLiteral("%1 %2\n").arg(top->menu()->objectName(), top->text());
+        walk(*top->menu(), 1);
+    }
+    return listing;
+}
+
+void TestMainWindow::wholeMenuBar()
+{
+    // clang-format off
+    const QString withoutDocument = QStringLiteral(R"(File1 &File
+  OpenProject1|Open Project...||on|20
+  SaveProject1|Save Project||on|20
+  SaveProjectAs1|Save Project As...||on|20
+  CloseProject1|Close Project||on|20
+  -
+  New1|&New File|Ctrl+N|on|10
+  Open1|&Open File...|Ctrl+O|on|10
+  Save1|&Save File|Ctrl+S|on|10
+  SaveAs1|Save File &As...||on|10
+  Close1|&Close File|Ctrl+F4|on|10
+  -
+  Print1|&Print|Ctrl+P|on|0
+  -
+  CloseAll1|Close &All|Ctrl+A|on|0
+  Exit1|&Exit||on|0
+  -
+  recentdoc11|||off hidden|10
+  recentdoc21|||off hidden|10
+  recentdoc31|||off hidden|10
+  recentdoc41|||off hidden|10
+Edit1 &Edit
+  Undo1|&Undo|Ctrl+Z|on|0
+  Redo1|&Redo|Ctrl+Shift+Z|on|0
+  -
+  Cut1|Cu&t|Ctrl+X|on|0
+  Copy1|&Copy|Ctrl+C|on|0
+  Paste1|&Paste|Ctrl+V|on|0
+  -
+  ClearAll1|Clear &All||on|0
+  SelectAll1|&Select All||on|0
+Search1 &Search
+  Find1|&Find...|Ctrl+F|on|0
+  Replace1|&Replace...|Ctrl+R|on|0
+  FindInFiles1|Find in F&iles...|Ctrl+Shift+F|on|110
+  -
+  GoToLine1|&Go to Line...|Ctrl+G|on|50
+  MatchingTag1|&Matching Tag|Ctrl+]|on|50
+  -
+  Spelling1|&Spelling...|F7|on|90
+View1 &View
+  ProjectManager1|&Project Manager|F11|on|0
+  SpecialCharacters1|&Special Characters|F12|on|0
+  PreviewInBrowser1|Preview in &Browser|F9|on|60
+  LineNumbers1|&Line Numbers||on checkable|50
+Attribute1 &Document
+  Title1|&Title||on|0
+  Background1|&Background Color||on|0
+  BackgroundGif1|Background &Graphic||on|0
+  Watermark1|&Watermark||on checkable|0
+  TextColor1|Text &Color||on|0
+  LinkColor1|&Link Color||on|0
+  ALinkColor1|&Active Link Color||on|0
+  VLinkColor1|&Visited Link Color||on|0
+  -
+  Options1|&Options...||on|0
+  -
+  CheckPage1|Check &Page||on|60
+  EncodingMenu1|&Encoding||off|40
+  LineEndsMenu1|Line &Ends||off|100
+    LineEndsCrLf1|CR LF||on checkable|100
+    LineEndsLf1|LF||on checkable|100
+Help1 &Help
+  Contents1|&Contents|F1|on|0
+  -
+  About1|&About||on|0
+)");
+    // clang-format on
+    FormFixture fixture;
+    const QMenuBar &bar = *child<QMenuBar>(*fixture.form, "MainMenu1");
+    fixture.form->Timer1Timer(); // the status line's tick sets the submenus' state
+    QCOMPARE(menuBarListing(bar), withoutDocument);
+
+    fixture.addDocument(QStringLiteral("<p>"));
+    fixture.form->Timer1Timer();
+    QString withDocument = withoutDocument;
+    withDocument.replace(QLatin1String("&Encoding||off"), QLatin1String("&Encoding||on"))
+        .replace(QLatin1String("Line &Ends||off"), QLatin1String("Line &Ends||on"))
+        .replace(QLatin1String("CR LF||on checkable"),
+                 QLatin1String("CR LF||on checkable checked"));
+    QCOMPARE(menuBarListing(bar), withDocument);
+}
+
+// Each menu item is the action that its handler's name runs.
+void TestMainWindow::menuItemsAreTheirHandlersActions_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QByteArray>("handler");
+    // clang-format off
+    const char *rows[][2] = {
+        {"OpenProject1", "OpenProject1Click"}, {"SaveProject1", "SaveProject1Click"},
+        {"SaveProjectAs1", "SaveProjectAs1Click"}, {"CloseProject1", "CloseProject1Click"},
+        {"New1", "New1Click"}, {"Open1", "Open1Click"}, {"Save1", "Save1Click"},
+        {"SaveAs1", "SaveAs1Click"}, {"Close1", "Close1Click"}, {"Print1", "Print1Click"},
+        {"CloseAll1", "CloseAll1Click"}, {"Exit1", "Exit1Click"},
+        {"Undo1", "Undo1Click"}, {"Redo1", "Redo1Click"}, {"Cut1", "CutBtnClick"},
+        {"Copy1", "CopyBtnClick"}, {"Paste1", "PasteBtnClick"}, {"ClearAll1", "ClearAll1Click"},
+        {"SelectAll1", "SelectAll1Click"}, {"Find1", "Find1Click"}, {"Replace1", "Replace1Click"},
+        {"FindInFiles1", "FindInFiles1Click"}, {"GoToLine1", "GoToLine1Click"},
+        {"MatchingTag1", "MatchingTag1Click"}, {"Spelling1", "Spelling1Click"},
+        {"ProjectManager1", "ShowProjectInfo1Click"},
+        {"SpecialCharacters1", "SpecialCharacters1Click"},
+        {"PreviewInBrowser1", "PreviewInBrowser1Click"}, {"LineNumbers1", "LineNumbers1Click"},
+        {"Title1", "Title1Click"}, {"Background1", "Background1Click"},
+        {"BackgroundGif1", "BackgroundGif1Click"}, {"Watermark1", "Watermark1Click"},
+        {"TextColor1", "TextColor1Click"}, {"LinkColor1", "LinkColor1Click"},
+        {"ALinkColor1", "ALinkColor1Click"}, {"VLinkColor1", "VLinkColor1Click"},
+        {"Options1", "Options1Click"}, {"CheckPage1", "CheckPage1Click"},
+        {"Contents1", "Contents1Click"}, {"About1", "About1Click"},
+    };
+    // clang-format on
+    for (const auto &row : rows)
+        QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QByteArray(row[1]);
+}
+
+void TestMainWindow::menuItemsAreTheirHandlersActions()
+{
+    QFETCH(QString, item);
+    QFETCH(QByteArray, handler);
+    FormFixture fixture;
+    QAction *action = fixture.form->commands().action(orvex::CommandId(handler.constData()));
+    QVERIFY2(action, handler.constData());
+    QCOMPARE(action, child<QAction>(*fixture.form, qPrintable(item)));
+    QCOMPARE(action->parent(), fixture.form.get());
 }
 
 void TestMainWindow::toolBarTabs()
@@ -404,6 +570,9 @@ void TestMainWindow::f1OnAHighlightedMenuItem_data()
                                   << "OpenProject1" << 20;
     QTest::newRow("Print has none") << "File1"
                                     << "Print1" << 0;
+    QTest::newRow("Find in Files")
+        << "Search1"
+        << "FindInFiles1" << int(orvex::HelpViewer::FindAndReplaceContext);
     QTest::newRow("Go to Line") << "Search1"
                                 << "GoToLine1" << 50;
     QTest::newRow("Matching Tag") << "Search1"
@@ -469,7 +638,7 @@ void TestMainWindow::aboutWindowRealDialog()
         QCOMPARE(ok->text(), QStringLiteral("OK"));
         QTest::mouseClick(ok, Qt::LeftButton);
     });
-    fixture.form->About1Click();
+    fixture.form->runCommand(orvex::WindowCommand::About);
     QVERIFY(texts.contains(QStringLiteral("Orvex 2.1")));
     QVERIFY(texts.contains(QStringLiteral("HTML Editor for Windows")));
     QVERIFY(!fixture.form->splash()->isVisible());

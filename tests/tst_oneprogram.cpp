@@ -294,7 +294,7 @@ void TestOneProgram::aFloodOfPeersLeavesDescriptorsFree()
     low.rlim_cur = rlim_t(std::max(highest + 1 + SocketListener::MaxPeers + 24, 64));
     QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
     QTest::qWait(300); // the program takes what it takes
-    fixture.form->Save1Click();
+    fixture.form->runCommand(orvex::DocumentCommand::SaveFile);
     std::vector<int> files;
     for (int i = 0; i < 16; ++i)
         files.push_back(::open("/dev/null", O_RDONLY | O_CLOEXEC));

@@ -140,7 +140,7 @@ void TestOptions::cancelPutsBackRememberedValues()
 void TestOptions::okWithoutDocumentChangesNextDocument()
 {
     chooseAndClose(true);
-    form().Options1Click();
+    form().runCommand(orvex::WindowCommand::Options);
     verifyChoicesWhileOpen();
     QCOMPARE(form().Appearance.EditorBackgroundColor, m_newColour);
     TDocInfo *doc = m_fixture->addDocument(QStringLiteral("text"));
@@ -155,7 +155,7 @@ void TestOptions::okWithTwoDocumentsReachesOtherOnActivation()
     TDocInfo *second = m_fixture->addDocument(QStringLiteral("two"), QStringLiteral("two.htm"));
     const QFont oldFont = first->Editor->font();
     chooseAndClose(true);
-    form().Options1Click();
+    form().runCommand(orvex::WindowCommand::Options);
     QCOMPARE(second->Editor->font(), m_newFont);
     QCOMPARE(editorBackground(*second->Editor), m_newColour);
     QCOMPARE(first->Editor->font(), oldFont);
@@ -181,7 +181,7 @@ void TestOptions::realDialogEscapeCancelsAndOkApplies()
         child<QAbstractButton>(*shown, "BitBtn1")->click();
         QTest::keyClick(shown, Qt::Key_Escape);
     });
-    form().Options1Click();
+    form().runCommand(orvex::WindowCommand::Options);
     QVERIFY(seen);
     QCOMPARE(form().Appearance.EditorBackgroundColor, QColor(Qt::white));
     QVERIFY(!dialog().isVisible());
@@ -195,7 +195,7 @@ void TestOptions::realDialogEscapeCancelsAndOkApplies()
         child<QAbstractButton>(*shown, "BitBtn1")->click();
         QTest::mouseClick(child<QPushButton>(*shown, "OKBtn"), Qt::LeftButton);
     });
-    form().Options1Click();
+    form().runCommand(orvex::WindowCommand::Options);
     QVERIFY(seen);
     QCOMPARE(form().Appearance.EditorBackgroundColor, m_newColour);
     QCOMPARE(editorBackground(*doc->Editor), m_newColour);

@@ -28,7 +28,7 @@ bool caretBefore(CommandsFixture &f, const QString &text)
 }
 
 // Runs the tool-bar command and tells whether it wrote into the page.
-bool adds(CommandsFixture &f, orvex::Command command)
+bool adds(CommandsFixture &f, orvex::CommandId command)
 {
     const QString before = f.memo()->text();
     f.runCommand(command);
@@ -44,8 +44,11 @@ bool addsTag(CommandsFixture &f, int tagNumber)
 
 } // namespace
 
+using Tag = orvex::TagCommand;
+using Builder = orvex::builders::BuilderCommand;
+
 // Stops the test, naming the command, when it wrote nothing.
-#define ADDS(command) QVERIFY2(adds(f, orvex::Command::command), #command)
+#define ADDS(command) QVERIFY2(adds(f, command), #command)
 
 void TestPage::pageFromToolBarParses()
 {
@@ -59,59 +62,59 @@ void TestPage::pageFromToolBarParses()
     QVERIFY(addsTag(f, 1)); // HTML
     QVERIFY(addsTag(f, 2)); // HEAD with its title
     d.inputAnswers << QStringLiteral("A \"quoted\" title");
-    ADDS(SetTitle);
+    ADDS(Builder::SetTitle);
     QVERIFY(caretBefore(f, QStringLiteral("</HEAD>")));
-    ADDS(InsertBaseFont);
+    ADDS(Tag::InsertBaseFont);
     QVERIFY(caretBefore(f, QStringLiteral("</HEAD>")));
     f.memo()->setSelStart(f.memo()->selStart() + 7);
     QVERIFY(addsTag(f, 4)); // BODY
     d.colorAnswers << QColor(255, 0, 0) << QColor(0, 0, 255) << QColor(0, 128, 0);
-    ADDS(SetTextColor);
-    ADDS(SetLinkColor);
-    ADDS(SetBackgroundColor);
+    ADDS(Builder::SetTextColor);
+    ADDS(Builder::SetLinkColor);
+    ADDS(Builder::SetBackgroundColor);
     d.fileAnswers << QStringLiteral("/pics/Back.GIF");
-    ADDS(SetBackgroundGraphic);
+    ADDS(Builder::SetBackgroundGraphic);
 
     const QString bodyEnd = QStringLiteral("\r\n</BODY>");
     QVERIFY(caretBefore(f, bodyEnd));
     d.inputAnswers << QStringLiteral("top");
-    ADDS(InsertAnchor);
-    ADDS(InsertUnorderedList);
-    ADDS(InsertListItem);
+    ADDS(Builder::InsertAnchor);
+    ADDS(Tag::InsertUnorderedList);
+    ADDS(Tag::InsertListItem);
     f.InsertTag(f.memo()->selStart(), QStringLiteral("one"));
     QVERIFY(caretBefore(f, bodyEnd));
-    ADDS(InsertDescriptiveList);
-    ADDS(InsertDescriptiveTerm);
-    ADDS(InsertDescription);
+    ADDS(Tag::InsertDescriptiveList);
+    ADDS(Tag::InsertDescriptiveTerm);
+    ADDS(Tag::InsertDescription);
     QVERIFY(caretBefore(f, bodyEnd));
     d.dialogAnswers << [](QDialog &) { return int(QDialog::Accepted); };
-    ADDS(InsertLink);
+    ADDS(Builder::InsertLink);
     d.fileAnswers << QStringLiteral("/pics/Logo.GIF");
-    ADDS(InsertGraphic);
+    ADDS(Builder::InsertGraphic);
     QVERIFY(caretBefore(f, bodyEnd));
     d.inputAnswers << QStringLiteral("/cgi-bin/go");
-    ADDS(InsertForm);
+    ADDS(Builder::InsertForm);
     for (const char *name : {"field", "secret", "box"})
         d.inputAnswers << QString::fromLatin1(name);
-    ADDS(InsertInput);
-    ADDS(InsertPassword);
-    ADDS(InsertCheckBox);
+    ADDS(Builder::InsertInput);
+    ADDS(Builder::InsertPassword);
+    ADDS(Builder::InsertCheckBox);
     d.inputAnswers << QStringLiteral("grp") << QStringLiteral("2");
-    ADDS(InsertRadioButtons);
+    ADDS(Builder::InsertRadioButtons);
     d.inputAnswers << QStringLiteral("choice") << QStringLiteral("Red");
-    ADDS(InsertSelect);
-    ADDS(InsertSelectOption);
+    ADDS(Builder::InsertSelect);
+    ADDS(Builder::InsertSelectOption);
     QVERIFY(caretBefore(f, QStringLiteral("\r\n</FORM>")));
     d.inputAnswers << QStringLiteral("Go") << QStringLiteral("Clear");
-    ADDS(InsertSubmitButton);
-    ADDS(InsertResetButton);
+    ADDS(Builder::InsertSubmitButton);
+    ADDS(Builder::InsertResetButton);
     QVERIFY(caretBefore(f, bodyEnd));
     d.inputAnswers << QStringLiteral("map1");
-    ADDS(InsertMap);
+    ADDS(Builder::InsertMap);
     d.dialogAnswers << [](QDialog &) { return int(QDialog::Accepted); };
-    ADDS(InsertMapArea);
+    ADDS(Builder::InsertMapArea);
     QVERIFY(caretBefore(f, bodyEnd));
-    ADDS(EnlargeFirstLetter);
+    ADDS(Tag::EnlargeFirstLetter);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("page.htm"));

@@ -171,9 +171,9 @@ void TestPageCheck::toolBarMarkupRaisesNothing()
     form.TagBtnClick(1);
     form.TagBtnClick(2);
     d.inputAnswers << QStringLiteral("Tool bar");
-    form.runCommand(orvex::Command::SetTitle);
-    for (auto command : {orvex::Command::InsertRange, orvex::Command::InsertNextId,
-                         orvex::Command::InsertIsIndex}) {
+    form.runCommand(orvex::builders::BuilderCommand::SetTitle);
+    for (auto command : {orvex::TagCommand::InsertRange, orvex::TagCommand::InsertNextId,
+                         orvex::TagCommand::InsertIsIndex}) {
         caretBefore(headEnd);
         form.runCommand(command);
         caretBefore(headEnd);
@@ -181,10 +181,10 @@ void TestPageCheck::toolBarMarkupRaisesNothing()
     }
     caretBefore(headEnd);
     d.inputAnswers << QStringLiteral("css");
-    form.runCommand(orvex::Command::InsertStyle);
+    form.runCommand(orvex::builders::BuilderCommand::InsertStyle);
     f.memo()->setSelStart(int(f.memo()->text().indexOf(headEnd)) + headEnd.size());
     form.TagBtnClick(4);
-    form.runCommand(orvex::Command::SetWatermark);
+    form.runCommand(orvex::builders::BuilderCommand::SetWatermark);
 
     // Each element on a line of its own before the end of the body, the
     // text-level ones in a paragraph.
@@ -211,9 +211,9 @@ void TestPageCheck::toolBarMarkupRaisesNothing()
         wrapWord(number, false);
     for (int number : {52, 99, 100, 101, 102, 104, 105, 106})
         addLine([&] { form.TagBtnClick(number); });
-    addLine([&] { form.runCommand(orvex::Command::InsertBaseFont); });
+    addLine([&] { form.runCommand(orvex::TagCommand::InsertBaseFont); });
     // The lists with an item each.
-    auto list = [&](orvex::Command command, orvex::Command item) {
+    auto list = [&](orvex::TagCommand command, orvex::TagCommand item) {
         addLine(
             [&] {
                 form.runCommand(command);
@@ -222,23 +222,24 @@ void TestPageCheck::toolBarMarkupRaisesNothing()
             },
             false);
     };
-    list(orvex::Command::InsertUnorderedList, orvex::Command::InsertListItem);
-    list(orvex::Command::InsertNumberedList, orvex::Command::InsertListItem);
-    list(orvex::Command::InsertDirectoryList, orvex::Command::InsertListItem);
-    list(orvex::Command::InsertMenuList, orvex::Command::InsertListItem);
-    list(orvex::Command::InsertDescriptiveList, orvex::Command::InsertDescription);
+    list(orvex::TagCommand::InsertUnorderedList, orvex::TagCommand::InsertListItem);
+    list(orvex::TagCommand::InsertNumberedList, orvex::TagCommand::InsertListItem);
+    list(orvex::TagCommand::InsertDirectoryList, orvex::TagCommand::InsertListItem);
+    list(orvex::TagCommand::InsertMenuList, orvex::TagCommand::InsertListItem);
+    list(orvex::TagCommand::InsertDescriptiveList, orvex::TagCommand::InsertDescription);
     d.inputAnswers << QStringLiteral("s1");
-    addLine([&] { form.runCommand(orvex::Command::InsertSpot); });
+    addLine([&] { form.runCommand(orvex::builders::BuilderCommand::InsertSpot); });
     d.fileAnswers << QStringLiteral("/sounds/Tada.WAV");
-    addLine([&] { form.runCommand(orvex::Command::InsertBackgroundSound); }, false);
+    addLine([&] { form.runCommand(orvex::builders::BuilderCommand::InsertBackgroundSound); },
+            false);
     d.inputAnswers << QStringLiteral("/cgi-bin/mail");
-    addLine([&] { form.runCommand(orvex::Command::InsertForm); }, false);
+    addLine([&] { form.runCommand(orvex::builders::BuilderCommand::InsertForm); }, false);
     d.inputAnswers << QStringLiteral("name") << QStringLiteral("secret") << QStringLiteral("msg");
-    form.runCommand(orvex::Command::InsertInput);
-    form.runCommand(orvex::Command::InsertPassword);
-    form.runCommand(orvex::Command::InsertTextArea);
+    form.runCommand(orvex::builders::BuilderCommand::InsertInput);
+    form.runCommand(orvex::builders::BuilderCommand::InsertPassword);
+    form.runCommand(orvex::builders::BuilderCommand::InsertTextArea);
     d.inputAnswers << QStringLiteral("right.htm");
-    addLine([&] { form.runCommand(orvex::Command::InsertFrame); }, false);
+    addLine([&] { form.runCommand(orvex::builders::BuilderCommand::InsertFrame); }, false);
 
     const QString text = f.memo()->text();
     for (const char *own : {"<BANNER>", "<ABBREV>", "<PERSON>", "<LIT>", "<BYLINE>",
@@ -378,7 +379,7 @@ void TestPageCheck::noDocumentBeeps()
 {
     FormFixture f;
     const int beeps = orvex::beepCount();
-    f.form->CheckPage1Click();
+    f.form->runCommand(orvex::tools::ToolCommand::CheckPage);
     QCOMPARE(orvex::beepCount(), beeps + 1);
 }
 
@@ -453,7 +454,7 @@ void TestPageCheck::html5PageFromItsButtonsPasses()
     const QString body = wrapped(f, 4, header + nl + main + nl + aside + nl + footer);
     f.memo()->setText(insert(120) + nl + wrapped(f, 1, head + nl + body));
     f.dialogs->inputAnswers << QStringLiteral("HTML5 page");
-    f.form->runCommand(orvex::Command::SetTitle);
+    f.form->runCommand(orvex::builders::BuilderCommand::SetTitle);
     const QString page = f.memo()->text();
     QVERIFY2(page.startsWith(QLatin1String("<!DOCTYPE html>\r\n<HTML>\r\n<HEAD>")),
              qPrintable(page));

@@ -431,18 +431,18 @@ void TestPageSave::lineEndsMenuAndStatusLine()
     QCOMPARE(menu->menuAction()->property("helpContext").toInt(), int(HelpViewer::SavingContext));
 
     // Saved untouched, the file keeps its LF line ends.
-    fixture.form->Save1Click();
+    fixture.form->runCommand(orvex::DocumentCommand::SaveFile);
     QCOMPARE(readFileBytes(file), QByteArray("<p>one</p>\n<p>two</p>\n"));
 
     crlf->trigger();
     QVERIFY(doc->Editor->modified());
     fixture.form->Timer1Timer();
     QCOMPARE(field->text(), u"CR LF"_s);
-    fixture.form->Save1Click();
+    fixture.form->runCommand(orvex::DocumentCommand::SaveFile);
     QCOMPARE(readFileBytes(file), QByteArray("<p>one</p>\r\n<p>two</p>\r\n"));
 
     // A file of mixed line ends is written with CR LF.
-    fixture.form->Close1Click();
+    fixture.form->runCommand(orvex::DocumentCommand::CloseFile);
     writeFileBytes(file, "<p>one</p>\n<p>two</p>\r\n");
     fixture.form->documents().openfile(file);
     fixture.form->Timer1Timer();
@@ -471,7 +471,7 @@ void TestPageSave::savingOptions()
         child<QCheckBox>(options, "ConvertEntitiesBox")->setChecked(false);
         return int(QDialog::Accepted);
     };
-    fixture.form->Options1Click();
+    fixture.form->runCommand(orvex::WindowCommand::Options);
     QVERIFY(!fixture.form->PageFiles.convertEntities);
 
     // Cleared, a page opens and saves as written.
@@ -480,7 +480,7 @@ void TestPageSave::savingOptions()
     writeFileBytes(file, bytes);
     fixture.form->documents().openfile(file);
     QCOMPARE(withLf(fixture.form->currentDoc()->Editor->text()), u"<p>caf&eacute; \u00e9</p>\n"_s);
-    fixture.form->Save1Click();
+    fixture.form->runCommand(orvex::DocumentCommand::SaveFile);
     QCOMPARE(readFileBytes(file), bytes);
 
     // Only the key that differs from its default is written.
@@ -505,7 +505,7 @@ void TestPageSave::lineEndsOptionReachesOpenPages()
             child<QCheckBox>(dialog, "KeepLineEndsBox")->setChecked(keep);
             return int(QDialog::Accepted);
         };
-        fixture.form->Options1Click();
+        fixture.form->runCommand(orvex::WindowCommand::Options);
     };
     const QByteArray lf = "<p>one</p>\n<p>two</p>\n";
     const QByteArray crlf = "<p>one</p>\r\n<p>two</p>\r\n";
@@ -527,13 +527,13 @@ void TestPageSave::lineEndsOptionReachesOpenPages()
     QCOMPARE(field->text(), u"LF"_s);
     QVERIFY(field->toolTip().contains(u"file's own"_s));
     QVERIFY(!doc->Editor->modified());
-    fixture.form->Save1Click();
+    fixture.form->runCommand(orvex::DocumentCommand::SaveFile);
     QCOMPARE(readFileBytes(kept), lf);
 
     // The page chosen to be CR LF stays so.
     fixture.form->documents().activate(0);
     QCOMPARE(fixture.form->currentDoc()->Path, chosen);
-    fixture.form->Save1Click();
+    fixture.form->runCommand(orvex::DocumentCommand::SaveFile);
     QCOMPARE(readFileBytes(chosen), crlf);
 
     // Cleared again, every save writes CR LF.
@@ -541,7 +541,7 @@ void TestPageSave::lineEndsOptionReachesOpenPages()
     fixture.form->documents().activate(1);
     fixture.form->Timer1Timer();
     QCOMPARE(field->text(), u"CR LF"_s);
-    fixture.form->Save1Click();
+    fixture.form->runCommand(orvex::DocumentCommand::SaveFile);
     QCOMPARE(readFileBytes(kept), crlf);
 }
 
@@ -549,27 +549,27 @@ void TestPageSave::lineEndsOptionReachesOpenPages()
 // another: the save asks first, and writes nothing unless told to.
 void TestPageSave::warnedBeforeBytesThatReadAsOtherText()
 {
-    FormFixture fixture;
+    DocumentsFixture fixture;
     const QString file = path(u"page.htm"_s);
     const QByteArray bytes = "\xe6\x8d\xa8<body><meta charset=\"utf-8\">\r\n";
     writeFileBytes(file, bytes);
-    fixture.form->documents().openfile(file);
-    TDocInfo *doc = fixture.form->currentDoc();
+    fixture.documents.openfile(file);
+    TDocInfo *doc = fixture.documents.currentDoc();
     QVERIFY(doc);
     QCOMPARE(doc->Encoding, u"UTF-8"_s);
     doc->setEncoding(u"ISO-2022-JP"_s);
     const QString warning = u"Without a declaration of ISO-2022-JP the page is read as UTF-8: add "
                             u"<meta charset=\"ISO-2022-JP\">. Save it all the same?"_s;
-    fixture.dialogs->messageAnswers = {MsgResult::No};
+    fixture.scripted.messageAnswers = {MsgResult::No};
     QVERIFY(!doc->SaveDocument(false));
-    QCOMPARE(fixture.dialogs->messageTexts(), QStringList{warning});
+    QCOMPARE(fixture.scripted.messageTexts(), QStringList{warning});
     QCOMPARE(readFileBytes(file), bytes);
     QVERIFY(doc->Editor->modified());
 
-    fixture.dialogs->messages.clear();
-    fixture.dialogs->messageAnswers = {MsgResult::Yes};
+    fixture.scripted.messages.clear();
+    fixture.scripted.messageAnswers = {MsgResult::Yes};
     QVERIFY(doc->SaveDocument(false));
-    QCOMPARE(fixture.dialogs->messageTexts(), QStringList{warning});
+    QCOMPARE(fixture.scripted.messageTexts(), QStringList{warning});
     QCOMPARE(readFileBytes(file),
              encodings::encode(u"\u6368<body><meta charset=\"utf-8\">\r\n"_s, u"ISO-2022-JP"_s));
 }

@@ -1,4 +1,5 @@
 // The special-character palette and the document-level entity conversions.
+#include "documentsfixture.h"
 #include "formfixture.h"
 #include "tags/tchardlg.h"
 
@@ -67,7 +68,7 @@ void TestPalette::clickInsertsAtCaretAndReturnsFocus()
     f.addDocument(QStringLiteral("cafe au lait"));
     f.memo()->setSelStart(4);
     f.memo()->setSelLength(3);
-    f.form->SpecialCharacters1Click();
+    f.form->runCommand(orvex::PaletteCommand::ShowSpecialCharacters);
     for (QAbstractButton *b : f.form->charDlg()->buttons()) {
         if (b->property("Tag").toInt() == 233)
             b->click();
@@ -80,15 +81,16 @@ void TestPalette::clickInsertsAtCaretAndReturnsFocus()
 
 void TestPalette::withoutDocumentNothingHappens()
 {
-    FormFixture f;
-    f.form->charDlg()->inchar(233);
-    QCOMPARE(f.form->documents().CurrIndex(), -1);
-    QVERIFY(f.dialogs->messages.isEmpty());
+    DocumentsFixture f;
+    TCharDlg palette([&f] { return f.documents.currentEditor(); });
+    palette.inchar(233);
+    QCOMPARE(f.documents.CurrIndex(), -1);
+    QVERIFY(f.scripted.messages.isEmpty());
 }
 
 void TestPalette::documentConversionsAreOneUndoStep()
 {
-    FormFixture f;
+    DocumentsFixture f;
     TDocInfo *doc = f.addDocument(QStringLiteral("\u00E9t\u00E9 \u00A9"));
     doc->CharsToEntities();
     QCOMPARE(doc->Editor->text(), QStringLiteral("&eacute;t&eacute; &copy;"));

@@ -171,7 +171,7 @@ void TestPreview::utf8DocumentCopyIsWhatASaveWrites()
     QCOMPARE(doc->Encoding, orvex::encodings::Utf8);
     QVERIFY(!doc->ByteOrderMark);
 
-    f.form->PreviewInBrowser1Click();
+    f.form->runCommand(orvex::tools::ToolCommand::PreviewInBrowser);
     QCOMPARE(m_browser.opened.size(), 1);
     const QByteArray copy = readFileBytes(m_browser.opened.first().toLocalFile());
 
@@ -207,7 +207,7 @@ void TestPreview::savedUnchangedDocumentOpensItsFile()
     f.form->documents().openfile(path);
     QVERIFY(!f.memo()->modified());
     QCOMPARE(child<QAction>(*f.form, "PreviewInBrowser1")->shortcut(), QKeySequence(Qt::Key_F9));
-    f.form->PreviewInBrowser1Click();
+    f.form->runCommand(orvex::tools::ToolCommand::PreviewInBrowser);
     QCOMPARE(m_browser.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
     QVERIFY(f.form->preview().temporaryFolder().isEmpty()); // no copy, no folder
 }
@@ -217,7 +217,7 @@ void TestPreview::newDocumentCopyHasNoBase()
     FormFixture f;
     record(f);
     f.addDocument(QStringLiteral("<P>new \u00e9"));
-    f.form->PreviewInBrowser1Click();
+    f.form->runCommand(orvex::tools::ToolCommand::PreviewInBrowser);
     QCOMPARE(m_browser.opened.size(), 1);
     // There is no folder the page will be saved in yet.
     QCOMPARE(readFileBytes(m_browser.opened.first().toLocalFile()),
@@ -232,9 +232,9 @@ void TestPreview::copiesAreGoneWhenTheProgramEnds()
     auto f = std::make_unique<FormFixture>();
     record(*f);
     f->addDocument(QStringLiteral("<P>one"));
-    f->form->PreviewInBrowser1Click();
+    f->form->runCommand(orvex::tools::ToolCommand::PreviewInBrowser);
     f->addDocument(QStringLiteral("<P>two"), QStringLiteral("doc2"));
-    f->form->PreviewInBrowser1Click();
+    f->form->runCommand(orvex::tools::ToolCommand::PreviewInBrowser);
     QCOMPARE(m_browser.opened.size(), 2);
     QVERIFY(m_browser.opened[0] != m_browser.opened[1]);
     const QString folder = f->form->preview().temporaryFolder();
@@ -269,7 +269,7 @@ void TestPreview::foldersOfKilledProgramsGo()
         QVERIFY(f.form->preview().temporaryFolder().isEmpty());
         QCOMPARE(tmp.entryList({QStringLiteral("orvex-*")}, QDir::Dirs).size(), 3);
         f.addDocument(QStringLiteral("<P>one"));
-        f.form->PreviewInBrowser1Click();
+        f.form->runCommand(orvex::tools::ToolCommand::PreviewInBrowser);
         const QString folder = f.form->preview().temporaryFolder();
         QCOMPARE(QFileInfo(folder).absolutePath(), tmp.absolutePath());
         QVERIFY(QFileInfo(folder).fileName().startsWith(
@@ -300,7 +300,7 @@ void TestPreview::noBrowserIsReported()
         asked << url;
         return false;
     });
-    f.form->PreviewInBrowser1Click();
+    f.form->runCommand(orvex::tools::ToolCommand::PreviewInBrowser);
     QCOMPARE(asked.size(), 1);
     QCOMPARE(f.dialogs->messages.size(), 1);
     QCOMPARE(f.dialogs->messages.first().type, orvex::MsgType::Error);

@@ -101,7 +101,7 @@ void TestPrinting::longDocumentContinuesOnFurtherPages()
     for (int i = 1; i <= 200; ++i)
         lines << QStringLiteral("line %1").arg(i);
     m_fixture->addDocument(lines.join(QStringLiteral("\r\n")));
-    m_fixture->form->runCommand(orvex::Command::Print);
+    m_fixture->form->runCommand(orvex::tools::ToolCommand::Print);
     QCOMPARE(printedLines(), lines);
     QVERIFY(printedPages() >= 3);
 }
@@ -129,7 +129,7 @@ void TestPrinting::wrappedLinePrintsAsTheEditorShowsIt()
         QVERIFY2(shown.size() > 81, "the line is wrapped on screen");
         QCOMPARE(shown.mid(80).join(QString()).remove(QLatin1Char(' ')),
                  QString(line).remove(QLatin1Char(' ')));
-        form.runCommand(orvex::Command::Print);
+        form.runCommand(orvex::tools::ToolCommand::Print);
         QStringList expected;
         for (const QString &part : shown)
             expected << part.trimmed();
@@ -165,14 +165,14 @@ void TestPrinting::unsavedTextAndLatin1CharactersPrintAsShown()
     m_fixture->memo()->selectAll();
     m_fixture->memo()->setSelText(QStringLiteral("caf\u00e9 cr\u00e8me"));
     QVERIFY(m_fixture->memo()->modified());
-    m_fixture->form->runCommand(orvex::Command::Print);
+    m_fixture->form->runCommand(orvex::tools::ToolCommand::Print);
     QCOMPARE(printedLines(), QStringList{QStringLiteral("caf\u00e9 cr\u00e8me")});
     QVERIFY(m_fixture->memo()->modified());
 }
 
 void TestPrinting::withoutDocumentNothingHappens()
 {
-    m_fixture->form->runCommand(orvex::Command::Print);
+    m_fixture->form->runCommand(orvex::tools::ToolCommand::Print);
     QCOMPARE(m_jobs, 0);
     QVERIFY(!QFile::exists(m_pdf));
     QVERIFY(m_fixture->dialogs->messages.isEmpty());
@@ -185,7 +185,7 @@ void TestPrinting::withoutPrinterSaysSo()
         return std::unique_ptr<QPrinter>();
     });
     m_fixture->addDocument(QStringLiteral("text"));
-    m_fixture->form->runCommand(orvex::Command::Print);
+    m_fixture->form->runCommand(orvex::tools::ToolCommand::Print);
     QCOMPARE(m_jobs, 1);
     QCOMPARE(m_fixture->dialogs->messages.size(), 1);
     QCOMPARE(m_fixture->dialogs->messages.first().type, MsgType::Error);

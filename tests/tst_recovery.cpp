@@ -188,7 +188,7 @@ void TestRecovery::writtenAfterAChangeAndRemovedOnSave()
     QCOMPARE(read.record->caret, memo->selStart());
     QCOMPARE(readFileBytes(path), QByteArray("<p>old</p>\r\n")); // the page is untouched
 
-    fixture.form->Save1Click();
+    fixture.form->runCommand(orvex::DocumentCommand::SaveFile);
     store.waitForWrites();
     QVERIFY(!QFile::exists(file));
     QVERIFY(recoveryFiles(recoveryFolder(fixture)).isEmpty());
@@ -206,7 +206,7 @@ void TestRecovery::removedOnCloseAndOnNo()
         QCOMPARE(recoveryFiles(recoveryFolder(fixture)).size(), 1);
         fixture.dialogs->messageAnswers << answer;
         fixture.dialogs->fileAnswers << m_dir.filePath(u"saved.htm"_s);
-        fixture.form->Close1Click();
+        fixture.form->runCommand(orvex::DocumentCommand::CloseFile);
         QVERIFY(fixture.form->documents().DocList().empty());
         store.waitForWrites();
         QVERIFY2(recoveryFiles(recoveryFolder(fixture)).isEmpty(),
@@ -430,7 +430,7 @@ void TestRecovery::offerRecoversPageAndUntitled()
 
     // Save writes the original file without a dialog.
     fixture.form->documents().selectFileTab(0);
-    fixture.form->Save1Click();
+    fixture.form->runCommand(orvex::DocumentCommand::SaveFile);
     QVERIFY(fixture.dialogs->fileDialogs.isEmpty());
     QCOMPARE(readFileBytes(page), QByteArray("<p>typed caf&eacute;</p>\r\n"));
 }
@@ -480,7 +480,7 @@ void TestRecovery::pageWrittenAfterTheTypingIsNotOverwrittenUnasked()
              u"later.htm was changed by another program."_s);
 
     fixture.dialogs->messageAnswers << MsgResult::No;
-    fixture.form->Save1Click();
+    fixture.form->runCommand(orvex::DocumentCommand::SaveFile);
     QCOMPARE(fixture.dialogs->messages.size(), 1);
     QCOMPARE(fixture.dialogs->messages[0].text,
              u"later.htm was changed by another program. Overwrite it?"_s);

@@ -5,7 +5,7 @@
 #include "builders/tinputdlg.h"
 #include "builders/treferencedlg.h"
 #include "builders/tspinedit.h"
-#include "formfixture.h"
+#include "toolbarfixture.h"
 #include "ui/beep.h"
 #include "widgets.h"
 
@@ -33,7 +33,7 @@ class TestReferences : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { m_fixture = std::make_unique<FormFixture>(); }
+    void init() { m_fixture = std::make_unique<ToolBarFixture>(); }
     void cleanup() { m_fixture.reset(); }
     void linkAddress_data();
     void linkAddress();
@@ -48,8 +48,8 @@ private Q_SLOTS:
     void cancelAndNoDocumentChangeNothing();
 
 private:
-    FormFixture &f() { return *m_fixture; }
-    std::unique_ptr<FormFixture> m_fixture;
+    ToolBarFixture &f() { return *m_fixture; }
+    std::unique_ptr<ToolBarFixture> m_fixture;
 };
 
 void TestReferences::linkAddress_data()
@@ -105,7 +105,7 @@ void TestReferences::linkWrapsSelection()
         fillReference(d, 4, QStringLiteral("www.x.org/index.htm"), QString());
         return int(QDialog::Accepted);
     };
-    f().form->tagButton(62)->click();
+    f().tagButton(62)->click();
     QCOMPARE(f().dialogs->dialogsShown, QStringList{QStringLiteral("ReferenceDlg")});
     const QString open = QStringLiteral("<A HREF=\"http://www.x.org/index.htm\">");
     QCOMPARE(f().memo()->text(), QStringLiteral("Go ") + open + QStringLiteral("Home</A> now"));
@@ -114,7 +114,7 @@ void TestReferences::linkWrapsSelection()
     // No selection: back to back, caret between; the fields are kept.
     f().memo()->setSelStart(0);
     f().dialogs->dialogAnswers << [](QDialog &) { return int(QDialog::Accepted); };
-    f().form->runCommand(orvex::Command::InsertLink);
+    f().runCommand(orvex::builders::BuilderCommand::InsertLink);
     QVERIFY(f().memo()->text().startsWith(open + QStringLiteral("</A>Go ")));
     QCOMPARE(f().memo()->selStart(), int(open.size()));
 }
@@ -137,7 +137,7 @@ void TestReferences::referenceDialogEndToEnd()
         });
         return dialog.exec();
     };
-    f().form->runCommand(orvex::Command::InsertLink);
+    f().runCommand(orvex::builders::BuilderCommand::InsertLink);
     QVERIFY(answered);
     QCOMPARE(f().memo()->text(), QStringLiteral("<A HREF=\"#top\">x</A>"));
 
@@ -152,13 +152,13 @@ void TestReferences::referenceDialogEndToEnd()
         });
         return dialog.exec();
     };
-    f().form->runCommand(orvex::Command::InsertLink);
+    f().runCommand(orvex::builders::BuilderCommand::InsertLink);
     QCOMPARE(f().memo()->text(), QStringLiteral("<A HREF=\"#top\">x</A>"));
 }
 
 void TestReferences::browseFillsLocalFile()
 {
-    TReferenceDlg &dialog = *f().form->referenceDlg();
+    TReferenceDlg &dialog = *f().referenceDlg();
     child<QLineEdit>(dialog, "txtLocal")->setText(QStringLiteral("kept.htm"));
     f().dialogs->fileAnswers << std::nullopt << QStringLiteral("/web/PAGES/Intro.HTM");
     child<QToolButton>(dialog, "SpeedButton1")->click();
@@ -176,7 +176,7 @@ void TestReferences::image()
     f().memo()->setSelStart(1);
     f().memo()->setSelLength(1);
     f().dialogs->fileAnswers << QStringLiteral("/pics/LOGO.GIF");
-    f().form->tagButton(73)->click();
+    f().tagButton(73)->click();
     const QString img = QStringLiteral("<IMG SRC=\"logo.gif\" ALT=\"[IMAGE]\">");
     QCOMPARE(f().memo()->text(), QStringLiteral("a") + img + QStringLiteral("b"));
     QCOMPARE(f().memo()->selStart(), 1 + int(img.size()));
@@ -213,7 +213,7 @@ void TestReferences::areaText()
 void TestReferences::areasFromDialog()
 {
     f().addDocument(QString());
-    TInputDlg &dialog = *f().form->inputDlg();
+    TInputDlg &dialog = *f().inputDlg();
     QCOMPARE(dialog.left(), 0);
     QCOMPARE(dialog.link(), QString());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Map Area Coordinates"));
@@ -235,7 +235,7 @@ void TestReferences::areasFromDialog()
         };
     }
     for (int i = 0; i < 3; ++i)
-        f().form->tagButton(75)->click();
+        f().tagButton(75)->click();
     const QString line = QStringLiteral("<AREA SHAPE=RECT COORDS=\"10,-20,110,80\" HREF=%1>\r\n");
     QCOMPARE(f().memo()->text(), line.arg(QStringLiteral("a.htm")) +
                                      line.arg(QStringLiteral("a.htmx")) +
@@ -246,7 +246,7 @@ void TestReferences::areasFromDialog()
 void TestReferences::clearedCoordinateIsZero()
 {
     f().addDocument(QString());
-    TInputDlg &dialog = *f().form->inputDlg();
+    TInputDlg &dialog = *f().inputDlg();
     child<orvex::TSpinEdit>(dialog, "spnLeft")->setValue(7);
     child<orvex::TSpinEdit>(dialog, "spnTop")->setValue(8);
     child<orvex::TSpinEdit>(dialog, "spnLeft")->clear();
@@ -266,12 +266,12 @@ void TestReferences::clearedCoordinateIsZero()
 void TestReferences::cancelAndNoDocumentChangeNothing()
 {
     for (const int tag : {62, 73, 75})
-        f().form->tagButton(tag)->click();
+        f().tagButton(tag)->click();
     QVERIFY(f().dialogs->dialogsShown.isEmpty());
     QVERIFY(f().dialogs->fileDialogs.isEmpty());
     f().addDocument(QStringLiteral("ab"));
     for (const int tag : {62, 73, 75})
-        f().form->tagButton(tag)->click();
+        f().tagButton(tag)->click();
     QCOMPARE(f().dialogs->dialogsShown.size(), 2);
     QCOMPARE(f().memo()->text(), QStringLiteral("ab"));
 }

@@ -288,9 +288,9 @@ void TestSettings::recentListRules()
     const QString a = file(QStringLiteral("a.htm"));
     const QString b = file(QStringLiteral("b.htm"));
     f.form->documents().openfile(a);
-    f.form->Close1Click();
+    f.form->runCommand(orvex::DocumentCommand::CloseFile);
     f.form->documents().openfile(b);
-    f.form->Close1Click();
+    f.form->runCommand(orvex::DocumentCommand::CloseFile);
     QCOMPARE(child<QAction>(*f.form, "recentdoc11")->text(), QStringLiteral("&1 b.htm"));
     QCOMPARE(child<QAction>(*f.form, "recentdoc21")->text(), QStringLiteral("&2 a.htm"));
     QVERIFY(child<QAction>(*f.form, "recentdoc21")->isVisible() &&
@@ -390,7 +390,7 @@ void changeOptions(FormFixture &f, const QColor &background, bool reopen, bool s
         child<QCheckBox>(options, "ShowAboutBox")->setChecked(showAbout);
         return int(QDialog::Accepted);
     };
-    f.form->Options1Click();
+    f.form->runCommand(orvex::WindowCommand::Options);
 }
 
 // The child process of aKillAfterAddingATemplateLosesNothing: adds a
@@ -445,7 +445,7 @@ void TestSettings::changesAreKeptWithoutAnExit()
         break;
     case Change::RecentEntry:
         f.form->documents().openfile(page);
-        f.form->Close1Click();
+        f.form->runCommand(orvex::DocumentCommand::CloseFile);
         break;
     case Change::StartUp:
         changeOptions(f, colour, true, false);

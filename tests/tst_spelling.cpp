@@ -1091,7 +1091,7 @@ void TestSpelling::spellingFromTheMainWindow()
             ->setCurrentIndex(child<QComboBox>(options, "SpellLanguageBox")->findData(u"fr"_s));
         return int(QDialog::Accepted);
     };
-    fixture.form->Options1Click();
+    fixture.form->runCommand(orvex::WindowCommand::Options);
     QCOMPARE(fixture.form->spelling().settings(), (Spelling::Settings{false, u"fr"_s}));
     fixture.restart();
     QCOMPARE(fixture.form->spelling().settings(), (Spelling::Settings{false, u"fr"_s}));

@@ -117,7 +117,7 @@ void TestTemplates::chooserEndToEnd()
         });
         return dialog.exec();
     };
-    f().form->New1Click();
+    f().form->runCommand(orvex::tools::ToolCommand::NewFile);
     QVERIFY(clicked);
     QCOMPARE(f().form->templates().TemplateIndex, 1);
     QCOMPARE(f().form->currentDoc()->Editor->text(), QStringLiteral("<HTML></HTML>"));
@@ -146,7 +146,7 @@ void TestTemplates::returnChoosesTheFirstRow()
         });
         return dialog.exec();
     };
-    f().form->New1Click();
+    f().form->runCommand(orvex::tools::ToolCommand::NewFile);
     QVERIFY(pressed);
     QCOMPARE(f().form->documents().DocList().size(), std::size_t(1));
     QCOMPARE(f().form->templates().TemplateIndex, 0);
@@ -155,11 +155,11 @@ void TestTemplates::returnChoosesTheFirstRow()
 void TestTemplates::numbersAreNeverReused()
 {
     f().dialogs->dialogAnswers << choose(0) << choose(0);
-    f().form->New1Click();
-    f().form->New1Click();
+    f().form->runCommand(orvex::tools::ToolCommand::NewFile);
+    f().form->runCommand(orvex::tools::ToolCommand::NewFile);
     f().form->documents().RemoveDocument(0);
     f().dialogs->dialogAnswers << choose(0);
-    f().form->New1Click();
+    f().form->runCommand(orvex::tools::ToolCommand::NewFile);
     QStringList names;
     for (const auto &doc : f().form->documents().DocList())
         names << doc->DisplayName;
@@ -173,7 +173,7 @@ void TestTemplates::templateTextKeepsEntities()
     f().form->templates().TemplateFiles
         << writeFile(QStringLiteral("ent.htm"), "<P>caf&eacute; &amp; &copy;</P>\r\n");
     f().dialogs->dialogAnswers << choose(1);
-    f().form->New1Click();
+    f().form->runCommand(orvex::tools::ToolCommand::NewFile);
     QCOMPARE(f().memo()->text(), QStringLiteral("<P>caf&eacute; &amp; &copy;</P>\r\n"));
     QVERIFY(!f().memo()->modified());
     QCOMPARE(f().form->currentDoc()->Path, QString());
@@ -195,14 +195,14 @@ void TestTemplates::badTemplateShowsErrorAndUsesNumber()
     f().form->templates().TemplateNames << QStringLiteral("Bad");
     f().form->templates().TemplateFiles << path;
     f().dialogs->dialogAnswers << choose(1) << choose(0);
-    f().form->New1Click();
+    f().form->runCommand(orvex::tools::ToolCommand::NewFile);
     QVERIFY(f().form->documents().DocList().empty());
     QCOMPARE(f().form->documents().CurrIndex(), -1);
     const QString error = missing ? QStringLiteral("Cannot open file %1").arg(path)
                                   : QStringLiteral("Text greater than 32K");
     QCOMPARE(f().dialogs->messageTexts(), QStringList{error});
     QCOMPARE(f().dialogs->messages[0].type, orvex::MsgType::Error);
-    f().form->New1Click();
+    f().form->runCommand(orvex::tools::ToolCommand::NewFile);
     QCOMPARE(f().form->currentDoc()->DisplayName, QStringLiteral("doc2"));
 }
 
@@ -269,7 +269,7 @@ void TestTemplates::cancelMakesNoDocument()
         static_cast<TTemplatesDlg &>(d).BitBtn2Click();
         return int(QDialog::Rejected);
     };
-    f().form->New1Click();
+    f().form->runCommand(orvex::tools::ToolCommand::NewFile);
     QVERIFY(f().form->documents().DocList().empty());
     QCOMPARE(f().form->documents().NewDocCount(), 0);
     QCOMPARE(f().form->templates().TemplateNames.last(), QStringLiteral("C"));

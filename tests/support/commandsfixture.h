@@ -12,6 +12,7 @@
 #include "tools/commands.h"
 #include "tools/findreplace.h"
 #include "ui/beep.h"
+#include "ui/fitcaptions.h"
 
 #include <QAction>
 #include <QTest>
@@ -29,19 +30,20 @@ public:
         const orvex::CurrentEditor editor = [this] { return documents.currentEditor(); };
         orvex::registerFixedTextCommands(commands, editor);
         orvex::builders::registerBuilderCommands(
-            commands,
-            {editor, scripted, builders,
-             [this]() -> orvex::TReferenceDlg & { return made(m_referenceDlg, scripted); },
-             [this]() -> orvex::TInputDlg & { return made(m_inputDlg); }});
+            commands, {editor, scripted, builders,
+                       [this]() -> orvex::TReferenceDlg & {
+                           return made(m_referenceDlg, "ReferenceDlg", scripted);
+                       },
+                       [this]() -> orvex::TInputDlg & { return made(m_inputDlg, "InputDlg"); }});
         orvex::tools::registerToolCommands(
-            commands, {editor, scripted, [this, editor]() -> orvex::TReplaceDialog & {
-                           return made(m_replaceDialog, editor, findOptions);
-                       }});
+            commands,
+            {editor, scripted, [this]() -> orvex::TReplaceDialog & { return *replaceDialog(); }});
     }
 
     ScriptedDialogs *const dialogs = &scripted;
     orvex::builders::BuilderState builders;
-    orvex::CommandTable commands;
+    QObject actionOwner; // the commands' actions, found by their object names
+    orvex::CommandTable commands{&actionOwner};
     orvex::search::Options findOptions; // the find window's choices
 
     // What the tool bar's buttons do.
@@ -52,7 +54,20 @@ public:
         else
             orvex::messageBeep(orvex::BeepKind::Default);
     }
-    void runCommand(orvex::Command command) { commands.run(command); }
+    void runCommand(orvex::CommandId command) { commands.run(command); }
+    QAction *action(const char *objectName) const
+    {
+        return actionOwner.findChild<QAction *>(QString::fromLatin1(objectName));
+    }
+    // The builders' two windows, made when first used.
+    orvex::TReferenceDlg *referenceDlg() { return &made(m_referenceDlg, "ReferenceDlg", scripted); }
+    orvex::TInputDlg *inputDlg() { return &made(m_inputDlg, "InputDlg"); }
+    // The find window, made when first used.
+    orvex::TReplaceDialog *replaceDialog()
+    {
+        const orvex::CurrentEditor editor = [this] { return documents.currentEditor(); };
+        return &made(m_replaceDialog, "ReplaceDialog", editor, findOptions);
+    }
     void InsertTag(int position, const QString &text)
     {
         if (orvex::TMemo *editor = memo())
@@ -60,11 +75,16 @@ public:
     }
 
 private:
+    // Made on first use, named and with its captions fitted, as the main
+    // window makes its windows.
     template <typename Window, typename... Args>
-    static Window &made(std::unique_ptr<Window> &window, Args &&...args)
+    static Window &made(std::unique_ptr<Window> &window, const char *name, Args &&...args)
     {
-        if (!window)
+        if (!window) {
             window = std::make_unique<Window>(std::forward<Args>(args)...);
+            window->setObjectName(QString::fromLatin1(name));
+            orvex::fitCaptions(window.get());
+        }
         return *window;
     }
 

@@ -3,6 +3,7 @@
 #include "pagelimit.h"
 
 #include "app/resources.h"
+#include "documents/commands.h"
 #include "documents/docinfo.h"
 #include "documents/documenthost.h"
 #include "documents/documents.h"
@@ -10,6 +11,7 @@
 #include "editor/memo.h"
 #include "scripteddialogs.h"
 #include "tags/catalogue.h"
+#include "tags/commands.h"
 #include "ui/tabset.h"
 
 #include <QStackedWidget>
@@ -71,4 +73,16 @@ private:
     QWidget m_holding;
     QStackedWidget m_area;
     orvex::TagCatalogue m_tags;
+};
+
+// The document list with the File menu's commands on one document and the
+// Edit menu's, registered as the main window registers them.
+class DocumentCommandsFixture : public DocumentsFixture
+{
+public:
+    DocumentCommandsFixture() { orvex::registerDocumentCommands(commands, documents, scripted); }
+
+    ScriptedDialogs *const dialogs = &scripted;
+    orvex::CommandTable commands;
+    void runCommand(orvex::DocumentCommand command) { commands.run(command); }
 };

@@ -2,11 +2,17 @@
 
 #include "pagelimit.h"
 
+#include "app/menus.h"
 #include "app/resources.h"
 #include "app/tform1.h"
+#include "builders/commands.h"
+#include "documents/commands.h"
 #include "documents/docinfo.h"
 #include "editor/memo.h"
+#include "project/commands.h"
 #include "scripteddialogs.h"
+#include "tags/tchardlg.h"
+#include "tools/commands.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,18 +20,11 @@
 
 #include <memory>
 
-// Runs a command of the main window (a slot) or of the tool bar by its
+// Runs a command of the main window's menus or of the tool bar by its
 // handler's name; false when there is none of that name.
 inline bool runHandler(orvex::TForm1 &form, const QByteArray &name)
 {
-    for (int i = 0; i < orvex::CommandCount; ++i) {
-        const auto command = orvex::Command(i);
-        if (name == orvex::commandName(command)) {
-            form.runCommand(command);
-            return true;
-        }
-    }
-    return QMetaObject::invokeMethod(&form, name.constData(), Qt::DirectConnection);
+    return form.runCommand(orvex::CommandId(name.constData()));
 }
 
 // A main window whose modal windows are answered by a script and whose
