@@ -10,6 +10,7 @@
 #include "app/tagtoolbar.h"
 #include "app/tsplash.h"
 #include "builders/commands.h"
+#include "builders/imagesizes.h"
 #include "builders/tinputdlg.h"
 #include "builders/treferencedlg.h"
 #include "documents/docinfo.h"
@@ -113,7 +114,7 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     connect(m_recentMenu, &RecentDocsMenu::chosen, this, &TForm1::RecentDocClick);
     m_settings = std::make_unique<Settings>(
         SettingsFields{&Appearance, &comforts().settings(), &m_startUp, &m_spellingOptions,
-                       &m_browserCommand, &PageFiles, &FindOptions},
+                       &m_browserCommand, &PageFiles, &FindOptions, &Builders.options},
         m_templates, Recent, m_dialogs);
     connect(m_settings.get(), &Settings::changed, this, &TForm1::followSettings);
     FormCreate();
@@ -381,6 +382,7 @@ void TForm1::placeCommandMenuItems()
           Command::SetActiveLinkColor, Command::SetVisitedLinkColor})
         bodyItems << m_commands.action(command);
     ui->Attribute1->insertActions(ui->Attribute1->actions().value(0), bodyItems);
+    ui->Attribute1->addAction(m_commands.action(Command::UpdateImageSizes));
 }
 
 // --- the tag tool bar and the keyword menu ---------------------------------
@@ -392,6 +394,10 @@ void TForm1::registerCommands()
                                       {currentEditor(), dialogs(), Builders,
                                        [this]() -> TReferenceDlg & { return *referenceDlg(); },
                                        [this]() -> TInputDlg & { return *inputDlg(); }});
+    builders::registerImageSizeCommand(m_commands, m_documents, dialogs());
+    // The image chooser's "Width and height from the file" is kept.
+    connect(m_commands.action(Command::InsertGraphic), &QAction::triggered, m_settings.get(),
+            &Settings::commit);
     tools::registerToolCommands(
         m_commands,
         {currentEditor(), dialogs(), [this]() -> TReplaceDialog & { return *replaceDialog(); }});

@@ -67,6 +67,7 @@ enum class Command {
     InsertBackgroundSound,
     InsertVideo,
     InsertAudio,
+    UpdateImageSizes,
 
     // Find and replace, printing (tools/).
     Find,

@@ -88,6 +88,7 @@ void TestMainWindow::menuItems_data()
         {"Attribute1", "ALinkColor1", "&Active Link Color", ""},
         {"Attribute1", "VLinkColor1", "&Visited Link Color", ""},
         {"Attribute1", "Options1", "&Options...", ""},
+        {"Attribute1", "UpdateImageSizes1", "Update &Image Sizes", ""},
         {"Help1", "Contents1", "&Contents", "F1"},
         {"Help1", "About1", "&About", ""},
     };
@@ -128,10 +129,10 @@ void TestMainWindow::menuOrder()
                           "CloseAll1", "Exit1"}));
     QCOMPARE(items("Search1", 8), QStringList({"Find1", "Replace1", "FindInFiles1", "-",
                                                "GoToLine1", "MatchingTag1", "-", "Spelling1"}));
-    QCOMPARE(items("Attribute1", 12),
+    QCOMPARE(items("Attribute1", 13),
              QStringList({"Title1", "Background1", "BackgroundGif1", "Watermark1", "TextColor1",
                           "LinkColor1", "ALinkColor1", "VLinkColor1", "-", "Options1", "-",
-                          "CheckPage1"}));
+                          "CheckPage1", "UpdateImageSizes1"}));
     QVERIFY(fixture.form->action("Watermark1")->isCheckable());
 }
 

@@ -4,6 +4,7 @@
 
 #include "builders/builderstate.h"
 #include "builders/commands.h"
+#include "builders/imagesizes.h"
 #include "builders/tinputdlg.h"
 #include "builders/treferencedlg.h"
 #include "tags/commands.h"
@@ -33,6 +34,7 @@ public:
             {editor, scripted, builders,
              [this]() -> orvex::TReferenceDlg & { return made(m_referenceDlg, scripted); },
              [this]() -> orvex::TInputDlg & { return made(m_inputDlg); }});
+        orvex::builders::registerImageSizeCommand(commands, documents, scripted);
         orvex::tools::registerToolCommands(
             commands, {editor, scripted, [this, editor]() -> orvex::TReplaceDialog & {
                            return made(m_replaceDialog, editor, findOptions);
