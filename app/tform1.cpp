@@ -36,6 +36,7 @@
 #include "tools/findreplace.h"
 #include "tools/optionsdlg.h"
 #include "tools/pagecheckpanel.h"
+#include "tools/pagemoves.h"
 #include "tools/preview.h"
 #include "tools/printing.h"
 #include "tools/templates.h"
@@ -253,7 +254,32 @@ Tsplash *TForm1::splash()
 
 TProjectDlg *TForm1::projectDlg()
 {
-    return ensureWindow(m_projectDlg, "ProjectDlg", m_project, this);
+    const bool made = m_projectDlg;
+    TProjectDlg *window = ensureWindow(m_projectDlg, "ProjectDlg", m_project, this);
+    if (!made) {
+        connect(window, &TProjectDlg::renameRequested, this,
+                [this](const QString &entry) { movePage(entry, tools::MoveKind::Rename); });
+        connect(window, &TProjectDlg::moveRequested, this,
+                [this](const QString &entry) { movePage(entry, tools::MoveKind::Move); });
+    }
+    return window;
+}
+
+// Rename... and Move to... of the project window; the entry follows the page.
+void TForm1::movePage(const QString &entry, tools::MoveKind kind)
+{
+    guarded([&] {
+        const QStringList pages = m_project.ProjectFiles;
+        const QString folder = tools::projectFolder(m_project.ProjectName, pages);
+        const std::optional<QString> moved =
+            kind == tools::MoveKind::Rename
+                ? tools::renamePage(dialogs(), m_documents, pages, folder, entry)
+                : tools::movePage(dialogs(), m_documents, pages, folder, entry);
+        if (!moved)
+            return;
+        m_project.entryMoved(entry, *moved);
+        projectDlg()->UpdateProjectInfo();
+    });
 }
 
 // F1 in a find window opens the find and replace help.

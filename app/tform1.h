@@ -64,6 +64,7 @@ class FindInFilesPanel;
 class PageCheckPanel;
 class Preview;
 class FindInFilesDialog;
+enum class MoveKind;
 } // namespace tools
 
 // The main window. It owns one instance of each subsystem, builds the
@@ -258,6 +259,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    void movePage(const QString &entry, tools::MoveKind kind);
     // What the documents need from their window.
     const TagCatalogue &tagCatalogue() const override { return Tags; }
     const EditorAppearance &editorAppearance() const override { return Appearance; }
