@@ -88,7 +88,8 @@ struct Site
             "<a href=about.html?x=1&amp;y=2>q</a> <img src=\"img/logo.gif\">\r\n"
             "<!-- <a href=\"about.html\"> -->\r\n"
             "<script>var s = '<a href=\"about.html\">';</script>\r\n"
-            "<a href=\"http://example.org/about.html\">e</a> <a href=\"/about.html\">r</a>\r\n");
+            "<a href=\"http://example.org/about.html\">e</a> <a href=\"/about.html\">r</a>\r\n"
+            "<meta http-equiv=\"refresh\" content=\"0; url=about.html\">\r\n");
         add("sub/page.html",
             "<a href=\"../about.html\">up</a>\n<a href=\"../index.html\">home</a>\n");
         add("sub/based.html", "<base href=\"../\">\n<a href=\"about.html#a\">b</a>\n");
@@ -100,7 +101,10 @@ struct Site
         add("sub/utf16.html", utf16);
         add("about.html", "<a href=\"index.html\">home</a>\n<a href=\"sub/page.html#x\">p</a>\n"
                           "<a href=\"about.html#top\">self</a> <a href=\"#top\">top</a>\n"
-                          "<img src=\"img/logo.gif\"> <a href=\"mailto:a@b.org\">m</a>\n");
+                          "<img src=\"img/logo.gif\"> <a href=\"mailto:a@b.org\">m</a>\n"
+                          "<img srcset=\"img/logo.gif 1x, img/big.gif 2x\">\n"
+                          "<p style=\"background: url('img/bg.gif')\">\n"
+                          "<style>p { background: url(img/bg.gif) }</style>\n");
     }
     void add(const char *name, const QByteArray &bytes)
     {
@@ -189,7 +193,8 @@ void TestPageMoves::renameRewritesLinksByteForByte()
         "<a href=team%20page.html?x=1&amp;y=2>q</a> <img src=\"img/logo.gif\">\r\n"
         "<!-- <a href=\"about.html\"> -->\r\n"
         "<script>var s = '<a href=\"about.html\">';</script>\r\n"
-        "<a href=\"http://example.org/about.html\">e</a> <a href=\"/about.html\">r</a>\r\n";
+        "<a href=\"http://example.org/about.html\">e</a> <a href=\"/about.html\">r</a>\r\n"
+        "<meta http-equiv=\"refresh\" content=\"0; url=team%20page.html\">\r\n";
     expected["linked.html"] = expected["index.html"];
     expected["sub/page.html"].replace("../about.html", "../team%20page.html");
     expected["sub/based.html"].replace("about.html#a", "team%20page.html#a");
@@ -219,7 +224,10 @@ void TestPageMoves::moveRewritesTheMovedPagesOwnLinks()
     QCOMPARE(readBytes(site().path("sub/deeper/about.html")),
              QByteArray("<a href=\"../../index.html\">home</a>\n<a href=\"../page.html#x\">p</a>\n"
                         "<a href=\"about.html#top\">self</a> <a href=\"#top\">top</a>\n"
-                        "<img src=\"../../img/logo.gif\"> <a href=\"mailto:a@b.org\">m</a>\n"));
+                        "<img src=\"../../img/logo.gif\"> <a href=\"mailto:a@b.org\">m</a>\n"
+                        "<img srcset=\"../../img/logo.gif 1x, ../../img/big.gif 2x\">\n"
+                        "<p style=\"background: url('../../img/bg.gif')\">\n"
+                        "<style>p { background: url(../../img/bg.gif) }</style>\n"));
     QCOMPARE(
         readBytes(site().path("sub/page.html")),
         QByteArray("<a href=\"deeper/about.html\">up</a>\n<a href=\"../index.html\">home</a>\n"));
@@ -228,6 +236,12 @@ void TestPageMoves::moveRewritesTheMovedPagesOwnLinks()
     QCOMPARE(readBytes(site().path("sub/remote.html")),
              QByteArray("<base href=\"http://example.org/\">\n<a href=\"about.html\">r</a>\n"));
     QVERIFY(!QFileInfo::exists(site().path("about.html")));
+
+    // A relative base moves with the page; the links that start from it stay.
+    confirm();
+    QCOMPARE(moveTo("sub/based.html", "based.html"), site().path("based.html"));
+    QCOMPARE(readBytes(site().path("based.html")),
+             QByteArray("<base href=\"./\">\n<a href=\"sub/deeper/about.html#a\">b</a>\n"));
 }
 
 void TestPageMoves::theListShowsEachChange()

@@ -5,6 +5,7 @@
 #include "documents/documents.h"
 #include "editor/memo.h"
 #include "files/filenames.h"
+#include "pages/pagelinks.h"
 #include "pages/starttags.h"
 #include "ui/dialogs.h"
 
@@ -40,6 +41,8 @@ struct PageLink
     qsizetype start = 0;
     qsizetype length = 0;
     QString url; // character references read
+    pagelinks::LinkKind kind = pagelinks::LinkKind::Attribute;
+    bool inAttribute = true; // not in a STYLE element
 };
 
 struct PageLinks
@@ -48,41 +51,39 @@ struct PageLinks
     std::optional<PageLink> base; // the first BASE HREF
 };
 
-// The attributes whose value is the address of one file.
-constexpr const char *LinkAttributes[] = {"href", "src",        "action",   "poster",    "data",
-                                          "cite", "background", "longdesc", "formaction"};
+// The address of the first BASE with an HREF, whose span the link scanner
+// does not keep: a moved page's relative base is rewritten.
+std::optional<PageLink> baseOf(QStringView text)
+{
+    std::optional<PageLink> base;
+    starttags::forEachStartTag(text, [&](const starttags::StartTag &tag) {
+        if (base || tag.name != u"base")
+            return;
+        const starttags::Attribute *href =
+            starttags::attributeNamed(text, tag, QLatin1StringView("href"));
+        if (!href || href->valueStart < 0)
+            return;
+        qsizetype start = href->valueStart;
+        qsizetype end = href->valueEnd;
+        while (start < end && text[start].isSpace())
+            ++start;
+        while (end > start && text[end - 1].isSpace())
+            --end;
+        base = PageLink{start, end - start, starttags::attributeValue(text, *href)};
+    });
+    return base;
+}
 
 PageLinks linksOf(QStringView text)
 {
+    const pagelinks::PageLinks scanned = pagelinks::scanLinks(text);
     PageLinks found;
-    starttags::forEachStartTag(text, [&](const starttags::StartTag &tag) {
-        for (const starttags::Attribute &attribute : tag.attributes) {
-            if (attribute.valueStart < 0)
-                continue;
-            const QStringView name =
-                text.mid(attribute.nameStart, attribute.nameEnd - attribute.nameStart);
-            const bool isLink = std::any_of(
-                std::begin(LinkAttributes), std::end(LinkAttributes), [&](const char *link) {
-                    return name.compare(QLatin1StringView(link), Qt::CaseInsensitive) == 0;
-                });
-            if (!isLink)
-                continue;
-            // The address without the blanks around it.
-            qsizetype start = attribute.valueStart;
-            qsizetype end = attribute.valueEnd;
-            while (start < end && text[start].isSpace())
-                ++start;
-            while (end > start && text[end - 1].isSpace())
-                --end;
-            const PageLink link{start, end - start, starttags::attributeValue(text, attribute)};
-            if (tag.name == u"base") {
-                if (!found.base && name.compare(u"href", Qt::CaseInsensitive) == 0)
-                    found.base = link;
-                continue;
-            }
-            found.links.push_back(link);
-        }
-    });
+    for (const pagelinks::Link &link : scanned.links) {
+        found.links.push_back(
+            {link.span.start, link.span.length, link.url, link.kind, !link.attribute.isEmpty()});
+    }
+    if (scanned.hasBase)
+        found.base = baseOf(text);
     return found;
 }
 
@@ -121,39 +122,37 @@ QString folderOf(const QUrl &base)
     return folder;
 }
 
-// A path as a page writes it in an attribute: what would end or change the
-// address escaped, every other character as it is.
-QString addressText(const QString &path)
+// A path as the link writes it: what would end or change the address
+// escaped (in a srcset also the comma, in url(...) the parentheses), every
+// other character as it is.
+QString addressText(const QString &path, const PageLink &link)
 {
     QString text;
     for (const QChar c : path) {
         switch (c.unicode()) {
-        case ' ':
-            text += QStringLiteral("%20");
-            break;
-        case '%':
-            text += QStringLiteral("%25");
-            break;
-        case '#':
-            text += QStringLiteral("%23");
-            break;
-        case '?':
-            text += QStringLiteral("%3F");
-            break;
-        case '"':
-            text += QStringLiteral("%22");
-            break;
-        case '\'':
-            text += QStringLiteral("%27");
-            break;
-        case '<':
-            text += QStringLiteral("%3C");
-            break;
-        case '>':
-            text += QStringLiteral("%3E");
-            break;
         case '&':
-            text += QStringLiteral("&amp;");
+            text += link.inAttribute ? QStringLiteral("&amp;") : QStringLiteral("%26");
+            break;
+        case ',':
+            text += link.kind == pagelinks::LinkKind::SrcsetEntry ? QStringLiteral("%2C")
+                                                                  : QStringLiteral(",");
+            break;
+        case '(':
+        case ')':
+            if (link.kind == pagelinks::LinkKind::StyleUrl)
+                text += c == u'(' ? QStringLiteral("%28") : QStringLiteral("%29");
+            else
+                text += c;
+            break;
+        case ' ':
+        case '%':
+        case '#':
+        case '?':
+        case '"':
+        case '\'':
+        case '<':
+        case '>':
+            text += u'%' + QString::number(c.unicode(), 16).toUpper();
             break;
         default:
             text += c;
@@ -166,18 +165,24 @@ QString addressText(const QString &path)
 // the query and the fragment of the old address as they were written. A
 // folder's address keeps its closing "/".
 QString newAddress(const QString &folder, const QString &target, QStringView oldText,
-                   const QString &oldUrl)
+                   const PageLink &link, bool folderAddress)
 {
     static const QRegularExpression QueryOrFragment(QStringLiteral("[?#]"));
     QString path = QDir(folder).relativeFilePath(target);
     const qsizetype tail = oldText.toString().indexOf(QueryOrFragment);
-    const qsizetype urlTail = oldUrl.indexOf(QueryOrFragment);
-    const bool folderAddress = (urlTail < 0 ? oldUrl : oldUrl.first(urlTail)).endsWith(u'/');
     if (path == u".")
         path = QStringLiteral("./");
     else if (folderAddress && !path.endsWith(u'/'))
         path += u'/';
-    return addressText(path) + (tail < 0 ? QString() : oldText.sliced(tail).toString());
+    return addressText(path, link) + (tail < 0 ? QString() : oldText.sliced(tail).toString());
+}
+
+// Whether an address names a folder: its path ends in "/".
+bool isFolderAddress(const QString &url)
+{
+    static const QRegularExpression QueryOrFragment(QStringLiteral("[?#]"));
+    const qsizetype tail = url.indexOf(QueryOrFragment);
+    return (tail < 0 ? url : url.first(tail)).endsWith(u'/');
 }
 
 int lineAt(QStringView text, qsizetype position)
@@ -309,7 +314,7 @@ void PageMove::planPage(Page &page)
         const QString baseFolder = QDir::cleanPath(folderOf(base));
         const QString address =
             newAddress(folderOf(newPageUrl), baseFolder,
-                       text.mid(links.base->start, links.base->length), QStringLiteral("/"));
+                       text.mid(links.base->start, links.base->length), *links.base, true);
         page.edits.push_back({int(links.base->start), int(links.base->length), address});
         newBase = base;
     }
@@ -323,8 +328,9 @@ void PageMove::planPage(Page &page)
         if (targetOf(linkBase, link.url) == newTarget)
             continue;
         const QStringView oldText = text.mid(link.start, link.length);
-        page.edits.push_back({int(link.start), int(link.length),
-                              newAddress(folderOf(linkBase), newTarget, oldText, link.url)});
+        page.edits.push_back(
+            {int(link.start), int(link.length),
+             newAddress(folderOf(linkBase), newTarget, oldText, link, isFolderAddress(link.url))});
     }
     std::sort(page.edits.begin(), page.edits.end(),
               [](const TextEdit &a, const TextEdit &b) { return a.position < b.position; });
