@@ -225,6 +225,7 @@ struct PageMove::Page
     filesearch::FileResult read; // of a page not open
     QString text;
     std::vector<TextEdit> edits; // in the text, ascending
+    QList<LinkChange> changes;   // the same, for the list
 };
 
 PageMove::PageMove(const QString &from, const QString &to, const QStringList &pages,
@@ -257,8 +258,10 @@ PageMove::PageMove(const QString &from, const QString &to, const QStringList &pa
     readPages(pages);
     if (!m_problem.isEmpty())
         return;
-    for (Page &page : m_pages)
-        planPage(page);
+    // Each page is scanned on a worker thread; the list keeps the pages' order.
+    QtConcurrent::blockingMap(m_pages, [this](Page &page) { planPage(page); });
+    for (const Page &page : m_pages)
+        m_changes.append(page.changes);
     for (const Page &page : m_pages) {
         if (!page.editor && !page.edits.empty() && !QFileInfo(page.path).isWritable()) {
             m_problem = QStringLiteral("%1 cannot be written.").arg(page.path);
@@ -282,7 +285,7 @@ void PageMove::readPages(const QStringList &pages)
         if (index >= 0) {
             TMemo *editor = m_documents.DocList()[size_t(index)]->Editor;
             m_pages.push_back(
-                {path, editor, editor->document()->revision(), {}, editor->text(), {}});
+                {path, editor, editor->document()->revision(), {}, editor->text(), {}, {}});
         } else if (QFileInfo::exists(path)) {
             onDisk << path;
         }
@@ -295,11 +298,11 @@ void PageMove::readPages(const QStringList &pages)
                 QStringLiteral("%1 cannot be read: %2.").arg(stored.file.path, stored.file.problem);
             return;
         }
-        m_pages.push_back({stored.file.path, nullptr, -1, stored.file, stored.text, {}});
+        m_pages.push_back({stored.file.path, nullptr, -1, stored.file, stored.text, {}, {}});
     }
 }
 
-void PageMove::planPage(Page &page)
+void PageMove::planPage(Page &page) const
 {
     const QStringView text = page.text;
     const PageLinks links = linksOf(text);
@@ -335,8 +338,8 @@ void PageMove::planPage(Page &page)
     std::sort(page.edits.begin(), page.edits.end(),
               [](const TextEdit &a, const TextEdit &b) { return a.position < b.position; });
     for (const TextEdit &edit : page.edits) {
-        m_changes.append({page.path, lineAt(text, edit.position),
-                          text.mid(edit.position, edit.length).toString(), edit.text});
+        page.changes.append({page.path, lineAt(text, edit.position),
+                             text.mid(edit.position, edit.length).toString(), edit.text});
     }
 }
 
@@ -457,7 +460,10 @@ TPageMoveDlg::TPageMoveDlg(const PageMove &move, MoveKind kind, QWidget *parent)
             QStringList{change.file, QString::number(change.line), change.oldLink, change.newLink});
     }
     m_list->addTopLevelItems(rows);
-    m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Sized once to the rows in view: sizing to every row of a long list
+    // would keep the user waiting.
+    for (int column = 0; column < m_list->columnCount(); ++column)
+        m_list->resizeColumnToContents(column);
     m_summary->setBuddy(m_list);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

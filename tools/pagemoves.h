@@ -64,7 +64,8 @@ public:
 private:
     struct Page;
     void readPages(const QStringList &pages);
-    void planPage(Page &page);
+    // Works out the page's edits; reads nothing but the page and the names.
+    void planPage(Page &page) const;
     QString checkUnchanged() const;
 
     DocumentList &m_documents;
