@@ -183,6 +183,8 @@ void TestPageMoves::renameRewritesLinksByteForByte()
                     QFile::encodeName(site().path("linked.html")).constData()),
              0);
     const ino_t indexInode = statusOf(index).st_ino;
+    // A picture among the project's files holds no links and stops nothing.
+    site().add("img/pic.gif", QByteArray("GIF89a\0\0\x01", 9));
     QMap<QString, QByteArray> expected = site().snapshot();
     expected.remove("about.html");
     expected["team page.html"] = expected.value("about.html", readBytes(site().path("about.html")));

@@ -293,6 +293,9 @@ void PageMove::readPages(const QStringList &pages)
     const QList<filesearch::StoredText> read =
         QtConcurrent::blockingMapped(onDisk, &filesearch::readStoredText);
     for (const filesearch::StoredText &stored : read) {
+        // A picture or another binary file of the project holds no links.
+        if (stored.file.problem == u"binary file" && QDir::cleanPath(stored.file.path) != m_from)
+            continue;
         if (!stored.file.problem.isEmpty()) {
             m_problem =
                 QStringLiteral("%1 cannot be read: %2.").arg(stored.file.path, stored.file.problem);
@@ -302,14 +305,15 @@ void PageMove::readPages(const QStringList &pages)
     }
 }
 
-void PageMove::planPage(Page &page) const
+std::vector<TextEdit> linkEditsForMove(QStringView text, const QString &pagePath,
+                                       const QString &from, const QString &to)
 {
-    const QStringView text = page.text;
+    std::vector<TextEdit> edits;
     const PageLinks links = linksOf(text);
-    const bool moved = page.path == m_from;
-    const QUrl pageUrl = QUrl::fromLocalFile(page.path);
+    const bool moved = pagePath == from;
+    const QUrl pageUrl = QUrl::fromLocalFile(pagePath);
     const QUrl base = links.base ? pageUrl.resolved(QUrl(links.base->url)) : pageUrl;
-    const QUrl newPageUrl = QUrl::fromLocalFile(moved ? m_to : page.path);
+    const QUrl newPageUrl = QUrl::fromLocalFile(moved ? to : pagePath);
     // A relative base follows the page: it is rewritten to lead to the same
     // folder, and the links that start from it stay as they are.
     std::optional<QUrl> newBase;
@@ -318,7 +322,7 @@ void PageMove::planPage(Page &page) const
         const QString address =
             newAddress(folderOf(newPageUrl), baseFolder,
                        text.mid(links.base->start, links.base->length), *links.base, true);
-        page.edits.push_back({int(links.base->start), int(links.base->length), address});
+        edits.push_back({int(links.base->start), int(links.base->length), address});
         newBase = base;
     }
     const QUrl linkBase = newBase ? *newBase : (links.base ? base : newPageUrl);
@@ -326,17 +330,24 @@ void PageMove::planPage(Page &page) const
         const QString target = targetOf(base, link.url);
         if (target.isEmpty())
             continue;
-        const QString newTarget = target == m_from ? m_to : target;
+        const QString newTarget = target == from ? to : target;
         // The link still leads there from where it will be read.
         if (targetOf(linkBase, link.url) == newTarget)
             continue;
         const QStringView oldText = text.mid(link.start, link.length);
-        page.edits.push_back(
+        edits.push_back(
             {int(link.start), int(link.length),
              newAddress(folderOf(linkBase), newTarget, oldText, link, isFolderAddress(link.url))});
     }
-    std::sort(page.edits.begin(), page.edits.end(),
+    std::sort(edits.begin(), edits.end(),
               [](const TextEdit &a, const TextEdit &b) { return a.position < b.position; });
+    return edits;
+}
+
+void PageMove::planPage(Page &page) const
+{
+    const QStringView text = page.text;
+    page.edits = linkEditsForMove(text, page.path, m_from, m_to);
     for (const TextEdit &edit : page.edits) {
         page.changes.append({page.path, lineAt(text, edit.position),
                              text.mid(edit.position, edit.length).toString(), edit.text});
@@ -377,7 +388,7 @@ QString PageMove::carryOut()
         return QStringLiteral("%1 could not be renamed: %2. Nothing was changed.")
             .arg(m_from, problem);
 
-    QStringList failed;
+    QList<Page *> onDisk;
     for (Page &page : m_pages) {
         if (page.edits.empty())
             continue;
@@ -387,16 +398,22 @@ QString PageMove::carryOut()
         }
         if (page.path == m_from)
             page.read.path = m_to;
-        // The file's text has LF breaks; positions in it are as read.
+        onDisk << &page;
+    }
+    // The files are written on all cores, as Replace in Files writes them.
+    filesearch::WriteChoices choices;
+    choices.copies = m_documents.host().safetyCopies();
+    const auto write = [choices](const Page *page) {
+        // The file's text has LF breaks; the positions are in it as read.
         QList<filesearch::SpanReplacement> spans;
-        for (const TextEdit &edit : page.edits)
+        for (const TextEdit &edit : page->edits)
             spans.append({edit.position, edit.length, edit.text});
-        filesearch::WriteChoices choices;
-        choices.copies = m_documents.host().safetyCopies();
-        const filesearch::FileReplaced replaced =
-            filesearch::replaceSpansInFile(page.read, spans, choices);
+        return filesearch::replaceSpansInFile(page->read, spans, choices);
+    };
+    QStringList failed;
+    for (const filesearch::FileReplaced &replaced : QtConcurrent::blockingMapped(onDisk, write)) {
         if (!replaced.problem.isEmpty())
-            failed << QStringLiteral("%1: %2").arg(page.read.path, replaced.problem);
+            failed << QStringLiteral("%1: %2").arg(replaced.path, replaced.problem);
     }
     const int index = m_documents.GetIndexOf(m_from);
     if (index >= 0) {

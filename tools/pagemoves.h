@@ -33,6 +33,12 @@ struct LinkChange
     friend bool operator==(const LinkChange &, const LinkChange &) = default;
 };
 
+// The edits of a page's text (at pagePath) when the page at `from` moves to
+// `to`: its links to that page, and, when it is that page, its own relative
+// links and relative base. In ascending order, none overlapping.
+std::vector<TextEdit> linkEditsForMove(QStringView text, const QString &pagePath,
+                                       const QString &from, const QString &to);
+
 // What renaming or moving one page of a project changes: every link of the
 // project's pages that leads to it, and the page's own relative links, so
 // that each still leads where it did. Making it reads the pages (the open
