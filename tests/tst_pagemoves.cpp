@@ -142,6 +142,8 @@ private Q_SLOTS:
         m_site.reset();
     }
 
+    void linkForms_data();
+    void linkForms();
     void renameRewritesLinksByteForByte();
     void moveRewritesTheMovedPagesOwnLinks();
     void theListShowsEachChange();
@@ -173,6 +175,47 @@ private:
     std::unique_ptr<MovesFixture> m_fixture;
     std::unique_ptr<Site> m_site;
 };
+
+void TestPageMoves::linkForms_data()
+{
+    QTest::addColumn<QString>("page"); // the linking page, under /s
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("expected"); // the link afterwards
+    // clang-format off
+    QTest::newRow("blanks") << "x.html" << "my page.html" << "new.html" << "my page.html" << "new.html";
+    QTest::newRow("percent") << "x.html" << "my page.html" << "new.html" << "my%20page.html" << "new.html";
+    QTest::newRow("entity") << "x.html" << "a&b.html" << "c&d.html" << "a&amp;b.html#t" << "c&amp;d.html#t";
+    QTest::newRow("dot") << "x.html" << "a.html" << "b.html" << "./a.html" << "b.html";
+    QTest::newRow("up and down") << "sub/x.html" << "a.html" << "sub/b.html" << "../a.html?q=1" << "b.html?q=1";
+    QTest::newRow("new name needs escapes") << "x.html" << "a.html" << "b c#d?.html" << "a.html" << "b%20c%23d%3F.html";
+    QTest::newRow("above the root") << "sub/x.html" << "a.html" << "b.html" << "../../../a.html" << "../../../a.html";
+    QTest::newRow("backslash") << "sub/x.html" << "a.html" << "b.html" << "..\\a.html" << "..\\a.html";
+    QTest::newRow("file URL") << "x.html" << "a.html" << "b.html" << "file:///s/a.html" << "file:///s/a.html";
+    QTest::newRow("from the root") << "x.html" << "a.html" << "b.html" << "/s/a.html" << "/s/a.html";
+    QTest::newRow("other case") << "x.html" << "a.html" << "b.html" << "A.html" << "A.html";
+    QTest::newRow("web") << "x.html" << "a.html" << "b.html" << "https://s/a.html" << "https://s/a.html";
+    QTest::newRow("moved page's folder link") << "a.html" << "a.html" << "sub/a.html" << "pics/" << "../pics/";
+    QTest::newRow("moved page, sibling stays") << "a.html" << "a.html" << "b.html" << "c.html#x" << "c.html#x";
+    // clang-format on
+}
+
+void TestPageMoves::linkForms()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, link);
+    QFETCH(QString, expected);
+    const QString text = QStringLiteral("<p><a href=\"%1\">x</a>").arg(link);
+    const QString s = QStringLiteral("/s/");
+    QString result = text;
+    const auto edits = orvex::tools::linkEditsForMove(text, s + page, s + from, s + to);
+    for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit)
+        result.replace(edit->position, edit->length, edit->text);
+    QCOMPARE(result, QStringLiteral("<p><a href=\"%1\">x</a>").arg(expected));
+}
 
 void TestPageMoves::renameRewritesLinksByteForByte()
 {
