@@ -4,10 +4,14 @@
 #include "builders/references.h"
 #include "commandsfixture.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using orvex::builders::imageSizeEdits;
 
@@ -52,6 +56,7 @@ private Q_SLOTS:
     void cleanup() { m_fixture.reset(); }
 
     void sizeFromHeaderAlone();
+    void realChooserShowsTheBox();
     void chooserBoxOffKeepsMarkup();
     void chooserBoxTickedAddsSize();
     void edits_data();
@@ -83,6 +88,42 @@ void TestImageSizes::sizeFromHeaderAlone()
     QCOMPARE(orvex::builders::imageFileSize(m_dir.filePath(QStringLiteral("broken.png"))),
              std::nullopt);
     QCOMPARE(orvex::builders::imageFileSize(m_dir.path()), std::nullopt);
+}
+
+// Qt's own file dialog carries the box; its state comes back with the file,
+// and not after Cancel.
+void TestImageSizes::realChooserShowsTheBox()
+{
+    orvex::QtDialogs dialogs(nullptr);
+    const QString file = m_dir.filePath(QStringLiteral("a.png"));
+    for (const bool accept : {false, true}) {
+        bool checked = false;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto *box = dialog->findChild<QCheckBox *>(QStringLiteral("FileDialogCheckBox"));
+            QVERIFY(box);
+            QCOMPARE(box->text(), QStringLiteral("Width and height from the file"));
+            QVERIFY(!box->isChecked());
+            seen = true;
+            box->setChecked(true);
+            if (!accept) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(file);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        orvex::FileDialogOptions options{QStringLiteral("Choose Image"), QStringLiteral("All|*"),
+                                         QString(), QString()};
+        options.checkBoxText = QStringLiteral("Width and height from the file");
+        options.checkBox = &checked;
+        const std::optional<QString> chosen = dialogs.openFileName(options);
+        QVERIFY(seen);
+        QCOMPARE(chosen.has_value(), accept);
+        QCOMPARE(checked, accept);
+    }
 }
 
 void TestImageSizes::chooserBoxOffKeepsMarkup()
