@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 using orvex::builders::imageSizeEdits;
 
 namespace {
@@ -88,6 +90,11 @@ void TestImageSizes::sizeFromHeaderAlone()
     QCOMPARE(orvex::builders::imageFileSize(m_dir.filePath(QStringLiteral("broken.png"))),
              std::nullopt);
     QCOMPARE(orvex::builders::imageFileSize(m_dir.path()), std::nullopt);
+    // A FIFO named as a picture is never opened: nothing would ever answer.
+    const QString fifo = m_dir.filePath(QStringLiteral("pipe.gif"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QCOMPARE(orvex::builders::imageFileSize(fifo), std::nullopt);
+    QFile::remove(fifo);
 }
 
 // Qt's own file dialog carries the box; its state comes back with the file,
