@@ -9,6 +9,7 @@
 #include "pages/starttags.h"
 #include "ui/dialogs.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -516,7 +517,8 @@ std::optional<QString> movePageTo(Dialogs &dialogs, DocumentList &documents,
         dialogs.messageBox(MsgType::Error, move.problem(), MsgButtons::Ok);
         return std::nullopt;
     }
-    TPageMoveDlg window(move, kind);
+    // Over the window that asked (the project window stays on top).
+    TPageMoveDlg window(move, kind, QApplication::activeWindow());
     if (dialogs.execDialog(window) != QDialog::Accepted)
         return std::nullopt;
     const QString problem = move.carryOut();
