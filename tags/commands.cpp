@@ -22,7 +22,8 @@ constexpr const char *Names[] = {
     "PasswordBtnClick",  "CheckBtnClick",    "RadioBtnClick",    "SelectBtnClick",
     "SelectOptBtnClick", "TextAreaBtnClick", "SubmitBtnClick",   "ResetBtnClick",
     "FrameBtnClick",     "BGSoundBtnClick",  "VideoBtnClick",    "AudioBtnClick",
-    "Find1Click",        "Replace1Click",    "Print1Click",
+    "Find1Click",        "Replace1Click",    "Print1Click",      "CheckProjectLinks1Click",
+    "CheckLinks1Click",
 };
 static_assert(std::size(Names) == std::size_t(CommandCount), "one name per command");
 

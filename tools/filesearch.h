@@ -100,6 +100,16 @@ FileResult searchText(const QString &text, const search::Pattern &pattern,
 FileResult searchFile(const QString &path, const search::Pattern &pattern,
                       int maxHits = MaxHitsListed);
 
+// A page file's text as the search reads it: its bytes decoded in the
+// encoding the editor would detect, entities and line ends as written; or
+// why it cannot be read ("binary file", the system's reason).
+struct StoredText
+{
+    QString text;
+    QString problem;
+};
+StoredText readStoredText(const QString &path);
+
 // The column that a stored column of a line of the file has in the editor,
 // where the entities before it read as one character each; the stored
 // column when the file cannot be read.
