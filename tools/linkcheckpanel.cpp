@@ -258,7 +258,7 @@ void LinkCheckPanel::localDone()
         m_webUses.insert(link.url, link.uses);
         addresses << link.url;
     }
-    m_summary->showStatus(tr("Asking %n web server(s)...", nullptr, int(addresses.size())));
+    m_summary->showStatus(tr("Asking about %1 web addresses...").arg(addresses.size()));
     m_progress->setRange(0, 0);
     m_web.check(addresses);
 }
@@ -329,7 +329,8 @@ void LinkCheckPanel::showSummary()
 {
     QString text = linkcheck::summary(m_findings, m_pages);
     if (m_webNotChecked > 0)
-        text += tr("; %n link(s) on the web not checked", nullptr, m_webNotChecked);
+        text += m_webNotChecked == 1 ? tr("; 1 link on the web not checked")
+                                     : tr("; %1 links on the web not checked").arg(m_webNotChecked);
     if (m_cancelledRun)
         text = tr("Cancelled: %1").arg(text);
     m_summary->showStatus(text);

@@ -104,7 +104,7 @@ void WebChecker::replied(QNetworkReply *reply, Request request)
         reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed();
     const QNetworkReply::NetworkError error = reply->error();
     const QString errorText = reply->errorString();
-    const QUrl location = reply->header(QNetworkRequest::LocationHeader).toUrl();
+    const QUrl location = QUrl::fromEncoded(reply->rawHeader("Location").trimmed());
     if (reply->isRunning())
         reply->abort();
     reply->deleteLater();
@@ -115,7 +115,7 @@ void WebChecker::replied(QNetworkReply *reply, Request request)
                              ? u"no answer in %1 s"_s.arg(m_timeoutMs / 1000.0)
                              : errorText,
                          {}});
-    } else if (isRedirect(status) && location.isValid()) {
+    } else if (isRedirect(status) && location.isValid() && !location.isEmpty()) {
         const QUrl next = request.url.resolved(location);
         if (request.seen.contains(next))
             answer(request, {true, u"redirects in a loop"_s, next.toString()});
