@@ -3,6 +3,7 @@
 #include "tools/filesearch.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
 #include <QUrl>
@@ -18,26 +19,32 @@ using namespace Qt::StringLiterals;
 using pagelinks::LinkScheme;
 
 // Pages read at once between two looks at Cancel and the progress.
-constexpr int PagesPerRound = 64;
+constexpr int PagesPerRound = 256;
+// Pages whose links one worker looks up, with caches of its own.
+constexpr int PagesPerLookup = 32;
 
 struct ScannedPage
 {
     QString problem;
     pagelinks::PageLinks links;
+    QSet<QString> anchors;
 };
+
+QSet<QString> anchorNames(const pagelinks::PageLinks &links);
 
 ScannedPage scanPage(const Page &page)
 {
     ScannedPage scanned;
     if (page.hasText) {
         scanned.links = pagelinks::scanLinks(page.text);
-        return scanned;
+    } else {
+        const filesearch::StoredText stored = filesearch::readStoredText(page.path);
+        if (!stored.problem.isEmpty())
+            scanned.problem = stored.problem;
+        else
+            scanned.links = pagelinks::scanLinks(stored.text);
     }
-    const filesearch::StoredText stored = filesearch::readStoredText(page.path);
-    if (!stored.problem.isEmpty())
-        scanned.problem = stored.problem;
-    else
-        scanned.links = pagelinks::scanLinks(stored.text);
+    scanned.anchors = anchorNames(scanned.links);
     return scanned;
 }
 
@@ -80,19 +87,24 @@ public:
         Result result;
         QString current = u"/"_s;
         bool otherCase = false;
+        bool isFolder = true; // "/"
         for (const QString &name : absolutePath.split(u'/', Qt::SkipEmptyParts)) {
             const Folder &folder = listing(current);
             QString actual;
             if (!folder.listed) {
-                if (!QFileInfo::exists(joined(current, name)))
+                const QFileInfo entry(joined(current, name));
+                if (!entry.exists())
                     return result;
                 actual = name;
+                isFolder = entry.isDir();
             } else if (folder.names.contains(name)) {
                 actual = name;
+                isFolder = folder.folders.contains(name);
             } else if (const auto other = folder.byLowerCase.constFind(name.toLower());
                        other != folder.byLowerCase.cend()) {
                 actual = *other;
                 otherCase = true;
+                isFolder = folder.folders.contains(actual);
             } else {
                 return result;
             }
@@ -100,7 +112,7 @@ public:
         }
         result.state = otherCase ? State::OtherCase : State::Found;
         result.actualPath = current;
-        result.isFolder = listing(current).isFolder;
+        result.isFolder = isFolder;
         return result;
     }
 
@@ -113,8 +125,8 @@ private:
     struct Folder
     {
         bool listed = false;
-        bool isFolder = false;
         QSet<QString> names;
+        QSet<QString> folders; // the names that are folders (or links to them)
         QHash<QString, QString> byLowerCase;
     };
 
@@ -123,6 +135,9 @@ private:
         return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
     }
 
+    // The names in a folder; a file, or a folder that cannot be read, has
+    // none. The kinds come from the listing itself, without a look at each
+    // file.
     const Folder &listing(const QString &path)
     {
         auto found = m_folders.find(path);
@@ -130,18 +145,18 @@ private:
             return *found;
         Folder folder;
         const QFileInfo info(path);
-        folder.isFolder = info.isDir();
-        if (folder.isFolder) {
-            QDir dir(path);
-            folder.listed = dir.isReadable();
-            const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                    QDir::NoDotAndDotDot);
-            for (const QString &name : names) {
-                folder.names.insert(name);
-                folder.byLowerCase.insert(name.toLower(), name);
-            }
-        } else {
-            folder.listed = true; // a file lists nothing
+        folder.listed = !info.isDir() || info.isReadable();
+        // The iterator knows each entry's kind from the listing (a link is
+        // followed).
+        QDirIterator entries(path,
+                             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        while (entries.hasNext()) {
+            const QFileInfo entry = entries.nextFileInfo();
+            const QString name = entry.fileName();
+            folder.names.insert(name);
+            folder.byLowerCase.insert(name.toLower(), name);
+            if (entry.isDir())
+                folder.folders.insert(name);
         }
         return *m_folders.insert(path, std::move(folder));
     }
@@ -152,38 +167,52 @@ private:
 class Checker
 {
 public:
-    Checker(const QList<Page> &pages, const Options &options) : m_pages(pages), m_options(options)
+    using Anchors = QHash<QString, QSet<QString>>; // by absolute path
+
+    Checker(const QList<Page> &pages, const Options &options, const Anchors &pageAnchors)
+        : m_pages(pages), m_options(options), m_pageAnchors(pageAnchors),
+          m_root(options.root.isEmpty() ? QString() : QDir::cleanPath(options.root))
     {
     }
 
     void check(int index, const ScannedPage &scanned, Report &report);
-    void addAnchors(int index, const ScannedPage &scanned)
-    {
-        if (!m_pages[index].path.isEmpty() && scanned.problem.isEmpty())
-            m_anchors.insert(QFileInfo(m_pages[index].path).absoluteFilePath(),
-                             anchorNames(scanned.links));
-    }
 
 private:
+    // A page with what its links are resolved from.
+    struct PageContext
+    {
+        const Page &page;
+        const pagelinks::PageLinks &links;
+        const QSet<QString> &anchors;
+        QString path;   // absolute; empty for a new document
+        QString folder; // the path's folder
+        QUrl url;
+        QUrl base;
+    };
     struct Place
     {
+        const PageContext &context;
         const Page &page;
         const pagelinks::PageLinks &links;
         const pagelinks::Link &link;
     };
 
     std::optional<Finding> problemOf(const Place &place, Report &report);
-    std::optional<QString> localProblem(const Place &place, const QUrl &target,
-                                        const QString &root);
+    std::optional<QString> localProblem(const Place &place, const QString &path,
+                                        const QString &fragment, const QString &root);
+    const FileLookup::Result &lookUp(const QString &path);
     std::optional<QString> fragmentProblem(const QString &pagePath, const QString &fragment);
     const QSet<QString> &anchorsOf(const QString &path);
     void addWebLink(const Place &place, QUrl url, Report &report);
 
     const QList<Page> &m_pages;
     const Options &m_options;
+    const Anchors &m_pageAnchors; // of the pages checked
+    QString m_root;               // links may not climb above it
     FileLookup m_files;
-    QHash<QString, QSet<QString>> m_anchors; // by absolute path
-    QHash<QString, int> m_webIndex;          // by address
+    QHash<QString, FileLookup::Result> m_found; // by absolute path
+    Anchors m_anchors;                          // of other pages that links lead to
+    QHash<QString, int> m_webIndex;             // by address
 };
 
 Finding findingAt(const Page &page, const pagelinks::Link &link, FindingKind kind,
@@ -207,9 +236,18 @@ void Checker::check(int index, const ScannedPage &scanned, Report &report)
         return;
     }
     ++report.pages;
+    PageContext context{page, scanned.links, scanned.anchors, {}, {}, {}, {}};
+    if (!page.path.isEmpty()) {
+        const QFileInfo info(page.path);
+        context.path = info.absoluteFilePath();
+        context.folder = info.absolutePath();
+        context.url = QUrl::fromLocalFile(context.path);
+    }
+    context.base = pagelinks::baseUrl(scanned.links, context.url);
     for (const pagelinks::Link &link : scanned.links.links) {
         ++report.links;
-        if (std::optional<Finding> finding = problemOf({page, scanned.links, link}, report))
+        if (std::optional<Finding> finding =
+                problemOf({context, page, scanned.links, link}, report))
             report.findings.append(std::move(*finding));
     }
 }
@@ -247,24 +285,21 @@ std::optional<Finding> Checker::problemOf(const Place &place, Report &report)
     if (samePage && !place.links.hasBase) {
         const QString fragment = QUrl(link.url, QUrl::TolerantMode).fragment(QUrl::FullyDecoded);
         if (fragment.isEmpty() || fragment.compare("top"_L1, Qt::CaseInsensitive) == 0 ||
-            anchorNames(place.links).contains(fragment))
+            place.context.anchors.contains(fragment))
             return std::nullopt;
         return finding(FindingKind::Broken,
                        u"#%1: no id or name \"%1\" in the page"_s.arg(fragment));
     }
-    const QString pagePath =
-        place.page.path.isEmpty() ? QString() : QFileInfo(place.page.path).absoluteFilePath();
-    const QUrl pageUrl = pagePath.isEmpty() ? QUrl() : QUrl::fromLocalFile(pagePath);
-    const QUrl base = pagelinks::baseUrl(place.links, pageUrl);
-    if (!base.isEmpty() && !base.isLocalFile() && !base.isRelative()) {
-        addWebLink(place, pagelinks::resolvedUrl(place.links, link, pageUrl), report);
+    const PageContext &context = place.context;
+    if (!context.base.isEmpty() && !context.base.isLocalFile() && !context.base.isRelative()) {
+        addWebLink(place, pagelinks::resolvedUrl(place.links, link, context.url), report);
         return std::nullopt;
     }
-    if (pagePath.isEmpty())
+    if (context.path.isEmpty())
         return finding(FindingKind::NotChecked,
                        u"the document has no file yet, so the link leads nowhere"_s);
+    QString root = m_root;
     QUrl target;
-    QString root = m_options.root;
     if (link.url.startsWith(u'/')) {
         if (m_options.siteRoot.isEmpty())
             return finding(FindingKind::NotChecked,
@@ -272,29 +307,55 @@ std::optional<Finding> Checker::problemOf(const Place &place, Report &report)
         root = QDir::cleanPath(m_options.siteRoot);
         target =
             QUrl::fromLocalFile(root + u'/').resolved(QUrl(link.url.mid(1), QUrl::TolerantMode));
+    } else if (!place.links.hasBase) {
+        // Most links: a path from the page's folder, resolved without a QUrl.
+        const qsizetype hash = link.url.indexOf(u'#');
+        const qsizetype query = link.url.indexOf(u'?');
+        const qsizetype pathEnd =
+            query >= 0 && (hash < 0 || query < hash) ? query : (hash >= 0 ? hash : link.url.size());
+        QString path = link.url.first(pathEnd);
+        if (path.contains(u'%'))
+            path = QUrl::fromPercentEncoding(path.toUtf8());
+        QString fragment = hash >= 0 ? link.url.mid(hash + 1) : QString();
+        if (fragment.contains(u'%'))
+            fragment = QUrl::fromPercentEncoding(fragment.toUtf8());
+        path = path.isEmpty() ? context.path : QDir::cleanPath(context.folder + u'/' + path);
+        if (std::optional<QString> problem = localProblem(place, path, fragment, root))
+            return finding(FindingKind::Broken, *problem);
+        return std::nullopt;
     } else {
-        target = pagelinks::resolvedUrl(place.links, link, pageUrl);
+        target = pagelinks::resolvedUrl(place.links, link, context.url);
     }
-    if (std::optional<QString> problem = localProblem(place, target, root))
+    if (std::optional<QString> problem =
+            localProblem(place, QDir::cleanPath(target.path(QUrl::FullyDecoded)),
+                         target.fragment(QUrl::FullyDecoded), root))
         return finding(FindingKind::Broken, *problem);
     return std::nullopt;
 }
 
-std::optional<QString> Checker::localProblem(const Place &place, const QUrl &target,
-                                             const QString &root)
+const FileLookup::Result &Checker::lookUp(const QString &path)
 {
-    const QString path = QDir::cleanPath(target.path(QUrl::FullyDecoded));
-    const QString fragment = target.fragment(QUrl::FullyDecoded);
-    QString written = place.link.url.section(u'#', 0, 0).section(u'?', 0, 0);
-    written = QUrl::fromPercentEncoding(written.toUtf8());
-    if (!root.isEmpty() && !isUnder(path, QDir::cleanPath(root)))
-        return u"%1: leads out of the site's folder"_s.arg(written);
-    FileLookup::Result found = m_files.find(path);
-    const QString pageFolder = QFileInfo(place.page.path).absolutePath();
+    auto found = m_found.constFind(path);
+    if (found == m_found.cend())
+        found = m_found.insert(path, m_files.find(path));
+    return *found;
+}
+
+std::optional<QString> Checker::localProblem(const Place &place, const QString &path,
+                                             const QString &fragment, const QString &root)
+{
+    const auto written = [&] {
+        return QUrl::fromPercentEncoding(
+            place.link.url.section(u'#', 0, 0).section(u'?', 0, 0).toUtf8());
+    };
+    if (!root.isEmpty() && !isUnder(path, root))
+        return u"%1: leads out of the site's folder"_s.arg(written());
+    const FileLookup::Result &found = lookUp(path);
+    const QString &pageFolder = place.context.folder;
     if (found.state == FileLookup::State::Missing)
-        return u"%1: no such file"_s.arg(written);
+        return u"%1: no such file"_s.arg(written());
     if (found.state == FileLookup::State::OtherCase)
-        return u"%1: the file is %2"_s.arg(written,
+        return u"%1: the file is %2"_s.arg(written(),
                                            QDir(pageFolder).relativeFilePath(found.actualPath));
     QString page = found.actualPath;
     if (found.isFolder) {
@@ -303,7 +364,7 @@ std::optional<QString> Checker::localProblem(const Place &place, const QUrl &tar
         else if (m_files.hasEntry(page, u"index.htm"_s))
             page += "/index.htm"_L1;
         else
-            return u"%1: the folder has no index.html or index.htm"_s.arg(written);
+            return u"%1: the folder has no index.html or index.htm"_s.arg(written());
     }
     if (!fragment.isEmpty() && isPageName(page))
         return fragmentProblem(page, fragment);
@@ -320,6 +381,8 @@ std::optional<QString> Checker::fragmentProblem(const QString &pagePath, const Q
 
 const QSet<QString> &Checker::anchorsOf(const QString &path)
 {
+    if (const auto checked = m_pageAnchors.constFind(path); checked != m_pageAnchors.cend())
+        return *checked;
     auto found = m_anchors.find(path);
     if (found == m_anchors.end()) {
         Page page;
@@ -341,6 +404,36 @@ void Checker::addWebLink(const Place &place, QUrl url, Report &report)
         findingAt(place.page, place.link, FindingKind::Broken, QString()));
 }
 
+// The report of the pages from..to, looked up on a worker with its own
+// caches.
+Report checkRange(const QList<Page> &pages, const QList<ScannedPage> &scanned,
+                  const Options &options, const Checker::Anchors &anchors, int from, int to,
+                  const std::atomic_bool &cancelled)
+{
+    Report report;
+    Checker checker(pages, options, anchors);
+    for (int i = from; i < to && !cancelled; ++i)
+        checker.check(i, scanned[i], report);
+    return report;
+}
+
+// The reports of consecutive ranges as one: each web address once.
+void merge(Report &into, Report &&part, QHash<QString, int> &webIndex)
+{
+    into.findings.append(std::move(part.findings));
+    into.pages += part.pages;
+    into.links += part.links;
+    for (WebLink &link : part.webLinks) {
+        const auto known = webIndex.constFind(link.url);
+        if (known == webIndex.cend()) {
+            webIndex.insert(link.url, int(into.webLinks.size()));
+            into.webLinks.append(std::move(link));
+        } else {
+            into.webLinks[*known].uses.append(std::move(link.uses));
+        }
+    }
+}
+
 } // namespace
 
 Report checkPages(const QList<Page> &pages, const Options &options,
@@ -348,8 +441,9 @@ Report checkPages(const QList<Page> &pages, const Options &options,
 {
     Report report;
     const int total = int(pages.size());
-    // Each page is read and scanned on a worker; the links are looked up
-    // here, once every page's anchors are known.
+    // Each page is read and scanned on a worker; then, once every page's
+    // anchors are known, the links of ranges of pages are looked up on
+    // workers too.
     QList<ScannedPage> scanned;
     scanned.reserve(total);
     for (int from = 0; from < total; from += PagesPerRound) {
@@ -362,16 +456,21 @@ Report checkPages(const QList<Page> &pages, const Options &options,
         if (progress)
             progress(int(scanned.size()), total);
     }
-    Checker checker(pages, options);
-    for (int i = 0; i < total; ++i)
-        checker.addAnchors(i, scanned[i]);
+    Checker::Anchors anchors;
     for (int i = 0; i < total; ++i) {
-        if (cancelled) {
-            report.cancelled = true;
-            return report;
-        }
-        checker.check(i, scanned[i], report);
+        if (!pages[i].path.isEmpty() && scanned[i].problem.isEmpty())
+            anchors.insert(QFileInfo(pages[i].path).absoluteFilePath(), scanned[i].anchors);
     }
+    QList<std::pair<int, int>> ranges;
+    for (int from = 0; from < total; from += PagesPerLookup)
+        ranges.append({from, std::min(total, from + PagesPerLookup)});
+    QList<Report> parts = QtConcurrent::blockingMapped(ranges, [&](std::pair<int, int> range) {
+        return checkRange(pages, scanned, options, anchors, range.first, range.second, cancelled);
+    });
+    QHash<QString, int> webIndex;
+    for (Report &part : parts)
+        merge(report, std::move(part), webIndex);
+    report.cancelled = cancelled;
     return report;
 }
 
