@@ -58,9 +58,15 @@ QSet<QString> anchorNames(const pagelinks::PageLinks &links)
 
 bool isPageName(const QString &path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == "html"_L1 || suffix == "htm"_L1 || suffix == "xhtml"_L1 ||
-           suffix == "shtml"_L1;
+    const qsizetype dot = path.lastIndexOf(u'.');
+    if (dot < 0 || path.indexOf(u'/', dot) >= 0)
+        return false;
+    const QStringView suffix = QStringView(path).sliced(dot + 1);
+    for (const QLatin1StringView page : {"html"_L1, "htm"_L1, "xhtml"_L1, "shtml"_L1}) {
+        if (suffix.compare(page, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 bool isUnder(const QString &path, const QString &folder)
