@@ -34,6 +34,7 @@
 #include "tools/commands.h"
 #include "tools/findinfiles.h"
 #include "tools/findreplace.h"
+#include "tools/linkcheckpanel.h"
 #include "tools/optionsdlg.h"
 #include "tools/pagecheckpanel.h"
 #include "tools/pagemoves.h"
@@ -401,6 +402,7 @@ void TForm1::placeCommandMenuItems()
                             m_commands.action(Command::Print));
     ui->Search1->insertActions(
         ui->FindInFiles1, {m_commands.action(Command::Find), m_commands.action(Command::Replace)});
+    placeLinkCheckMenuItems();
     QList<QAction *> bodyItems;
     for (Command command :
          {Command::SetTitle, Command::SetBackgroundColor, Command::SetBackgroundGraphic,
@@ -409,6 +411,53 @@ void TForm1::placeCommandMenuItems()
         bodyItems << m_commands.action(command);
     ui->Attribute1->insertActions(ui->Attribute1->actions().value(0), bodyItems);
     ui->Attribute1->addAction(m_commands.action(Command::UpdateImageSizes));
+}
+
+// Check Links: after the project's commands in the File menu, and after
+// Find in Files.
+void TForm1::placeLinkCheckMenuItems()
+{
+    const QList<QAction *> fileItems = ui->File1->actions();
+    ui->File1->insertAction(fileItems.value(fileItems.indexOf(ui->CloseProject1) + 1),
+                            m_commands.action(Command::CheckProjectLinks));
+    const QList<QAction *> searchItems = ui->Search1->actions();
+    ui->Search1->insertAction(searchItems.value(searchItems.indexOf(ui->FindInFiles1) + 1),
+                              m_commands.action(Command::CheckLinks));
+    for (Command command : {Command::CheckProjectLinks, Command::CheckLinks})
+        m_commands.action(command)->setProperty("helpContext", HelpViewer::CheckLinksContext);
+}
+
+tools::LinkCheckPanel *TForm1::linkCheckPanel()
+{
+    if (!m_linkCheckPanel) {
+        tools::LinkCheckHost host;
+        host.openDocuments = [this] { return openDocumentsForTools(); };
+        host.projectFiles = [this] { return m_project.ProjectFiles; };
+        host.projectName = [this] { return m_project.ProjectName; };
+        host.currentDocument = [this] {
+            TDocInfo *doc = currentDoc();
+            return doc ? tools::OpenDocument{doc->Path, doc->DisplayName, doc->Editor}
+                       : tools::OpenDocument{};
+        };
+        host.showDocument = [this](const QString &path, TMemo *editor) {
+            return showDocumentFor(path, editor);
+        };
+        m_linkCheckPanel = new tools::LinkCheckPanel(host, this);
+        addDockWidget(Qt::BottomDockWidgetArea, m_linkCheckPanel);
+    }
+    return m_linkCheckPanel;
+}
+
+tools::LinkCheckDialog *TForm1::linkCheckDlg()
+{
+    if (!m_linkCheckDlg) {
+        m_linkCheckDlg = new tools::LinkCheckDialog(*linkCheckPanel(), this);
+        m_linkCheckDlg->setModal(false);
+    }
+    if (TDocInfo *doc = currentDoc();
+        doc && !doc->Path.isEmpty() && m_linkCheckDlg->folderField()->text().isEmpty())
+        m_linkCheckDlg->folderField()->setText(QFileInfo(doc->Path).absolutePath());
+    return m_linkCheckDlg;
 }
 
 // --- the tag tool bar and the keyword menu ---------------------------------
@@ -427,6 +476,9 @@ void TForm1::registerCommands()
     tools::registerToolCommands(
         m_commands,
         {currentEditor(), dialogs(), [this]() -> TReplaceDialog & { return *replaceDialog(); }});
+    tools::registerLinkCheckCommands(
+        m_commands, {[this]() -> tools::LinkCheckPanel & { return *linkCheckPanel(); },
+                     [this]() -> tools::LinkCheckDialog & { return *linkCheckDlg(); }});
 }
 
 void TForm1::runCommand(Command command)
@@ -1008,23 +1060,39 @@ void TForm1::FindInFiles1Click()
     window->activateWindow();
 }
 
+// The open documents, as Find in Files and Check Links read them.
+std::vector<tools::OpenDocument> TForm1::openDocumentsForTools() const
+{
+    std::vector<tools::OpenDocument> documents;
+    for (const auto &doc : m_documents.DocList())
+        documents.push_back({doc->Path, doc->DisplayName, doc->Editor});
+    return documents;
+}
+
+// The editor that shows the file (or the open document's editor) once its
+// tab is current, the file opened when it is not open; null when it cannot be.
+TMemo *TForm1::showDocumentFor(const QString &path, TMemo *editor)
+{
+    for (int i = 0; i < int(m_documents.DocList().size()); ++i) {
+        const TDocInfo &doc = *m_documents.DocList()[size_t(i)];
+        if ((editor && doc.Editor == editor) || (!path.isEmpty() && doc.Path == path)) {
+            m_documents.selectFileTab(i);
+            return doc.Editor;
+        }
+    }
+    if (path.isEmpty())
+        return nullptr;
+    guarded([&] { m_documents.openfile(path); });
+    TDocInfo *doc = currentDoc();
+    return doc && doc->Path == path ? doc->Editor : nullptr;
+}
+
 tools::FindInFilesPanel *TForm1::findInFilesPanel()
 {
     if (!m_findInFilesPanel) {
         tools::FindInFilesHost host;
-        host.showDocument = [this](const QString &path, TMemo *editor) -> TMemo * {
-            for (int i = 0; i < int(m_documents.DocList().size()); ++i) {
-                const TDocInfo &doc = *m_documents.DocList()[size_t(i)];
-                if ((editor && doc.Editor == editor) || (!path.isEmpty() && doc.Path == path)) {
-                    m_documents.selectFileTab(i);
-                    return doc.Editor;
-                }
-            }
-            if (path.isEmpty())
-                return nullptr;
-            guarded([&] { m_documents.openfile(path); });
-            TDocInfo *doc = currentDoc();
-            return doc && doc->Path == path ? doc->Editor : nullptr;
+        host.showDocument = [this](const QString &path, TMemo *editor) {
+            return showDocumentFor(path, editor);
         };
         m_findInFilesPanel = new tools::FindInFilesPanel(host, this);
         addDockWidget(Qt::BottomDockWidgetArea, m_findInFilesPanel);
@@ -1036,12 +1104,7 @@ tools::FindInFilesDialog *TForm1::findInFilesDlg()
 {
     if (!m_findInFilesDlg) {
         tools::FindInFilesHost host;
-        host.openDocuments = [this] {
-            std::vector<tools::OpenDocument> documents;
-            for (const auto &doc : m_documents.DocList())
-                documents.push_back({doc->Path, doc->DisplayName, doc->Editor});
-            return documents;
-        };
+        host.openDocuments = [this] { return openDocumentsForTools(); };
         host.projectFiles = [this] { return m_project.ProjectFiles; };
         host.pageFileOptions = [this] { return pageFileOptions(); };
         host.safetyCopies = m_recovery;

@@ -64,6 +64,9 @@ class FindInFilesPanel;
 class PageCheckPanel;
 class Preview;
 class FindInFilesDialog;
+class LinkCheckPanel;
+class LinkCheckDialog;
+struct OpenDocument;
 enum class MoveKind;
 } // namespace tools
 
@@ -152,6 +155,9 @@ public:
     // Search > Find in Files: its window and the dock panel of its results.
     tools::FindInFilesDialog *findInFilesDlg();
     tools::FindInFilesPanel *findInFilesPanel();
+    // Check Links: its dock panel and the window of Search > Check Links...
+    tools::LinkCheckPanel *linkCheckPanel();
+    tools::LinkCheckDialog *linkCheckDlg();
 
     // --- text primitives on the current document ------------------------
     void InsertTag(int position, const QString &text);
@@ -286,6 +292,9 @@ private:
     void followPageFileOptions();
     void connectMenu();
     void placeCommandMenuItems();
+    void placeLinkCheckMenuItems();
+    std::vector<tools::OpenDocument> openDocumentsForTools() const;
+    TMemo *showDocumentFor(const QString &path, TMemo *editor);
     void registerCommands();
     bool showMenuItemHelp(QMenu *menu);
     void returnFocusAfter(QWidget *window);
@@ -331,6 +340,8 @@ private:
     spelling::SpellingWindow *m_spellingWindow = nullptr;
     tools::FindInFilesDialog *m_findInFilesDlg = nullptr;
     tools::FindInFilesPanel *m_findInFilesPanel = nullptr;
+    tools::LinkCheckPanel *m_linkCheckPanel = nullptr;
+    tools::LinkCheckDialog *m_linkCheckDlg = nullptr;
     // The Document menu's Encoding submenu and its status-line fields.
     EncodingMenu *m_encodingMenu = nullptr;
 

@@ -1114,6 +1114,55 @@ CONTEXT_TOPICS = [
             "saved as an entity is found by searching the entity, for example &eacute;, "
             "and a replacement is written as a save writes it."]),
     ], ["EditingAids", "FileCommands"]),
+    ("CheckLinks", 130, "Check Links", [
+        ("", ["Check Links looks at every link of your pages and lists those that lead "
+              "nowhere: a page renamed or moved, a name whose case differs from the file's "
+              "(which works on Windows and breaks on a Linux web server), a fragment whose "
+              "id was edited away. It never changes a page."]),
+        ("Starting a check", [[
+            ("File, Check Links", "Checks every page of the project. Links that climb "
+             "above the folder that holds the project's pages (and its project file) are "
+             "reported."),
+            ("Search, Check Links...", "Opens the Check Links window: the current document "
+             "(its text as it is in the editor, saved or not), or the pages in a folder "
+             "and its subfolders whose names the file names take, as in Find in Files "
+             "(*.htm;*.html;*.xhtml at first). Site root names the folder that links "
+             "starting with / lead into; without one they are listed as not checked."),
+        ],
+            "The pages are read as Find in Files reads them, each in its own encoding, on "
+            "worker threads: the progress bar moves and you can go on editing. Cancel stops "
+            "the check. An open page is checked in its editor's text."]),
+        ("What is checked", [[
+            ("Links", "The addresses in href, src, each candidate of srcset, action, "
+             "poster, data (of OBJECT), cite, background, usemap, longdesc and formaction, "
+             "url(...) in style attributes and STYLE elements, and the address of a "
+             "<meta http-equiv=\"refresh\">. Links inside comments and scripts are not "
+             "links. The page's <base href> is followed; entities and %20-style escapes "
+             "are decoded; a query (?...) is ignored for files."),
+            ("Files", "The file must exist with exactly the case of the link. A file "
+             "that exists only in another case is reported as such, for example "
+             "\"Images/Logo.GIF: the file is images/logo.gif\". A link to a folder needs "
+             "an index.html or index.htm in it. A Windows \\ separator and a file: "
+             "address are reported, as they lead nowhere on a web server."),
+            ("Fragments", "#name must be the id of an element, or the name of an A (or "
+             "of a MAP, for usemap), in the page it leads to; #top always leads to the "
+             "top of the page."),
+            ("Not checked", "mailto:, tel:, javascript: and data: links are listed but "
+             "not followed, as are other schemes."),
+            ("Check links on the web", "Off at first, as it goes on the network: links "
+             "to http and https addresses are then asked of their servers (HEAD, or GET "
+             "when the server does not take HEAD; at most 8 at once and 2 to one server, "
+             "each address once, 10 seconds for an answer). Redirects are followed and "
+             "listed with where they end; a redirect loop, an error status or no answer "
+             "is a broken link. Left off, the counts say how many links on the web were "
+             "not checked."),
+        ]]),
+        ("The Check Links panel", [
+            "Lists each problem with its file, line, column, the link as written and what "
+            "is wrong; the line above counts them, for example \"12 broken links in 5 of "
+            "240 pages\". Double-click a row, or select it and press Return, to show the "
+            "page (its tab, or the file opened) with the link selected."]),
+    ], ["FindAndReplace", "ProjectCommands"]),
     ("RecoveringWork", 70, "Recovering work", [
         ("", ["Orvex keeps your unsaved changes safe from a crash or a power cut, tells you "
               "when another program changes a file you are editing, and runs as one "

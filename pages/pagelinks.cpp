@@ -6,8 +6,10 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace orvex::pagelinks {
 
@@ -15,6 +17,48 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using htmlchars::isSpace;
+
+// An element or attribute name in lower case, kept without an allocation:
+// names longer than the buffer are no name this scanner looks for.
+class Name
+{
+public:
+    Name() = default;
+    explicit Name(QStringView text) : m_size(text.size())
+    {
+        for (qsizetype i = 0; i < std::min<qsizetype>(m_size, Capacity); ++i)
+            m_lower[i] = htmlchars::asciiLower(text[i]);
+        if (m_size > Capacity)
+            m_long = text.toString().toLower();
+    }
+    bool operator==(QLatin1StringView word) const
+    {
+        if (m_size != word.size() || m_size > Capacity)
+            return false;
+        for (qsizetype i = 0; i < m_size; ++i) {
+            if (m_lower[i] != char16_t(word[i].unicode()))
+                return false;
+        }
+        return true;
+    }
+    bool operator==(const Name &other) const
+    {
+        return m_size == other.m_size &&
+               (m_size > Capacity ? m_long == other.m_long
+                                  : std::equal(m_lower, m_lower + m_size, other.m_lower));
+    }
+    QString toString() const
+    {
+        return m_size > Capacity ? m_long
+                                 : QString(reinterpret_cast<const QChar *>(m_lower), m_size);
+    }
+
+private:
+    static constexpr qsizetype Capacity = 16;
+    char16_t m_lower[Capacity] = {};
+    qsizetype m_size = 0;
+    QString m_long;
+};
 
 // The attributes whose values are addresses, and the one element each
 // belongs to where it means something else on the others.
@@ -32,7 +76,7 @@ constexpr std::array LinkAttributes = {
     LinkAttribute{"longdesc"_L1, {}},      LinkAttribute{"formaction"_L1, {}},
 };
 
-bool isLinkAttribute(const QString &element, const QString &attribute)
+bool isLinkAttribute(const Name &element, const Name &attribute)
 {
     if (element == "base"_L1)
         return false; // its href is the base, not a link
@@ -178,7 +222,7 @@ QString cssUnescaped(QStringView text)
 
 struct Attribute
 {
-    QString name; // in lower case
+    Name name;
     qsizetype valueStart = 0;
     qsizetype valueLength = 0;
 };
@@ -220,14 +264,13 @@ public:
 private:
     qsizetype skipMarkupDeclaration(qsizetype at) const;
     qsizetype startTag(qsizetype at);
-    qsizetype attributes(qsizetype from, QList<Attribute> &found) const;
-    void tagLinks(const QString &element, const QList<Attribute> &attributes);
-    void attributeLink(const QString &element, const Attribute &attribute);
-    void srcsetLinks(const QString &element, const Attribute &attribute);
+    qsizetype attributes(qsizetype from, std::vector<Attribute> &found) const;
+    void tagLinks(const Name &element, const std::vector<Attribute> &attributes);
+    void attributeLink(const Name &element, const Attribute &attribute);
+    void srcsetLinks(const Name &element, const Attribute &attribute);
     void refreshLink(const Attribute &content);
-    void styleUrls(const QString &element, const QString &attribute, qsizetype begin,
-                   qsizetype end);
-    void addLink(LinkKind kind, const QString &element, const QString &attribute, qsizetype start,
+    void styleUrls(const Name &element, const QString &attribute, qsizetype begin, qsizetype end);
+    void addLink(LinkKind kind, const Name &element, const QString &attribute, qsizetype start,
                  qsizetype length, QString url);
     QStringView valueOf(const Attribute &attribute) const
     {
@@ -238,6 +281,7 @@ private:
     QStringView m_text;
     PlaceCounter m_places;
     PageLinks m_page;
+    std::vector<Attribute> m_attributes; // of the tag being read
 };
 
 bool Scanner::startsWithNoCase(qsizetype at, QLatin1StringView word) const
@@ -275,7 +319,8 @@ PageLinks Scanner::run()
 qsizetype Scanner::skipMarkupDeclaration(qsizetype at) const
 {
     const qsizetype size = m_text.size();
-    if (m_text.sliced(at).startsWith(u"<!--")) {
+    if (at + 3 < size && m_text[at + 1] == u'!' && m_text[at + 2] == u'-' &&
+        m_text[at + 3] == u'-') {
         // "<!-->" and "<!--->" end at once, as in a browser.
         qsizetype from = at + 4;
         if (from < size && m_text[from] == u'>')
@@ -297,12 +342,11 @@ qsizetype Scanner::startTag(qsizetype at)
     qsizetype k = at + 1;
     while (k < size && !pagecodec::detail::endsTagName(m_text[k]))
         ++k;
-    const QString element = m_text.sliced(at + 1, k - at - 1).toString().toLower();
-    QList<Attribute> found;
-    const qsizetype end = attributes(k, found);
+    const Name element(m_text.sliced(at + 1, k - at - 1));
+    const qsizetype end = attributes(k, m_attributes);
     if (end < 0)
         return size; // a tag the text ends in is no tag
-    tagLinks(element, found);
+    tagLinks(element, m_attributes);
     if (element == "script"_L1 || element == "style"_L1) {
         const auto raw = pagecodec::detail::rawTextAt(m_text.data(), at, size);
         if (element == "style"_L1)
@@ -314,8 +358,9 @@ qsizetype Scanner::startTag(qsizetype at)
 
 // The attributes of a start tag from after its name; returns the position
 // after its ">", or -1 when the text ends first.
-qsizetype Scanner::attributes(qsizetype from, QList<Attribute> &found) const
+qsizetype Scanner::attributes(qsizetype from, std::vector<Attribute> &found) const
 {
+    found.clear();
     const qsizetype size = m_text.size();
     qsizetype k = from;
     for (;;) {
@@ -329,7 +374,7 @@ qsizetype Scanner::attributes(qsizetype from, QList<Attribute> &found) const
         while (k < size && !isSpace(m_text[k]) && m_text[k] != u'/' && m_text[k] != u'>' &&
                m_text[k] != u'=')
             ++k;
-        Attribute attribute{m_text.sliced(nameStart, k - nameStart).toString().toLower(), k, 0};
+        Attribute attribute{Name(m_text.sliced(nameStart, k - nameStart)), k, 0};
         qsizetype j = k;
         while (j < size && isSpace(m_text[j]))
             ++j;
@@ -360,11 +405,11 @@ qsizetype Scanner::attributes(qsizetype from, QList<Attribute> &found) const
             return a.name == attribute.name;
         });
         if (!repeated)
-            found.append(attribute);
+            found.push_back(std::move(attribute));
     }
 }
 
-void Scanner::tagLinks(const QString &element, const QList<Attribute> &attributes)
+void Scanner::tagLinks(const Name &element, const std::vector<Attribute> &attributes)
 {
     const auto valueIs = [&](QLatin1StringView name, QLatin1StringView wanted) {
         for (const Attribute &a : attributes) {
@@ -379,12 +424,12 @@ void Scanner::tagLinks(const QString &element, const QList<Attribute> &attribute
     for (const Attribute &a : attributes) {
         if (a.name == "id"_L1 ||
             (a.name == "name"_L1 && (element == "a"_L1 || element == "map"_L1))) {
-            m_page.anchors.append({m_places.span(a.valueStart, a.valueLength), element, a.name,
-                                   decodeReferences(valueOf(a))});
+            m_page.anchors.append({m_places.span(a.valueStart, a.valueLength), element.toString(),
+                                   a.name.toString(), decodeReferences(valueOf(a))});
         } else if (a.name == "srcset"_L1) {
             srcsetLinks(element, a);
         } else if (a.name == "style"_L1) {
-            styleUrls(element, a.name, a.valueStart, a.valueStart + a.valueLength);
+            styleUrls(element, u"style"_s, a.valueStart, a.valueStart + a.valueLength);
         } else if (refresh && a.name == "content"_L1) {
             refreshLink(a);
         } else if (element == "base"_L1 && a.name == "href"_L1 && !m_page.hasBase) {
@@ -396,28 +441,28 @@ void Scanner::tagLinks(const QString &element, const QList<Attribute> &attribute
     }
 }
 
-void Scanner::addLink(LinkKind kind, const QString &element, const QString &attribute,
-                      qsizetype start, qsizetype length, QString url)
+void Scanner::addLink(LinkKind kind, const Name &element, const QString &attribute, qsizetype start,
+                      qsizetype length, QString url)
 {
     Link link;
     link.kind = kind;
     link.span = m_places.span(start, length);
-    link.element = element;
+    link.element = element.toString();
     link.attribute = attribute;
     link.raw = m_text.sliced(start, length).toString();
     link.url = std::move(url);
     m_page.links.append(std::move(link));
 }
 
-void Scanner::attributeLink(const QString &element, const Attribute &a)
+void Scanner::attributeLink(const Name &element, const Attribute &a)
 {
-    addLink(LinkKind::Attribute, element, a.name, a.valueStart, a.valueLength,
+    addLink(LinkKind::Attribute, element, a.name.toString(), a.valueStart, a.valueLength,
             trimmedHtml(decodeReferences(valueOf(a))));
 }
 
 // Candidates are separated by commas: an address, then descriptors ("2x",
 // "480w") up to the next comma.
-void Scanner::srcsetLinks(const QString &element, const Attribute &a)
+void Scanner::srcsetLinks(const Name &element, const Attribute &a)
 {
     const QStringView value = valueOf(a);
     qsizetype k = 0;
@@ -434,7 +479,7 @@ void Scanner::srcsetLinks(const QString &element, const Attribute &a)
         while (end > start && value[end - 1] == u',')
             --end;
         if (end > start)
-            addLink(LinkKind::SrcsetEntry, element, a.name, a.valueStart + start, end - start,
+            addLink(LinkKind::SrcsetEntry, element, u"srcset"_s, a.valueStart + start, end - start,
                     decodeReferences(value.sliced(start, end - start)));
         if (commaEnds)
             continue;
@@ -486,12 +531,12 @@ void Scanner::refreshLink(const Attribute &content)
     while (end > k && isSpace(value[end - 1]))
         --end;
     if (end > k)
-        addLink(LinkKind::Refresh, u"meta"_s, content.name, content.valueStart + k, end - k,
+        addLink(LinkKind::Refresh, Name(u"meta"), u"content"_s, content.valueStart + k, end - k,
                 decodeReferences(value.sliced(k, end - k)));
 }
 
 // The url(...) of CSS text: in comments and strings none counts.
-void Scanner::styleUrls(const QString &element, const QString &attribute, qsizetype begin,
+void Scanner::styleUrls(const Name &element, const QString &attribute, qsizetype begin,
                         qsizetype end)
 {
     const bool inAttribute = !attribute.isEmpty();

@@ -69,12 +69,14 @@ enum class Command {
     InsertAudio,
     UpdateImageSizes,
 
-    // Find and replace, printing (tools/).
+    // Find and replace, printing, the link check (tools/).
     Find,
     Replace,
     Print,
+    CheckProjectLinks,
+    CheckLinks,
 };
-inline constexpr int CommandCount = int(Command::Print) + 1;
+inline constexpr int CommandCount = int(Command::CheckLinks) + 1;
 
 // The handler's name, as the catalogue and the help name it ("Find1Click"
 // for Command::Find).

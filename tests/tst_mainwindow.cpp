@@ -123,12 +123,13 @@ void TestMainWindow::menuOrder()
             names << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
         return names;
     };
-    QCOMPARE(items("File1", 15),
-             QStringList({"OpenProject1", "SaveProject1", "SaveProjectAs1", "CloseProject1", "-",
-                          "New1", "Open1", "Save1", "SaveAs1", "Close1", "-", "Print1", "-",
-                          "CloseAll1", "Exit1"}));
-    QCOMPARE(items("Search1", 8), QStringList({"Find1", "Replace1", "FindInFiles1", "-",
-                                               "GoToLine1", "MatchingTag1", "-", "Spelling1"}));
+    QCOMPARE(items("File1", 16),
+             QStringList({"OpenProject1", "SaveProject1", "SaveProjectAs1", "CloseProject1",
+                          "CheckProjectLinks1", "-", "New1", "Open1", "Save1", "SaveAs1", "Close1",
+                          "-", "Print1", "-", "CloseAll1", "Exit1"}));
+    QCOMPARE(items("Search1", 9),
+             QStringList({"Find1", "Replace1", "FindInFiles1", "CheckLinks1", "-", "GoToLine1",
+                          "MatchingTag1", "-", "Spelling1"}));
     QCOMPARE(items("Attribute1", 13),
              QStringList({"Title1", "Background1", "BackgroundGif1", "Watermark1", "TextColor1",
                           "LinkColor1", "ALinkColor1", "VLinkColor1", "-", "Options1", "-",

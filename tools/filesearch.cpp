@@ -530,6 +530,19 @@ FileResult searchText(const QString &text, const search::Pattern &pattern, int m
     return result;
 }
 
+StoredText readStoredText(const QString &path)
+{
+    StoredText result;
+    try {
+        Stored stored = decodeStored(readPageFile(path));
+        result.text = std::move(stored.decoded);
+        result.problem = std::move(stored.problem);
+    } catch (const PlatformError &error) {
+        result.problem = error.message();
+    }
+    return result;
+}
+
 FileResult searchFile(const QString &path, const search::Pattern &pattern, int maxHits)
 {
     FileResult result;
@@ -729,9 +742,9 @@ Replaced replaceSpansInBytes(const QByteArray &bytes, const QList<SpanReplacemen
     return replaced;
 }
 
-StoredText readStoredText(const QString &path)
+SearchedText readSearchedText(const QString &path)
 {
-    StoredText stored;
+    SearchedText stored;
     stored.file.path = path;
     stored.file.identity = identityOf(path);
     QByteArray bytes;

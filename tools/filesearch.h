@@ -100,6 +100,16 @@ FileResult searchText(const QString &text, const search::Pattern &pattern,
 FileResult searchFile(const QString &path, const search::Pattern &pattern,
                       int maxHits = MaxHitsListed);
 
+// A page file's text as the search reads it: its bytes decoded in the
+// encoding the editor would detect, entities and line ends as written; or
+// why it cannot be read ("binary file", the system's reason).
+struct StoredText
+{
+    QString text;
+    QString problem;
+};
+StoredText readStoredText(const QString &path);
+
 // The column that a stored column of a line of the file has in the editor,
 // where the entities before it read as one character each; the stored
 // column when the file cannot be read.
@@ -138,15 +148,15 @@ struct SpanReplacement
 Replaced replaceSpansInBytes(const QByteArray &bytes, const QList<SpanReplacement> &spans,
                              pagecodec::Entities entities = pagecodec::Entities::ToCharacters);
 
-// A page file's text as searchFile() reads it, with what was read (the
-// digest and identity of `file`, to see later whether it changed) and why
-// it could not be read (file.problem).
-struct StoredText
+// A page file's text as searchFile() searches it (every line end one LF),
+// with what was read (the digest and identity of `file`, to see later
+// whether it changed) and why it could not be read (file.problem).
+struct SearchedText
 {
     FileResult file;
     QString text; // breaks as LF
 };
-StoredText readStoredText(const QString &path);
+SearchedText readSearchedText(const QString &path);
 
 // Why a file read earlier is no longer the file and the bytes it was: empty
 // while it still is.
@@ -174,7 +184,7 @@ struct WriteChoices
 // lists, extended attributes and hard links.
 FileReplaced replaceInFile(const FileResult &searched, const search::Pattern &pattern,
                            const QString &replaceText, const WriteChoices &choices = {});
-// The same for spans of the text that readStoredText() gave.
+// The same for spans of the text that readSearchedText() gave.
 FileReplaced replaceSpansInFile(const FileResult &read, const QList<SpanReplacement> &spans,
                                 const WriteChoices &choices = {});
 

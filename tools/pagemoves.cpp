@@ -291,9 +291,9 @@ void PageMove::readPages(const QStringList &pages)
             onDisk << path;
         }
     }
-    const QList<filesearch::StoredText> read =
-        QtConcurrent::blockingMapped(onDisk, &filesearch::readStoredText);
-    for (const filesearch::StoredText &stored : read) {
+    const QList<filesearch::SearchedText> read =
+        QtConcurrent::blockingMapped(onDisk, &filesearch::readSearchedText);
+    for (const filesearch::SearchedText &stored : read) {
         // A picture or another binary file of the project holds no links.
         if (stored.file.problem == u"binary file" && QDir::cleanPath(stored.file.path) != m_from)
             continue;

@@ -41,6 +41,7 @@ constexpr ContextPage kContextPages[] = {
     {HelpViewer::OptionsContext, "OptionsAndStartUp"},
     {HelpViewer::SavingContext, "Saving"},
     {HelpViewer::FindAndReplaceContext, "FindAndReplace"},
+    {HelpViewer::CheckLinksContext, "CheckLinks"},
 };
 
 // Topic names are plain words; anything else (a path, a suffix) is no topic.

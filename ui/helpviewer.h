@@ -34,6 +34,7 @@ public:
         OptionsContext = 80,
         SavingContext = 100,
         FindAndReplaceContext = 110,
+        CheckLinksContext = 130,
     };
 
     explicit HelpViewer(QWidget *parent = nullptr);
