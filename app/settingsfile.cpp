@@ -118,6 +118,8 @@ constexpr auto PageFiles = &SettingsFields::pageFiles;
 using PageFileOptions = pagecodec::PageFileOptions;
 constexpr auto Find = &SettingsFields::find;
 using FindOptions = search::Options;
+constexpr auto Builders = &SettingsFields::builders;
+using BuilderOptions = builders::BuilderOptions;
 
 // The keys of the settings file, one row each, in the order they are written.
 // The lists ("Templates", "Recent Docs", "Last Session") have code of their
@@ -200,6 +202,9 @@ const SettingKey Keys[] = {
      field<Find, &FindOptions::regularExpression>()},
     {"Find", "SpacesMatchNoBreakSpaces", K::Boolean, false, A::Find,
      field<Find, &FindOptions::spacesMatchNoBreakSpaces>()},
+
+    {"Builders", "ImageSizesFromFile", K::Boolean, false, A::Builders,
+     field<Builders, &BuilderOptions::imageSizesFromFile>()},
 };
 
 QString pathIn(const IniFile &ini, const QString &section, const QString &key)

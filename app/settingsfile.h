@@ -3,6 +3,7 @@
 // The layout of the settings file: its keys, its lists and the last session.
 
 #include "app/editorcomforts.h"
+#include "builders/builderstate.h"
 #include "editor/editorappearance.h"
 #include "pages/pagesave.h"
 #include "spelling/spellingoptions.h"
@@ -41,6 +42,7 @@ struct SettingsFields
     QString *browserCommand = nullptr;
     pagecodec::PageFileOptions *pageFiles = nullptr;
     search::Options *find = nullptr;
+    builders::BuilderOptions *builders = nullptr;
 };
 
 // What a change is about; each part of the program follows its own.
@@ -54,6 +56,7 @@ enum class SettingsAspect {
     Preview = 0x40,
     PageFiles = 0x80,
     Find = 0x100,
+    Builders = 0x200,
 };
 Q_DECLARE_FLAGS(SettingsAspects, SettingsAspect)
 Q_DECLARE_OPERATORS_FOR_FLAGS(SettingsAspects)

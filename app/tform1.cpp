@@ -11,6 +11,7 @@
 #include "app/tagtoolbar.h"
 #include "app/tsplash.h"
 #include "builders/commands.h"
+#include "builders/imagesizes.h"
 #include "builders/tinputdlg.h"
 #include "builders/treferencedlg.h"
 #include "documents/commands.h"
@@ -36,8 +37,10 @@
 #include "tools/commands.h"
 #include "tools/findinfiles.h"
 #include "tools/findreplace.h"
+#include "tools/linkcheckpanel.h"
 #include "tools/optionsdlg.h"
 #include "tools/pagecheckpanel.h"
+#include "tools/pagemoves.h"
 #include "tools/preview.h"
 #include "tools/printing.h"
 #include "tools/templates.h"
@@ -116,7 +119,7 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     connect(m_recentMenu, &RecentDocsMenu::chosen, this, &TForm1::RecentDocClick);
     m_settings = std::make_unique<Settings>(
         SettingsFields{&Appearance, &comforts().settings(), &m_startUp, &m_spellingOptions,
-                       &m_browserCommand, &PageFiles, &FindOptions},
+                       &m_browserCommand, &PageFiles, &FindOptions, &Builders.options},
         m_templates, Recent, m_dialogs);
     connect(m_settings.get(), &Settings::changed, this, &TForm1::followSettings);
     FormCreate();
@@ -255,7 +258,32 @@ Tsplash *TForm1::splash()
 
 TProjectDlg *TForm1::projectDlg()
 {
-    return ensureWindow(m_projectDlg, "ProjectDlg", m_project, this);
+    const bool made = m_projectDlg;
+    TProjectDlg *window = ensureWindow(m_projectDlg, "ProjectDlg", m_project, this);
+    if (!made) {
+        connect(window, &TProjectDlg::renameRequested, this,
+                [this](const QString &entry) { movePage(entry, tools::MoveKind::Rename); });
+        connect(window, &TProjectDlg::moveRequested, this,
+                [this](const QString &entry) { movePage(entry, tools::MoveKind::Move); });
+    }
+    return window;
+}
+
+// Rename... and Move to... of the project window; the entry follows the page.
+void TForm1::movePage(const QString &entry, tools::MoveKind kind)
+{
+    guarded([&] {
+        const QStringList pages = m_project.ProjectFiles;
+        const QString folder = tools::projectFolder(m_project.ProjectName, pages);
+        const std::optional<QString> moved =
+            kind == tools::MoveKind::Rename
+                ? tools::renamePage(dialogs(), m_documents, pages, folder, entry)
+                : tools::movePage(dialogs(), m_documents, pages, folder, entry);
+        if (!moved)
+            return;
+        m_project.entryMoved(entry, *moved);
+        projectDlg()->UpdateProjectInfo();
+    });
 }
 
 // F1 in a find window opens the find and replace help.
@@ -328,6 +356,39 @@ void TForm1::setUpMenus()
     connect(ui->ToolBarTabs, &TabSet::tabClicked, this, &TForm1::ToolBarTabsClick);
 }
 
+tools::LinkCheckPanel *TForm1::linkCheckPanel()
+{
+    if (!m_linkCheckPanel) {
+        tools::LinkCheckHost host;
+        host.openDocuments = [this] { return openDocumentsForTools(); };
+        host.projectFiles = [this] { return m_project.ProjectFiles; };
+        host.projectName = [this] { return m_project.ProjectName; };
+        host.currentDocument = [this] {
+            TDocInfo *doc = currentDoc();
+            return doc ? tools::OpenDocument{doc->Path, doc->DisplayName, doc->Editor}
+                       : tools::OpenDocument{};
+        };
+        host.showDocument = [this](const QString &path, TMemo *editor) {
+            return showDocumentFor(path, editor);
+        };
+        m_linkCheckPanel = new tools::LinkCheckPanel(host, this);
+        addDockWidget(Qt::BottomDockWidgetArea, m_linkCheckPanel);
+    }
+    return m_linkCheckPanel;
+}
+
+tools::LinkCheckDialog *TForm1::linkCheckDlg()
+{
+    if (!m_linkCheckDlg) {
+        m_linkCheckDlg = new tools::LinkCheckDialog(*linkCheckPanel(), this);
+        m_linkCheckDlg->setModal(false);
+    }
+    if (TDocInfo *doc = currentDoc();
+        doc && !doc->Path.isEmpty() && m_linkCheckDlg->folderField()->text().isEmpty())
+        m_linkCheckDlg->folderField()->setText(QFileInfo(doc->Path).absolutePath());
+    return m_linkCheckDlg;
+}
+
 // --- the tag tool bar and the keyword menu ---------------------------------
 
 void TForm1::registerCommands()
@@ -337,6 +398,10 @@ void TForm1::registerCommands()
                                       {currentEditor(), dialogs(), Builders,
                                        [this]() -> TReferenceDlg & { return *referenceDlg(); },
                                        [this]() -> TInputDlg & { return *inputDlg(); }});
+    builders::registerImageSizeCommand(m_commands, m_documents, dialogs());
+    // The image chooser's "Width and height from the file" is kept.
+    connect(m_commands.action(builders::BuilderCommand::InsertGraphic), &QAction::triggered,
+            m_settings.get(), &Settings::commit);
     tools::registerToolCommands(
         m_commands,
         {currentEditor(), dialogs(), [this]() -> TReplaceDialog & { return *replaceDialog(); }});
@@ -356,6 +421,9 @@ void TForm1::registerCommands()
                      [this]() -> tools::Preview & { return preview(); },
                      [this]() -> tools::PageCheckPanel & { return *pageCheckPanel(); }});
     registerPaletteCommand(m_commands, [this]() -> TCharDlg & { return *charDlg(); });
+    tools::registerLinkCheckCommands(
+        m_commands, {[this]() -> tools::LinkCheckPanel & { return *linkCheckPanel(); },
+                     [this]() -> tools::LinkCheckDialog & { return *linkCheckDlg(); }});
     registerWindowCommands();
 }
 
@@ -845,23 +913,39 @@ void TForm1::CreateTemplateDoc()
 
 // --- find in files ------------------------------------------------------------
 
+// The open documents, as Find in Files and Check Links read them.
+std::vector<tools::OpenDocument> TForm1::openDocumentsForTools() const
+{
+    std::vector<tools::OpenDocument> documents;
+    for (const auto &doc : m_documents.DocList())
+        documents.push_back({doc->Path, doc->DisplayName, doc->Editor});
+    return documents;
+}
+
+// The editor that shows the file (or the open document's editor) once its
+// tab is current, the file opened when it is not open; null when it cannot be.
+TMemo *TForm1::showDocumentFor(const QString &path, TMemo *editor)
+{
+    for (int i = 0; i < int(m_documents.DocList().size()); ++i) {
+        const TDocInfo &doc = *m_documents.DocList()[size_t(i)];
+        if ((editor && doc.Editor == editor) || (!path.isEmpty() && doc.Path == path)) {
+            m_documents.selectFileTab(i);
+            return doc.Editor;
+        }
+    }
+    if (path.isEmpty())
+        return nullptr;
+    guarded([&] { m_documents.openfile(path); });
+    TDocInfo *doc = currentDoc();
+    return doc && doc->Path == path ? doc->Editor : nullptr;
+}
+
 tools::FindInFilesPanel *TForm1::findInFilesPanel()
 {
     if (!m_findInFilesPanel) {
         tools::FindInFilesHost host;
-        host.showDocument = [this](const QString &path, TMemo *editor) -> TMemo * {
-            for (int i = 0; i < int(m_documents.DocList().size()); ++i) {
-                const TDocInfo &doc = *m_documents.DocList()[size_t(i)];
-                if ((editor && doc.Editor == editor) || (!path.isEmpty() && doc.Path == path)) {
-                    m_documents.selectFileTab(i);
-                    return doc.Editor;
-                }
-            }
-            if (path.isEmpty())
-                return nullptr;
-            guarded([&] { m_documents.openfile(path); });
-            TDocInfo *doc = currentDoc();
-            return doc && doc->Path == path ? doc->Editor : nullptr;
+        host.showDocument = [this](const QString &path, TMemo *editor) {
+            return showDocumentFor(path, editor);
         };
         m_findInFilesPanel = new tools::FindInFilesPanel(host, this);
         addDockWidget(Qt::BottomDockWidgetArea, m_findInFilesPanel);
@@ -873,12 +957,7 @@ tools::FindInFilesDialog *TForm1::findInFilesDlg()
 {
     if (!m_findInFilesDlg) {
         tools::FindInFilesHost host;
-        host.openDocuments = [this] {
-            std::vector<tools::OpenDocument> documents;
-            for (const auto &doc : m_documents.DocList())
-                documents.push_back({doc->Path, doc->DisplayName, doc->Editor});
-            return documents;
-        };
+        host.openDocuments = [this] { return openDocumentsForTools(); };
         host.projectFiles = [this] { return m_project.ProjectFiles; };
         host.pageFileOptions = [this] { return pageFileOptions(); };
         host.safetyCopies = m_recovery;

@@ -64,6 +64,10 @@ class FindInFilesPanel;
 class PageCheckPanel;
 class Preview;
 class FindInFilesDialog;
+class LinkCheckPanel;
+class LinkCheckDialog;
+struct OpenDocument;
+enum class MoveKind;
 } // namespace tools
 
 // The main window. It owns one instance of each subsystem, builds the
@@ -151,6 +155,9 @@ public:
     // Search > Find in Files: its window and the dock panel of its results.
     tools::FindInFilesDialog *findInFilesDlg();
     tools::FindInFilesPanel *findInFilesPanel();
+    // Check Links: its dock panel and the window of Search > Check Links...
+    tools::LinkCheckPanel *linkCheckPanel();
+    tools::LinkCheckDialog *linkCheckDlg();
 
     // --- text primitives on the current document ------------------------
     void InsertTag(int position, const QString &text);
@@ -214,6 +221,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    void movePage(const QString &entry, tools::MoveKind kind);
     // What the documents need from their window.
     const TagCatalogue &tagCatalogue() const override { return Tags; }
     const EditorAppearance &editorAppearance() const override { return Appearance; }
@@ -239,6 +247,8 @@ private:
     void followSettings(SettingsAspects aspects);
     void followPageFileOptions();
     void setUpMenus();
+    std::vector<tools::OpenDocument> openDocumentsForTools() const;
+    TMemo *showDocumentFor(const QString &path, TMemo *editor);
     void registerCommands();
     void registerWindowCommands();
     void closeAll();
@@ -289,6 +299,8 @@ private:
     spelling::SpellingWindow *m_spellingWindow = nullptr;
     tools::FindInFilesDialog *m_findInFilesDlg = nullptr;
     tools::FindInFilesPanel *m_findInFilesPanel = nullptr;
+    tools::LinkCheckPanel *m_linkCheckPanel = nullptr;
+    tools::LinkCheckDialog *m_linkCheckDlg = nullptr;
     // The Document menu's Encoding submenu and its status-line fields.
     EncodingMenu *m_encodingMenu = nullptr;
 

@@ -70,16 +70,16 @@ constexpr ColorCommand ColorCommands[] = {
 const char *commandName(BuilderCommand command)
 {
     static constexpr const char *Names[] = {
-        "Title1Click",     "BackgroundGif1Click", "Watermark1Click",   "Background1Click",
-        "TextColor1Click", "LinkColor1Click",     "ALinkColor1Click",  "VLinkColor1Click",
-        "StyleBtnClick",   "LinkBtnClick",        "NameBtnClick",      "SpotBtnClick",
-        "GIFBtnClick",     "MapBtnClick",         "AreaBtnClick",      "HexColorBtnClick",
-        "FormBtnClick",    "InputBtnClick",       "PasswordBtnClick",  "CheckBtnClick",
-        "RadioBtnClick",   "SelectBtnClick",      "SelectOptBtnClick", "TextAreaBtnClick",
-        "SubmitBtnClick",  "ResetBtnClick",       "FrameBtnClick",     "BGSoundBtnClick",
-        "VideoBtnClick",   "AudioBtnClick",
+        "Title1Click",     "BackgroundGif1Click", "Watermark1Click",        "Background1Click",
+        "TextColor1Click", "LinkColor1Click",     "ALinkColor1Click",       "VLinkColor1Click",
+        "StyleBtnClick",   "LinkBtnClick",        "NameBtnClick",           "SpotBtnClick",
+        "GIFBtnClick",     "MapBtnClick",         "AreaBtnClick",           "HexColorBtnClick",
+        "FormBtnClick",    "InputBtnClick",       "PasswordBtnClick",       "CheckBtnClick",
+        "RadioBtnClick",   "SelectBtnClick",      "SelectOptBtnClick",      "TextAreaBtnClick",
+        "SubmitBtnClick",  "ResetBtnClick",       "FrameBtnClick",          "BGSoundBtnClick",
+        "VideoBtnClick",   "AudioBtnClick",       "UpdateImageSizes1Click",
     };
-    static_assert(std::size(Names) == std::size_t(BuilderCommand::InsertAudio) + 1,
+    static_assert(std::size(Names) == std::size_t(BuilderCommand::UpdateImageSizes) + 1,
                   "one name per command");
     return Names[int(command)];
 }

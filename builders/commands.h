@@ -62,6 +62,7 @@ enum class BuilderCommand {
     InsertBackgroundSound,
     InsertVideo,
     InsertAudio,
+    UpdateImageSizes, // Document > Update Image Sizes (imagesizes)
 };
 
 // The handler's name ("Title1Click" for BuilderCommand::SetTitle).

@@ -1,6 +1,7 @@
 #include "builders/references.h"
 
 #include "builders/builderstate.h"
+#include "builders/imagesizes.h"
 #include "builders/treferencedlg.h"
 #include "editor/memo.h"
 #include "files/filenames.h"
@@ -43,12 +44,24 @@ QString imageText(const QString &path)
            QStringLiteral("\" ALT=\"[IMAGE]\">");
 }
 
-std::optional<QString> chooseImage(const BuilderContext &context)
+QString imageText(const QString &path, QSize size)
+{
+    return QStringLiteral("<IMG SRC=\"%1\" ALT=\"[IMAGE]\" WIDTH=\"%2\" HEIGHT=\"%3\">")
+        .arg(typedValue(fileReference(path)))
+        .arg(size.width())
+        .arg(size.height());
+}
+
+std::optional<QString> chooseImage(const BuilderContext &context, bool *sizesFromFile)
 {
     QString &lastFile = context.state.imageFile;
-    const std::optional<QString> path =
-        context.dialogs.openFileName({QString::fromLatin1(ImageDialogTitle),
-                                      QString::fromLatin1(ImageFilter), QString(), lastFile});
+    FileDialogOptions options{QString::fromLatin1(ImageDialogTitle),
+                              QString::fromLatin1(ImageFilter), QString(), lastFile};
+    if (sizesFromFile) {
+        options.checkBoxText = QString::fromLatin1(ImageSizesBoxText);
+        options.checkBox = sizesFromFile;
+    }
+    const std::optional<QString> path = context.dialogs.openFileName(options);
     if (path)
         lastFile = *path;
     return path;
@@ -71,10 +84,19 @@ void insertImage(const BuilderContext &context)
     TMemo *editor = context.editor;
     if (!editor)
         return;
-    const std::optional<QString> path = chooseImage(context);
+    bool &sizesFromFile = context.state.options.imageSizesFromFile;
+    const std::optional<QString> path = chooseImage(context, &sizesFromFile);
     if (!path)
         return;
-    insertAtCaret(*editor, imageText(*path));
+    const std::optional<QSize> size = sizesFromFile ? imageFileSize(*path) : std::nullopt;
+    insertAtCaret(*editor, size ? imageText(*path, *size) : imageText(*path));
+    if (sizesFromFile && !size) {
+        context.dialogs.messageBox(
+            MsgType::Warning,
+            QStringLiteral("The size of %1 could not be read: the image has no WIDTH and HEIGHT.")
+                .arg(fileNamePart(*path)),
+            MsgButtons::Ok);
+    }
 }
 
 } // namespace orvex::builders

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,9 @@ inline constexpr const char *LinkCloseText = "</A>";
 QString fileReference(const QString &path);
 
 QString imageText(const QString &path);
+// With WIDTH and HEIGHT after ALT.
+QString imageText(const QString &path, QSize size);
+inline constexpr const char *ImageSizesBoxText = "Width and height from the file";
 
 inline constexpr const char *ImageDialogTitle = "Choose Image";
 inline constexpr const char *ImageFilter =
@@ -38,7 +42,9 @@ inline constexpr const char *ImageFilter =
     "All Files (*.*)|*.*";
 
 // Asks for a picture with the main window's image chooser; nullopt on Cancel.
-std::optional<QString> chooseImage(const BuilderContext &context);
+// Given sizesFromFile, the chooser shows the "Width and height from the
+// file" box with it and leaves the user's choice there.
+std::optional<QString> chooseImage(const BuilderContext &context, bool *sizesFromFile = nullptr);
 
 // The reference dialog comes from window(), made when first needed.
 void insertLink(const BuilderContext &context, const std::function<TReferenceDlg &()> &window);

@@ -232,6 +232,16 @@ bool TDocInfo::SaveDocument(bool saveAs)
     return true;
 }
 
+void TDocInfo::fileMoved(const QString &path)
+{
+    Path = path;
+    DisplayName = displayNameOf(path);
+    m_linkTarget = linkTargetOf(path);
+    // The file is the one read, under its new name: changes to it are
+    // watched there.
+    m_host.documentWritten(*this);
+}
+
 bool TDocInfo::linkPlanted() const
 {
     if (!Saved)

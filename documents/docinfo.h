@@ -73,6 +73,9 @@ public:
     // Where the line ends of the next save come from, for the status line.
     QString lineEndsOrigin() const;
 
+    // The file was renamed or moved to the path: the document follows it.
+    void fileMoved(const QString &path);
+
     // Reads the file again as Open reads it, as one undo step; the caret
     // stays where it was. Throws PlatformError when the file cannot be read.
     void reload();

@@ -638,11 +638,14 @@ TOPICS.update({
          "Images) and inserts <IMG SRC=\"file\" "
          "ALT=\"[IMAGE]\"> at the caret, with the bare file name in lower case. Replace "
          "[IMAGE] with a short description, and add ALIGN, WIDTH and HEIGHT from the "
-         "keyword menu."],
+         "keyword menu.",
+         "With \"Width and height from the file\" ticked in the chooser, WIDTH and HEIGHT "
+         "come from the picture itself. Document, Update Image Sizes sets them for every "
+         "image of the page; see Image sizes."],
         ["SRC", "ALIGN", "BORDER", "HEIGHT", "WIDTH", "HSPACE", "VSPACE", "ISMAP", "USEMAP",
          "UNITS"],
         "<IMG SRC=\"logo.gif\" ALT=\"Orvex logo\" ALIGN=left WIDTH=120 HEIGHT=60 BORDER=0>",
-        ["ImageMaps", "BackgroundGraphic"]),
+        ["ImageMaps", "BackgroundGraphic", "ImageSizes"]),
     "ImageMaps": ("Image maps (MAP and AREA)",
         ["A client-side image map makes parts of a picture into links. The MAP element, "
          "named with NAME, holds one AREA per part; the IMG element refers to it with "
@@ -842,8 +845,11 @@ CONTEXT_TOPICS = [
              "on a row does the same, or opens the file when it is not open."),
             ("Save All Files", "Writes the project file (when it has one) and saves every "
              "open document of the project."),
+            ("Rename... (F2), Move to...", "On the list's own menu (right click, or the Menu "
+             "key): renames or moves the selected page, and every link to it follows. See "
+             "Renaming and moving pages."),
         ]]),
-    ], ["FileCommands"]),
+    ], ["FileCommands", "RenamingPages"]),
     ("ChooseTemplate", 30, "Choosing a template", [
         ("", ["Every new document (File, New File, or the New button) starts from a template. "
               "The Choose Template window lists the templates; \"Blank Document\" gives an "
@@ -1108,6 +1114,55 @@ CONTEXT_TOPICS = [
             "saved as an entity is found by searching the entity, for example &eacute;, "
             "and a replacement is written as a save writes it."]),
     ], ["EditingAids", "FileCommands"]),
+    ("CheckLinks", 130, "Check Links", [
+        ("", ["Check Links looks at every link of your pages and lists those that lead "
+              "nowhere: a page renamed or moved, a name whose case differs from the file's "
+              "(which works on Windows and breaks on a Linux web server), a fragment whose "
+              "id was edited away. It never changes a page."]),
+        ("Starting a check", [[
+            ("File, Check Links", "Checks every page of the project. Links that climb "
+             "above the folder that holds the project's pages (and its project file) are "
+             "reported."),
+            ("Search, Check Links...", "Opens the Check Links window: the current document "
+             "(its text as it is in the editor, saved or not), or the pages in a folder "
+             "and its subfolders whose names the file names take, as in Find in Files "
+             "(*.htm;*.html;*.xhtml at first). Site root names the folder that links "
+             "starting with / lead into; without one they are listed as not checked."),
+        ],
+            "The pages are read as Find in Files reads them, each in its own encoding, on "
+            "worker threads: the progress bar moves and you can go on editing. Cancel stops "
+            "the check. An open page is checked in its editor's text."]),
+        ("What is checked", [[
+            ("Links", "The addresses in href, src, each candidate of srcset, action, "
+             "poster, data (of OBJECT), cite, background, usemap, longdesc and formaction, "
+             "url(...) in style attributes and STYLE elements, and the address of a "
+             "<meta http-equiv=\"refresh\">. Links inside comments and scripts are not "
+             "links. The page's <base href> is followed; entities and %20-style escapes "
+             "are decoded; a query (?...) is ignored for files."),
+            ("Files", "The file must exist with exactly the case of the link. A file "
+             "that exists only in another case is reported as such, for example "
+             "\"Images/Logo.GIF: the file is images/logo.gif\". A link to a folder needs "
+             "an index.html or index.htm in it. A Windows \\ separator and a file: "
+             "address are reported, as they lead nowhere on a web server."),
+            ("Fragments", "#name must be the id of an element, or the name of an A (or "
+             "of a MAP, for usemap), in the page it leads to; #top always leads to the "
+             "top of the page."),
+            ("Not checked", "mailto:, tel:, javascript: and data: links are listed but "
+             "not followed, as are other schemes."),
+            ("Check links on the web", "Off at first, as it goes on the network: links "
+             "to http and https addresses are then asked of their servers (HEAD, or GET "
+             "when the server does not take HEAD; at most 8 at once and 2 to one server, "
+             "each address once, 10 seconds for an answer). Redirects are followed and "
+             "listed with where they end; a redirect loop, an error status or no answer "
+             "is a broken link. Left off, the counts say how many links on the web were "
+             "not checked."),
+        ]]),
+        ("The Check Links panel", [
+            "Lists each problem with its file, line, column, the link as written and what "
+            "is wrong; the line above counts them, for example \"12 broken links in 5 of "
+            "240 pages\". Double-click a row, or select it and press Return, to show the "
+            "page (its tab, or the file opened) with the link selected."]),
+    ], ["FindAndReplace", "ProjectCommands"]),
     ("RecoveringWork", 70, "Recovering work", [
         ("", ["Orvex keeps your unsaved changes safe from a crash or a power cut, tells you "
               "when another program changes a file you are editing, and runs as one "
@@ -1246,6 +1301,57 @@ CONTEXT_TOPICS = [
             "name, once; your settings stay as you set them, and the next write that "
             "works stores them all. At exit a failed write is told again."]),
     ], ["FileCommands", "EditingAids"]),
+    ("ImageSizes", 150, "Image sizes", [
+        ("", ["A browser lays a page out before its pictures arrive when each IMG names its "
+              "WIDTH and HEIGHT. Orvex reads them from the picture files' headers, without "
+              "loading the pictures."]),
+        ("Commands", [[
+            ("Width and height from the file", "A box in the chooser of Insert Graphic, off "
+             "at first. Ticked, the inserted element is <IMG SRC=\"file\" ALT=\"[IMAGE]\" "
+             "WIDTH=\"w\" HEIGHT=\"h\">; a file whose size cannot be read is inserted "
+             "without them, and a message says so. The box keeps its state between runs."),
+            ("Document, Update Image Sizes", "Sets WIDTH and HEIGHT of every IMG of the "
+             "current page whose picture can be read, found from the page's folder (and its "
+             "BASE HREF). A value is replaced within its own quotes; a missing attribute is "
+             "added after the last one, in the letter case of the tag's SRC and with its "
+             "quotes. All of it is one step for Undo. The images that could not be read "
+             "(missing, not a picture, on the web) are listed in a message afterwards. IMG "
+             "tags in comments, scripts and styles are left alone. A page never saved has "
+             "no folder yet: save it first."),
+        ]]),
+    ], ["InLineImages"]),
+    ("RenamingPages", 140, "Renaming and moving pages", [
+        ("", ["A page of a project can be renamed or moved from the Project Manager "
+              "(View, Project Manager, F11): select its row and choose Rename... (F2) or "
+              "Move to... on the list's own menu (right click, the Menu key or Shift+F10). "
+              "Rename asks for the new name in the same folder; Move to asks for the new "
+              "place with a file dialog."]),
+        ("What changes", [[
+            ("Links to the page", "Every link of the project's pages that leads to the page "
+             "(href, src, srcset, url(...) in styles, a refresh address and the others) is "
+             "rewritten to lead to its new place, relative to the linking page's folder or "
+             "its BASE HREF; the query and the fragment (#part) stay as they were written."),
+            ("The page's own links", "When the page moves to another folder, its relative "
+             "links are rewritten so that they still lead to the same files. A relative "
+             "BASE HREF of its own is rewritten to lead to the same folder instead."),
+            ("Left alone", "Links in comments and scripts, links to other sites, mailto: "
+             "and the like, absolute paths from a site's root (/...), file: addresses and "
+             "links written with Windows \\ separators."),
+        ]]),
+        ("Before anything is written", [
+            "A list shows each change: the file, the line, the old link and the new one. "
+            "Rename (or Move) carries them out, Cancel changes nothing.",
+            "Nothing is changed at all when the new name is taken, when a folder cannot be "
+            "written, when the page would leave the project's folder, when the new name is "
+            "the old one, or when a page changed on disk or in its editor while the list was "
+            "shown; a message says which."]),
+        ("How files change", [
+            "Open documents change in their editors, each as one step for Undo, and stay "
+            "modified until you save them. Files that are not open are written as Replace "
+            "in Files writes them: only the bytes of the links change, in the file's own "
+            "encoding and line ends, and the file keeps its owner, permissions and hard "
+            "links. The project's entry follows the page; save the project to keep it."]),
+    ], ["ProjectCommands", "FindAndReplace"]),
 ]
 
 STYLE = ("body { font-family: sans-serif; }\n"

@@ -205,4 +205,14 @@ void Project::clear()
     ProjectModified = false;
 }
 
+void Project::entryMoved(const QString &from, const QString &to)
+{
+    for (QString &entry : ProjectFiles) {
+        if (entry == from) {
+            entry = to;
+            ProjectModified = true;
+        }
+    }
+}
+
 } // namespace orvex::project

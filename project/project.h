@@ -50,6 +50,8 @@ public:
     // document of the project.
     void saveprojectfiles();
     void clear();
+    // A page of the project was renamed or moved on disk: its entry follows.
+    void entryMoved(const QString &from, const QString &to);
 
 Q_SIGNALS:
     // A project was opened: its window comes to the front.

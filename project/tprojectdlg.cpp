@@ -8,6 +8,7 @@
 #include "ui/svgicon.h"
 #include "ui_tprojectdlg.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QListWidgetItem>
 
@@ -71,6 +72,31 @@ TProjectDlg::TProjectDlg(project::Project &project, QWidget *parent)
     }
     connect(ui->ListBox1, &QListWidget::itemDoubleClicked, this,
             [this] { guarded(m_project.dialogs(), [this] { ListBox1DblClick(); }); });
+    addPageMoveItems();
+}
+
+// The list's own menu (a right click, the Menu key or Shift+F10).
+void TProjectDlg::addPageMoveItems()
+{
+    const struct
+    {
+        const char *name;
+        const char *text;
+        QKeySequence shortcut;
+        void (TProjectDlg::*handler)();
+    } items[] = {
+        {"Rename1", "&Rename...", QKeySequence(Qt::Key_F2), &TProjectDlg::renameSelected},
+        {"MoveTo1", "&Move to...", QKeySequence(), &TProjectDlg::moveSelected},
+    };
+    for (const auto &item : items) {
+        auto *action = new QAction(QString::fromLatin1(item.text), ui->ListBox1);
+        action->setObjectName(QString::fromLatin1(item.name));
+        action->setShortcut(item.shortcut);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(action, &QAction::triggered, this, item.handler);
+        ui->ListBox1->addAction(action);
+    }
+    ui->ListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 TProjectDlg::~TProjectDlg()
@@ -177,6 +203,26 @@ void TProjectDlg::SpeedButton2Click()
     m_project.documents().DisplayTabs();
     m_project.documents().selectFileTab(m_project.documents().CurrIndex());
     removeRow(row);
+}
+
+QString TProjectDlg::selectedEntry() const
+{
+    const QListWidgetItem *row = selectedRow();
+    if (!row)
+        return {};
+    return m_project.ProjectFiles.value(row->data(EntryRole).toInt());
+}
+
+void TProjectDlg::renameSelected()
+{
+    if (const QString entry = selectedEntry(); !entry.isEmpty())
+        Q_EMIT renameRequested(entry);
+}
+
+void TProjectDlg::moveSelected()
+{
+    if (const QString entry = selectedEntry(); !entry.isEmpty())
+        Q_EMIT moveRequested(entry);
 }
 
 void TProjectDlg::SpeedButton3Click()

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QAction;
 class QListWidgetItem;
 
 namespace Ui {
@@ -29,6 +30,15 @@ public:
     void UpdateProjectInfo();
     void AddFileToProject(const QString &path);
 
+    // "Rename..." (F2) and "Move to..." on the selected row: the window asks
+    // for them; whoever renames pages answers.
+    void renameSelected();
+    void moveSelected();
+
+Q_SIGNALS:
+    void renameRequested(const QString &entry);
+    void moveRequested(const QString &entry);
+
 public Q_SLOTS:
     void SpeedButton1Click();
     void SpeedButton2Click();
@@ -42,8 +52,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void addPageMoveItems();
     void addRow(int entryIndex);
     QListWidgetItem *selectedRow() const;
+    QString selectedEntry() const;
     void removeRow(QListWidgetItem *row);
 
     Ui::TProjectDlg *ui;

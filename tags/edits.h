@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace orvex {
 
@@ -22,6 +23,9 @@ struct TextEdit
 
 // Applies the change as one undo step.
 void applyEdit(TMemo &editor, const TextEdit &edit);
+// Applies changes in ascending order, none overlapping, as one undo step;
+// the caret stays where it was. Nothing happens when there are none.
+void applyEdits(TMemo &editor, const std::vector<TextEdit> &edits);
 
 // Inserts at the selection start without replacing the selection.
 void insertAtCaret(TMemo &editor, const QString &text);

@@ -93,6 +93,7 @@ void TestMainWindow::menuItems_data()
         {"Attribute1", "ALinkColor1", "&Active Link Color", ""},
         {"Attribute1", "VLinkColor1", "&Visited Link Color", ""},
         {"Attribute1", "Options1", "&Options...", ""},
+        {"Attribute1", "UpdateImageSizes1", "Update &Image Sizes", ""},
         {"Help1", "Contents1", "&Contents", "F1"},
         {"Help1", "About1", "&About", ""},
     };
@@ -127,16 +128,17 @@ void TestMainWindow::menuOrder()
             names << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
         return names;
     };
-    QCOMPARE(items("File1", 15),
-             QStringList({"OpenProject1", "SaveProject1", "SaveProjectAs1", "CloseProject1", "-",
-                          "New1", "Open1", "Save1", "SaveAs1", "Close1", "-", "Print1", "-",
-                          "CloseAll1", "Exit1"}));
-    QCOMPARE(items("Search1", 8), QStringList({"Find1", "Replace1", "FindInFiles1", "-",
-                                               "GoToLine1", "MatchingTag1", "-", "Spelling1"}));
-    QCOMPARE(items("Attribute1", 12),
+    QCOMPARE(items("File1", 16),
+             QStringList({"OpenProject1", "SaveProject1", "SaveProjectAs1", "CloseProject1",
+                          "CheckProjectLinks1", "-", "New1", "Open1", "Save1", "SaveAs1", "Close1",
+                          "-", "Print1", "-", "CloseAll1", "Exit1"}));
+    QCOMPARE(items("Search1", 9),
+             QStringList({"Find1", "Replace1", "FindInFiles1", "CheckLinks1", "-", "GoToLine1",
+                          "MatchingTag1", "-", "Spelling1"}));
+    QCOMPARE(items("Attribute1", 13),
              QStringList({"Title1", "Background1", "BackgroundGif1", "Watermark1", "TextColor1",
                           "LinkColor1", "ALinkColor1", "VLinkColor1", "-", "Options1", "-",
-                          "CheckPage1"}));
+                          "CheckPage1", "UpdateImageSizes1"}));
     QVERIFY(fixture.form->action("Watermark1")->isCheckable());
 }
 
@@ -180,6 +182,7 @@ void TestMainWindow::wholeMenuBar()
   SaveProject1|Save Project||on|20
   SaveProjectAs1|Save Project As...||on|20
   CloseProject1|Close Project||on|20
+  CheckProjectLinks1|Check Links||on|130
   -
   New1|&New File|Ctrl+N|on|10
   Open1|&Open File...|Ctrl+O|on|10
@@ -210,6 +213,7 @@ Search1 &Search
   Find1|&Find...|Ctrl+F|on|0
   Replace1|&Replace...|Ctrl+R|on|0
   FindInFiles1|Find in F&iles...|Ctrl+Shift+F|on|110
+  CheckLinks1|Check &Links...||on|130
   -
   GoToLine1|&Go to Line...|Ctrl+G|on|50
   MatchingTag1|&Matching Tag|Ctrl+]|on|50
@@ -233,6 +237,7 @@ Attribute1 &Document
   Options1|&Options...||on|0
   -
   CheckPage1|Check &Page||on|60
+  UpdateImageSizes1|Update &Image Sizes||on|150
   EncodingMenu1|&Encoding||off|40
   LineEndsMenu1|Line &Ends||off|100
     LineEndsCrLf1|CR LF||on checkable|100

@@ -359,7 +359,15 @@ void TestSettings::extractExtension()
 
 namespace {
 
-enum class Change { TemplateAdded, TemplateRemoved, Options, LineNumbers, RecentEntry, StartUp };
+enum class Change {
+    TemplateAdded,
+    TemplateRemoved,
+    Options,
+    LineNumbers,
+    RecentEntry,
+    StartUp,
+    ImageSizesBox
+};
 
 void addTemplate(FormFixture &f, const QString &description, const QString &file)
 {
@@ -422,6 +430,7 @@ void TestSettings::changesAreKeptWithoutAnExit_data()
     QTest::newRow("line numbers") << Change::LineNumbers;
     QTest::newRow("recent entry") << Change::RecentEntry;
     QTest::newRow("start-up page") << Change::StartUp;
+    QTest::newRow("image sizes box") << Change::ImageSizesBox;
 }
 
 void TestSettings::changesAreKeptWithoutAnExit()
@@ -450,6 +459,12 @@ void TestSettings::changesAreKeptWithoutAnExit()
     case Change::StartUp:
         changeOptions(f, colour, true, false);
         break;
+    case Change::ImageSizesBox:
+        f.addDocument(QString());
+        f.dialogs->fileAnswers << page;
+        f.dialogs->checkBoxAnswers << true;
+        f.form->runCommand(orvex::builders::BuilderCommand::InsertGraphic);
+        break;
     }
     f.abandonAndStartAgain();
 
@@ -476,8 +491,12 @@ void TestSettings::changesAreKeptWithoutAnExit()
         QVERIFY(f.form->startUp().reopenLastSession);
         QVERIFY(!f.form->startUp().showAboutWindow);
         break;
+    case Change::ImageSizesBox:
+        QVERIFY(f.form->Builders.options.imageSizesFromFile);
+        break;
     }
-    QVERIFY(f.dialogs->messages.isEmpty());
+    if (change != Change::ImageSizesBox) // the page is no picture: its size is told
+        QVERIFY(f.dialogs->messages.isEmpty());
 }
 
 void TestSettings::aKillAfterAddingATemplateLosesNothing()

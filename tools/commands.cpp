@@ -25,10 +25,11 @@ namespace orvex::tools {
 namespace {
 
 constexpr const char *Names[] = {
-    "Find1Click",        "Replace1Click",          "Print1Click",     "New1Click",
-    "FindInFiles1Click", "PreviewInBrowser1Click", "CheckPage1Click",
+    "Find1Click",      "Replace1Click",           "Print1Click",
+    "New1Click",       "FindInFiles1Click",       "PreviewInBrowser1Click",
+    "CheckPage1Click", "CheckProjectLinks1Click", "CheckLinks1Click",
 };
-static_assert(std::size(Names) == std::size_t(ToolCommand::CheckPage) + 1, "one name per command");
+static_assert(std::size(Names) == std::size_t(ToolCommand::CheckLinks) + 1, "one name per command");
 
 void showWindow(QWidget &window)
 {

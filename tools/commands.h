@@ -41,6 +41,8 @@ enum class ToolCommand {
     FindInFiles,
     PreviewInBrowser,
     CheckPage,
+    CheckProjectLinks, // Check Links of the project's pages (linkcheckpanel)
+    CheckLinks,        // Search > Check Links...
 };
 
 // The handler's name ("New1Click" for ToolCommand::NewFile).

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <sys/stat.h>
@@ -529,6 +530,19 @@ FileResult searchText(const QString &text, const search::Pattern &pattern, int m
     return result;
 }
 
+StoredText readStoredText(const QString &path)
+{
+    StoredText result;
+    try {
+        Stored stored = decodeStored(readPageFile(path));
+        result.text = std::move(stored.decoded);
+        result.problem = std::move(stored.problem);
+    } catch (const PlatformError &error) {
+        result.problem = error.message();
+    }
+    return result;
+}
+
 FileResult searchFile(const QString &path, const search::Pattern &pattern, int maxHits)
 {
     FileResult result;
@@ -592,8 +606,15 @@ int editorColumn(const QString &path, int line, int column)
     return editorColumnOf(QStringView(text).mid(lineStart, column - 1), stored.encoding);
 }
 
-Replaced replaceInBytes(const QByteArray &bytes, const search::Pattern &pattern,
-                        const QString &replaceText, pagecodec::Entities entities)
+namespace {
+
+// Each span of the searchable text, in ascending order, and what goes in its
+// place; returns Outcome::TooComplex to give up.
+using SpanWalk = std::function<search::Outcome(
+    const QString &searchable,
+    const std::function<bool(qsizetype start, qsizetype length, const QString &text)> &)>;
+
+Replaced replaceSpans(const QByteArray &bytes, const SpanWalk &walk, pagecodec::Entities entities)
 {
     Replaced result;
     const Stored stored = decodeStored(bytes);
@@ -649,27 +670,27 @@ Replaced replaceInBytes(const QByteArray &bytes, const search::Pattern &pattern,
             rawText.emplace(stored.decoded);
         return rawText->inRawText(position);
     };
-    const search::Outcome outcome = pattern.findAll(searchable.text, [&](const search::Match &m) {
-        const qsizetype start = decodedOf(m.start);
-        const qsizetype end = decodedOf(m.start + m.length);
-        const qsizetype copyFrom = bytePosition;
-        if (!passOver(start)) {
-            faithful = false;
-            return false;
-        }
-        out += QByteArrayView(bytes).sliced(copyFrom, bytePosition - copyFrom);
-        if (!passOver(end)) {
-            faithful = false;
-            return false;
-        }
-        const QString text = pattern.replacementFor(searchable.text, m, replaceText);
-        const pagecodec::Encoded replacement =
-            encodeReplacement(text, encoding, lineEnd, entities, inRawText(text, start));
-        out += replacement.bytes;
-        rawTextLacked = rawTextLacked || replacement.rawTextLacked;
-        ++result.count;
-        return true;
-    });
+    const search::Outcome outcome =
+        walk(searchable.text, [&](qsizetype spanStart, qsizetype spanLength, const QString &text) {
+            const qsizetype start = decodedOf(spanStart);
+            const qsizetype end = decodedOf(spanStart + spanLength);
+            const qsizetype copyFrom = bytePosition;
+            if (start < decodedPosition || !passOver(start)) {
+                faithful = false;
+                return false;
+            }
+            out += QByteArrayView(bytes).sliced(copyFrom, bytePosition - copyFrom);
+            if (!passOver(end)) {
+                faithful = false;
+                return false;
+            }
+            const pagecodec::Encoded replacement =
+                encodeReplacement(text, encoding, lineEnd, entities, inRawText(text, start));
+            out += replacement.bytes;
+            rawTextLacked = rawTextLacked || replacement.rawTextLacked;
+            ++result.count;
+            return true;
+        });
     if (outcome == search::Outcome::TooComplex) {
         result =
             Replaced{{}, 0, QStringLiteral("the pattern needs too much backtracking here"), {}};
@@ -689,6 +710,77 @@ Replaced replaceInBytes(const QByteArray &bytes, const search::Pattern &pattern,
     if (rawTextLacked)
         result.notice = lackedNotice(encoding);
     return result;
+}
+
+} // namespace
+
+Replaced replaceInBytes(const QByteArray &bytes, const search::Pattern &pattern,
+                        const QString &replaceText, pagecodec::Entities entities)
+{
+    const SpanWalk walk = [&](const QString &searchable, const auto &replace) {
+        return pattern.findAll(searchable, [&](const search::Match &m) {
+            return replace(m.start, m.length, pattern.replacementFor(searchable, m, replaceText));
+        });
+    };
+    return replaceSpans(bytes, walk, entities);
+}
+
+Replaced replaceSpansInBytes(const QByteArray &bytes, const QList<SpanReplacement> &spans,
+                             pagecodec::Entities entities)
+{
+    const SpanWalk walk = [&](const QString &searchable, const auto &replace) {
+        for (const SpanReplacement &span : spans) {
+            if (span.start < 0 || span.length < 0 || span.start + span.length > searchable.size() ||
+                !replace(span.start, span.length, span.text))
+                return search::Outcome::Found;
+        }
+        return search::Outcome::Found;
+    };
+    Replaced replaced = replaceSpans(bytes, walk, entities);
+    if (replaced.problem.isEmpty() && replaced.count != spans.size())
+        replaced = Replaced{{}, 0, QStringLiteral("the changes do not fit the file's text"), {}};
+    return replaced;
+}
+
+SearchedText readSearchedText(const QString &path)
+{
+    SearchedText stored;
+    stored.file.path = path;
+    stored.file.identity = identityOf(path);
+    QByteArray bytes;
+    const Stamp before = stampOf(path);
+    try {
+        bytes = readPageFile(path);
+    } catch (const PlatformError &error) {
+        stored.file.problem = error.message();
+        return stored;
+    }
+    const Stamp after = stampOf(path);
+    if (after.modifiedNs != before.modifiedNs || after.size != bytes.size()) {
+        stored.file.problem = QStringLiteral("changed while it was read");
+        return stored;
+    }
+    stored.file.digest = digestOf(bytes);
+    const Stored decoded = decodeStored(bytes);
+    if (!decoded.problem.isEmpty()) {
+        stored.file.problem = decoded.problem;
+        return stored;
+    }
+    stored.text = searchableOf(decoded.decoded).text;
+    return stored;
+}
+
+QString unchangedProblem(const FileResult &read)
+{
+    QByteArray bytes;
+    try {
+        bytes = readPageFile(read.path);
+    } catch (const PlatformError &error) {
+        return error.message();
+    }
+    if (digestOf(bytes) != read.digest || identityOf(read.path) != read.identity)
+        return QStringLiteral("changed since it was read");
+    return {};
 }
 
 namespace {
@@ -713,8 +805,10 @@ QString replaceProblem(const FileSave &save)
 
 } // namespace
 
-FileReplaced replaceInFile(const FileResult &searched, const search::Pattern &pattern,
-                           const QString &replaceText, const WriteChoices &choices)
+namespace {
+
+FileReplaced replaceInFileWith(const FileResult &searched, const WriteChoices &choices,
+                               const std::function<Replaced(const QByteArray &)> &replace)
 {
     FileReplaced result;
     const QString &path = searched.path;
@@ -738,7 +832,7 @@ FileReplaced replaceInFile(const FileResult &searched, const search::Pattern &pa
         result.problem = QStringLiteral("the file is read-only");
         return result;
     }
-    Replaced replaced = replaceInBytes(bytes, pattern, replaceText, choices.entities);
+    Replaced replaced = replace(bytes);
     if (!replaced.problem.isEmpty() || replaced.count == 0) {
         result.problem = replaced.problem;
         return result;
@@ -751,6 +845,24 @@ FileReplaced replaceInFile(const FileResult &searched, const search::Pattern &pa
     result.count = replaced.count;
     result.notice = replaced.notice;
     return result;
+}
+
+} // namespace
+
+FileReplaced replaceInFile(const FileResult &searched, const search::Pattern &pattern,
+                           const QString &replaceText, const WriteChoices &choices)
+{
+    return replaceInFileWith(searched, choices, [&](const QByteArray &bytes) {
+        return replaceInBytes(bytes, pattern, replaceText, choices.entities);
+    });
+}
+
+FileReplaced replaceSpansInFile(const FileResult &read, const QList<SpanReplacement> &spans,
+                                const WriteChoices &choices)
+{
+    return replaceInFileWith(read, choices, [&](const QByteArray &bytes) {
+        return replaceSpansInBytes(bytes, spans, choices.entities);
+    });
 }
 
 } // namespace orvex::filesearch

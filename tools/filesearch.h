@@ -100,6 +100,16 @@ FileResult searchText(const QString &text, const search::Pattern &pattern,
 FileResult searchFile(const QString &path, const search::Pattern &pattern,
                       int maxHits = MaxHitsListed);
 
+// A page file's text as the search reads it: its bytes decoded in the
+// encoding the editor would detect, entities and line ends as written; or
+// why it cannot be read ("binary file", the system's reason).
+struct StoredText
+{
+    QString text;
+    QString problem;
+};
+StoredText readStoredText(const QString &path);
+
 // The column that a stored column of a line of the file has in the editor,
 // where the entities before it read as one character each; the stored
 // column when the file cannot be read.
@@ -123,6 +133,35 @@ Replaced replaceInBytes(const QByteArray &bytes, const search::Pattern &pattern,
                         const QString &replaceText,
                         pagecodec::Entities entities = pagecodec::Entities::ToCharacters);
 
+// A stretch of a searched text (breaks as LF) and the text that takes its
+// place.
+struct SpanReplacement
+{
+    qsizetype start = 0;
+    qsizetype length = 0;
+    QString text;
+};
+
+// The bytes of a page file with the spans, in ascending order and none
+// overlapping, replaced as replaceInBytes() replaces its matches: only their
+// bytes change. A span that does not fit the text makes a problem.
+Replaced replaceSpansInBytes(const QByteArray &bytes, const QList<SpanReplacement> &spans,
+                             pagecodec::Entities entities = pagecodec::Entities::ToCharacters);
+
+// A page file's text as searchFile() searches it (every line end one LF),
+// with what was read (the digest and identity of `file`, to see later
+// whether it changed) and why it could not be read (file.problem).
+struct SearchedText
+{
+    FileResult file;
+    QString text; // breaks as LF
+};
+SearchedText readSearchedText(const QString &path);
+
+// Why a file read earlier is no longer the file and the bytes it was: empty
+// while it still is.
+QString unchangedProblem(const FileResult &read);
+
 struct FileReplaced
 {
     QString path;
@@ -145,5 +184,8 @@ struct WriteChoices
 // lists, extended attributes and hard links.
 FileReplaced replaceInFile(const FileResult &searched, const search::Pattern &pattern,
                            const QString &replaceText, const WriteChoices &choices = {});
+// The same for spans of the text that readSearchedText() gave.
+FileReplaced replaceSpansInFile(const FileResult &read, const QList<SpanReplacement> &spans,
+                                const WriteChoices &choices = {});
 
 } // namespace orvex::filesearch

@@ -4,12 +4,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -227,6 +229,23 @@ static void setUpFileDialog(QFileDialog &dialog, const FileDialogOptions &option
         dialog.selectFile(options.fileName);
 }
 
+// The options' check box under the file list; Qt's own dialog is used, as
+// a native one has no room for it.
+static QCheckBox *addCheckBox(QFileDialog &dialog, const FileDialogOptions &options)
+{
+    if (!options.checkBox)
+        return nullptr;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto *grid = qobject_cast<QGridLayout *>(dialog.layout());
+    if (!grid)
+        return nullptr;
+    auto *box = new QCheckBox(options.checkBoxText, &dialog);
+    box->setObjectName(QStringLiteral("FileDialogCheckBox"));
+    box->setChecked(*options.checkBox);
+    grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+    return box;
+}
+
 std::optional<QString> QtDialogs::openFileName(const FileDialogOptions &options)
 {
     FocusReturn focusReturn;
@@ -234,8 +253,11 @@ std::optional<QString> QtDialogs::openFileName(const FileDialogOptions &options)
     setUpFileDialog(dialog, options);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    QCheckBox *checkBox = addCheckBox(dialog, options);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    if (checkBox)
+        *options.checkBox = checkBox->isChecked();
     return dialog.selectedFiles().constFirst();
 }
 

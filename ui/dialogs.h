@@ -28,6 +28,10 @@ struct FileDialogOptions
     QString defaultExt; // added to a typed name without an extension; empty for none
     QString fileName;   // the proposed name, or empty
     bool overwritePrompt = false;
+    // A check box under the file list, shown when checkBox is given: it
+    // starts as *checkBox and, when a file is chosen, leaves its state there.
+    QString checkBoxText = {};
+    bool *checkBox = nullptr;
 };
 
 // The editor font with its colour, as a font dialog chooses them.

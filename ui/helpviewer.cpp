@@ -41,6 +41,9 @@ constexpr ContextPage kContextPages[] = {
     {HelpViewer::OptionsContext, "OptionsAndStartUp"},
     {HelpViewer::SavingContext, "Saving"},
     {HelpViewer::FindAndReplaceContext, "FindAndReplace"},
+    {HelpViewer::CheckLinksContext, "CheckLinks"},
+    {HelpViewer::RenamingPagesContext, "RenamingPages"},
+    {HelpViewer::ImageSizesContext, "ImageSizes"},
 };
 
 // Topic names are plain words; anything else (a path, a suffix) is no topic.

@@ -34,6 +34,9 @@ public:
         OptionsContext = 80,
         SavingContext = 100,
         FindAndReplaceContext = 110,
+        CheckLinksContext = 130,
+        RenamingPagesContext = 140,
+        ImageSizesContext = 150,
     };
 
     explicit HelpViewer(QWidget *parent = nullptr);

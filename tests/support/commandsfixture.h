@@ -4,6 +4,7 @@
 
 #include "builders/builderstate.h"
 #include "builders/commands.h"
+#include "builders/imagesizes.h"
 #include "builders/tinputdlg.h"
 #include "builders/treferencedlg.h"
 #include "tags/commands.h"
@@ -35,6 +36,7 @@ public:
                            return made(m_referenceDlg, "ReferenceDlg", scripted);
                        },
                        [this]() -> orvex::TInputDlg & { return made(m_inputDlg, "InputDlg"); }});
+        orvex::builders::registerImageSizeCommand(commands, documents, scripted);
         orvex::tools::registerToolCommands(
             commands,
             {editor, scripted, [this]() -> orvex::TReplaceDialog & { return *replaceDialog(); }});

@@ -34,6 +34,9 @@ public:
 
     QList<orvex::FileDialogOptions> fileDialogs;
     QList<std::optional<QString>> fileAnswers;
+    // The state a file dialog's check box is left in, when it has one and a
+    // file is chosen; unscripted, the box stays as it was shown.
+    QList<bool> checkBoxAnswers;
 
     QList<QColor> colorRequests;
     QList<std::optional<QColor>> colorAnswers;
@@ -121,6 +124,10 @@ private:
     std::optional<QString> fileAnswer(const orvex::FileDialogOptions &options)
     {
         fileDialogs.append(options);
-        return fileAnswers.isEmpty() ? std::nullopt : fileAnswers.takeFirst();
+        const std::optional<QString> answer =
+            fileAnswers.isEmpty() ? std::nullopt : fileAnswers.takeFirst();
+        if (answer && options.checkBox && !checkBoxAnswers.isEmpty())
+            *options.checkBox = checkBoxAnswers.takeFirst();
+        return answer;
     }
 };
