@@ -46,6 +46,7 @@ private Q_SLOTS:
     void webAnswers();
     void webLimitsRequestsPerHost();
     void panelCountsAndShowsTheLink();
+    void panelAsksTheWebWhenTicked();
 
 private:
     QTemporaryDir m_dir;
@@ -312,6 +313,7 @@ public:
     int mostOpen() const { return m_mostOpen; }
     int heads = 0;
     int gets = 0;
+    QHash<QByteArray, int> hits; // requests by path
 
 private:
     void serve(QTcpSocket *socket)
@@ -326,6 +328,7 @@ private:
         const QByteArray method = words.value(0);
         const QByteArray path = words.value(1);
         (method == "HEAD" ? heads : gets)++;
+        ++hits[path];
         const auto reply = [socket](const QByteArray &status, const QByteArray &headers = {}) {
             socket->write("HTTP/1.1 " + status + "\r\nContent-Length: 0\r\n" + headers + "\r\n");
         };
@@ -461,6 +464,34 @@ void TestLinkCheck::panelCountsAndShowsTheLink()
     QTest::keyClick(panel.list(), Qt::Key_Return);
     QCOMPARE(shownPath, m_site + u"/index.html"_s);
     QCOMPARE(editor.selText(), u"missing.html"_s);
+}
+
+void TestLinkCheck::panelAsksTheWebWhenTicked()
+{
+    TestServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QTemporaryDir dir;
+    const QString page =
+        u"<a href=\"%1\">ok</a>\n<a href=\"%2\">gone</a> <a href=\"%2#x\">again</a>\n"
+        "<img src=\"%3\">"_s.arg(server.url(u"/ok"_s), server.url(u"/missing"_s),
+                                 server.url(u"/moved"_s));
+    write(dir.path() + u"/page.html"_s, page.toUtf8());
+    tools::LinkCheckPanel panel({});
+    panel.webBox()->setChecked(true);
+    QSignalSpy done(&panel, &tools::LinkCheckPanel::done);
+    panel.checkFolder(dir.path(), filesearch::DefaultFilter);
+    QVERIFY(done.wait(10000));
+    QStringList rows;
+    for (int i = 0; i < panel.list()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = panel.list()->topLevelItem(i);
+        rows << u"%1:%2 %3"_s.arg(row->text(1), row->text(2), row->text(4));
+    }
+    QCOMPARE(rows,
+             QStringList({u"2:10 HTTP 404 Not Found"_s,
+                          u"2:%1 HTTP 404 Not Found"_s.arg(server.url(u"/missing"_s).size() + 30),
+                          u"3:11 redirected to %1"_s.arg(server.url(u"/ok"_s))}));
+    QCOMPARE(panel.summaryText(), u"2 broken links in 1 of 1 page"_s);
+    QCOMPARE(server.hits.value("/missing"), 1); // each address once
 }
 
 QTEST_MAIN(TestLinkCheck)
