@@ -464,6 +464,9 @@ void TestLinkCheck::panelCountsAndShowsTheLink()
     QTest::keyClick(panel.list(), Qt::Key_Return);
     QCOMPARE(shownPath, m_site + u"/index.html"_s);
     QCOMPARE(editor.selText(), u"missing.html"_s);
+    panel.checkFolder(m_site + u"/nothere"_s, filesearch::DefaultFilter);
+    QCOMPARE(panel.summaryText(), m_site + u"/nothere is not a folder"_s);
+    QCOMPARE(panel.list()->topLevelItemCount(), 0);
 }
 
 void TestLinkCheck::panelAsksTheWebWhenTicked()
