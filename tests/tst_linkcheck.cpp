@@ -298,8 +298,10 @@ public:
             while (QTcpSocket *socket = nextPendingConnection()) {
                 ++m_open;
                 m_mostOpen = std::max(m_mostOpen, m_open);
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
-                connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+                // The server is the context: its sockets, deleted after it,
+                // call nothing of it.
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
+                connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
                     --m_open;
                     socket->deleteLater();
                 });
