@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
+#include <QThread>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -20,8 +21,9 @@ using pagelinks::LinkScheme;
 
 // Pages read at once between two looks at Cancel and the progress.
 constexpr int PagesPerRound = 256;
-// Pages whose links one worker looks up, with caches of its own.
-constexpr int PagesPerLookup = 32;
+// The fewest pages whose links one worker looks up, with caches of its own:
+// each worker takes one range, so that each lists the folders once.
+constexpr int FewestPagesPerLookup = 32;
 
 struct ScannedPage
 {
@@ -468,8 +470,11 @@ Report checkPages(const QList<Page> &pages, const Options &options,
             anchors.insert(QFileInfo(pages[i].path).absoluteFilePath(), scanned[i].anchors);
     }
     QList<std::pair<int, int>> ranges;
-    for (int from = 0; from < total; from += PagesPerLookup)
-        ranges.append({from, std::min(total, from + PagesPerLookup)});
+    const int perRange = std::max(FewestPagesPerLookup,
+                                  (total + QThread::idealThreadCount() - 1) /
+                                      std::max(1, QThread::idealThreadCount()));
+    for (int from = 0; from < total; from += perRange)
+        ranges.append({from, std::min(total, from + perRange)});
     QList<Report> parts = QtConcurrent::blockingMapped(ranges, [&](std::pair<int, int> range) {
         return checkRange(pages, scanned, options, anchors, range.first, range.second, cancelled);
     });
