@@ -4,6 +4,7 @@
 // (support/linkcheckoracle.py); the web check against an HTTP server on
 // 127.0.0.1 that the test runs; the panel's counts and Return on a row.
 #include "editor/memo.h"
+#include "formfixture.h"
 #include "tools/filesearch.h"
 #include "tools/linkcheck.h"
 #include "tools/linkcheckpanel.h"
@@ -16,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QStringEncoder>
 #include <QTcpServer>
@@ -47,6 +49,7 @@ private Q_SLOTS:
     void webLimitsRequestsPerHost();
     void panelCountsAndShowsTheLink();
     void panelAsksTheWebWhenTicked();
+    void menuItemsCheckTheProjectAndOpenTheWindow();
 
 private:
     QTemporaryDir m_dir;
@@ -497,6 +500,31 @@ void TestLinkCheck::panelAsksTheWebWhenTicked()
                           u"3:11 redirected to %1"_s.arg(server.url(u"/ok"_s))}));
     QCOMPARE(panel.summaryText(), u"2 broken links in 1 of 1 page"_s);
     QCOMPARE(server.hits.value("/missing"), 1); // each address once
+}
+
+void TestLinkCheck::menuItemsCheckTheProjectAndOpenTheWindow()
+{
+    FormFixture fixture;
+    for (const auto &page : m_pages)
+        fixture.form->project().ProjectFiles << page.first;
+    QAction *project = fixture.form->action("CheckProjectLinks1");
+    QVERIFY(project);
+    QCOMPARE(project->text(), u"Check Links"_s);
+    project->trigger();
+    auto *panel = fixture.form->findChild<tools::LinkCheckPanel *>(u"LinkCheckPanel"_s);
+    QVERIFY(panel);
+    if (panel->isRunning())
+        QVERIFY(QSignalSpy(panel, &tools::LinkCheckPanel::done).wait(10000));
+    QCOMPARE(panel->summaryText(),
+             u"13 broken links in 3 of 6 pages"_s + u"; 2 links on the web not checked"_s);
+
+    QAction *window = fixture.form->action("CheckLinks1");
+    QVERIFY(window);
+    QCOMPARE(window->text(), u"Check &Links..."_s);
+    window->trigger();
+    auto *dialog = fixture.form->findChild<tools::LinkCheckDialog *>(u"LinkCheckDlg"_s);
+    QVERIFY(dialog && dialog->isVisible());
+    QVERIFY(dialog->currentDocumentButton()->isChecked());
 }
 
 QTEST_MAIN(TestLinkCheck)
