@@ -4,6 +4,7 @@
 // (support/linkcheckoracle.py); the web check against an HTTP server on
 // 127.0.0.1 that the test runs; the panel's counts and Return on a row.
 #include "editor/memo.h"
+#include "formfixture.h"
 #include "tools/filesearch.h"
 #include "tools/linkcheck.h"
 #include "tools/linkcheckpanel.h"
@@ -16,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QStringEncoder>
 #include <QTcpServer>
@@ -46,6 +48,8 @@ private Q_SLOTS:
     void webAnswers();
     void webLimitsRequestsPerHost();
     void panelCountsAndShowsTheLink();
+    void panelAsksTheWebWhenTicked();
+    void menuItemsCheckTheProjectAndOpenTheWindow();
 
 private:
     QTemporaryDir m_dir;
@@ -297,8 +301,10 @@ public:
             while (QTcpSocket *socket = nextPendingConnection()) {
                 ++m_open;
                 m_mostOpen = std::max(m_mostOpen, m_open);
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
-                connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+                // The server is the context: its sockets, deleted after it,
+                // call nothing of it.
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
+                connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
                     --m_open;
                     socket->deleteLater();
                 });
@@ -312,6 +318,7 @@ public:
     int mostOpen() const { return m_mostOpen; }
     int heads = 0;
     int gets = 0;
+    QHash<QByteArray, int> hits; // requests by path
 
 private:
     void serve(QTcpSocket *socket)
@@ -326,6 +333,7 @@ private:
         const QByteArray method = words.value(0);
         const QByteArray path = words.value(1);
         (method == "HEAD" ? heads : gets)++;
+        ++hits[path];
         const auto reply = [socket](const QByteArray &status, const QByteArray &headers = {}) {
             socket->write("HTTP/1.1 " + status + "\r\nContent-Length: 0\r\n" + headers + "\r\n");
         };
@@ -461,6 +469,62 @@ void TestLinkCheck::panelCountsAndShowsTheLink()
     QTest::keyClick(panel.list(), Qt::Key_Return);
     QCOMPARE(shownPath, m_site + u"/index.html"_s);
     QCOMPARE(editor.selText(), u"missing.html"_s);
+    panel.checkFolder(m_site + u"/nothere"_s, filesearch::DefaultFilter);
+    QCOMPARE(panel.summaryText(), m_site + u"/nothere is not a folder"_s);
+    QCOMPARE(panel.list()->topLevelItemCount(), 0);
+}
+
+void TestLinkCheck::panelAsksTheWebWhenTicked()
+{
+    TestServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QTemporaryDir dir;
+    const QString page =
+        u"<a href=\"%1\">ok</a>\n<a href=\"%2\">gone</a> <a href=\"%2#x\">again</a>\n"
+        "<img src=\"%3\">"_s.arg(server.url(u"/ok"_s), server.url(u"/missing"_s),
+                                 server.url(u"/moved"_s));
+    write(dir.path() + u"/page.html"_s, page.toUtf8());
+    tools::LinkCheckPanel panel({});
+    panel.webBox()->setChecked(true);
+    QSignalSpy done(&panel, &tools::LinkCheckPanel::done);
+    panel.checkFolder(dir.path(), filesearch::DefaultFilter);
+    QVERIFY(done.wait(10000));
+    QStringList rows;
+    for (int i = 0; i < panel.list()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = panel.list()->topLevelItem(i);
+        rows << u"%1:%2 %3"_s.arg(row->text(1), row->text(2), row->text(4));
+    }
+    QCOMPARE(rows,
+             QStringList({u"2:10 HTTP 404 Not Found"_s,
+                          u"2:%1 HTTP 404 Not Found"_s.arg(server.url(u"/missing"_s).size() + 30),
+                          u"3:11 redirected to %1"_s.arg(server.url(u"/ok"_s))}));
+    QCOMPARE(panel.summaryText(), u"2 broken links in 1 of 1 page"_s);
+    QCOMPARE(server.hits.value("/missing"), 1); // each address once
+}
+
+void TestLinkCheck::menuItemsCheckTheProjectAndOpenTheWindow()
+{
+    FormFixture fixture;
+    for (const auto &page : m_pages)
+        fixture.form->project().ProjectFiles << page.first;
+    QAction *project = fixture.form->action("CheckProjectLinks1");
+    QVERIFY(project);
+    QCOMPARE(project->text(), u"Check Links"_s);
+    project->trigger();
+    auto *panel = fixture.form->findChild<tools::LinkCheckPanel *>(u"LinkCheckPanel"_s);
+    QVERIFY(panel);
+    if (panel->isRunning())
+        QVERIFY(QSignalSpy(panel, &tools::LinkCheckPanel::done).wait(10000));
+    QCOMPARE(panel->summaryText(),
+             u"13 broken links in 3 of 6 pages"_s + u"; 2 links on the web not checked"_s);
+
+    QAction *window = fixture.form->action("CheckLinks1");
+    QVERIFY(window);
+    QCOMPARE(window->text(), u"Check &Links..."_s);
+    window->trigger();
+    auto *dialog = fixture.form->findChild<tools::LinkCheckDialog *>(u"LinkCheckDlg"_s);
+    QVERIFY(dialog && dialog->isVisible());
+    QVERIFY(dialog->currentDocumentButton()->isChecked());
 }
 
 QTEST_MAIN(TestLinkCheck)

@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
+#include <QThread>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -20,8 +21,9 @@ using pagelinks::LinkScheme;
 
 // Pages read at once between two looks at Cancel and the progress.
 constexpr int PagesPerRound = 256;
-// Pages whose links one worker looks up, with caches of its own.
-constexpr int PagesPerLookup = 32;
+// The fewest pages whose links one worker looks up, with caches of its own:
+// each worker takes one range, so that each lists the folders once.
+constexpr int FewestPagesPerLookup = 32;
 
 struct ScannedPage
 {
@@ -88,38 +90,22 @@ public:
         bool isFolder = false;
     };
 
-    Result find(const QString &absolutePath)
+    // An absolute path without "." or ".." names; each folder on the way is
+    // looked up once.
+    const Result &find(const QString &absolutePath)
     {
+        if (const auto known = m_results.constFind(absolutePath); known != m_results.cend())
+            return *known;
         Result result;
-        QString current = u"/"_s;
-        bool otherCase = false;
-        bool isFolder = true; // "/"
-        for (const QString &name : absolutePath.split(u'/', Qt::SkipEmptyParts)) {
-            const Folder &folder = listing(current);
-            QString actual;
-            if (!folder.listed) {
-                const QFileInfo entry(joined(current, name));
-                if (!entry.exists())
-                    return result;
-                actual = name;
-                isFolder = entry.isDir();
-            } else if (folder.names.contains(name)) {
-                actual = name;
-                isFolder = folder.folders.contains(name);
-            } else if (const auto other = folder.byLowerCase.constFind(name.toLower());
-                       other != folder.byLowerCase.cend()) {
-                actual = *other;
-                otherCase = true;
-                isFolder = folder.folders.contains(actual);
-            } else {
-                return result;
-            }
-            current = joined(current, actual);
+        const qsizetype slash = absolutePath.lastIndexOf(u'/');
+        if (slash < 0 || absolutePath.size() <= 1) {
+            result = {State::Found, u"/"_s, true}; // the root
+        } else {
+            const Result parent = find(slash == 0 ? u"/"_s : absolutePath.first(slash));
+            if (parent.state != State::Missing && parent.isFolder)
+                result = entry(parent, absolutePath.mid(slash + 1));
         }
-        result.state = otherCase ? State::OtherCase : State::Found;
-        result.actualPath = current;
-        result.isFolder = isFolder;
-        return result;
+        return *m_results.insert(absolutePath, std::move(result));
     }
 
     bool hasEntry(const QString &folder, const QString &name)
@@ -128,6 +114,32 @@ public:
     }
 
 private:
+    // The name in a folder that was found.
+    Result entry(const Result &parent, const QString &name)
+    {
+        const Folder &folder = listing(parent.actualPath);
+        Result result;
+        QString actual = name;
+        if (!folder.listed) {
+            const QFileInfo info(joined(parent.actualPath, name));
+            if (!info.exists())
+                return result;
+            result.isFolder = info.isDir();
+        } else if (folder.names.contains(name)) {
+            result.isFolder = folder.folders.contains(name);
+        } else if (const auto other = folder.byLowerCase.constFind(name.toLower());
+                   other != folder.byLowerCase.cend()) {
+            actual = *other;
+            result.isFolder = folder.folders.contains(actual);
+        } else {
+            return result;
+        }
+        result.state =
+            parent.state == State::OtherCase || actual != name ? State::OtherCase : State::Found;
+        result.actualPath = joined(parent.actualPath, actual);
+        return result;
+    }
+
     struct Folder
     {
         bool listed = false;
@@ -168,6 +180,7 @@ private:
     }
 
     QHash<QString, Folder> m_folders;
+    QHash<QString, Result> m_results; // by the path looked up
 };
 
 class Checker
@@ -216,9 +229,8 @@ private:
     const Anchors &m_pageAnchors; // of the pages checked
     QString m_root;               // links may not climb above it
     FileLookup m_files;
-    QHash<QString, FileLookup::Result> m_found; // by absolute path
-    Anchors m_anchors;                          // of other pages that links lead to
-    QHash<QString, int> m_webIndex;             // by address
+    Anchors m_anchors;              // of other pages that links lead to
+    QHash<QString, int> m_webIndex; // by address
 };
 
 Finding findingAt(const Page &page, const pagelinks::Link &link, FindingKind kind,
@@ -341,10 +353,7 @@ std::optional<Finding> Checker::problemOf(const Place &place, Report &report)
 
 const FileLookup::Result &Checker::lookUp(const QString &path)
 {
-    auto found = m_found.constFind(path);
-    if (found == m_found.cend())
-        found = m_found.insert(path, m_files.find(path));
-    return *found;
+    return m_files.find(path);
 }
 
 std::optional<QString> Checker::localProblem(const Place &place, const QString &path,
@@ -468,8 +477,11 @@ Report checkPages(const QList<Page> &pages, const Options &options,
             anchors.insert(QFileInfo(pages[i].path).absoluteFilePath(), scanned[i].anchors);
     }
     QList<std::pair<int, int>> ranges;
-    for (int from = 0; from < total; from += PagesPerLookup)
-        ranges.append({from, std::min(total, from + PagesPerLookup)});
+    const int perRange =
+        std::max(FewestPagesPerLookup, (total + QThread::idealThreadCount() - 1) /
+                                           std::max(1, QThread::idealThreadCount()));
+    for (int from = 0; from < total; from += perRange)
+        ranges.append({from, std::min(total, from + perRange)});
     QList<Report> parts = QtConcurrent::blockingMapped(ranges, [&](std::pair<int, int> range) {
         return checkRange(pages, scanned, options, anchors, range.first, range.second, cancelled);
     });

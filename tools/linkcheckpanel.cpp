@@ -171,7 +171,9 @@ void LinkCheckPanel::checkFolder(const QString &folder, const QString &filter)
         show();
         raise();
         m_list->clear();
-        m_summary->showStatus(tr("%1 is not a folder").arg(QDir::toNativeSeparators(folder)));
+        m_summary->showStatus(folder.isEmpty()
+                                  ? tr("No folder was named")
+                                  : tr("%1 is not a folder").arg(QDir::toNativeSeparators(folder)));
         return;
     }
     const filesearch::NameFilter names(filter);
