@@ -1076,6 +1076,8 @@ void TForm1::Options1Click()
     dialog->setSpelling(m_spellingOptions.checkAsYouType, spelling().languages(),
                         m_spellingOptions.language);
     dialog->setCloseTags(comforts().settings().closeTags);
+    dialog->setMarkupOptions(comforts().settings().lowerCaseTags,
+                             comforts().settings().suggestAsYouType);
     dialog->setBrowserCommand(m_browserCommand);
     dialog->setPageFileOptions(PageFiles);
     dialog->setReopenLastSession(m_startUp.reopenLastSession);
@@ -1085,6 +1087,8 @@ void TForm1::Options1Click()
     if (showOptions(dialogs(), *dialog)) {
         comforts().settings().colouring = dialog->colouring();
         comforts().settings().closeTags = dialog->closeTags();
+        comforts().settings().lowerCaseTags = dialog->lowerCaseTags();
+        comforts().settings().suggestAsYouType = dialog->suggestAsYouType();
         m_browserCommand = dialog->browserCommand();
         PageFiles = dialog->pageFileOptions(); // from the next open or save on
         followPageFileOptions();

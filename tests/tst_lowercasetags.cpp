@@ -2,25 +2,31 @@
 // option off and on, read by Python's html.parser (lowercaseoracle.py).
 #include "app/tagcloser.h"
 #include "commandsfixture.h"
+#include "files/inifile.h"
+#include "formfixture.h"
+#include "tags/completer.h"
+#include "tools/optionsdlg.h"
+#include "widgets.h"
+
 #include "tags/catalogue.h"
 #include "tags/markupcase.h"
+#include <QCheckBox>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QStandardPaths>
 
 class TestLowerCaseTags : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { QStandardPaths::setTestModeEnabled(true); }
     void lowerCaseNames_data();
     void lowerCaseNames();
     void everyButton();
     void closedTagsFollow();
+    void optionsInTheOptionsWindowAndTheFile();
 
 private:
     static QString pageAfter(const orvex::CatalogueRow &row, orvex::TagCase tagCase);
@@ -145,6 +151,48 @@ void TestLowerCaseTags::closedTagsFollow()
     orvex::setInsertedTagCase(memo, orvex::TagCase::AsWritten);
     QTest::keyClicks(&memo, QStringLiteral("</"));
     QCOMPARE(memo.text(), QStringLiteral("<P>A <B>bold</b></P>"));
+}
+
+// Both options are off for a new user and kept in the settings file once
+// chosen; "Suggest as I type" opens the list as "<" is typed.
+void TestLowerCaseTags::optionsInTheOptionsWindowAndTheFile()
+{
+    FormFixture f;
+    f.addDocument(QStringLiteral("Word"));
+    f.form->close();
+    {
+        orvex::IniFile ini;
+        QVERIFY(ini.load(f.settingsPath()));
+        const QStringList keys = ini.sectionKeys(QStringLiteral("Editor Extras"));
+        QVERIFY(!keys.contains(u"LowerCaseTags") && !keys.contains(u"SuggestAsYouType"));
+    }
+    f.restart();
+    f.addDocument(QStringLiteral("Word"));
+    f.dialogs->dialogAnswers << [](QDialog &dialog) {
+        auto &options = static_cast<orvex::TOptionsDlg &>(dialog);
+        for (const char *box : {"LowerCaseTagsBox", "SuggestBox"}) {
+            [&] { QVERIFY(!child<QCheckBox>(options, box)->isChecked()); }();
+            child<QCheckBox>(options, box)->setChecked(true);
+        }
+        return int(QDialog::Accepted);
+    };
+    f.form->Options1Click();
+    f.memo()->setSelStart(0);
+    f.memo()->setSelLength(4);
+    f.form->TagBtnClick(32); // Bold
+    QCOMPARE(f.memo()->text(), QStringLiteral("<b>Word</b>"));
+    QTest::keyClicks(f.memo(), QStringLiteral(" <"));
+    QVERIFY(orvex::Completer::of(*f.memo())->isOpen());
+
+    f.memo()->setModified(false);
+    f.restart();
+    orvex::IniFile ini;
+    QVERIFY(ini.load(f.settingsPath()));
+    for (const char *key : {"LowerCaseTags", "SuggestAsYouType"})
+        QCOMPARE(ini.readString(QStringLiteral("Editor Extras"), QString::fromLatin1(key)),
+                 QStringLiteral("1"));
+    QVERIFY(f.form->comforts().settings().lowerCaseTags);
+    QVERIFY(f.form->comforts().settings().suggestAsYouType);
 }
 
 QTEST_MAIN(TestLowerCaseTags)
