@@ -52,6 +52,13 @@ Completer::Completer(TMemo &editor) : QObject(&editor), m_editor(editor)
         if (!m_busy && isOpen())
             refilter();
     });
+    // The list stays beside the caret while the text scrolls.
+    for (const QScrollBar *bar : {editor.verticalScrollBar(), editor.horizontalScrollBar()}) {
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (isOpen())
+                placeAtCaret();
+        });
+    }
     editor.installEventFilter(this);
 }
 

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void noListWhereNothingFits();
     void suggestAsYouType();
     void megabyteValue();
+    void listStaysBesideTheCaret();
 
 private:
     struct Editor
@@ -381,6 +383,33 @@ void TestCompletion::megabyteValue()
     e.memo.setSelStart(e.memo.textLength());
     QVERIFY(Completer::completionAtCaret(e.memo).choices.isEmpty());
     QVERIFY2(timer.elapsed() < timeBoundMs(2000), qPrintable(QString::number(timer.elapsed())));
+}
+
+// Below the caret's line, or above it at the foot of the view; it follows
+// the text as it scrolls.
+void TestCompletion::listStaysBesideTheCaret()
+{
+    QString text;
+    for (int i = 0; i < 200; ++i)
+        text += QStringLiteral("<p>line %1</p>\r\n").arg(i);
+    Editor e(text + QStringLiteral("<"));
+    e.memo.ensureCursorVisible();
+    QTest::keyClick(&e.memo, Qt::Key_Space, Qt::ControlModifier);
+    QVERIFY(e.completer->isOpen());
+    const QRect caret = e.memo.cursorRect();
+    QCOMPARE(e.list()->geometry().bottom(), caret.top() - 1); // no room below
+    QVERIFY(e.memo.viewport()->rect().contains(e.list()->geometry()));
+    QScrollBar *bar = e.memo.verticalScrollBar();
+    bar->setValue(bar->value() - 2);
+    QCOMPARE(e.list()->geometry().bottom(), e.memo.cursorRect().top() - 1);
+    QVERIFY(e.memo.cursorRect().top() > caret.top());
+
+    e.memo.setSelStart(0);
+    e.memo.setSelLength(0);
+    e.memo.setText(QStringLiteral("<"));
+    e.memo.setSelStart(1);
+    QTest::keyClick(&e.memo, Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(e.list()->geometry().top(), e.memo.cursorRect().bottom() + 1);
 }
 
 QTEST_MAIN(TestCompletion)
