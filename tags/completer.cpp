@@ -109,12 +109,29 @@ bool Completer::show(const Completion &completion)
     m_completion = completion;
     m_list->clear();
     m_list->addItems(completion.choices);
+    markObsolete();
     const qsizetype kept = completion.choices.indexOf(current);
     m_list->setCurrentRow(kept >= 0 ? int(kept) : 0);
     placeAtCaret();
     m_list->show();
     m_list->raise();
     return true;
+}
+
+// An element HTML no longer has is in italics, and says so to the tooltip
+// and the screen reader.
+void Completer::markObsolete()
+{
+    for (int row = 0; row < m_list->count(); ++row) {
+        QListWidgetItem *item = m_list->item(row);
+        if (!isObsoleteChoice(m_completion, item->text()))
+            continue;
+        QFont font = m_list->font();
+        font.setItalic(true);
+        item->setFont(font);
+        item->setToolTip(QStringLiteral("Obsolete in HTML"));
+        item->setData(Qt::AccessibleDescriptionRole, QStringLiteral("obsolete"));
+    }
 }
 
 void Completer::refilter()

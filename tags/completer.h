@@ -46,6 +46,7 @@ private:
     bool handleKey(QKeyEvent *key);
     void typeAndSuggest(QKeyEvent *key);
     void refilter();
+    void markObsolete();
     bool show(const Completion &completion);
     void placeAtCaret();
 

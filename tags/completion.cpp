@@ -276,6 +276,14 @@ Completion completionAt(const CompletionSource &source)
     return completion;
 }
 
+bool isObsoleteChoice(const Completion &completion, const QString &choice)
+{
+    if (completion.kind != CompletionKind::Element && completion.kind != CompletionKind::EndTag)
+        return false;
+    const htmlindex::Element *element = elementNamed(choice);
+    return element && element->obsolete;
+}
+
 CompletionText completionText(const Completion &completion, const QString &choice)
 {
     switch (completion.kind) {

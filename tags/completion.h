@@ -55,4 +55,8 @@ struct CompletionText
 };
 CompletionText completionText(const Completion &completion, const QString &choice);
 
+// Whether a choice is an element that HTML no longer has (one the tool bar
+// still writes, such as CENTER), in any letter case.
+bool isObsoleteChoice(const Completion &completion, const QString &choice);
+
 } // namespace orvex

@@ -309,6 +309,12 @@ void TestCompletion::listFiltersAndEscCloses()
     e.memo.setSelStart(e.memo.textLength());
     QTest::keyClick(&e.memo, Qt::Key_Space, Qt::ControlModifier);
     QVERIFY(e.completer->isOpen());
+    // The obsolete elements come last, in italics, and say so.
+    const QListWidgetItem *last = e.list()->item(e.list()->count() - 1);
+    QCOMPARE(last->text(), QStringLiteral("tt"));
+    QVERIFY(last->font().italic());
+    QCOMPARE(last->data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("obsolete"));
+    QVERIFY(!e.list()->item(0)->font().italic());
     QTest::keyClick(&e.memo, Qt::Key_Escape);
     QVERIFY(!e.completer->isOpen());
     // Enter breaks the line again once the list is closed.
