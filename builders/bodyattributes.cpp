@@ -2,11 +2,14 @@
 
 #include "builders/references.h"
 #include "editor/memo.h"
+#include "tags/markupcase.h"
 #include "tags/textops.h"
 #include "ui/dialogs.h"
 
 #include <QAction>
 #include <QTextDocument>
+
+#include <functional>
 
 namespace orvex::builders {
 
@@ -35,12 +38,49 @@ int valueEnd(const QString &text, int start)
     return end;
 }
 
-std::optional<TextEdit> afterBodyOpen(const QString &text, const QString &attribute)
+// The forms in which this program may have written a name of the BODY tag
+// ("<BODY", " BGCOLOR="): as the commands write it, and, where the editor
+// writes names in lower case, that form too.
+QStringList formsOf(const QString &markup, TagCase tagCase)
 {
-    const int body = findOccurrence(text, BodyOpen, 0);
-    if (body < 0)
+    if (tagCase != TagCase::Lower)
+        return {markup};
+    const QString lower = lowerCaseNames(
+        markup, markup.startsWith(QLatin1Char('<')) ? QStringView() : QStringView(BodyOpen));
+    return lower == markup ? QStringList{markup} : QStringList{markup, lower};
+}
+
+// The first occurrence of any of the forms, and which one it is.
+struct Occurrence
+{
+    int position = -1;
+    qsizetype length = 0;
+};
+
+Occurrence firstOf(const QStringList &forms, const std::function<int(const QString &)> &find)
+{
+    Occurrence first;
+    for (const QString &form : forms) {
+        const int found = find(form);
+        if (found >= 0 && (first.position < 0 || found < first.position))
+            first = {found, form.size()};
+    }
+    return first;
+}
+
+Occurrence firstIn(const QString &text, const QString &markup, TagCase tagCase)
+{
+    return firstOf(formsOf(markup, tagCase),
+                   [&text](const QString &form) { return findOccurrence(text, form, 0); });
+}
+
+std::optional<TextEdit> afterBodyOpen(const QString &text, const QString &attribute,
+                                      TagCase tagCase)
+{
+    const Occurrence body = firstIn(text, BodyOpen, tagCase);
+    if (body.position < 0)
         return std::nullopt;
-    return TextEdit{body + int(BodyOpen.size()), 0, attribute};
+    return TextEdit{body.position + int(body.length), 0, attribute};
 }
 
 // Whether the text holds all of the value that starts at start: its closing
@@ -64,14 +104,18 @@ bool valueEndsWithin(const QString &text, int start)
 std::optional<TextEdit> attributeEditIn(const TMemo &editor, const QString &name,
                                         const QString &value)
 {
-    const int found = findFirstInEditor(editor, name);
-    if (found < 0) {
-        const int body = findFirstInEditor(editor, BodyOpen);
-        if (body < 0)
+    const TagCase tagCase = insertedTagCase(editor);
+    const auto inEditor = [&editor](const QString &form) {
+        return findFirstInEditor(editor, form);
+    };
+    const Occurrence found = firstOf(formsOf(name, tagCase), inEditor);
+    if (found.position < 0) {
+        const Occurrence body = firstOf(formsOf(BodyOpen, tagCase), inEditor);
+        if (body.position < 0)
             return std::nullopt;
-        return TextEdit{body + int(BodyOpen.size()), 0, name + value};
+        return TextEdit{body.position + int(body.length), 0, name + value};
     }
-    const int start = found + int(name.size());
+    const int start = found.position + int(found.length);
     const int characters = editor.document()->characterCount() - 1;
     for (qint64 count = qint64(start) + 1024;; count *= 8) {
         const QString text = editor.leadingText(int(qMin<qint64>(count, characters)));
@@ -98,28 +142,28 @@ QString colorText(const QColor &color)
         .toUpper();
 }
 
-std::optional<TextEdit> backgroundEdit(const QString &text, const QString &path)
+std::optional<TextEdit> backgroundEdit(const QString &text, const QString &path, TagCase tagCase)
 {
     const QString attribute = BackgroundName + typedValue(fileReference(path)) + Quote;
-    const int found = findOccurrence(text, BackgroundName, 0);
-    if (found < 0)
-        return afterBodyOpen(text, attribute);
+    const Occurrence found = firstIn(text, BackgroundName, tagCase);
+    if (found.position < 0)
+        return afterBodyOpen(text, attribute, tagCase);
     const int closing =
-        findOccurrence(text, QString(Quote), found + int(BackgroundName.size()) - 1);
+        findOccurrence(text, QString(Quote), found.position + int(found.length) - 1);
     if (closing < 0)
         return std::nullopt;
-    return TextEdit{found, closing + 1 - found, attribute};
+    return TextEdit{found.position, closing + 1 - found.position, attribute};
 }
 
-std::optional<TextEdit> watermarkEdit(const QString &text, bool checked)
+std::optional<TextEdit> watermarkEdit(const QString &text, bool checked, TagCase tagCase)
 {
     const QString attribute = QString::fromLatin1(WatermarkAttribute);
-    const int found = findOccurrence(text, attribute, 0);
+    const Occurrence found = firstIn(text, attribute, tagCase);
     if (checked)
-        return found >= 0 ? std::nullopt : afterBodyOpen(text, attribute);
-    if (found < 0)
+        return found.position >= 0 ? std::nullopt : afterBodyOpen(text, attribute, tagCase);
+    if (found.position < 0)
         return std::nullopt;
-    return TextEdit{found, int(attribute.size()), QString()};
+    return TextEdit{found.position, int(found.length), QString()};
 }
 
 void insertAttribute(const BuilderContext &context, const QString &name, const QString &value)
@@ -154,7 +198,7 @@ void backgroundGraphic(const BuilderContext &context)
     const std::optional<QString> path = chooseImage(context);
     if (!path)
         return;
-    applyIfAny(*editor, backgroundEdit(editor->text(), *path));
+    applyIfAny(*editor, backgroundEdit(editor->text(), *path, insertedTagCase(*editor)));
 }
 
 void watermark(const BuilderContext &context, QAction &item)
@@ -163,7 +207,7 @@ void watermark(const BuilderContext &context, QAction &item)
     TMemo *editor = context.editor;
     if (editor) {
         checked = !checked;
-        applyIfAny(*editor, watermarkEdit(editor->text(), checked));
+        applyIfAny(*editor, watermarkEdit(editor->text(), checked, insertedTagCase(*editor)));
     }
     // The menu item toggles itself when chosen; the flag is what counts.
     item.setChecked(checked);

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void lowerCaseNames();
     void everyButton();
     void closedTagsFollow();
+    void bodyAttributesFoundAgain_data();
+    void bodyAttributesFoundAgain();
     void optionsInTheOptionsWindowAndTheFile();
 
 private:
@@ -136,6 +138,41 @@ void TestLowerCaseTags::everyButton()
     QCOMPARE(python.exitCode(), 0);
     const QString faults = QString::fromUtf8(python.readAllStandardOutput());
     QVERIFY2(faults.isEmpty(), qPrintable(faults));
+}
+
+// With the option on, the BODY tag's commands find the tag and the
+// attributes they wrote in lower case: a second colour replaces the first
+// instead of adding a second BGCOLOR, and a page whose <body> the Body
+// button wrote gets its attributes.
+void TestLowerCaseTags::bodyAttributesFoundAgain_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("capitals") << "<BODY>\r\n</BODY>"
+                              << "<BODY bgcolor=00FF00 background=\"b.gif\">\r\n</BODY>";
+    QTest::newRow("lower case") << "<body>\r\n</body>"
+                                << "<body bgcolor=00FF00 background=\"b.gif\">\r\n</body>";
+}
+
+void TestLowerCaseTags::bodyAttributesFoundAgain()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, after);
+    CommandsFixture f;
+    f.addDocument(page);
+    orvex::setInsertedTagCase(*f.memo(), orvex::TagCase::Lower);
+    f.dialogs->colorAnswers = {QColor(Qt::red), QColor(Qt::green)};
+    f.dialogs->fileAnswers = {QStringLiteral("/tmp/a.gif"), QStringLiteral("/tmp/b.gif")};
+    for (int i = 0; i < 2; ++i) {
+        f.runCommand(orvex::Command::SetBackgroundGraphic);
+        f.runCommand(orvex::Command::SetBackgroundColor);
+    }
+    QCOMPARE(f.memo()->text(), after);
+    // The watermark goes in and comes out again.
+    f.runCommand(orvex::Command::SetWatermark);
+    QVERIFY(f.memo()->text().contains(QStringLiteral(" bgproperties=FIXED")));
+    f.runCommand(orvex::Command::SetWatermark);
+    QCOMPARE(f.memo()->text(), after);
 }
 
 // "Close tags as I type" writes the end tag in lower case too.
