@@ -9,8 +9,6 @@
 #include <QAction>
 #include <QTextDocument>
 
-#include <functional>
-
 namespace orvex::builders {
 
 namespace {
@@ -38,40 +36,18 @@ int valueEnd(const QString &text, int start)
     return end;
 }
 
-// The forms in which this program may have written a name of the BODY tag
-// ("<BODY", " BGCOLOR="): as the commands write it, and, where the editor
-// writes names in lower case, that form too.
+// A name of the BODY tag ("<BODY", " BGCOLOR=") in the forms the editor
+// may have written it.
 QStringList formsOf(const QString &markup, TagCase tagCase)
 {
-    if (tagCase != TagCase::Lower)
-        return {markup};
-    const QString lower = lowerCaseNames(
-        markup, markup.startsWith(QLatin1Char('<')) ? QStringView() : QStringView(BodyOpen));
-    return lower == markup ? QStringList{markup} : QStringList{markup, lower};
-}
-
-// The first occurrence of any of the forms, and which one it is.
-struct Occurrence
-{
-    int position = -1;
-    qsizetype length = 0;
-};
-
-Occurrence firstOf(const QStringList &forms, const std::function<int(const QString &)> &find)
-{
-    Occurrence first;
-    for (const QString &form : forms) {
-        const int found = find(form);
-        if (found >= 0 && (first.position < 0 || found < first.position))
-            first = {found, form.size()};
-    }
-    return first;
+    return writtenForms(markup, tagCase,
+                        markup.startsWith(QLatin1Char('<')) ? QStringView()
+                                                            : QStringView(BodyOpen));
 }
 
 Occurrence firstIn(const QString &text, const QString &markup, TagCase tagCase)
 {
-    return firstOf(formsOf(markup, tagCase),
-                   [&text](const QString &form) { return findOccurrence(text, form, 0); });
+    return findFirstOf(text, formsOf(markup, tagCase));
 }
 
 std::optional<TextEdit> afterBodyOpen(const QString &text, const QString &attribute,
@@ -80,7 +56,7 @@ std::optional<TextEdit> afterBodyOpen(const QString &text, const QString &attrib
     const Occurrence body = firstIn(text, BodyOpen, tagCase);
     if (body.position < 0)
         return std::nullopt;
-    return TextEdit{body.position + int(body.length), 0, attribute};
+    return TextEdit{body.position + body.length, 0, attribute};
 }
 
 // Whether the text holds all of the value that starts at start: its closing
@@ -105,17 +81,14 @@ std::optional<TextEdit> attributeEditIn(const TMemo &editor, const QString &name
                                         const QString &value)
 {
     const TagCase tagCase = insertedTagCase(editor);
-    const auto inEditor = [&editor](const QString &form) {
-        return findFirstInEditor(editor, form);
-    };
-    const Occurrence found = firstOf(formsOf(name, tagCase), inEditor);
+    const Occurrence found = findFirstOf(editor, formsOf(name, tagCase));
     if (found.position < 0) {
-        const Occurrence body = firstOf(formsOf(BodyOpen, tagCase), inEditor);
+        const Occurrence body = findFirstOf(editor, formsOf(BodyOpen, tagCase));
         if (body.position < 0)
             return std::nullopt;
-        return TextEdit{body.position + int(body.length), 0, name + value};
+        return TextEdit{body.position + body.length, 0, name + value};
     }
-    const int start = found.position + int(found.length);
+    const int start = found.position + found.length;
     const int characters = editor.document()->characterCount() - 1;
     for (qint64 count = qint64(start) + 1024;; count *= 8) {
         const QString text = editor.leadingText(int(qMin<qint64>(count, characters)));
@@ -148,8 +121,7 @@ std::optional<TextEdit> backgroundEdit(const QString &text, const QString &path,
     const Occurrence found = firstIn(text, BackgroundName, tagCase);
     if (found.position < 0)
         return afterBodyOpen(text, attribute, tagCase);
-    const int closing =
-        findOccurrence(text, QString(Quote), found.position + int(found.length) - 1);
+    const int closing = findOccurrence(text, QString(Quote), found.position + found.length - 1);
     if (closing < 0)
         return std::nullopt;
     return TextEdit{found.position, closing + 1 - found.position, attribute};
@@ -163,7 +135,7 @@ std::optional<TextEdit> watermarkEdit(const QString &text, bool checked, TagCase
         return found.position >= 0 ? std::nullopt : afterBodyOpen(text, attribute, tagCase);
     if (found.position < 0)
         return std::nullopt;
-    return TextEdit{found.position, int(found.length), QString()};
+    return TextEdit{found.position, found.length, QString()};
 }
 
 void insertAttribute(const BuilderContext &context, const QString &name, const QString &value)

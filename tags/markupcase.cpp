@@ -2,6 +2,7 @@
 
 #include "editor/memo.h"
 #include "tags/markupscanner.h"
+#include "tags/textops.h"
 
 #include <QVariant>
 
@@ -50,6 +51,40 @@ QString lowerCaseNames(QStringView markup, QStringView before)
     for (const QChar c : markup)
         result += isNamePlace(scanner.feed(c)) ? lowered(c) : c;
     return result;
+}
+
+QStringList writtenForms(const QString &markup, TagCase tagCase, QStringView before)
+{
+    if (tagCase != TagCase::Lower)
+        return {markup};
+    const QString lower = lowerCaseNames(markup, before);
+    return lower == markup ? QStringList{markup} : QStringList{markup, lower};
+}
+
+namespace {
+
+template <typename Find> Occurrence firstOf(const QStringList &forms, Find find)
+{
+    Occurrence first;
+    for (const QString &form : forms) {
+        const int found = find(form);
+        if (found >= 0 && (first.position < 0 || found < first.position))
+            first = {found, int(form.size())};
+    }
+    return first;
+}
+
+} // namespace
+
+Occurrence findFirstOf(const TMemo &editor, const QStringList &forms)
+{
+    return firstOf(forms,
+                   [&editor](const QString &form) { return findFirstInEditor(editor, form); });
+}
+
+Occurrence findFirstOf(const QString &text, const QStringList &forms)
+{
+    return firstOf(forms, [&text](const QString &form) { return findOccurrence(text, form, 0); });
 }
 
 QString textBefore(const TMemo &editor, int qtPosition, int reach)

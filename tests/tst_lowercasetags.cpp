@@ -28,6 +28,7 @@ private Q_SLOTS:
     void closedTagsFollow();
     void bodyAttributesFoundAgain_data();
     void bodyAttributesFoundAgain();
+    void titleFoundAgain();
     void optionsInTheOptionsWindowAndTheFile();
 
 private:
@@ -173,6 +174,18 @@ void TestLowerCaseTags::bodyAttributesFoundAgain()
     QVERIFY(f.memo()->text().contains(QStringLiteral(" bgproperties=FIXED")));
     f.runCommand(orvex::Command::SetWatermark);
     QCOMPARE(f.memo()->text(), after);
+}
+
+// The Title command finds the <title> the Head button wrote in lower case.
+void TestLowerCaseTags::titleFoundAgain()
+{
+    CommandsFixture f;
+    f.addDocument(QString());
+    orvex::setInsertedTagCase(*f.memo(), orvex::TagCase::Lower);
+    f.TagBtnClick(2); // Head
+    f.dialogs->inputAnswers = {QStringLiteral("My Page")};
+    f.runCommand(orvex::Command::SetTitle);
+    QCOMPARE(f.memo()->text(), QStringLiteral("<head>\r\n<title>My Page</title>\r\n</head>"));
 }
 
 // "Close tags as I type" writes the end tag in lower case too.
