@@ -180,7 +180,8 @@ void Completer::take()
 bool Completer::handleKey(QKeyEvent *key)
 {
     if (isCtrlSpace(key)) {
-        open();
+        if (!m_editor.isReadOnly())
+            open();
         return true;
     }
     if (!isOpen())

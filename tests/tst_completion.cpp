@@ -343,6 +343,11 @@ void TestCompletion::noListWhereNothingFits()
     e.memo.setSelLength(1);
     QTest::keyClick(&e.memo, Qt::Key_Space, Qt::ControlModifier);
     QVERIFY(!e.completer->isOpen());
+    // A text that cannot be edited offers nothing to take.
+    e.memo.setSelStart(1);
+    e.memo.setReadOnly(true);
+    QTest::keyClick(&e.memo, Qt::Key_Space, Qt::ControlModifier);
+    QVERIFY(!e.completer->isOpen());
 }
 
 void TestCompletion::suggestAsYouType()
