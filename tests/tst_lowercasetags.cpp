@@ -232,7 +232,15 @@ void TestLowerCaseTags::optionsInTheOptionsWindowAndTheFile()
     f.form->TagBtnClick(32); // Bold
     QCOMPARE(f.memo()->text(), QStringLiteral("<b>Word</b>"));
     QTest::keyClicks(f.memo(), QStringLiteral(" <"));
-    QVERIFY(orvex::Completer::of(*f.memo())->isOpen());
+    orvex::Completer *completer = orvex::Completer::of(*f.memo());
+    QVERIFY(completer->isOpen());
+    // In the window the list's keys still reach it.
+    QTest::keyClick(f.memo(), Qt::Key_Escape);
+    QVERIFY(!completer->isOpen());
+    QTest::keyClick(f.memo(), Qt::Key_Space, Qt::ControlModifier);
+    QVERIFY(completer->isOpen());
+    QTest::keyClick(f.memo(), Qt::Key_Return);
+    QCOMPARE(f.memo()->text(), QStringLiteral("<b>Word <a</b>"));
 
     f.memo()->setModified(false);
     f.restart();
