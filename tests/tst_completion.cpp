@@ -1,13 +1,17 @@
 // Completion of element, attribute, value and entity names: what the list
 // holds for the text before the caret, and the list in an editor.
 #include "editor/memo.h"
+#include "tags/catalogue.h"
 #include "tags/completer.h"
 #include "tags/completion.h"
+#include "tags/fixedtext.h"
+#include "tags/htmlindex.h"
 #include "tags/markupcase.h"
 #include "timebounds.h"
 
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
@@ -23,6 +27,7 @@ class TestCompletion : public QObject
 
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void tablesHoldTheToolBarsElements();
     void contexts_data();
     void contexts();
     void letterCase_data();
@@ -58,6 +63,49 @@ private:
         }
     };
 };
+
+// The element table is in order, in lower case, each name once; it holds
+// every element that the tool bar's buttons and fixed texts write, and those
+// HTML no longer has are marked obsolete.
+void TestCompletion::tablesHoldTheToolBarsElements()
+{
+    QStringList names;
+    for (const orvex::htmlindex::Element &element : orvex::htmlindex::elements())
+        names.append(QString::fromLatin1(element.name));
+    QStringList sorted = names;
+    sorted.sort();
+    QCOMPARE(names, sorted);
+    QCOMPARE(names.removeDuplicates(), 0);
+    for (const QString &name : names)
+        QCOMPARE(name, name.toLower());
+
+    QStringList written;
+    for (const orvex::CatalogueRow &row : orvex::catalogueRows())
+        written << QString::fromLatin1(row.openText) << QString::fromLatin1(row.closeText);
+    for (int i = 0; i <= int(orvex::FixedText::LargeFirstLetter); ++i) {
+        const orvex::FixedTextRow &row = orvex::fixedTextRow(orvex::FixedText(i));
+        written << QString::fromLatin1(row.open) << QString::fromLatin1(row.close);
+    }
+    // What the builders write.
+    written << "<A><AREA><AUDIO><BGSOUND><FORM><FRAME><HR><IMG><INPUT><MAP><OPTION><SELECT>"
+               "<SOURCE><SPOT><STYLE><TEXTAREA><TITLE><VIDEO>";
+    const QRegularExpression tag(QStringLiteral("</?([A-Za-z][A-Za-z0-9]*)"));
+    // The elements HTML never had or no longer has, which the tool bar writes.
+    const QStringList obsolete{"abbrev",   "acronym", "banner", "basefont", "big",    "blink",
+                               "bgsound",  "byline",  "center", "dir",      "font",   "frameset",
+                               "frame",    "isindex", "lit",    "marquee",  "nextid", "nobr",
+                               "noframes", "person",  "range",  "spot",     "tt"};
+    for (const QString &text : written) {
+        for (const QRegularExpressionMatch &match : tag.globalMatch(text)) {
+            const QString name = match.captured(1).toLower();
+            const auto element = std::find_if(
+                orvex::htmlindex::elements().begin(), orvex::htmlindex::elements().end(),
+                [&name](const auto &e) { return name == QLatin1String(e.name); });
+            QVERIFY2(element != orvex::htmlindex::elements().end(), qPrintable(name));
+            QVERIFY2(element->obsolete == obsolete.contains(name), qPrintable(name));
+        }
+    }
+}
 
 // The text before the caret, what kind of list it gives, and names the list
 // must hold and must not hold (but for attributes, the first of "holds"
