@@ -2,6 +2,8 @@
 
 #include "app/tagcloser.h"
 #include "editor/memo.h"
+#include "tags/completer.h"
+#include "tags/markupcase.h"
 #include "tags/tagmatch.h"
 #include "ui/beep.h"
 #include "ui/dialogs.h"
@@ -136,6 +138,11 @@ void EditorComforts::attach(TMemo &editor) const
         delete closer;
     else if (!closer && m_settings.closeTags)
         new TagCloser(editor);
+    setInsertedTagCase(editor, m_settings.lowerCaseTags ? TagCase::Lower : TagCase::AsWritten);
+    Completer *completer = Completer::of(editor);
+    if (!completer)
+        completer = new Completer(editor);
+    completer->setSuggestAsYouType(m_settings.suggestAsYouType);
 }
 
 QString EditorComforts::caretText(const TMemo *editor)

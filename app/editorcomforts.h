@@ -20,7 +20,9 @@ public:
     {
         bool colouring = true;
         bool lineNumbers = false;
-        bool closeTags = false; // "Close tags as I type"
+        bool closeTags = false;        // "Close tags as I type"
+        bool lowerCaseTags = false;    // "Insert tags in lower case"
+        bool suggestAsYouType = false; // "Suggest as I type"
         friend bool operator==(const Settings &, const Settings &) = default;
     };
 

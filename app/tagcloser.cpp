@@ -1,6 +1,7 @@
 #include "app/tagcloser.h"
 
 #include "editor/memo.h"
+#include "tags/markupcase.h"
 #include "tags/openelement.h"
 
 #include <QCoreApplication>
@@ -66,7 +67,7 @@ void TagCloser::completeEndTag()
     QTextCursor window(m_editor.document());
     window.setPosition(std::max(0, lessThan - CloseReach));
     window.setPosition(lessThan, QTextCursor::KeepAnchor);
-    const QString name = innermostOpenElement(window.selectedText());
+    const QString name = insertedTagName(m_editor, innermostOpenElement(window.selectedText()));
     if (name.isEmpty())
         return;
     {

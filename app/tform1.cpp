@@ -997,6 +997,8 @@ void TForm1::editOptions()
     dialog->setSpelling(m_spellingOptions.checkAsYouType, spelling().languages(),
                         m_spellingOptions.language);
     dialog->setCloseTags(comforts().settings().closeTags);
+    dialog->setMarkupOptions(comforts().settings().lowerCaseTags,
+                             comforts().settings().suggestAsYouType);
     dialog->setBrowserCommand(m_browserCommand);
     dialog->setPageFileOptions(PageFiles);
     dialog->setReopenLastSession(m_startUp.reopenLastSession);
@@ -1006,6 +1008,8 @@ void TForm1::editOptions()
     if (showOptions(dialogs(), *dialog)) {
         comforts().settings().colouring = dialog->colouring();
         comforts().settings().closeTags = dialog->closeTags();
+        comforts().settings().lowerCaseTags = dialog->lowerCaseTags();
+        comforts().settings().suggestAsYouType = dialog->suggestAsYouType();
         m_browserCommand = dialog->browserCommand();
         PageFiles = dialog->pageFileOptions(); // from the next open or save on
         followPageFileOptions();

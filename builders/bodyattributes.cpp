@@ -2,6 +2,7 @@
 
 #include "builders/references.h"
 #include "editor/memo.h"
+#include "tags/markupcase.h"
 #include "tags/textops.h"
 #include "ui/dialogs.h"
 
@@ -35,12 +36,27 @@ int valueEnd(const QString &text, int start)
     return end;
 }
 
-std::optional<TextEdit> afterBodyOpen(const QString &text, const QString &attribute)
+// A name of the BODY tag ("<BODY", " BGCOLOR=") in the forms the editor
+// may have written it.
+QStringList formsOf(const QString &markup, TagCase tagCase)
 {
-    const int body = findOccurrence(text, BodyOpen, 0);
-    if (body < 0)
+    return writtenForms(markup, tagCase,
+                        markup.startsWith(QLatin1Char('<')) ? QStringView()
+                                                            : QStringView(BodyOpen));
+}
+
+Occurrence firstIn(const QString &text, const QString &markup, TagCase tagCase)
+{
+    return findFirstOf(text, formsOf(markup, tagCase));
+}
+
+std::optional<TextEdit> afterBodyOpen(const QString &text, const QString &attribute,
+                                      TagCase tagCase)
+{
+    const Occurrence body = firstIn(text, BodyOpen, tagCase);
+    if (body.position < 0)
         return std::nullopt;
-    return TextEdit{body + int(BodyOpen.size()), 0, attribute};
+    return TextEdit{body.position + body.length, 0, attribute};
 }
 
 // Whether the text holds all of the value that starts at start: its closing
@@ -64,14 +80,15 @@ bool valueEndsWithin(const QString &text, int start)
 std::optional<TextEdit> attributeEditIn(const TMemo &editor, const QString &name,
                                         const QString &value)
 {
-    const int found = findFirstInEditor(editor, name);
-    if (found < 0) {
-        const int body = findFirstInEditor(editor, BodyOpen);
-        if (body < 0)
+    const TagCase tagCase = insertedTagCase(editor);
+    const Occurrence found = findFirstOf(editor, formsOf(name, tagCase));
+    if (found.position < 0) {
+        const Occurrence body = findFirstOf(editor, formsOf(BodyOpen, tagCase));
+        if (body.position < 0)
             return std::nullopt;
-        return TextEdit{body + int(BodyOpen.size()), 0, name + value};
+        return TextEdit{body.position + body.length, 0, name + value};
     }
-    const int start = found + int(name.size());
+    const int start = found.position + found.length;
     const int characters = editor.document()->characterCount() - 1;
     for (qint64 count = qint64(start) + 1024;; count *= 8) {
         const QString text = editor.leadingText(int(qMin<qint64>(count, characters)));
@@ -98,28 +115,27 @@ QString colorText(const QColor &color)
         .toUpper();
 }
 
-std::optional<TextEdit> backgroundEdit(const QString &text, const QString &path)
+std::optional<TextEdit> backgroundEdit(const QString &text, const QString &path, TagCase tagCase)
 {
     const QString attribute = BackgroundName + typedValue(fileReference(path)) + Quote;
-    const int found = findOccurrence(text, BackgroundName, 0);
-    if (found < 0)
-        return afterBodyOpen(text, attribute);
-    const int closing =
-        findOccurrence(text, QString(Quote), found + int(BackgroundName.size()) - 1);
+    const Occurrence found = firstIn(text, BackgroundName, tagCase);
+    if (found.position < 0)
+        return afterBodyOpen(text, attribute, tagCase);
+    const int closing = findOccurrence(text, QString(Quote), found.position + found.length - 1);
     if (closing < 0)
         return std::nullopt;
-    return TextEdit{found, closing + 1 - found, attribute};
+    return TextEdit{found.position, closing + 1 - found.position, attribute};
 }
 
-std::optional<TextEdit> watermarkEdit(const QString &text, bool checked)
+std::optional<TextEdit> watermarkEdit(const QString &text, bool checked, TagCase tagCase)
 {
     const QString attribute = QString::fromLatin1(WatermarkAttribute);
-    const int found = findOccurrence(text, attribute, 0);
+    const Occurrence found = firstIn(text, attribute, tagCase);
     if (checked)
-        return found >= 0 ? std::nullopt : afterBodyOpen(text, attribute);
-    if (found < 0)
+        return found.position >= 0 ? std::nullopt : afterBodyOpen(text, attribute, tagCase);
+    if (found.position < 0)
         return std::nullopt;
-    return TextEdit{found, int(attribute.size()), QString()};
+    return TextEdit{found.position, found.length, QString()};
 }
 
 void insertAttribute(const BuilderContext &context, const QString &name, const QString &value)
@@ -154,7 +170,7 @@ void backgroundGraphic(const BuilderContext &context)
     const std::optional<QString> path = chooseImage(context);
     if (!path)
         return;
-    applyIfAny(*editor, backgroundEdit(editor->text(), *path));
+    applyIfAny(*editor, backgroundEdit(editor->text(), *path, insertedTagCase(*editor)));
 }
 
 void watermark(const BuilderContext &context, QAction &item)
@@ -163,7 +179,7 @@ void watermark(const BuilderContext &context, QAction &item)
     TMemo *editor = context.editor;
     if (editor) {
         checked = !checked;
-        applyIfAny(*editor, watermarkEdit(editor->text(), checked));
+        applyIfAny(*editor, watermarkEdit(editor->text(), checked, insertedTagCase(*editor)));
     }
     // The menu item toggles itself when chosen; the flag is what counts.
     item.setChecked(checked);

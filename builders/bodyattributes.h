@@ -4,6 +4,7 @@
 
 #include "builders/builderstate.h"
 #include "tags/edits.h"
+#include "tags/markupcase.h"
 
 #include <QColor>
 #include <QString>
@@ -20,10 +21,14 @@ namespace builders {
 QString colorText(const QColor &color);
 
 // The whole BACKGROUND attribute for the file, old one replaced.
-std::optional<TextEdit> backgroundEdit(const QString &text, const QString &path);
+// Where names are inserted in lower case, the tag and attribute are found
+// in that form too.
+std::optional<TextEdit> backgroundEdit(const QString &text, const QString &path,
+                                       TagCase tagCase = TagCase::AsWritten);
 
 // The watermark attribute added (checked) or removed (unchecked).
-std::optional<TextEdit> watermarkEdit(const QString &text, bool checked);
+std::optional<TextEdit> watermarkEdit(const QString &text, bool checked,
+                                      TagCase tagCase = TagCase::AsWritten);
 
 inline constexpr const char *WatermarkAttribute = " BGPROPERTIES=FIXED";
 

@@ -5,6 +5,7 @@
 #include "files/errors.h"
 #include "files/filenames.h"
 #include "tags/edits.h"
+#include "tags/markupcase.h"
 #include "tags/textops.h"
 #include "ui/dialogs.h"
 
@@ -210,11 +211,12 @@ TextEdit titleEdit(const TMemo &editor, const QString &title, int caret)
 {
     const QString open = QString::fromLatin1(TitleOpen);
     const QString close = QString::fromLatin1(TitleClose);
-    const int p = findFirstInEditor(editor, open);
-    const int q = findFirstInEditor(editor, close);
-    if (p >= 0 && q > p) {
-        const int contentStart = p + int(open.size());
-        return {contentStart, q - contentStart, title};
+    const TagCase tagCase = insertedTagCase(editor);
+    const Occurrence p = findFirstOf(editor, writtenForms(open, tagCase));
+    const Occurrence q = findFirstOf(editor, writtenForms(close, tagCase));
+    if (p.position >= 0 && q.position > p.position) {
+        const int contentStart = p.position + p.length;
+        return {contentStart, q.position - contentStart, title};
     }
     return {caret, 0, open + title + close};
 }

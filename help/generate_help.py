@@ -1015,7 +1015,53 @@ CONTEXT_TOPICS = [
             ("Return", "Inserts the highlighted keyword at the caret."),
             ("Esc", "Closes the menu without inserting anything."),
         ]]),
-    ], ["PreviewAndCheck", "FileCommands"]),
+    ], ["PreviewAndCheck", "FileCommands", "Completion"]),
+    ("Completion", 120, "Completion and lower-case tags", [
+        ("", ["The editor can offer the names that fit where the caret stands: elements, "
+              "their attributes, the values of attributes that take one of a set, and "
+              "entities. The names come from the HTML standard's indexes of elements and "
+              "attributes, with the older elements of the tool bar (CENTER, FONT, MARQUEE "
+              "...) after the current ones."]),
+        ("Opening and taking a name", [[
+            ("Ctrl+Space", "Opens the list at the caret. Where nothing fits, in plain text, "
+             "in a comment, a SCRIPT or STYLE, or at the very start of a page, no list "
+             "opens."),
+            ("Typing", "The list keeps the names that begin with what you type, in either "
+             "letter case; it closes when none is left."),
+            ("Up, Down, Page Up, Page Down", "Move in the list."),
+            ("Return, Enter or Tab", "Takes the highlighted name in place of what you typed "
+             "of it. Undo takes it back in one step."),
+            ("Esc", "Closes the list; Return breaks the line again."),
+        ]]),
+        ("What the list holds", [[
+            ("After <", "The element names."),
+            ("Inside a start tag", "The element's own attributes, then the global ones "
+             "(class, id, lang, style, title ...), then the event handlers (onclick ...); "
+             "those the tag already has are left out. Taking one writes name=\"\" with "
+             "the caret between the quotes."),
+            ("Inside a value", "The values of attributes that take one of a set: type of "
+             "INPUT and BUTTON, method, target, rel, dir, autocomplete, loading, "
+             "crossorigin and others. A value typed after = gets its quotes."),
+            ("After &", "The entity names, such as eacute; taking one adds the ;."),
+            ("After </", "The innermost element still open, as its start tag spells it, "
+             "with the >."),
+        ]]),
+        ("Suggest as I type", [
+            "With \"Suggest as I type\" ticked on the Markup page of Document, Options (off "
+            "at first), typing <, </, &, a blank or = inside a tag, or a quote opens the "
+            "list by itself, and taking an attribute opens its values. While the list is "
+            "open, Return takes a name instead of breaking the line, which is why it is off "
+            "unless you choose it."]),
+        ("Letter case", [
+            "With \"Insert tags in lower case\" ticked on the Markup page of Document, "
+            "Options (off at first), every tag and attribute name that the tool bar, the "
+            "prompts, the templates, close-tags and the completion write is in lower case: "
+            "<b>, <a href=\"...\">, <body bgcolor=\"...\">. Values and texts stay as they "
+            "are written. It suits XHTML and HTML5 pages.",
+            "Without it the tool bar writes its names as ever, in capitals, and the "
+            "completion writes a name in the letter case of the tag you are typing in "
+            "(ALT inside <IMG, alt inside <img), or of the page's first tag."]),
+    ], ["EditingAids", "OptionsAndStartUp"]),
     ("PreviewAndCheck", 60, "Preview and page check", [
         ("", ["Orvex shows the source of a page, never the page itself. Two commands show "
               "how the page will look and whether its markup is sound."]),
@@ -1278,6 +1324,13 @@ CONTEXT_TOPICS = [
              "you next select them."),
             ("Colour the HTML source", "Shows tags, attributes, entities and comments in "
              "colours of their own. See Editing aids."),
+        ]]),
+        ("Markup", [[
+            ("Insert tags in lower case", "Off at first. The tag and attribute names that "
+             "the tool bar, the prompts, close-tags and the completion write are in lower "
+             "case. See Completion and lower-case tags."),
+            ("Suggest as I type", "Off at first. The completion list opens as you type, "
+             "not only with Ctrl+Space."),
         ]]),
         ("Start-up", [[
             ("Reopen the documents of the last session", "Off at first. When ticked, "

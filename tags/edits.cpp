@@ -1,16 +1,18 @@
 #include "tags/edits.h"
 
 #include "editor/memo.h"
+#include "tags/markupcase.h"
 #include "tags/textops.h"
 
 namespace orvex {
 
 void applyEdit(TMemo &editor, const TextEdit &edit)
 {
+    const QString inserted = insertedMarkup(editor, edit.position, edit.text);
     EditBlock undoStep(&editor);
     editor.setSelStart(edit.position);
     editor.setSelLength(edit.length);
-    editor.setSelText(edit.text);
+    editor.setSelText(inserted);
 }
 
 void applyEdits(TMemo &editor, const std::vector<TextEdit> &edits)

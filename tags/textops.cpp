@@ -2,6 +2,7 @@
 
 #include "editor/memo.h"
 #include "tags/catalogue.h"
+#include "tags/markupcase.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -14,9 +15,10 @@ namespace orvex {
 
 void insertText(TMemo &editor, int position, const QString &text)
 {
+    const QString inserted = insertedMarkup(editor, position, text);
     editor.setSelStart(position);
     editor.setSelLength(0);
-    editor.setSelText(text);
+    editor.setSelText(inserted);
 }
 
 int findOccurrence(const QString &text, const QString &findText, int start)

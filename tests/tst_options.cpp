@@ -225,7 +225,7 @@ void TestOptions::everyTabShows()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *pages = child<QTabWidget>(window, "TabbedNotebook1");
     QTabBar *tabs = pages->tabBar();
-    QCOMPARE(tabs->count(), 6);
+    QCOMPARE(tabs->count(), 7);
     QVERIFY(pages->geometry().right() <= window.rect().right());
     for (int i = 0; i < tabs->count(); ++i) {
         const QRect tab(tabs->mapTo(&window, tabs->tabRect(i).topLeft()), tabs->tabRect(i).size());

@@ -222,6 +222,22 @@ bool TOptionsDlg::closeTags() const
     return ui->CloseTagsBox->isChecked();
 }
 
+void TOptionsDlg::setMarkupOptions(bool lowerCaseTags, bool suggestAsYouType)
+{
+    ui->LowerCaseTagsBox->setChecked(lowerCaseTags);
+    ui->SuggestBox->setChecked(suggestAsYouType);
+}
+
+bool TOptionsDlg::lowerCaseTags() const
+{
+    return ui->LowerCaseTagsBox->isChecked();
+}
+
+bool TOptionsDlg::suggestAsYouType() const
+{
+    return ui->SuggestBox->isChecked();
+}
+
 void TOptionsDlg::setBrowserCommand(const QString &command)
 {
     ui->BrowserCommandEdit->setText(command);

@@ -48,6 +48,10 @@ public:
     // The "Close tags as I type" check box.
     void setCloseTags(bool closeTags);
     bool closeTags() const;
+    // The Markup page: "Insert tags in lower case" and "Suggest as I type".
+    void setMarkupOptions(bool lowerCaseTags, bool suggestAsYouType);
+    bool lowerCaseTags() const;
+    bool suggestAsYouType() const;
     // The "Browser command" of the Previewers page.
     void setBrowserCommand(const QString &command);
     QString browserCommand() const;
