@@ -1075,7 +1075,29 @@ void TestHighlighter::longLineColouredWhereItShows()
 
 void TestHighlighter::longLineEditsMatchAWholePass_data()
 {
-    editorRows();
+    QTest::addColumn<bool>("programEditor");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("rounds");
+    QString markup;
+    for (int i = 0; markup.size() < 60000; ++i)
+        markup += QStringLiteral("<a href=\"p%1.htm\" title='x'>x &amp; y</a><!-- c --> t ").arg(i);
+    QString script = QStringLiteral("<script>");
+    for (int i = 0; script.size() < 60000; ++i)
+        script += QStringLiteral("var a%1 = \"x\" /* c */ + `t ${u}` + /re/g.test(b) / 2; ").arg(i);
+    // A value of a megabyte, of JavaScript and of CSS.
+    QString handler = QStringLiteral("<p onclick=\"");
+    while (handler.size() < 1 << 20)
+        handler += QStringLiteral("f('a', 1) / 2; /* c */ x = /r/; ");
+    handler += QStringLiteral("\" style='");
+    while (handler.size() < 2 << 20)
+        handler += QStringLiteral("color: red; margin: 1.5em !important; /* c */ ");
+    handler += QStringLiteral("'>x</p>");
+    for (const bool programEditor : {false, true}) {
+        const char *name = programEditor ? "TMemo" : "QPlainTextEdit";
+        QTest::addRow("markup, %s", name) << programEditor << markup << 60;
+        QTest::addRow("a script, %s", name) << programEditor << script << 60;
+        QTest::addRow("attribute values of a megabyte, %s", name) << programEditor << handler << 8;
+    }
 }
 
 // Edits in a long line, in view and out of it, and many of them just by a
@@ -1085,9 +1107,8 @@ void TestHighlighter::longLineEditsMatchAWholePass_data()
 void TestHighlighter::longLineEditsMatchAWholePass()
 {
     QFETCH(bool, programEditor);
-    QString line;
-    for (int i = 0; line.size() < 60000; ++i)
-        line += QStringLiteral("<a href=\"p%1.htm\" title='x'>x &amp; y</a><!-- c --> t ").arg(i);
+    QFETCH(QString, line);
+    QFETCH(int, rounds);
     const std::unique_ptr<QPlainTextEdit> owned =
         programEditor ? std::make_unique<TMemo>() : std::make_unique<QPlainTextEdit>();
     QPlainTextEdit &editor = *owned;
@@ -1102,11 +1123,12 @@ void TestHighlighter::longLineEditsMatchAWholePass()
         QStringLiteral("<!--"),  QStringLiteral("-->"),      QStringLiteral("\""),
         QStringLiteral("'"),     QStringLiteral("<script>"), QStringLiteral("</script>"),
         QStringLiteral("<b "),   QStringLiteral(">"),        QStringLiteral("x"),
-        QStringLiteral("&amp;"),
+        QStringLiteral("&amp;"), QStringLiteral("/*"),       QStringLiteral("*/"),
+        QStringLiteral("`"),     QStringLiteral("/"),        QStringLiteral(";"),
     };
     const QTextBlock longLine = editor.document()->findBlockByNumber(1);
     QRandomGenerator random(5);
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         const int length = longLine.length() - 1;
         int at = random.bounded(2) ? random.bounded(length)
                                    : std::min(length, 4096 * random.bounded(1, length / 4096 + 1) +
