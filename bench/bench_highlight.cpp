@@ -17,6 +17,8 @@
 //   --open: the opening of the pages with line breaks alone
 //   ... bench_highlight --keys        the typed key and Ctrl+End in the 10 MB page alone
 //   ... bench_highlight --line-keys   the typed keys in the one-line pages alone
+//   ... bench_highlight --code [rounds]  opening, typed key and Ctrl+End in pages whose
+//                                        style and scripts are a third of their text
 
 #include "app/commandline.h"
 #include "app/editorcomforts.h"
@@ -416,6 +418,31 @@ std::pair<KeyFigures, KeyFigures> typeKeysInTurns(Editor bare, Editor orvex, int
     return {figures[0], figures[1]};
 }
 
+// The share of a page's bytes inside its STYLE and SCRIPT elements and its
+// style and event attributes' values, as the code pages write them.
+double codeShare(const QByteArray &page)
+{
+    qsizetype code = 0;
+    const std::pair<const char *, const char *> stretches[] = {{"<STYLE>", "</STYLE>"},
+                                                               {"<SCRIPT", "</SCRIPT>"},
+                                                               {"STYLE=\"", "\""},
+                                                               {"ONCLICK=\"", "\""}};
+    for (const auto &[open, close] : stretches) {
+        for (qsizetype at = page.indexOf(open); at >= 0; at = page.indexOf(open, at)) {
+            const qsizetype from = page.indexOf('>', at) + 1;
+            const qsizetype inside = qstrlen(open) > 0 && open[qstrlen(open) - 1] == '"'
+                                         ? at + qsizetype(qstrlen(open))
+                                         : from;
+            const qsizetype end = page.indexOf(close, inside);
+            if (end < 0)
+                break;
+            code += end - inside;
+            at = end;
+        }
+    }
+    return double(code) / double(page.size());
+}
+
 QString pageText(const QByteArray &bytes)
 {
     return pagecodec::readPage(bytes, pagecodec::Breaks::CrLf).decoded.text;
@@ -507,7 +534,9 @@ int main(int argc, char **argv)
                   {5, 3, 2});
         return 0;
     }
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    const bool codePages = argc >= 2 && qstrcmp(argv[1], "--code") == 0;
+    const int roundsAt = codePages ? 2 : 1; // the rounds come after the option
+    const int rounds = argc > roundsAt ? std::max(1, atoi(argv[roundsAt])) : 3;
     const QByteArrayList options(argv + std::min(argc, 2), argv + argc);
     const bool quick = options.contains("--quick");
     const bool openOnly = options.contains("--open");
@@ -530,6 +559,17 @@ int main(int argc, char **argv)
     writeAll(dir.filePath(QStringLiteral("config/orvex16.ini")), "[Start-up]\nShowAboutWindow=0\n");
 
     using namespace orvex::bench;
+    if (codePages) {
+        const std::vector<Page> pages = {{"1 MB of code", generateCodePage(Page1M)},
+                                         {"10 MB of code", generateCodePage(Page10M)}};
+        for (const Page &page : pages)
+            std::printf("%s: %.0f %% of it style and script\n", page.name,
+                        100 * codeShare(page.bytes));
+        benchOpening(dir, pages, rounds);
+        benchKeys({pages[1]}, {100});
+        benchCtrlEnd(pages[1], std::max(3, rounds));
+        return 0;
+    }
     constexpr qsizetype Page5M = 5 * Page1M;
     constexpr qsizetype Page20M = 20 * Page1M;
     constexpr qsizetype Page64Mi = 64 * Page1M;
