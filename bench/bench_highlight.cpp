@@ -374,7 +374,9 @@ Qt::Key typedKey(int i)
 // The two editors side by side in one window, each at the window size, with
 // the caret in the middle of the page; the keys go to them in turns, so that
 // a slower spell of the machine weighs on both alike.
-std::pair<KeyFigures, KeyFigures> typeKeysInTurns(Editor bare, Editor orvex, int keys)
+// With a `marker`, the caret goes just before its first occurrence instead.
+std::pair<KeyFigures, KeyFigures> typeKeysInTurns(Editor bare, Editor orvex, int keys,
+                                                  const QString &marker = {})
 {
     constexpr int KeysInATurn = 10;
     QWidget window;
@@ -392,6 +394,8 @@ std::pair<KeyFigures, KeyFigures> typeKeysInTurns(Editor bare, Editor orvex, int
     for (Editor *editor : editors) {
         QTextCursor middle(editor->widget->document());
         middle.setPosition(editor->widget->document()->characterCount() / 2);
+        if (!marker.isEmpty())
+            middle.setPosition(editor->widget->document()->find(marker).selectionStart());
         editor->widget->setTextCursor(middle);
         editor->widget->centerCursor();
         watches.push_back(std::make_unique<PaintWatch>(editor->widget->viewport()));
@@ -448,7 +452,8 @@ QString pageText(const QByteArray &bytes)
     return pagecodec::readPage(bytes, pagecodec::Breaks::CrLf).decoded.text;
 }
 
-void benchKeys(const std::vector<Page> &pages, const std::vector<int> &keys)
+void benchKeys(const std::vector<Page> &pages, const std::vector<int> &keys,
+               const QString &marker = {})
 {
     std::printf("\nTyped key until idle (caret in the middle, keys to the two editors in turns),"
                 " medians; repainted area per key in pixels and in rows of the %dx%d editor\n",
@@ -459,7 +464,7 @@ void benchKeys(const std::vector<Page> &pages, const std::vector<int> &keys)
         const QString text = pageText(pages[i].bytes);
         QString status;
         const auto [bare, orvex] =
-            typeKeysInTurns(bareEditor(text), orvexEditor(text, &status), keys[i]);
+            typeKeysInTurns(bareEditor(text), orvexEditor(text, &status), keys[i], marker);
         const double width = WindowSize.width();
         std::printf("  %-22s %9.2f ms %7.0f px (%4.0f)   %9.2f ms, worst %7.2f, %7.0f px (%4.0f)"
                     "   %.2f  [%d keys]\n",
@@ -568,6 +573,19 @@ int main(int argc, char **argv)
         benchOpening(dir, pages, rounds);
         benchKeys({pages[1]}, {100});
         benchCtrlEnd(pages[1], std::max(3, rounds));
+        // Typing at the end of a template literal of 10,000 lines, and of a
+        // comment as long, with as much after them.
+        QByteArray lines;
+        for (int i = 0; i < 10000; ++i)
+            lines += "the text of line " + QByteArray::number(i) + " of the long stretch\r\n";
+        const QByteArray after = generatePage(lines.size());
+        const std::vector<Page> longOnes = {
+            {"10,000-line template",
+             "<SCRIPT>\r\nvar t = `" + lines + "end`;\r\n</SCRIPT>\r\n" + after},
+            {"10,000-line comment", "<!--\r\n" + lines + "end -->\r\n" + after}};
+        std::printf(
+            "\nTyped just before the end of a long template literal and of a long comment:");
+        benchKeys(longOnes, {100, 100}, QStringLiteral("end"));
         return 0;
     }
     constexpr qsizetype Page5M = 5 * Page1M;

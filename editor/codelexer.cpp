@@ -104,24 +104,60 @@ bool isOneOf(QStringView word, std::initializer_list<const char *> words)
     return false;
 }
 
-bool isKeyword(QStringView word)
-{
-    if (word.size() < 2 || word.size() > 10 || !isAsciiLetter(word.front()))
-        return false;
-    return isOneOf(word,
-                   {"async",    "await",    "break",      "case",   "catch", "class",    "const",
-                    "continue", "debugger", "default",    "delete", "do",    "else",     "export",
-                    "extends",  "false",    "finally",    "for",    "from",  "function", "if",
-                    "import",   "in",       "instanceof", "let",    "new",   "null",     "of",
-                    "return",   "static",   "super",      "switch", "this",  "throw",    "true",
-                    "try",      "typeof",   "var",        "void",   "while", "with",     "yield"});
-}
+enum class Keyword { None, Operand, BeforeExpression };
 
-// After these words a "/" opens a regular expression, as after an operator.
-bool precedesExpression(QStringView word)
+// The keywords of JavaScript, and whether a "/" after one opens a regular
+// expression, as after an operator.
+struct KeywordEntry
 {
-    return isOneOf(word, {"await", "case", "delete", "do", "else", "in", "instanceof", "new", "of",
-                          "return", "throw", "typeof", "void", "yield"});
+    const char *word;
+    Keyword kind;
+};
+constexpr Keyword O = Keyword::Operand;
+constexpr Keyword E = Keyword::BeforeExpression;
+constexpr KeywordEntry Keywords[] = {
+    {"async", O},  {"await", E},   {"break", O},    {"case", E},       {"catch", O},
+    {"class", O},  {"const", O},   {"continue", O}, {"debugger", O},   {"default", O},
+    {"delete", E}, {"do", E},      {"else", E},     {"export", O},     {"extends", O},
+    {"false", O},  {"finally", O}, {"for", O},      {"from", O},       {"function", O},
+    {"if", O},     {"import", O},  {"in", E},       {"instanceof", E}, {"let", O},
+    {"new", E},    {"null", O},    {"of", E},       {"return", E},     {"static", O},
+    {"super", O},  {"switch", O},  {"this", O},     {"throw", E},      {"true", O},
+    {"try", O},    {"typeof", E},  {"var", O},      {"void", E},       {"while", O},
+    {"with", O},   {"yield", E},
+};
+
+// The first entry of each letter's keywords, the table being in order.
+struct KeywordIndex
+{
+    std::array<int, 27> first{};
+    constexpr KeywordIndex()
+    {
+        int entry = 0;
+        for (int letter = 0; letter < 26; ++letter) {
+            first[letter] = entry;
+            while (entry < int(std::size(Keywords)) && Keywords[entry].word[0] == 'a' + letter)
+                ++entry;
+        }
+        first[26] = entry;
+    }
+};
+constexpr KeywordIndex KeywordsByLetter;
+
+Keyword keywordOf(const char16_t *word, int length)
+{
+    if (length < 2 || length > 10 || word[0] < u'a' || word[0] > u'z')
+        return Keyword::None;
+    const int letter = word[0] - u'a';
+    for (int k = KeywordsByLetter.first[letter]; k < KeywordsByLetter.first[letter + 1]; ++k) {
+        const char *candidate = Keywords[k].word;
+        int i = 1;
+        while (i < length && candidate[i] == word[i])
+            ++i;
+        if (i == length && candidate[i] == 0)
+            return Keywords[k].kind;
+    }
+    return Keyword::None;
 }
 
 struct BodyEnd
@@ -279,9 +315,8 @@ Token readJavaScript(Source &source, int i, int &sub)
         return {spacesEnd(source, i), HtmlRole::ScriptStyle};
     if (isIdentifierStart(c)) {
         const int end = identifierEnd(source, i);
-        const QStringView word(source.p + i, end - i);
-        if (isKeyword(word)) {
-            sub = js::withOperand(sub, !precedesExpression(word));
+        if (const Keyword keyword = keywordOf(source.p + i, end - i); keyword != Keyword::None) {
+            sub = js::withOperand(sub, keyword == Keyword::Operand);
             return {end, HtmlRole::CodeKeyword};
         }
         sub = js::withOperand(sub, true);
@@ -357,6 +392,18 @@ Token readJavaScript(Source &source, int i, int &sub)
         sub = js::withOperand(sub, false);
         return {i + 1, HtmlRole::ScriptStyle};
     }
+}
+
+// Blanks and what ends a selector or opens something else.
+bool endsSelector(char16_t c)
+{
+    constexpr quint64 ends = (quint64(1) << ' ') | (quint64(1) << '\t') | (quint64(1) << '\n') |
+                             (quint64(1) << '\f') | (quint64(1) << '\r') | (quint64(1) << ';') |
+                             (quint64(1) << '"') | (quint64(1) << '\'') | (quint64(1) << '<') |
+                             (quint64(1) << '/');
+    if (c < 64)
+        return (ends >> c) & 1;
+    return c == u'{' || c == u'}' || c == u'@';
 }
 
 bool isGroupRule(QStringView name)
@@ -489,8 +536,7 @@ Token readCss(Source &source, int i, int &sub)
     switch (context) {
     case css::Selector: {
         int end = i;
-        while (end < source.n && !isSpace(source.p[end]) &&
-               !QStringView(u"{};\"'@</").contains(QChar(source.p[end])))
+        while (end < source.n && !endsSelector(source.p[end]))
             ++end;
         return {std::max(end, i + 1), HtmlRole::CssSelector};
     }
