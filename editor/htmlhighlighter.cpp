@@ -20,7 +20,7 @@ namespace {
 
 // A line's user state: the packed lexer state it ends in, the one it starts
 // in, and the generation of its colours (0: none current); -1 when unknown.
-constexpr int StateBits = 13;
+constexpr int StateBits = PackedStateBits;
 constexpr int StateMask = (1 << StateBits) - 1;
 constexpr int GenerationShift = 2 * StateBits;
 constexpr int GenerationCount = 1 << (31 - GenerationShift);

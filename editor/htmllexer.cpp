@@ -31,6 +31,7 @@ constexpr int AttributeShift = 6;
 constexpr int AttributeMask = 0x3;
 constexpr int SubShift = 8;
 constexpr int SubMask = 0x1F;
+static_assert(SubMask + 1 == 1 << (PackedStateBits - SubShift));
 
 // What an attribute's value holds, as its name tells.
 enum class AttributeKind : int { Plain = 0, Style, EventHandler, ScriptType };

@@ -62,6 +62,8 @@ enum class RawElement : int { None = 0, Script, Style, OtherScript, JsonScript }
 // event handler, a script's type) and where in its CSS or JavaScript the
 // text stands; these two start out plain.
 int packLineState(HtmlLineState state, RawElement raw);
+// Every packed state is below 1 << PackedStateBits.
+inline constexpr int PackedStateBits = 13;
 HtmlLineState lineStateOf(int packed);
 RawElement rawElementOf(int packed);
 

@@ -20,7 +20,7 @@ void checkLine(QStringView line, int state, std::vector<RoleSpan> &spans)
     const int end = scanHtmlLine(line, state, spans);
     FUZZ_CHECK(int(lineStateOf(end)) <= int(HtmlLineState::RawText), "known line state");
     FUZZ_CHECK(int(rawElementOf(end)) <= int(RawElement::JsonScript), "known raw element");
-    FUZZ_CHECK(end >= 0 && end < (1 << 13), "a state that fits a line's record");
+    FUZZ_CHECK(end >= 0 && end < (1 << PackedStateBits), "a state that fits a line's record");
     std::vector<RoleSpan> fromEnd;
     FUZZ_CHECK(scanHtmlLine(QStringView(), end, fromEnd) == end,
                "a state the lexer keeps as it is");
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 2)
         return 0;
     // -1 and every packed state, valid or not, with the states inside code.
-    const int startState = (data[0] | (data[1] << 8)) % 0x2001 - 1;
+    const int startState = (data[0] | (data[1] << 8)) % ((1 << PackedStateBits) + 1) - 1;
     const QString text =
         QString::fromLatin1(reinterpret_cast<const char *>(data + 2), qsizetype(size - 2));
     std::vector<RoleSpan> spans;
