@@ -1096,7 +1096,9 @@ void TestHighlighter::longLineEditsMatchAWholePass_data()
         const char *name = programEditor ? "TMemo" : "QPlainTextEdit";
         QTest::addRow("markup, %s", name) << programEditor << markup << 60;
         QTest::addRow("a script, %s", name) << programEditor << script << 60;
-        QTest::addRow("attribute values of a megabyte, %s", name) << programEditor << handler << 8;
+        if (programEditor) // slow to lay out: in the program's own editor alone
+            QTest::addRow("attribute values of a megabyte, %s", name)
+                << programEditor << handler << 8;
     }
 }
 
