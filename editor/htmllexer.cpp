@@ -126,14 +126,36 @@ LexState atLineEnd(LexState state)
     return state;
 }
 
+// Names of markup match in ASCII letters of either case alone, as HTML's
+// do: no other letter stands in for one of them.
+bool isNamed(QStringView name, QLatin1StringView wanted)
+{
+    if (name.size() != wanted.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (htmlchars::asciiLower(name[i]) != wanted[i].unicode())
+            return false;
+    }
+    return true;
+}
+
+// The element a start tag's name opens, as far as the colouring cares.
+RawElement rawElementNamed(QStringView name)
+{
+    if (isNamed(name, QLatin1StringView("script")))
+        return RawElement::Script;
+    if (isNamed(name, QLatin1StringView("style")))
+        return RawElement::Style;
+    return RawElement::None;
+}
+
 AttributeKind attributeKind(QStringView name, RawElement raw)
 {
-    if (name.compare(QLatin1StringView("style"), Qt::CaseInsensitive) == 0)
+    if (isNamed(name, QLatin1StringView("style")))
         return AttributeKind::Style;
-    if (name.size() > 2 && name.startsWith(QLatin1StringView("on"), Qt::CaseInsensitive))
+    if (name.size() > 2 && isNamed(name.first(2), QLatin1StringView("on")))
         return AttributeKind::EventHandler;
-    if (raw == RawElement::Script &&
-        name.compare(QLatin1StringView("type"), Qt::CaseInsensitive) == 0)
+    if (raw == RawElement::Script && isNamed(name, QLatin1StringView("type")))
         return AttributeKind::ScriptType;
     return AttributeKind::Plain;
 }
@@ -446,11 +468,7 @@ private:
         while (nameEnd < m_n && isNameChar(m_line[nameEnd]))
             ++nameEnd;
         const QStringView name = m_line.sliced(nameStart, nameEnd - nameStart);
-        m_raw = RawElement::None;
-        if (!closing && name.compare(QLatin1StringView("script"), Qt::CaseInsensitive) == 0)
-            m_raw = RawElement::Script;
-        else if (!closing && name.compare(QLatin1StringView("style"), Qt::CaseInsensitive) == 0)
-            m_raw = RawElement::Style;
+        m_raw = closing ? RawElement::None : rawElementNamed(name);
         add(i, nameEnd, HtmlRole::Tag);
         m_lex = HtmlLineState::InTag;
         m_attribute = AttributeKind::Plain;
@@ -796,21 +814,12 @@ private:
         int nameEnd = nameStart;
         while (nameEnd < m_n && isNameUnit(m_p[nameEnd]))
             ++nameEnd;
-        s.raw = closing ? RawElement::None : rawElementNamed(nameStart, nameEnd);
+        s.raw = closing ? RawElement::None
+                        : rawElementNamed(QStringView(m_p + nameStart, nameEnd - nameStart));
         s.lex = HtmlLineState::InTag;
         s.attribute = AttributeKind::Plain;
         s.sub = 0;
         return nameEnd;
-    }
-
-    RawElement rawElementNamed(int from, int to) const
-    {
-        const QStringView name(m_p + from, to - from);
-        if (name.size() == 6 && name.compare(QLatin1StringView("script"), Qt::CaseInsensitive) == 0)
-            return RawElement::Script;
-        if (name.size() == 5 && name.compare(QLatin1StringView("style"), Qt::CaseInsensitive) == 0)
-            return RawElement::Style;
-        return RawElement::None;
     }
 
     // Names, blanks and stray characters of a tag change nothing until the

@@ -220,6 +220,8 @@ void TestHighlighter::codeRoles_data()
     row("the closing tag inside a template literal", {script, {"`a\n", 'l'}, closer, {"b", '.'}});
     row("the closing tag in capitals inside a regular expression",
         {script, {"x(", 's'}, {"/a", 'r'}, {"</SCRIPT", 't'}, {" ", '.'}, {">", 't'}, {"/)", '.'}});
+    // Only ASCII letters spell the closing tag: the long s (U+017F) is no "s".
+    row("a long s does not close a script", {script, {"'</\u017Fcript>'", 'q'}, closer});
     row("a script never closed", {script, {"\n", 's'}, {"var", 'k'}, {" a", 's'}});
     row("a module", {{"<script", 't'},
                      {" ", '.'},
