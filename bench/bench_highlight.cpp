@@ -17,6 +17,8 @@
 //   --open: the opening of the pages with line breaks alone
 //   ... bench_highlight --keys        the typed key and Ctrl+End in the 10 MB page alone
 //   ... bench_highlight --line-keys   the typed keys in the one-line pages alone
+//   ... bench_highlight --code [rounds]  opening, typed key and Ctrl+End in pages whose
+//                                        style and scripts are a third of their text
 
 #include "app/commandline.h"
 #include "app/editorcomforts.h"
@@ -372,7 +374,9 @@ Qt::Key typedKey(int i)
 // The two editors side by side in one window, each at the window size, with
 // the caret in the middle of the page; the keys go to them in turns, so that
 // a slower spell of the machine weighs on both alike.
-std::pair<KeyFigures, KeyFigures> typeKeysInTurns(Editor bare, Editor orvex, int keys)
+// With a `marker`, the caret goes just before its first occurrence instead.
+std::pair<KeyFigures, KeyFigures> typeKeysInTurns(Editor bare, Editor orvex, int keys,
+                                                  const QString &marker = {})
 {
     constexpr int KeysInATurn = 10;
     QWidget window;
@@ -390,6 +394,8 @@ std::pair<KeyFigures, KeyFigures> typeKeysInTurns(Editor bare, Editor orvex, int
     for (Editor *editor : editors) {
         QTextCursor middle(editor->widget->document());
         middle.setPosition(editor->widget->document()->characterCount() / 2);
+        if (!marker.isEmpty())
+            middle.setPosition(editor->widget->document()->find(marker).selectionStart());
         editor->widget->setTextCursor(middle);
         editor->widget->centerCursor();
         watches.push_back(std::make_unique<PaintWatch>(editor->widget->viewport()));
@@ -416,12 +422,38 @@ std::pair<KeyFigures, KeyFigures> typeKeysInTurns(Editor bare, Editor orvex, int
     return {figures[0], figures[1]};
 }
 
+// The share of a page's bytes inside its STYLE and SCRIPT elements and its
+// style and event attributes' values, as the code pages write them.
+double codeShare(const QByteArray &page)
+{
+    qsizetype code = 0;
+    const std::pair<const char *, const char *> stretches[] = {{"<STYLE>", "</STYLE>"},
+                                                               {"<SCRIPT", "</SCRIPT>"},
+                                                               {"STYLE=\"", "\""},
+                                                               {"ONCLICK=\"", "\""}};
+    for (const auto &[open, close] : stretches) {
+        for (qsizetype at = page.indexOf(open); at >= 0; at = page.indexOf(open, at)) {
+            const qsizetype from = page.indexOf('>', at) + 1;
+            const qsizetype inside = qstrlen(open) > 0 && open[qstrlen(open) - 1] == '"'
+                                         ? at + qsizetype(qstrlen(open))
+                                         : from;
+            const qsizetype end = page.indexOf(close, inside);
+            if (end < 0)
+                break;
+            code += end - inside;
+            at = end;
+        }
+    }
+    return double(code) / double(page.size());
+}
+
 QString pageText(const QByteArray &bytes)
 {
     return pagecodec::readPage(bytes, pagecodec::Breaks::CrLf).decoded.text;
 }
 
-void benchKeys(const std::vector<Page> &pages, const std::vector<int> &keys)
+void benchKeys(const std::vector<Page> &pages, const std::vector<int> &keys,
+               const QString &marker = {})
 {
     std::printf("\nTyped key until idle (caret in the middle, keys to the two editors in turns),"
                 " medians; repainted area per key in pixels and in rows of the %dx%d editor\n",
@@ -432,7 +464,7 @@ void benchKeys(const std::vector<Page> &pages, const std::vector<int> &keys)
         const QString text = pageText(pages[i].bytes);
         QString status;
         const auto [bare, orvex] =
-            typeKeysInTurns(bareEditor(text), orvexEditor(text, &status), keys[i]);
+            typeKeysInTurns(bareEditor(text), orvexEditor(text, &status), keys[i], marker);
         const double width = WindowSize.width();
         std::printf("  %-22s %9.2f ms %7.0f px (%4.0f)   %9.2f ms, worst %7.2f, %7.0f px (%4.0f)"
                     "   %.2f  [%d keys]\n",
@@ -507,7 +539,9 @@ int main(int argc, char **argv)
                   {5, 3, 2});
         return 0;
     }
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    const bool codePages = argc >= 2 && qstrcmp(argv[1], "--code") == 0;
+    const int roundsAt = codePages ? 2 : 1; // the rounds come after the option
+    const int rounds = argc > roundsAt ? std::max(1, atoi(argv[roundsAt])) : 3;
     const QByteArrayList options(argv + std::min(argc, 2), argv + argc);
     const bool quick = options.contains("--quick");
     const bool openOnly = options.contains("--open");
@@ -530,6 +564,30 @@ int main(int argc, char **argv)
     writeAll(dir.filePath(QStringLiteral("config/orvex16.ini")), "[Start-up]\nShowAboutWindow=0\n");
 
     using namespace orvex::bench;
+    if (codePages) {
+        const std::vector<Page> pages = {{"1 MB of code", generateCodePage(Page1M)},
+                                         {"10 MB of code", generateCodePage(Page10M)}};
+        for (const Page &page : pages)
+            std::printf("%s: %.0f %% of it style and script\n", page.name,
+                        100 * codeShare(page.bytes));
+        benchOpening(dir, pages, rounds);
+        benchKeys({pages[1]}, {100});
+        benchCtrlEnd(pages[1], std::max(3, rounds));
+        // Typing at the end of a template literal of 10,000 lines, and of a
+        // comment as long, with as much after them.
+        QByteArray lines;
+        for (int i = 0; i < 10000; ++i)
+            lines += "the text of line " + QByteArray::number(i) + " of the long stretch\r\n";
+        const QByteArray after = generatePage(lines.size());
+        const std::vector<Page> longOnes = {
+            {"10,000-line template",
+             "<SCRIPT>\r\nvar t = `" + lines + "end`;\r\n</SCRIPT>\r\n" + after},
+            {"10,000-line comment", "<!--\r\n" + lines + "end -->\r\n" + after}};
+        std::printf(
+            "\nTyped just before the end of a long template literal and of a long comment:");
+        benchKeys(longOnes, {100, 100}, QStringLiteral("end"));
+        return 0;
+    }
     constexpr qsizetype Page5M = 5 * Page1M;
     constexpr qsizetype Page20M = 20 * Page1M;
     constexpr qsizetype Page64Mi = 64 * Page1M;

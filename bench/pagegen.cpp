@@ -174,6 +174,65 @@ public:
         }
     }
 
+    // A paragraph whose element has a style and an event attribute.
+    void scriptedParagraph()
+    {
+        put("<P STYLE=\"color: #336699; margin: 0.5em 1em\" ONCLICK=\"show('");
+        put(Words[m_random.below(int(Words.size()))]);
+        put("', 2); return false\">");
+        sentence();
+        put("</P>\r\n");
+    }
+
+    void styleSheet()
+    {
+        put("<STYLE>\r\n/* the ");
+        put(Words[m_random.below(int(Words.size()))]);
+        put(" rules */\r\n");
+        for (int i = 2 + m_random.below(4); i > 0; --i) {
+            const char *w = Words[m_random.below(int(Words.size()))];
+            put("div.");
+            put(w);
+            put(" > p, a:hover {\r\n  color: #");
+            put(QByteArray::number(m_random.below(0x1000), 16).rightJustified(3, '0'));
+            put(";\r\n  margin: ");
+            put(QByteArray::number(m_random.below(20)));
+            put("px 1.5em !important;\r\n  font-family: \"");
+            put(w);
+            put(" sans\", serif;\r\n}\r\n");
+        }
+        put("@media screen and (max-width: 600px) {\r\n  h2 { font-size: 120%; }\r\n}\r\n"
+            "</STYLE>\r\n");
+    }
+
+    void script()
+    {
+        if (m_random.below(8) == 0) {
+            put("<SCRIPT TYPE=\"application/ld+json\">\r\n{\"@type\": \"WebPage\", \"name\": \"");
+            put(Words[m_random.below(int(Words.size()))]);
+            put("\", \"size\": [1, 2.5, true, null]}\r\n</SCRIPT>\r\n");
+            return;
+        }
+        put("<SCRIPT>\r\n");
+        for (int i = 1 + m_random.below(3); i > 0; --i) {
+            const char *w = Words[m_random.below(int(Words.size()))];
+            put("// ");
+            put(w);
+            put(" of the page\r\nfunction ");
+            put(w);
+            put("Of(text, count) {\r\n  /* a block\r\n     comment */\r\n"
+                "  const found = /[a-z]+\\d*/gi.exec(text) || 'none';\r\n"
+                "  let total = count / 2 + 0x1F;\r\n  const note = `");
+            word(w);
+            put(" ${found} of\r\n    ${total} items`;\r\n"
+                "  if (total > 10 && text !== \"");
+            put(w);
+            put("\") {\r\n    return note.replace(/\\s+/g, ' ');\r\n  }\r\n"
+                "  return null;\r\n}\r\n");
+        }
+        put("</SCRIPT>\r\n");
+    }
+
     qsizetype size() const { return m_page.size(); }
     void truncate(qsizetype size) { m_page.truncate(size); }
     QByteArray take(qsizetype bytes)
@@ -206,6 +265,35 @@ QByteArray generatePage(qsizetype bytes, quint32 seed)
             writer.truncate(before);
             break;
         }
+    }
+    writer.put(Tail);
+    return writer.take(bytes);
+}
+
+QByteArray generateCodePage(qsizetype bytes, quint32 seed)
+{
+    PageWriter writer(bytes, seed);
+    writer.put(Head);
+    const qsizetype tail = qsizetype(qstrlen(Tail));
+    qsizetype code = 0;
+    for (int block = 0;; ++block) {
+        const qsizetype before = writer.size();
+        // Code while it is less than a third of the page.
+        const bool ofCode = code * 3 < before;
+        if (!ofCode)
+            writer.block();
+        else if (block % 4 == 0)
+            writer.scriptedParagraph();
+        else if (block % 2)
+            writer.script();
+        else
+            writer.styleSheet();
+        if (writer.size() + tail > bytes) {
+            writer.truncate(before);
+            break;
+        }
+        if (ofCode)
+            code += writer.size() - before;
     }
     writer.put(Tail);
     return writer.take(bytes);

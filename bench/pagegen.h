@@ -25,4 +25,10 @@ QByteArray generatePage(qsizetype bytes, quint32 seed = 1);
 // keep their count and the markup its meaning (a minified page).
 QByteArray generateOneLinePage(qsizetype bytes, quint32 seed = 1);
 
+// A page of about `bytes` bytes whose style sheets, scripts and style and
+// event attributes make up about a third of its text: CSS rules with
+// at-rules and comments, JavaScript with strings, template literals across
+// lines, regular expressions and comments, a JSON script now and then.
+QByteArray generateCodePage(qsizetype bytes, quint32 seed = 1);
+
 } // namespace orvex::bench

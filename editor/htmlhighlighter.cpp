@@ -20,10 +20,10 @@ namespace {
 
 // A line's user state: the packed lexer state it ends in, the one it starts
 // in, and the generation of its colours (0: none current); -1 when unknown.
-constexpr int StateBits = 6;
+constexpr int StateBits = PackedStateBits;
 constexpr int StateMask = (1 << StateBits) - 1;
 constexpr int GenerationShift = 2 * StateBits;
-constexpr int GenerationCount = 256;
+constexpr int GenerationCount = 1 << (31 - GenerationShift);
 
 int endStateOf(int stored)
 {
@@ -238,7 +238,19 @@ std::array<QColor, HtmlRoleCount> htmlRoleColours(const QColor &background)
     };
     // Text keeps the editor's own font colour; the entry is not used.
     static constexpr Hue hues[HtmlRoleCount] = {
-        {0, 0}, {225, 200}, {20, 200}, {130, 200}, {300, 170}, {0, 0}, {185, 200}, {40, 150},
+        {0, 0},     {225, 200}, {20, 200},  {130, 200},
+        {300, 170}, {0, 0},     {185, 200}, {40, 150}, // the rest of scripts and styles
+        {30, 40},                                      // their comments, greyish as the page's own
+        {100, 220},                                    // strings
+        {160, 220},                                    // template literals
+        {340, 200},                                    // numbers
+        {250, 220},                                    // keywords
+        {0, 220},                                      // regular expressions
+        {280, 200},                                    // at-rules
+        {210, 230},                                    // selectors
+        {10, 190},                                     // properties
+        {60, 200},                                     // values
+        {0, 255},                                      // !important
     };
     // A dark background gets light colours and a light one dark colours:
     // whichever of black and white stands out more shows the direction.
@@ -343,7 +355,7 @@ void HtmlHighlighter::updateFormats()
         QTextCharFormat format;
         if (HtmlRole(role) != HtmlRole::Text)
             format.setForeground(colours[role]);
-        if (HtmlRole(role) == HtmlRole::Comment)
+        if (HtmlRole(role) == HtmlRole::Comment || HtmlRole(role) == HtmlRole::CodeComment)
             format.setFontItalic(true);
         m_formats[role] = format;
     }

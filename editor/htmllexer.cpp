@@ -1,5 +1,6 @@
 #include "editor/htmllexer.h"
 
+#include "editor/codelexer.h"
 #include "pages/htmlchars.h"
 
 #include <QLatin1StringView>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <utility>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -17,8 +19,188 @@ namespace orvex {
 
 namespace {
 
-constexpr int RawShift = 4;
-constexpr int LexMask = 0xF;
+using codelexer::Language;
+using codelexer::Source;
+
+// A packed state: the lexer's state, the raw element, the kind of attribute
+// and the state of the CSS or JavaScript inside.
+constexpr int LexMask = 0x7;
+constexpr int RawShift = 3;
+constexpr int RawMask = 0x7;
+constexpr int AttributeShift = 6;
+constexpr int AttributeMask = 0x3;
+constexpr int SubShift = 8;
+constexpr int SubMask = 0x1F;
+static_assert(SubMask + 1 == 1 << (PackedStateBits - SubShift));
+
+// What an attribute's value holds, as its name tells.
+enum class AttributeKind : int { Plain = 0, Style, EventHandler, ScriptType };
+
+// A script's type attribute whose value goes on at the next line: its
+// value is not read, and the script is of another type.
+constexpr int TypeAcrossLines = 1;
+
+struct LexState
+{
+    HtmlLineState lex = HtmlLineState::Text;
+    RawElement raw = RawElement::None;
+    AttributeKind attribute = AttributeKind::Plain;
+    int sub = 0;
+};
+
+bool isQuoted(HtmlLineState lex)
+{
+    return lex == HtmlLineState::DoubleQuoted || lex == HtmlLineState::SingleQuoted;
+}
+
+bool isInTag(HtmlLineState lex)
+{
+    return lex == HtmlLineState::InTag || lex == HtmlLineState::AfterEquals || isQuoted(lex);
+}
+
+Language rawLanguage(RawElement raw)
+{
+    switch (raw) {
+    case RawElement::Script:
+        return Language::JavaScript;
+    case RawElement::Style:
+        return Language::Css;
+    case RawElement::JsonScript:
+        return Language::Json;
+    case RawElement::None:
+    case RawElement::OtherScript:
+        break;
+    }
+    return Language::None;
+}
+
+Language attributeLanguage(AttributeKind kind)
+{
+    if (kind == AttributeKind::Style)
+        return Language::Css;
+    return kind == AttributeKind::EventHandler ? Language::JavaScript : Language::None;
+}
+
+// The language the text is in at `state`, outside HTML's own.
+Language languageOf(const LexState &state)
+{
+    if (state.lex == HtmlLineState::RawText)
+        return rawLanguage(state.raw);
+    if (isQuoted(state.lex))
+        return attributeLanguage(state.attribute);
+    return Language::None;
+}
+
+LexState unpackState(int packed)
+{
+    LexState state;
+    if (packed < 0)
+        return state;
+    state.lex = HtmlLineState(packed & LexMask);
+    const int raw = (packed >> RawShift) & RawMask;
+    state.raw = raw > int(RawElement::JsonScript) ? RawElement::None : RawElement(raw);
+    if (isInTag(state.lex))
+        state.attribute = AttributeKind((packed >> AttributeShift) & AttributeMask);
+    const int sub = (packed >> SubShift) & SubMask;
+    if (isQuoted(state.lex) && state.attribute == AttributeKind::ScriptType)
+        state.sub = sub == TypeAcrossLines ? sub : 0;
+    else
+        state.sub = codelexer::canonicalSub(languageOf(state), sub);
+    return state;
+}
+
+int packState(const LexState &state)
+{
+    return int(state.lex) | (int(state.raw) << RawShift) |
+           (int(state.attribute) << AttributeShift) | (state.sub << SubShift);
+}
+
+// What a line's end makes of a state: the code's state as a new line starts
+// it, and a script's type read no further.
+LexState atLineEnd(LexState state)
+{
+    if (isQuoted(state.lex) && state.attribute == AttributeKind::ScriptType)
+        state.sub = TypeAcrossLines;
+    else
+        state.sub = codelexer::subAtLineEnd(languageOf(state), state.sub);
+    return state;
+}
+
+// Names of markup match in ASCII letters of either case alone, as HTML's
+// do: no other letter stands in for one of them.
+bool isNamed(QStringView name, QLatin1StringView wanted)
+{
+    if (name.size() != wanted.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (htmlchars::asciiLower(name[i]) != wanted[i].unicode())
+            return false;
+    }
+    return true;
+}
+
+// The element a start tag's name opens, as far as the colouring cares.
+RawElement rawElementNamed(QStringView name)
+{
+    if (isNamed(name, QLatin1StringView("script")))
+        return RawElement::Script;
+    if (isNamed(name, QLatin1StringView("style")))
+        return RawElement::Style;
+    return RawElement::None;
+}
+
+AttributeKind attributeKind(QStringView name, RawElement raw)
+{
+    if (isNamed(name, QLatin1StringView("style")))
+        return AttributeKind::Style;
+    if (name.size() > 2 && isNamed(name.first(2), QLatin1StringView("on")))
+        return AttributeKind::EventHandler;
+    if (raw == RawElement::Script && isNamed(name, QLatin1StringView("type")))
+        return AttributeKind::ScriptType;
+    return AttributeKind::Plain;
+}
+
+// What a SCRIPT holds, by its type: no type or an empty one, a JavaScript
+// MIME type and "module" are JavaScript.
+RawElement scriptOfType(RawElement raw, QStringView type)
+{
+    if (raw != RawElement::Script)
+        return raw;
+    QStringView essence = type;
+    if (const qsizetype semicolon = essence.indexOf(u';'); semicolon >= 0)
+        essence.truncate(semicolon);
+    const QString name = essence.trimmed().toString().toLower();
+    static const char *const javaScript[] = {
+        "",
+        "module",
+        "text/javascript",
+        "application/javascript",
+        "application/ecmascript",
+        "application/x-ecmascript",
+        "application/x-javascript",
+        "text/ecmascript",
+        "text/javascript1.0",
+        "text/javascript1.1",
+        "text/javascript1.2",
+        "text/javascript1.3",
+        "text/javascript1.4",
+        "text/javascript1.5",
+        "text/jscript",
+        "text/livescript",
+        "text/x-ecmascript",
+        "text/x-javascript",
+    };
+    for (const char *known : javaScript) {
+        if (name == QLatin1StringView(known))
+            return RawElement::Script;
+    }
+    for (const char *json :
+         {"application/ld+json", "application/json", "importmap", "speculationrules"}) {
+        if (name == QLatin1StringView(json))
+            return RawElement::JsonScript;
+    }
+    return RawElement::OtherScript;
+}
 
 using htmlchars::isAsciiDigit;
 using htmlchars::isAsciiLetter;
@@ -87,14 +269,11 @@ public:
         : m_line(line), m_n(int(line.size())), m_spans(spans), m_keepFrom(keepFrom),
           m_keepTo(keepTo), m_endsLine(endsLine)
     {
-        if (state < 0)
-            state = 0;
-        m_lex = HtmlLineState(state & LexMask);
-        m_raw = RawElement((state >> RawShift) & 0x3);
-        if (m_lex > HtmlLineState::RawText)
-            m_lex = HtmlLineState::Text;
-        if (m_raw > RawElement::Style)
-            m_raw = RawElement::None;
+        const LexState unpacked = unpackState(state);
+        m_lex = unpacked.lex;
+        m_raw = unpacked.raw;
+        m_attribute = unpacked.attribute;
+        m_sub = unpacked.sub;
     }
 
     // Scans from the step at `from` to the first step at or after `until`.
@@ -107,7 +286,9 @@ public:
         if (m_i >= m_n && !m_endsLine)
             m_short = true;
         addOpenSegment();
-        return packLineState(m_lex, m_raw);
+        if (m_i >= m_n && m_endsLine)
+            return packState(atLineEnd(current()));
+        return packState(current());
     }
 
     // Steps from the line's start and stops before the step that would pass
@@ -117,13 +298,13 @@ public:
     {
         m_i = 0;
         m_segment = 0;
-        ScanPoint point{0, packLineState(m_lex, m_raw)};
+        ScanPoint point{0, packState(current())};
         while (m_i < m_n && m_i <= position) {
-            point = {m_i, packLineState(m_lex, m_raw)};
+            point = {m_i, packState(current())};
             step();
         }
         if (m_i <= position)
-            point = {m_i, packLineState(m_lex, m_raw)};
+            point = {m_i, packState(current())};
         return point;
     }
 
@@ -132,6 +313,8 @@ public:
     bool ranShort() const { return m_short; }
 
 private:
+    LexState current() const { return {m_lex, m_raw, m_attribute, m_sub}; }
+
     void step()
     {
         switch (m_lex) {
@@ -214,7 +397,8 @@ private:
             break;
         case HtmlLineState::DoubleQuoted:
         case HtmlLineState::SingleQuoted:
-            addWithEntities(m_segment, m_i, HtmlRole::AttributeValue);
+            if (attributeLanguage(m_attribute) == Language::None)
+                addWithEntities(m_segment, m_i, HtmlRole::AttributeValue);
             break;
         default:
             break;
@@ -284,13 +468,11 @@ private:
         while (nameEnd < m_n && isNameChar(m_line[nameEnd]))
             ++nameEnd;
         const QStringView name = m_line.sliced(nameStart, nameEnd - nameStart);
-        m_raw = RawElement::None;
-        if (!closing && name.compare(QLatin1StringView("script"), Qt::CaseInsensitive) == 0)
-            m_raw = RawElement::Script;
-        else if (!closing && name.compare(QLatin1StringView("style"), Qt::CaseInsensitive) == 0)
-            m_raw = RawElement::Style;
+        m_raw = closing ? RawElement::None : rawElementNamed(name);
         add(i, nameEnd, HtmlRole::Tag);
         m_lex = HtmlLineState::InTag;
+        m_attribute = AttributeKind::Plain;
+        m_sub = 0;
         m_i = nameEnd;
     }
 
@@ -312,6 +494,8 @@ private:
             add(i, i + 1, HtmlRole::Tag);
             m_i = i + 1;
             m_lex = m_raw == RawElement::None ? HtmlLineState::Text : HtmlLineState::RawText;
+            m_attribute = AttributeKind::Plain;
+            m_sub = codelexer::initialSub(rawLanguage(m_raw), false);
             return;
         }
         if (c == QLatin1Char('/') && inLine(i + 1) && m_line[i + 1] == QLatin1Char('>')) {
@@ -319,6 +503,7 @@ private:
             m_i = i + 2;
             m_raw = RawElement::None;
             m_lex = HtmlLineState::Text;
+            m_attribute = AttributeKind::Plain;
             return;
         }
         if (c == QLatin1Char('=')) {
@@ -334,10 +519,12 @@ private:
         while (end < m_n && isNameChar(m_line[end]))
             ++end;
         if (end == i) { // a stray "/" or "<"
+            m_attribute = AttributeKind::Plain;
             m_i = i + 1;
             return;
         }
         add(i, end, HtmlRole::AttributeName);
+        m_attribute = attributeKind(m_line.sliced(i, end - i), m_raw);
         m_i = end;
     }
 
@@ -347,6 +534,39 @@ private:
         m_lex = m_line[at] == QLatin1Char('"') ? HtmlLineState::DoubleQuoted
                                                : HtmlLineState::SingleQuoted;
         m_i = at + 1;
+        m_sub = 0;
+        if (const Language language = attributeLanguage(m_attribute); language != Language::None) {
+            add(at, at + 1, HtmlRole::AttributeValue);
+            m_segment = at + 1;
+            m_sub = codelexer::initialSub(language, true);
+        }
+    }
+
+    // The value's quotes stay a value's colour; a value's end ends its code.
+    Source codeSource(int quote) const
+    {
+        return {m_line.utf16(), m_n, m_endsLine, quote, m_raw == RawElement::Style};
+    }
+
+    // One token of code, from m_i: a character reference too where the code
+    // is a value's.
+    void scanCodeToken(Language language, Source &source, bool references)
+    {
+        if (references && m_line[m_i] == QLatin1Char('&')) {
+            const int after = codelexer::subAfterReference(language, m_sub);
+            const int end = after < 0 ? m_i : entityEndAt(m_i);
+            if (end > m_i + 1) {
+                add(m_i, end, HtmlRole::Entity);
+                m_sub = after;
+                m_i = end;
+                return;
+            }
+        }
+        const codelexer::Token token = codelexer::readToken(language, source, m_i, m_sub);
+        add(m_i, token.end, token.role);
+        m_i = token.end;
+        if (source.ranShort)
+            m_short = true;
     }
 
     void scanAfterEquals()
@@ -365,20 +585,59 @@ private:
         int end = i;
         while (end < m_n && !isSpace(m_line[end]) && m_line[end] != QLatin1Char('>'))
             ++end;
-        addWithEntities(i, end, HtmlRole::AttributeValue);
-        m_i = end;
+        const AttributeKind kind = std::exchange(m_attribute, AttributeKind::Plain);
+        if (kind == AttributeKind::ScriptType)
+            m_raw = scriptOfType(m_raw, m_line.sliced(i, end - i));
+        const Language language = attributeLanguage(kind);
+        if (language == Language::None) {
+            addWithEntities(i, end, HtmlRole::AttributeValue);
+            m_i = end;
+            return;
+        }
+        // The whole value at once: what it leaves behind ends with it.
+        Source source{m_line.utf16(), end, true, Source::NoEnd};
+        m_sub = codelexer::initialSub(language, true);
+        while (m_i < end)
+            scanCodeToken(language, source, true);
+        m_sub = 0;
     }
 
     void scanQuoted(QChar quote)
     {
+        if (const Language language = attributeLanguage(m_attribute); language != Language::None) {
+            if (m_line[m_i] == quote) {
+                add(m_i, m_i + 1, HtmlRole::AttributeValue);
+                closeValue(m_i + 1);
+                return;
+            }
+            Source source = codeSource(quote.unicode());
+            scanCodeToken(language, source, true);
+            m_segment = m_i;
+            return;
+        }
         const int from = std::min(m_segment, m_i);
         const int close = int(m_line.indexOf(quote, m_i));
         const int end = close < 0 ? m_n : close + 1;
         addWithEntities(from, end, HtmlRole::AttributeValue);
+        if (m_attribute == AttributeKind::ScriptType && close >= 0) {
+            if (m_sub == TypeAcrossLines)
+                m_raw = m_raw == RawElement::Script ? RawElement::OtherScript : m_raw;
+            else
+                m_raw = scriptOfType(m_raw, m_line.sliced(m_i, close - m_i));
+        }
         m_i = end;
         m_segment = end;
         if (close >= 0)
-            m_lex = HtmlLineState::InTag;
+            closeValue(end);
+    }
+
+    void closeValue(int after)
+    {
+        m_i = after;
+        m_segment = after;
+        m_lex = HtmlLineState::InTag;
+        m_attribute = AttributeKind::Plain;
+        m_sub = 0;
     }
 
     void scanUntil(const char *terminator, HtmlRole role)
@@ -393,16 +652,27 @@ private:
             m_lex = HtmlLineState::Text;
     }
 
+    // SCRIPT and STYLE end at their closing tag, whatever comes before it:
+    // a string or a comment of their own does not hide it.
     void scanRawText()
     {
-        const char *closer = m_raw == RawElement::Style ? "</style" : "</script";
-        const int found = indexOfLatin1(m_line, closer, m_i, Qt::CaseInsensitive);
-        const int end = found < 0 ? m_n : found;
+        Source source = codeSource(Source::Closer);
+        const Language language = rawLanguage(m_raw);
+        if (language != Language::None && !source.endsAt(m_i)) {
+            scanCodeToken(language, source, false);
+            return;
+        }
+        int end = m_i;
+        while (end < m_n && !source.endsAt(end))
+            ++end;
+        if (source.ranShort)
+            m_short = true;
         add(m_i, end, HtmlRole::ScriptStyle);
         m_i = end;
-        if (found >= 0) {
+        if (end < m_n) {
             m_raw = RawElement::None;
             m_lex = HtmlLineState::Text;
+            m_sub = 0;
         }
     }
 
@@ -415,6 +685,8 @@ private:
     bool m_short = false;
     HtmlLineState m_lex = HtmlLineState::Text;
     RawElement m_raw = RawElement::None;
+    AttributeKind m_attribute = AttributeKind::Plain;
+    int m_sub = 0; // of the CSS or JavaScript the line is in
     int m_i = 0;
     int m_segment = 0; // where the comment, declaration or quoted value began
 };
@@ -422,9 +694,11 @@ private:
 // Follows the state alone, as LineScanner does without spans, but skips in
 // one search whatever cannot change it: in text everything before the next
 // "<", in a tag everything but ">", "=" and quotes, in a comment or a
-// declaration everything before a ">", in SCRIPT and STYLE everything before
-// a "<". It starts and stops only where LineScanner has a step too, so
-// either can go on where the other stopped.
+// declaration everything before a ">", in a value everything before its
+// quote, in a script of another type or JSON everything before a "<". CSS
+// and JavaScript it reads a token at a time, as LineScanner does. It starts
+// and stops only where LineScanner has a step too, so either can go on where
+// the other stopped.
 class StateScanner
 {
 public:
@@ -442,59 +716,52 @@ public:
     // `at` becomes the step reached.
     int run(int &at, int state, int until)
     {
-        HtmlLineState lex = lineStateOf(state);
-        RawElement raw = rawElementOf(state);
+        LexState s = unpackState(state);
         int i = at;
         until = std::min(until, m_n);
         while (i < until) {
             // Text and tags take turns most of the time; they are tried
             // first, without the jump through the switch.
-            if (lex == HtmlLineState::Text) {
-                i = afterText(i, lex, raw);
+            if (s.lex == HtmlLineState::Text) {
+                i = afterText(i, s);
                 continue;
             }
-            if (lex == HtmlLineState::InTag) {
-                i = afterTagPart(i, lex, raw);
+            if (s.lex == HtmlLineState::InTag) {
+                i = afterTagPart(i, s);
                 continue;
             }
-            switch (lex) {
+            switch (s.lex) {
             case HtmlLineState::Text:
             case HtmlLineState::InTag:
                 break;
             case HtmlLineState::AfterEquals:
-                i = afterEquals(i, lex);
+                i = afterEquals(i, s);
                 break;
             case HtmlLineState::DoubleQuoted:
-            case HtmlLineState::SingleQuoted: {
-                const int close = find(lex == HtmlLineState::DoubleQuoted ? u'"' : u'\'', i);
-                i = close < 0 ? m_n : close + 1;
-                if (close >= 0)
-                    lex = HtmlLineState::InTag;
+            case HtmlLineState::SingleQuoted:
+                i = afterQuoted(i, s, until);
                 break;
-            }
             case HtmlLineState::Comment:
-                i = afterComment(i, lex);
+                i = afterComment(i, s.lex);
                 break;
             case HtmlLineState::Declaration: {
                 const int close = find(u'>', i);
                 i = close < 0 ? m_n : close + 1;
                 if (close >= 0)
-                    lex = HtmlLineState::Text;
+                    s.lex = HtmlLineState::Text;
                 break;
             }
             case HtmlLineState::RawText:
-                i = rawTextEnd(i, raw);
-                if (i < m_n) {
-                    raw = RawElement::None;
-                    lex = HtmlLineState::Text;
-                }
+                i = afterRawText(i, s, until);
                 break;
             }
         }
         if (i >= m_n && !m_endsLine)
             m_short = true;
+        if (i >= m_n && m_endsLine)
+            s = atLineEnd(s);
         at = i;
-        return packLineState(lex, raw);
+        return packState(s);
     }
 
 private:
@@ -529,7 +796,7 @@ private:
     }
 
     // A "<" and what it opens, as LineScanner::scanText reads it.
-    int afterText(int i, HtmlLineState &lex, RawElement &raw)
+    int afterText(int i, LexState &s)
     {
         i = find(u'<', i);
         if (i < 0)
@@ -537,7 +804,7 @@ private:
         const char16_t next = at(i + 1);
         if (next == u'!' || next == u'?') {
             const bool comment = next == u'!' && at(i + 2) == u'-' && at(i + 3) == u'-';
-            lex = comment ? HtmlLineState::Comment : HtmlLineState::Declaration;
+            s.lex = comment ? HtmlLineState::Comment : HtmlLineState::Declaration;
             return i + (comment ? 4 : 2);
         }
         const bool closing = next == u'/';
@@ -547,46 +814,70 @@ private:
         int nameEnd = nameStart;
         while (nameEnd < m_n && isNameUnit(m_p[nameEnd]))
             ++nameEnd;
-        raw = closing ? RawElement::None : rawElementNamed(nameStart, nameEnd);
-        lex = HtmlLineState::InTag;
+        s.raw = closing ? RawElement::None
+                        : rawElementNamed(QStringView(m_p + nameStart, nameEnd - nameStart));
+        s.lex = HtmlLineState::InTag;
+        s.attribute = AttributeKind::Plain;
+        s.sub = 0;
         return nameEnd;
     }
 
-    RawElement rawElementNamed(int from, int to) const
-    {
-        const QStringView name(m_p + from, to - from);
-        if (name.size() == 6 && name.compare(QLatin1StringView("script"), Qt::CaseInsensitive) == 0)
-            return RawElement::Script;
-        if (name.size() == 5 && name.compare(QLatin1StringView("style"), Qt::CaseInsensitive) == 0)
-            return RawElement::Style;
-        return RawElement::None;
-    }
-
-    // Names, blanks and stray characters of a tag change nothing: only the
-    // next ">", "=" or quote does, and a "/" just before a ">" read here.
-    int afterTagPart(int i, HtmlLineState &lex, RawElement &raw) const
+    // Names, blanks and stray characters of a tag change nothing until the
+    // next ">", "=" or quote: only the name just before that (or the line's
+    // end) tells what kind of attribute follows, and a "/" just before a
+    // ">" ends the element.
+    int afterTagPart(int i, LexState &s) const
     {
         const int from = i;
         while (i < m_n && !isTagStop(m_p[i]))
             ++i;
-        if (i >= m_n)
+        if (i >= m_n) {
+            s.attribute = kindBefore(from, m_n, s);
             return m_n;
+        }
         switch (m_p[i]) {
         case u'>':
             if (i > from && m_p[i - 1] == u'/') {
-                raw = RawElement::None;
-                lex = HtmlLineState::Text;
+                s.raw = RawElement::None;
+                s.lex = HtmlLineState::Text;
             } else {
-                lex = raw == RawElement::None ? HtmlLineState::Text : HtmlLineState::RawText;
+                s.lex = s.raw == RawElement::None ? HtmlLineState::Text : HtmlLineState::RawText;
             }
+            s.attribute = AttributeKind::Plain;
+            s.sub = codelexer::initialSub(languageOf(s), false);
             break;
         case u'=':
-            lex = HtmlLineState::AfterEquals;
+            s.attribute = kindBefore(from, i, s);
+            s.lex = HtmlLineState::AfterEquals;
             break;
         default:
-            lex = m_p[i] == u'"' ? HtmlLineState::DoubleQuoted : HtmlLineState::SingleQuoted;
+            s.attribute = kindBefore(from, i, s);
+            startQuoted(m_p[i], s);
         }
         return i + 1;
+    }
+
+    // The kind of attribute a tag is at when it reaches `to`, read on from
+    // `from`: that of the name just before it, plain after anything else.
+    AttributeKind kindBefore(int from, int to, const LexState &s) const
+    {
+        int j = to - 1;
+        while (j >= from && isSpace(m_p[j]))
+            --j;
+        if (j < from)
+            return s.attribute;
+        if (!isNameUnit(m_p[j]))
+            return AttributeKind::Plain;
+        const int end = j + 1;
+        while (j >= from && isNameUnit(m_p[j]))
+            --j;
+        return attributeKind(QStringView(m_p + j + 1, end - j - 1), s.raw);
+    }
+
+    static void startQuoted(char16_t quote, LexState &s)
+    {
+        s.lex = quote == u'"' ? HtmlLineState::DoubleQuoted : HtmlLineState::SingleQuoted;
+        s.sub = codelexer::initialSub(attributeLanguage(s.attribute), true);
     }
 
     // isNameChar, for the characters of a tag name.
@@ -606,7 +897,7 @@ private:
         return c < 64 && ((stops >> c) & 1);
     }
 
-    int afterEquals(int i, HtmlLineState &lex) const
+    int afterEquals(int i, LexState &s) const
     {
         while (i < m_n && isSpace(m_p[i]))
             ++i;
@@ -614,13 +905,67 @@ private:
             return m_n;
         const char16_t c = m_p[i];
         if (c == u'"' || c == u'\'') {
-            lex = c == u'"' ? HtmlLineState::DoubleQuoted : HtmlLineState::SingleQuoted;
+            startQuoted(c, s);
             return i + 1;
         }
-        lex = HtmlLineState::InTag;
+        s.lex = HtmlLineState::InTag;
+        if (c == u'>')
+            return i;
+        const int from = i;
         while (i < m_n && !isSpace(m_p[i]) && m_p[i] != u'>')
             ++i;
+        if (s.attribute == AttributeKind::ScriptType)
+            s.raw = scriptOfType(s.raw, QStringView(m_p + from, i - from));
+        s.attribute = AttributeKind::Plain;
         return i;
+    }
+
+    // A value ends at its quote; one of CSS or JavaScript that goes on at
+    // the next line is read to the line's end for where it stops.
+    int afterQuoted(int i, LexState &s, int until)
+    {
+        const char16_t quote = s.lex == HtmlLineState::DoubleQuoted ? u'"' : u'\'';
+        const int close = find(quote, i);
+        if (close >= 0) {
+            if (s.attribute == AttributeKind::ScriptType) {
+                s.raw = s.sub == TypeAcrossLines
+                            ? (s.raw == RawElement::Script ? RawElement::OtherScript : s.raw)
+                            : scriptOfType(s.raw, QStringView(m_p + i, close - i));
+            }
+            s.lex = HtmlLineState::InTag;
+            s.attribute = AttributeKind::Plain;
+            s.sub = 0;
+            return close + 1;
+        }
+        const Language language = attributeLanguage(s.attribute);
+        if (language == Language::None)
+            return m_n;
+        Source source{m_p, m_n, m_endsLine, quote};
+        while (i < until)
+            i = afterCodeToken(language, source, i, s.sub, true);
+        return i;
+    }
+
+    // As LineScanner::scanCodeToken.
+    int afterCodeToken(Language language, Source &source, int i, int &sub, bool references)
+    {
+        if (references && m_p[i] == u'&') {
+            const int after = codelexer::subAfterReference(language, sub);
+            if (after >= 0) {
+                bool lookedToEnd = false;
+                const int end = entityEnd(QStringView(m_p, m_n), i, &lookedToEnd);
+                if (lookedToEnd && !m_endsLine)
+                    m_short = true;
+                if (end > i + 1) {
+                    sub = after;
+                    return end;
+                }
+            }
+        }
+        const int end = codelexer::readToken(language, source, i, sub).end;
+        if (source.ranShort)
+            m_short = true;
+        return end;
     }
 
     // A comment ends at the first "-->" after its "<!--".
@@ -635,18 +980,32 @@ private:
         return m_n;
     }
 
-    // Where the raw element's closing tag begins, or the line's end.
-    int rawTextEnd(int i, RawElement raw) const
+    // SCRIPT or STYLE up to its closing tag or the line's end.
+    int afterRawText(int i, LexState &s, int until)
     {
-        const QLatin1StringView closer =
-            raw == RawElement::Style ? QLatin1StringView("</style") : QLatin1StringView("</script");
-        for (int open = find(u'<', i); open >= 0; open = find(u'<', open + 1)) {
-            if (open + closer.size() > m_n)
-                break; // the rest of the line may finish it
-            if (QStringView(m_p + open, closer.size()).compare(closer, Qt::CaseInsensitive) == 0)
-                return open;
+        Source source{m_p, m_n, m_endsLine, Source::Closer, s.raw == RawElement::Style};
+        const Language language = rawLanguage(s.raw);
+        if (language == Language::Json || language == Language::None) {
+            // Nothing of these goes on at the next line but the element.
+            i = find(u'<', i);
+            while (i >= 0 && !source.closerAt(i))
+                i = find(u'<', i + 1);
+            if (source.ranShort)
+                m_short = true;
+            if (i < 0)
+                return m_n;
+        } else {
+            while (i < until && !source.endsAt(i))
+                i = afterCodeToken(language, source, i, s.sub, false);
+            if (source.ranShort)
+                m_short = true;
+            if (i >= m_n || !source.endsAt(i))
+                return i;
         }
-        return m_n;
+        s.raw = RawElement::None;
+        s.lex = HtmlLineState::Text;
+        s.sub = 0;
+        return i;
     }
 
     const char16_t *m_p;
@@ -659,19 +1018,17 @@ private:
 
 int packLineState(HtmlLineState state, RawElement raw)
 {
-    return int(state) | (int(raw) << RawShift);
+    return packState({state, raw});
 }
 
 HtmlLineState lineStateOf(int packed)
 {
-    const int lex = packed < 0 ? 0 : packed & LexMask;
-    return lex > int(HtmlLineState::RawText) ? HtmlLineState::Text : HtmlLineState(lex);
+    return unpackState(packed).lex;
 }
 
 RawElement rawElementOf(int packed)
 {
-    const int raw = packed < 0 ? 0 : (packed >> RawShift) & 0x3;
-    return raw > int(RawElement::Style) ? RawElement::None : RawElement(raw);
+    return unpackState(packed).raw;
 }
 
 int scanHtmlLine(QStringView line, int state, std::vector<RoleSpan> &spans)

@@ -17,9 +17,21 @@ enum class HtmlRole : quint8 {
     Entity,         // &amp; &#233; &#xE9;
     Comment,
     Doctype,     // <!DOCTYPE ...>, other <!...> and <?...?>
-    ScriptStyle, // the contents of SCRIPT and STYLE, as one block
+    ScriptStyle, // the rest of SCRIPT and STYLE: names, operators, other script types
+    // CSS and JavaScript, in SCRIPT and STYLE and in style and event attributes
+    CodeComment,
+    CodeString,
+    CodeTemplate, // a template literal
+    CodeNumber,   // with its unit in CSS
+    CodeKeyword,  // also JSON's true, false and null
+    CodeRegExp,
+    CssAtRule,
+    CssSelector,
+    CssProperty,
+    CssValue,
+    CssImportant,
 };
-inline constexpr int HtmlRoleCount = 8;
+inline constexpr int HtmlRoleCount = 19;
 
 struct RoleSpan
 {
@@ -42,10 +54,16 @@ enum class HtmlLineState : int {
 };
 
 // Line states carry which raw element (SCRIPT, STYLE) a tag opens, so that a
-// tag spanning lines still knows what follows its ">".
-enum class RawElement : int { None = 0, Script, Style };
+// tag spanning lines still knows what follows its ">": JavaScript, CSS, a
+// script of another type (one colour) or JSON.
+enum class RawElement : int { None = 0, Script, Style, OtherScript, JsonScript };
 
+// A packed state also holds which kind of attribute a tag is at (a style, an
+// event handler, a script's type) and where in its CSS or JavaScript the
+// text stands; these two start out plain.
 int packLineState(HtmlLineState state, RawElement raw);
+// Every packed state is below 1 << PackedStateBits.
+inline constexpr int PackedStateBits = 13;
 HtmlLineState lineStateOf(int packed);
 RawElement rawElementOf(int packed);
 

@@ -1,6 +1,7 @@
 // Colouring and tag matching read whatever a page holds: the lexer's spans
 // must stay inside their line, in order and apart, its states must be ones
-// it knows, and a matched tag must be a tag of the text.
+// it knows (also inside CSS and JavaScript), and a matched tag must be a tag
+// of the text.
 #include "editor/htmllexer.h"
 #include "fuzzcheck.h"
 #include "tags/tagmatch.h"
@@ -18,7 +19,11 @@ void checkLine(QStringView line, int state, std::vector<RoleSpan> &spans)
     spans.clear();
     const int end = scanHtmlLine(line, state, spans);
     FUZZ_CHECK(int(lineStateOf(end)) <= int(HtmlLineState::RawText), "known line state");
-    FUZZ_CHECK(int(rawElementOf(end)) <= int(RawElement::Style), "known raw element");
+    FUZZ_CHECK(int(rawElementOf(end)) <= int(RawElement::JsonScript), "known raw element");
+    FUZZ_CHECK(end >= 0 && end < (1 << PackedStateBits), "a state that fits a line's record");
+    std::vector<RoleSpan> fromEnd;
+    FUZZ_CHECK(scanHtmlLine(QStringView(), end, fromEnd) == end,
+               "a state the lexer keeps as it is");
     int covered = 0;
     for (const RoleSpan &span : spans) {
         FUZZ_CHECK(span.length > 0, "span not empty");
@@ -75,11 +80,12 @@ void checkTag(QStringView text, const TextSpan &span)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size == 0)
+    if (size < 2)
         return 0;
-    const int startState = data[0] % 0x40 - 1; // -1 and every packed state, valid or not
+    // -1 and every packed state, valid or not, with the states inside code.
+    const int startState = (data[0] | (data[1] << 8)) % ((1 << PackedStateBits) + 1) - 1;
     const QString text =
-        QString::fromLatin1(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+        QString::fromLatin1(reinterpret_cast<const char *>(data + 2), qsizetype(size - 2));
     std::vector<RoleSpan> spans;
     int state = startState;
     for (QStringView line : QStringView(text).split(u'\n')) {

@@ -966,6 +966,13 @@ CONTEXT_TOPICS = [
             "are shown in colours of their own, also where a tag or a comment runs over "
             "several lines. The colours follow the editor's background colour, so they stay "
             "readable on a dark background as on a light one.",
+            "Inside SCRIPT and STYLE, and in style and event attributes such as "
+            "style=\"...\" and onclick=\"...\", the CSS and JavaScript are coloured by what "
+            "they are: comments, strings, template literals, numbers, keywords, regular "
+            "expressions, at-rules, selectors, properties, values and !important. A script "
+            "of type application/ld+json is shown as JSON, one of another type that is not "
+            "JavaScript in one colour. As a browser does, </SCRIPT> and </STYLE> end them "
+            "wherever they stand, even inside a string or a comment.",
             "To edit in plain black and white, clear \"Colour the HTML source\" in "
             "Document, Options. Printing always prints the plain text."]),
         ("Commands and the status line", [[

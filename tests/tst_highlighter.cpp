@@ -19,6 +19,8 @@ class TestHighlighter : public QObject
 private Q_SLOTS:
     void lexerRoles_data();
     void lexerRoles();
+    void codeRoles_data();
+    void codeRoles();
     void restartPointsReadTheRestAlike();
     void stateAloneMatchesAFullScan();
     void aLineReadInPartsScansAsAWhole();
@@ -42,11 +44,17 @@ private Q_SLOTS:
 
 namespace {
 
-// One letter per character: . text, t tag, a attribute name, v value,
-// e entity, c comment, d declaration, s SCRIPT or STYLE contents.
+// One letter per role: . text, t tag, a attribute name, v value, e entity,
+// c comment, d declaration, s the rest of SCRIPT and STYLE; in CSS and
+// JavaScript / comment, q string, l template literal, n number, k keyword,
+// r regular expression, @ at-rule, x selector, p property, u value,
+// ! !important.
+const char RoleLetters[] = ".tavecds/qlnkr@xpu!";
+static_assert(sizeof(RoleLetters) == HtmlRoleCount + 1);
+
 QString roleMap(const QString &source)
 {
-    static const char letters[] = ".tavecds";
+    const char *letters = RoleLetters;
     QStringList lines = source.split(QLatin1Char('\n'));
     int state = -1;
     std::vector<RoleSpan> spans;
@@ -61,6 +69,27 @@ QString roleMap(const QString &source)
         line = map;
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+// Pieces of CSS and JavaScript and of the attributes that hold them, for
+// lines made at random: what changes the state inside code.
+QStringList codePieces()
+{
+    return QStringLiteral("<script>|<script type=|\"module\"|'x/y'|ld+json\">|<style>| onclick=|"
+                          " style=\"| type=|/*|*/|//|/|`|${|{|}|\\|@media|:|;|!important|1.5em|"
+                          "return |x |&quot;|&amp;|url(|)|\"|'|<|</script>|</style>|\n")
+        .split(QLatin1Char('|'));
+}
+
+// A start state: one of every packed state, made known by the lexer, or one
+// a line of code ends in.
+int randomStartState(QRandomGenerator &random)
+{
+    if (random.bounded(2))
+        return int(random.bounded(-1, 1 << 13));
+    std::vector<RoleSpan> spans;
+    const QString line = QStringLiteral("<script>x=`${\"<style>a{b:'<a onclick=\"/*");
+    return scanHtmlLine(QStringView(line).first(random.bounded(int(line.size()) + 1)), -1, spans);
 }
 
 // A line of from `least` up to `most` - 1 pieces, picked at random.
@@ -102,17 +131,299 @@ void TestHighlighter::lexerRoles_data()
     row("tags inside a comment", "<!-- <b> -->", "cccccccccccc");
     row("doctype", "<!DOCTYPE html>x", "ddddddddddddddd.");
     row("processing instruction", "<?xml v?>", "ddddddddd");
-    row("script as one block", "<script>if (a<b) x=\"&amp;\";</script>",
-        "ttttttttsssssssssssssssssssttttttttt");
     row("script across lines", "<SCRIPT type=\"t\">\nvar a = '<b>';\n</SCRIPT>",
         "ttttttt.aaaa.vvvt\nssssssssssssss\nttttttttt");
-    row("style across lines", "<style>\np { color: red }\n</style>x",
-        "ttttttt\nssssssssssssssss\ntttttttt.");
     row("script tag across lines", "<script\n>x</script>", "ttttttt\ntsttttttttt");
     row("text after a script", "<script></script><b>", "tttttttttttttttttttt");
 }
 
 void TestHighlighter::lexerRoles()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, roles);
+    QCOMPARE(roleMap(source), roles);
+}
+
+// CSS and JavaScript where they stand, and what ends them: a table of
+// pieces of source, each with the letter of its role (roleMap()).
+void TestHighlighter::codeRoles_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("roles");
+    using Piece = std::pair<const char *, char>;
+    auto row = [](const char *name, std::initializer_list<Piece> pieces) {
+        QString source, roles;
+        for (const auto &[text, letter] : pieces) {
+            const QString piece = QString::fromUtf8(text);
+            source += piece;
+            for (const QChar c : piece)
+                roles += c == u'\n' ? u'\n' : QChar::fromLatin1(letter);
+        }
+        QTest::newRow(name) << source << roles;
+    };
+    const Piece script{"<script>", 't'}, closer{"</script>", 't'};
+    const Piece style{"<style>", 't'}, styleCloser{"</style>", 't'};
+    // JavaScript
+    row("keywords, names and numbers",
+        {script, {"var", 'k'}, {" a = ", 's'}, {"1", 'n'}, {";", 's'}, closer});
+    row("a less-than sign and a string",
+        {script, {"if", 'k'}, {" (a<b) x=", 's'}, {"\"&amp;\"", 'q'}, {";", 's'}, closer});
+    row("strings and a line comment", {script,
+                                       {"x = ", 's'},
+                                       {"\"a\"", 'q'},
+                                       {" + ", 's'},
+                                       {"'b\\''", 'q'},
+                                       {"; ", 's'},
+                                       {"// c", '/'},
+                                       closer});
+    row("a regular expression and divisions",
+        {script, {"a = b / c / d; r = ", 's'}, {"/x\\/[/]y/g", 'r'}, {".test(s)", 's'}, closer});
+    row("a division after a bracket", {script, {"(a) / ", 's'}, {"2", 'n'}, {" / b", 's'}, closer});
+    row("a regular expression after a keyword",
+        {script, {"return", 'k'}, {" ", 's'}, {"/a/i", 'r'}, {".x", 's'}, closer});
+    row("a regular expression starts a line",
+        {script, {"x = a\n", 's'}, {"/re/", 'r'}, {".test(y)", 's'}, closer});
+    row("numbers", {script,
+                    {"0x1F", 'n'},
+                    {" + ", 's'},
+                    {"1e-3", 'n'},
+                    {" + ", 's'},
+                    {".5", 'n'},
+                    {" + ", 's'},
+                    {"10n", 'n'},
+                    closer});
+    row("a block comment across lines", {script, {"/* a\nb */", '/'}, {" x", 's'}, closer});
+    row("a string continued at the next line",
+        {script, {"s = ", 's'}, {"\"a\\\nb\"", 'q'}, {";", 's'}, closer});
+    row("a string left open ends with its line",
+        {script, {"s = ", 's'}, {"\"a\n", 'q'}, {"b", 's'}, closer});
+    row("a template literal across lines with a substitution", {script,
+                                                                {"s = ", 's'},
+                                                                {"`a ${", 'l'},
+                                                                {"b + ", 's'},
+                                                                {"1", 'n'},
+                                                                {"}\nc`", 'l'},
+                                                                {";", 's'},
+                                                                closer});
+    row("a substitution across lines", {script,
+                                        {"`${", 'l'},
+                                        {"a\n+ ", 's'},
+                                        {"f", 's'},
+                                        {"({", 's'},
+                                        {"}", 's'},
+                                        {")", 's'},
+                                        {"}`", 'l'},
+                                        closer});
+    row("the closing tag inside a string",
+        {script, {"s = ", 's'}, {"\"", 'q'}, closer, {"\";", '.'}, closer});
+    row("the closing tag inside a comment", {script, {"// ", '/'}, closer, {"x", '.'}});
+    row("the closing tag inside a template literal", {script, {"`a\n", 'l'}, closer, {"b", '.'}});
+    row("the closing tag in capitals inside a regular expression",
+        {script, {"x(", 's'}, {"/a", 'r'}, {"</SCRIPT", 't'}, {" ", '.'}, {">", 't'}, {"/)", '.'}});
+    // Only ASCII letters spell the closing tag: the long s (U+017F) is no "s".
+    row("a long s does not close a script", {script, {"'</\u017Fcript>'", 'q'}, closer});
+    row("a script never closed", {script, {"\n", 's'}, {"var", 'k'}, {" a", 's'}});
+    row("a module", {{"<script", 't'},
+                     {" ", '.'},
+                     {"type", 'a'},
+                     {"=", '.'},
+                     {"module", 'v'},
+                     {">", 't'},
+                     {"import", 'k'},
+                     {" x ", 's'},
+                     {"from", 'k'},
+                     {" ", 's'},
+                     {"\"y\"", 'q'},
+                     closer});
+    row("a JavaScript type", {{"<SCRIPT", 't'},
+                              {" ", '.'},
+                              {"TYPE", 'a'},
+                              {"=", '.'},
+                              {"'Text/JavaScript'", 'v'},
+                              {">", 't'},
+                              {"new", 'k'},
+                              {" X", 's'},
+                              closer});
+    row("JSON", {{"<script", 't'},
+                 {" ", '.'},
+                 {"type", 'a'},
+                 {"=", '.'},
+                 {"\"application/ld+json\"", 'v'},
+                 {">", 't'},
+                 {"{", 's'},
+                 {"\"a\"", 'q'},
+                 {": [", 's'},
+                 {"-1", 'n'},
+                 {", ", 's'},
+                 {"true", 'k'},
+                 {"]}", 's'},
+                 closer});
+    row("another type of script is one colour", {{"<script", 't'},
+                                                 {" ", '.'},
+                                                 {"type", 'a'},
+                                                 {"=", '.'},
+                                                 {"\"text/template\"", 'v'},
+                                                 {">", 't'},
+                                                 {"var <b>{{x}}</b> 'a", 's'},
+                                                 closer});
+    row("a type across lines is another type", {{"<script", 't'},
+                                                {" ", '.'},
+                                                {"type", 'a'},
+                                                {"=", '.'},
+                                                {"\"\nmodule\"", 'v'},
+                                                {">", 't'},
+                                                {"var", 's'},
+                                                closer});
+    row("an event attribute", {{"<a", 't'},
+                               {" ", '.'},
+                               {"onclick", 'a'},
+                               {"=", '.'},
+                               {"\"", 'v'},
+                               {"go(", 's'},
+                               {"'x'", 'q'},
+                               {", ", 's'},
+                               {"2", 'n'},
+                               {"); ", 's'},
+                               {"return", 'k'},
+                               {" ", 's'},
+                               {"false", 'k'},
+                               {"\"", 'v'},
+                               {">", 't'},
+                               {"text", '.'}});
+    row("references in an event attribute", {{"<a", 't'},
+                                             {" ", '.'},
+                                             {"onClick", 'a'},
+                                             {"=", '.'},
+                                             {"'", 'v'},
+                                             {"a ", 's'},
+                                             {"&amp;&amp;", 'e'},
+                                             {" b(", 's'},
+                                             {"\"&lt;\"", 'q'},
+                                             {")", 's'},
+                                             {"'", 'v'},
+                                             {">", 't'}});
+    row("an unquoted event attribute", {{"<a", 't'},
+                                        {" ", '.'},
+                                        {"onclick", 'a'},
+                                        {"=", '.'},
+                                        {"go(", 's'},
+                                        {"1", 'n'},
+                                        {")", 's'},
+                                        {">", 't'}});
+    row("an event attribute across lines", {{"<a", 't'},
+                                            {" ", '.'},
+                                            {"onclick", 'a'},
+                                            {"=", '.'},
+                                            {"\"", 'v'},
+                                            {"f(", 's'},
+                                            {"`a\nb`", 'l'},
+                                            {")", 's'},
+                                            {"\"", 'v'},
+                                            {">", 't'}});
+    row("the value's quote ends its code", {{"<a", 't'},
+                                            {" ", '.'},
+                                            {"onclick", 'a'},
+                                            {"=", '.'},
+                                            {"\"", 'v'},
+                                            {"f(", 's'},
+                                            {"\"", 'v'},
+                                            {"x", 'a'},
+                                            {"\")\"", 'v'},
+                                            {">", 't'}});
+    row("an attribute's name on the line before its value", {{"<a", 't'},
+                                                             {" ", '.'},
+                                                             {"onclick", 'a'},
+                                                             {"\n=", '.'},
+                                                             {"\"", 'v'},
+                                                             {"f", 's'},
+                                                             {"\"", 'v'},
+                                                             {" ", '.'},
+                                                             {"title", 'a'},
+                                                             {"=", '.'},
+                                                             {"\"f()\"", 'v'},
+                                                             {">", 't'}});
+    // CSS
+    row("a rule", {style,
+                   {"p.x,", 'x'},
+                   {" ", 's'},
+                   {"a:hover", 'x'},
+                   {" { ", 's'},
+                   {"color", 'p'},
+                   {": ", 's'},
+                   {"#f00", 'n'},
+                   {"; ", 's'},
+                   {"margin", 'p'},
+                   {": ", 's'},
+                   {"0", 'n'},
+                   {" ", 's'},
+                   {"-1.5em", 'n'},
+                   {" ", 's'},
+                   {"!important", '!'},
+                   {" }", 's'},
+                   styleCloser});
+    row("a rule across lines", {style,
+                                {"\n", 's'},
+                                {"p", 'x'},
+                                {" {\n  ", 's'},
+                                {"font-size", 'p'},
+                                {": ", 's'},
+                                {"50%", 'n'},
+                                {";\n  ", 's'},
+                                {"font-family", 'p'},
+                                {":\n    ", 's'},
+                                {"serif", 'u'},
+                                {"\n}\n", 's'},
+                                {"h1", 'x'},
+                                styleCloser});
+    row("at-rules", {style,          {"@import", '@'},   {" ", 's'},       {"\"x.css\"", 'q'},
+                     {";\n", 's'},   {"@media", '@'},    {" ", 's'},       {"screen", 'u'},
+                     {" (", 's'},    {"min-width", 'u'}, {": ", 's'},      {"600px", 'n'},
+                     {") {\n", 's'}, {"h1", 'x'},        {" { ", 's'},     {"top", 'p'},
+                     {": ", 's'},    {"2em", 'n'},       {" }\n}\n", 's'}, {"@font-face", '@'},
+                     {" { ", 's'},   {"src", 'p'},       {": ", 's'},      {"url(a/b.woff)", 'q'},
+                     {" }", 's'},    styleCloser});
+    row("a comment across lines",
+        {style, {"/* a\n b */", '/'}, {" ", 's'}, {"p", 'x'}, {" { }", 's'}, styleCloser});
+    row("a comment never closed", {style, {"/* a\n</b>", '/'}});
+    row("the closing tag inside a comment", {style, {"/* ", '/'}, styleCloser, {"x", '.'}});
+    row("a string continued at the next line", {style,
+                                                {"a", 'x'},
+                                                {" { ", 's'},
+                                                {"content", 'p'},
+                                                {": ", 's'},
+                                                {"'a\\\nb'", 'q'},
+                                                {" }", 's'},
+                                                styleCloser});
+    row("a style attribute", {{"<p", 't'},
+                              {" ", '.'},
+                              {"style", 'a'},
+                              {"=", '.'},
+                              {"\"", 'v'},
+                              {"color", 'p'},
+                              {": ", 's'},
+                              {"red", 'u'},
+                              {"; ", 's'},
+                              {"width", 'p'},
+                              {": ", 's'},
+                              {"10px", 'n'},
+                              {"\"", 'v'},
+                              {">", 't'}});
+    row("a style attribute across lines with a reference", {{"<p", 't'},
+                                                            {" ", '.'},
+                                                            {"STYLE", 'a'},
+                                                            {"=", '.'},
+                                                            {"'", 'v'},
+                                                            {"font", 'p'},
+                                                            {":\n", 's'},
+                                                            {"a", 'u'},
+                                                            {"&amp;", 'e'},
+                                                            {" ", 's'},
+                                                            {"\"b\"", 'q'},
+                                                            {"'", 'v'},
+                                                            {">", 't'}});
+}
+
+void TestHighlighter::codeRoles()
 {
     QFETCH(QString, source);
     QFETCH(QString, roles);
@@ -129,11 +440,12 @@ void TestHighlighter::restartPointsReadTheRestAlike()
         QStringLiteral("<b>|</b>|text |&amp;|&#233;|<a href=\"x\">|<p class='a b'>|<!-- | -->|"
                        "<!DOCTYPE html>|<?x?>|<script>|</script>|<style>|</style>|a<b| = |\"|'|>|"
                        "<|-|<td width=50 nowrap>|<br/>")
-            .split(QLatin1Char('|'));
+            .split(QLatin1Char('|')) +
+        codePieces();
     QRandomGenerator random(23);
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 400; ++round) {
         const QString line = randomLine(pieces, random, 1, 40);
-        const int start = int(random.bounded(-1, 8));
+        const int start = round < 200 ? int(random.bounded(-1, 8)) : randomStartState(random);
         const int n = int(line.size());
         std::vector<RoleSpan> whole;
         const int end = scanHtmlLine(line, start, whole);
@@ -157,23 +469,26 @@ void TestHighlighter::restartPointsReadTheRestAlike()
 // of the pieces that do change it, it ends where the scan with colours ends.
 void TestHighlighter::stateAloneMatchesAFullScan()
 {
-    const QStringList pieces = {
-        QStringLiteral("<"),        QStringLiteral(">"),        QStringLiteral("/"),
-        QStringLiteral("/>"),       QStringLiteral("="),        QStringLiteral("\""),
-        QStringLiteral("'"),        QStringLiteral(" "),        QStringLiteral("\t"),
-        QStringLiteral("<!--"),     QStringLiteral("-->"),      QStringLiteral("--"),
-        QStringLiteral("-"),        QStringLiteral("<!"),       QStringLiteral("<?"),
-        QStringLiteral("</"),       QStringLiteral("<script"),  QStringLiteral("</SCRIPT"),
-        QStringLiteral("<style"),   QStringLiteral("</style>"), QStringLiteral("<b"),
-        QStringLiteral("a"),        QStringLiteral("&amp;"),    QStringLiteral("x=y"),
-        QStringLiteral("<scripts"), QStringLiteral("\u00e9"),
-    };
+    const QStringList pieces =
+        QStringList{
+            QStringLiteral("<"),        QStringLiteral(">"),        QStringLiteral("/"),
+            QStringLiteral("/>"),       QStringLiteral("="),        QStringLiteral("\""),
+            QStringLiteral("'"),        QStringLiteral(" "),        QStringLiteral("\t"),
+            QStringLiteral("<!--"),     QStringLiteral("-->"),      QStringLiteral("--"),
+            QStringLiteral("-"),        QStringLiteral("<!"),       QStringLiteral("<?"),
+            QStringLiteral("</"),       QStringLiteral("<script"),  QStringLiteral("</SCRIPT"),
+            QStringLiteral("<style"),   QStringLiteral("</style>"), QStringLiteral("<b"),
+            QStringLiteral("a"),        QStringLiteral("&amp;"),    QStringLiteral("x=y"),
+            QStringLiteral("<scripts"), QStringLiteral("\u00e9"),
+        } +
+        codePieces();
     QRandomGenerator random(7);
     std::vector<RoleSpan> spans;
-    for (int round = 0; round < 20000; ++round) {
+    for (int round = 0; round < 40000; ++round) {
         const QString line = randomLine(pieces, random, 0, 12);
-        const int state =
-            packLineState(HtmlLineState(random.bounded(8)), RawElement(random.bounded(3)));
+        const int state = round % 2 ? randomStartState(random)
+                                    : packLineState(HtmlLineState(random.bounded(8)),
+                                                    RawElement(random.bounded(5)));
         spans.clear();
         QVERIFY2(lineEndState(line, state) == scanHtmlLine(line, state, spans),
                  qPrintable(QStringLiteral("state %1, line %2").arg(state).arg(line)));
@@ -185,22 +500,25 @@ void TestHighlighter::stateAloneMatchesAFullScan()
 // those of a scan over the whole line, wherever the parts are cut.
 void TestHighlighter::aLineReadInPartsScansAsAWhole()
 {
-    const QStringList pieces = {
-        QStringLiteral("<"),        QStringLiteral(">"),         QStringLiteral("/>"),
-        QStringLiteral("="),        QStringLiteral("\""),        QStringLiteral("'"),
-        QStringLiteral(" "),        QStringLiteral("<!--"),      QStringLiteral("-->"),
-        QStringLiteral("-"),        QStringLiteral("<!"),        QStringLiteral("</"),
-        QStringLiteral("<script>"), QStringLiteral("</script>"), QStringLiteral("<style "),
-        QStringLiteral("</STYLE"),  QStringLiteral("<b"),        QStringLiteral("text"),
-        QStringLiteral("&amp;"),    QStringLiteral("&#233"),     QStringLiteral("&eacute"),
-        QStringLiteral("x=y"),
-    };
+    const QStringList pieces =
+        QStringList{
+            QStringLiteral("<"),        QStringLiteral(">"),         QStringLiteral("/>"),
+            QStringLiteral("="),        QStringLiteral("\""),        QStringLiteral("'"),
+            QStringLiteral(" "),        QStringLiteral("<!--"),      QStringLiteral("-->"),
+            QStringLiteral("-"),        QStringLiteral("<!"),        QStringLiteral("</"),
+            QStringLiteral("<script>"), QStringLiteral("</script>"), QStringLiteral("<style "),
+            QStringLiteral("</STYLE"),  QStringLiteral("<b"),        QStringLiteral("text"),
+            QStringLiteral("&amp;"),    QStringLiteral("&#233"),     QStringLiteral("&eacute"),
+            QStringLiteral("x=y"),
+        } +
+        codePieces();
     QRandomGenerator random(11);
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 6000; ++round) {
         const QString line = randomLine(pieces, random, 1, 41);
         const int n = int(line.size());
-        const int start =
-            packLineState(HtmlLineState(random.bounded(8)), RawElement(random.bounded(3)));
+        const int start = round % 2 ? randomStartState(random)
+                                    : packLineState(HtmlLineState(random.bounded(8)),
+                                                    RawElement(random.bounded(5)));
         std::vector<RoleSpan> whole;
         const int end = scanHtmlLine(line, start, whole);
         // A part from `at` of at least `length` characters, longer when the
@@ -266,7 +584,12 @@ void TestHighlighter::coloursStayReadable()
     for (int role = 1; role < HtmlRoleCount; ++role)
         QVERIFY2(contrastRatio(colours[role], background) >= 4.5,
                  qPrintable(QStringLiteral("role %1 on %2").arg(role).arg(background.name())));
-    QVERIFY(colours[int(HtmlRole::Tag)] != colours[int(HtmlRole::AttributeName)]);
+    // Each kind of text is told from the others by its colour alone.
+    for (int role = 1; role < HtmlRoleCount; ++role) {
+        for (int other = role + 1; other < HtmlRoleCount; ++other)
+            QVERIFY2(colours[role] != colours[other],
+                     qPrintable(QStringLiteral("roles %1 and %2").arg(role).arg(other)));
+    }
 }
 
 namespace {
@@ -384,7 +707,7 @@ namespace {
 // holds in the editor.
 QString colourMap(const QTextBlock &block, const QColor &background)
 {
-    static const char letters[] = ".tavecds";
+    const char *letters = RoleLetters;
     const auto colours = htmlRoleColours(background);
     QString map(block.text().size(), QLatin1Char('.'));
     for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
@@ -393,7 +716,8 @@ QString colourMap(const QTextBlock &block, const QColor &background)
             if (range.format.foreground().color() == colours[role])
                 letter = QLatin1Char(letters[role]);
         }
-        if (letter == QLatin1Char('c') && !range.format.fontItalic())
+        if ((letter == QLatin1Char('c') || letter == QLatin1Char('/')) &&
+            !range.format.fontItalic())
             letter = QLatin1Char('?');
         for (int i = range.start; i < range.start + range.length && i < map.size(); ++i)
             map[i] = letter;
@@ -753,7 +1077,31 @@ void TestHighlighter::longLineColouredWhereItShows()
 
 void TestHighlighter::longLineEditsMatchAWholePass_data()
 {
-    editorRows();
+    QTest::addColumn<bool>("programEditor");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("rounds");
+    QString markup;
+    for (int i = 0; markup.size() < 60000; ++i)
+        markup += QStringLiteral("<a href=\"p%1.htm\" title='x'>x &amp; y</a><!-- c --> t ").arg(i);
+    QString script = QStringLiteral("<script>");
+    for (int i = 0; script.size() < 60000; ++i)
+        script += QStringLiteral("var a%1 = \"x\" /* c */ + `t ${u}` + /re/g.test(b) / 2; ").arg(i);
+    // A value of a megabyte, of JavaScript and of CSS.
+    QString handler = QStringLiteral("<p onclick=\"");
+    while (handler.size() < 1 << 20)
+        handler += QStringLiteral("f('a', 1) / 2; /* c */ x = /r/; ");
+    handler += QStringLiteral("\" style='");
+    while (handler.size() < 2 << 20)
+        handler += QStringLiteral("color: red; margin: 1.5em !important; /* c */ ");
+    handler += QStringLiteral("'>x</p>");
+    for (const bool programEditor : {false, true}) {
+        const char *name = programEditor ? "TMemo" : "QPlainTextEdit";
+        QTest::addRow("markup, %s", name) << programEditor << markup << 60;
+        QTest::addRow("a script, %s", name) << programEditor << script << 60;
+        if (programEditor) // slow to lay out: in the program's own editor alone
+            QTest::addRow("attribute values of a megabyte, %s", name)
+                << programEditor << handler << 8;
+    }
 }
 
 // Edits in a long line, in view and out of it, and many of them just by a
@@ -763,9 +1111,8 @@ void TestHighlighter::longLineEditsMatchAWholePass_data()
 void TestHighlighter::longLineEditsMatchAWholePass()
 {
     QFETCH(bool, programEditor);
-    QString line;
-    for (int i = 0; line.size() < 60000; ++i)
-        line += QStringLiteral("<a href=\"p%1.htm\" title='x'>x &amp; y</a><!-- c --> t ").arg(i);
+    QFETCH(QString, line);
+    QFETCH(int, rounds);
     const std::unique_ptr<QPlainTextEdit> owned =
         programEditor ? std::make_unique<TMemo>() : std::make_unique<QPlainTextEdit>();
     QPlainTextEdit &editor = *owned;
@@ -780,11 +1127,12 @@ void TestHighlighter::longLineEditsMatchAWholePass()
         QStringLiteral("<!--"),  QStringLiteral("-->"),      QStringLiteral("\""),
         QStringLiteral("'"),     QStringLiteral("<script>"), QStringLiteral("</script>"),
         QStringLiteral("<b "),   QStringLiteral(">"),        QStringLiteral("x"),
-        QStringLiteral("&amp;"),
+        QStringLiteral("&amp;"), QStringLiteral("/*"),       QStringLiteral("*/"),
+        QStringLiteral("`"),     QStringLiteral("/"),        QStringLiteral(";"),
     };
     const QTextBlock longLine = editor.document()->findBlockByNumber(1);
     QRandomGenerator random(5);
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         const int length = longLine.length() - 1;
         int at = random.bounded(2) ? random.bounded(length)
                                    : std::min(length, 4096 * random.bounded(1, length / 4096 + 1) +

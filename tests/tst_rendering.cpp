@@ -143,6 +143,12 @@ const QStringList Typed = {
     u"word "_s,      u"éàü"_s,
     u"<A HREF=\""_s, u"'"_s,
     u"wrongg"_s,     u"a long stretch of plain words that makes the line wrap at the edge "_s,
+    u"/*"_s,         u"*/"_s,
+    u"`"_s,          u"${"_s,
+    u"}"_s,          u"<style>"_s,
+    u"</style>"_s,   u"//"_s,
+    u"/re/"_s,       u" onclick=\""_s,
+    u"\\"_s,         u" style='"_s,
 };
 
 const QStringList Pasted = {
@@ -151,6 +157,8 @@ const QStringList Pasted = {
     u"<!-- open\nstill open"_s,
     u"-->\n<P>after"_s,
     u"\n\n"_s,
+    u"<script>\nvar s = `a\n${b}`;\n</script>"_s,
+    u"<style>\np { color: red }\n/* open"_s,
 };
 
 const QStringList Elements = {
@@ -188,6 +196,35 @@ QString longLinePage()
         longer += u"<A HREF=\"x.htm\">link</A> text <!-- c --> more "_s;
     return u"<HTML>\n<BODY>\nshort line\n"_s + medium + u"\nbetween\n"_s + longer +
            u"\n<P>after</P>\n</BODY></HTML>"_s;
+}
+
+// A page whose style and scripts make up much of its text, with comments,
+// strings and template literals across lines.
+QString codePage()
+{
+    return u"<HTML>\n<HEAD><TITLE>Code</TITLE>\n<STYLE>\n@media screen {\n"
+           u"  p.x, a:hover { color: #f00 !important; margin: 1.5em }\n}\n"
+           u"/* a comment\n   across lines */\nh1 { content: 'a\\\nb' }\n</STYLE>\n"
+           u"<SCRIPT type=\"module\">\nlet s = `one ${a + 1}\ntwo`;\n"
+           u"if (a < b) x = /re\\/[/]/g.test(y) / 2; // a note\n"
+           u"/* block\n   comment */ var t = \"str\";\n</SCRIPT>\n"
+           u"<SCRIPT type=\"application/ld+json\">{\"a\": [1, true]}</SCRIPT>\n</HEAD>\n"
+           u"<BODY onload=\"init('x');\n go()\">\n<P STYLE=\"color: blue\">Thiss text</P>\n"
+           u"</BODY></HTML>"_s;
+}
+
+// A minified script and a long style attribute, each on a line past the
+// length at which only what shows is coloured.
+QString longCodeLinePage()
+{
+    QString script;
+    while (script.size() < 24000)
+        script += u"var a = \"x\"; /* c */ s = `t ${u}`; r = /re/g.test(b) / 2; "_s;
+    QString style;
+    while (style.size() < 22000)
+        style += u"color: red; margin: 1.5em !important; "_s;
+    return u"<HTML>\n<BODY>\n<SCRIPT>"_s + script + u"</SCRIPT>\nbetween\n<P STYLE=\""_s + style +
+           u"\">after</P>\n</BODY></HTML>"_s;
 }
 
 std::vector<Step> randomScript(QRandomGenerator &random, int length)
@@ -708,6 +745,9 @@ void TestRendering::typedTextShowsAtOnce_data()
     row("a selection wrapped to a long line's end",
         {StepKind::WrapSelection, 3 + 8 * 100, Wrappers.at(0)}, longLinePage());
     row("a selection wrapped in a list", {StepKind::WrapSelection, 3, Wrappers.at(1)});
+    row("a template literal opened in a script", {StepKind::TypeAtLineStart, 10, u"`"_s},
+        codePage());
+    row("a style's comment opened", {StepKind::TypeAtLineStart, 4, u"/*"_s}, codePage());
 }
 
 void TestRendering::typedTextShowsAtOnce()
@@ -739,6 +779,10 @@ void TestRendering::randomEditsPaintAsAFreshEditor_data()
                     << sevenLinePage() << options << seed() << 30;
                 QTest::addRow("long lines, %s", qPrintable(describe(options)))
                     << longLinePage() << options << seed() << 15;
+                QTest::addRow("style and script, %s", qPrintable(describe(options)))
+                    << codePage() << options << seed() << 30;
+                QTest::addRow("long lines of code, %s", qPrintable(describe(options)))
+                    << longCodeLinePage() << options << seed() << 15;
             }
         }
     }
