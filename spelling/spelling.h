@@ -2,22 +2,29 @@
 
 #include "spelling/spellchecker.h"
 #include "spelling/spellingoptions.h"
+#include "spelling/wordlistcache.h"
 
 #include <QFuture>
 #include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QThreadPool>
 
+#include <atomic>
 #include <memory>
+#include <vector>
 
-namespace orvex {
-}
+class QFileSystemWatcher;
 
 namespace orvex::spelling {
 
 // The spelling of pages: the installed dictionaries, the loaded ones, the
-// personal word list, the words ignored for this run, and the options.
+// personal word list, the words ignored for this run, and the options. A
+// dictionary is first used through its word list where one is kept, and
+// Hunspell is loaded when a word is not listed; where none is kept, one is
+// built beside the program for the next start. A dictionary that changes on
+// disk is loaded again.
 class Spelling : public QObject
 {
     Q_OBJECT
@@ -54,6 +61,15 @@ public:
     QStringList requestedLanguages() const;
     QString problem(const QString &language) const;
 
+    // Loads the language's Hunspell on a worker thread, for the words its
+    // word list does not hold; checkerReady() follows.
+    void completeChecker(const QString &language);
+    // Where the word lists are kept (tests).
+    void setWordListCache(const WordListCache &cache) { m_cache = cache; }
+    const WordListCache &wordListCache() const { return m_cache; }
+    // Waits for the word lists being built (tests, benchmarks).
+    void waitForWordLists();
+
     void ignoreAll(const QString &word);
     // Into the personal list and every dictionary; false when the list could
     // not be written (the word is still accepted for this run), with why in
@@ -71,16 +87,23 @@ private:
     {
         std::shared_ptr<Checker> checker;
         QString problem;
+        QByteArray identity; // of the dictionary's files when loaded
+        bool listKept = false;
     };
     struct Entry
     {
+        Dictionary dictionary;
         QFuture<Loaded> loading;
         Loaded loaded;
         bool done = false;
+        bool completing = false;
     };
     Entry *startLoading(const QString &language);
     void finishLoading(Entry &entry);
     void acceptEverywhere(const QString &word);
+    void buildWordList(const Dictionary &dictionary, const QByteArray &identity);
+    void watch(const Dictionary &dictionary);
+    void dropChangedDictionaries();
 
     Settings m_settings;
     QList<Dictionary> m_dictionaries;
@@ -89,6 +112,13 @@ private:
     QStringList m_personalWords;
     QSet<QString> m_ignored;
     QHash<QString, std::shared_ptr<Entry>> m_entries;
+    // Those of dictionaries changed since: a window may still hold them.
+    std::vector<std::shared_ptr<Entry>> m_retired;
+    WordListCache m_cache;
+    QThreadPool m_builders;
+    QSet<QString> m_building;
+    std::shared_ptr<std::atomic<bool>> m_cancelBuilds = std::make_shared<std::atomic<bool>>(false);
+    QFileSystemWatcher *m_watcher = nullptr;
 };
 
 } // namespace orvex::spelling

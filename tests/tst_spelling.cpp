@@ -134,6 +134,7 @@ struct SpellingFixture
         if (!personal.isEmpty())
             writeFile(list(), personal);
         spelling = std::make_unique<Spelling>(folders, list(), u"en_US"_s);
+        spelling->setWordListCache(WordListCache(data.filePath(u"cache"_s)));
     }
     QString list() const { return data.filePath(u"words.txt"_s); }
 };
