@@ -33,7 +33,7 @@ void damagedList(QByteArrayView bytes)
     const quint32 flip =
         quint32(uchar(bytes[0])) | quint32(uchar(bytes[1])) << 8 | quint32(uchar(bytes[2])) << 16;
     const uchar mask = uchar(bytes[3]);
-    const QList<QByteArray> lines = QByteArray(bytes.sliced(4)).split('\n');
+    const QList<QByteArray> lines = bytes.sliced(4).toByteArray().split('\n');
     std::vector<QByteArray> words;
     for (const QByteArray &line : lines) {
         if (!line.isEmpty() && line.size() <= WordList::LongestWord)

@@ -371,6 +371,11 @@ std::optional<bool> Checker::verdictIfKnown(const QString &word)
         misspelled = covers(form);
     } else if (covers(form) && encode(form, bytes)) {
         const std::optional<bool> listed = m_words ? m_words->contains(bytes) : std::nullopt;
+        if (m_words && !listed) {
+            m_words.reset();
+            if (m_listDamaged)
+                m_listDamaged();
+        }
         if (listed == true)
             misspelled = false;
         else if (m_hunspell)

@@ -9,6 +9,7 @@
 #include <QStringEncoder>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -86,6 +87,9 @@ public:
     QStringList suggestions(const QString &word);
 
     bool hasHunspell() const { return bool(m_hunspell); }
+    // Called once when the word list turns out damaged; the checker then
+    // asks Hunspell instead.
+    void onWordListDamaged(std::function<void()> callback) { m_listDamaged = std::move(callback); }
     // Hunspell loads on a worker thread; the future ends when it is ready
     // to be taken with takeLoadedHunspell() (on the checker's thread).
     QFuture<void> loadHunspellInBackground();
@@ -109,6 +113,7 @@ private:
     Dictionary m_dictionary;
     HunspellHandle m_hunspell;
     std::unique_ptr<WordList> m_words;
+    std::function<void()> m_listDamaged;
     QFuture<void> m_loading;
     HunspellHandle m_loaded; // by the worker, taken once m_loading ends
     QString m_language;

@@ -138,6 +138,12 @@ void Spelling::finishLoading(Entry &entry)
     watch(entry.dictionary);
     if (entry.loaded.checker && !entry.loaded.listKept)
         buildWordList(entry.dictionary, entry.loaded.identity);
+    if (entry.loaded.checker) {
+        entry.loaded.checker->onWordListDamaged(
+            [this, dictionary = entry.dictionary, identity = entry.loaded.identity] {
+                buildWordList(dictionary, identity);
+            });
+    }
     if (Checker *checker = entry.loaded.checker.get()) {
         for (const QString &word : std::as_const(m_personalWords))
             checker->accept(word);

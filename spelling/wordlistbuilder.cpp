@@ -339,6 +339,10 @@ std::optional<BuiltWordList> buildWordList(const Dictionary &dictionary,
         if (upper != form)
             check(upper);
     }
+    if (candidates > mostForms) {
+        built.kind = WordList::Kind::Unlistable;
+        built.words.clear();
+    }
     return built;
 }
 

@@ -83,13 +83,22 @@ bool WordListCache::store(const Dictionary &dictionary, const QByteArray &identi
         QFile::remove(path); // the save would write where it leads
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || ::fchmod(file.handle(), 0600) != 0)
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        ::fchmod(file.handle(), 0600) != 0)
         return false;
     if (!writeWordList(file, identity, list.kind, list.encoding, std::move(list.words))) {
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit())
+        return false;
+    // A write cut short at a full disk can pass unnoticed until the file is
+    // read: the list kept is one that opens.
+    if (!WordList::open(path, identity)) {
+        QFile::remove(path);
+        return false;
+    }
+    return true;
 }
 
 } // namespace orvex::spelling
