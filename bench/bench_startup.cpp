@@ -8,9 +8,12 @@
 // and when the first spelling marks showed after the page, with the ratios;
 // then the CPU used and the paints made in 10 s of idle with no document.
 // Each child reports its own figures and ends without its exit's clean-up.
+// The word lists of the dictionaries are built first, as a start after the
+// first finds them; "--no-word-lists" times Hunspell alone.
 // Run it under a display (for example xvfb-run -a build/bench/bench_startup).
 #include "benchtools.h"
 #include "pagegen.h"
+#include "wordlists.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,6 +69,8 @@ int main(int argc, char *argv[])
     benchtools::writeAll(QDir(config).filePath(QStringLiteral("orvex16.ini")),
                          "[Start-up]\nShowAboutWindow=0\n");
     QCoreApplication app(argc, argv);
+    benchtools::prepareWordLists(benchtools::wantsWordLists(argc, argv),
+                                 {QStringLiteral("en_US"), QStringLiteral("fr")});
     const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 9;
     const QString dir = QCoreApplication::applicationDirPath();
     const QByteArray bare = QDir(dir).filePath(QStringLiteral("bare_window")).toLocal8Bit();

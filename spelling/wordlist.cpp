@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +26,8 @@ constexpr quint32 Version = 1;
 constexpr quint64 HeaderSize = 256;
 constexpr quint64 ChunkSize = 4096;
 constexpr int WordsPerBucket = 4;
+// The chunks kept once read and tested, at most.
+constexpr qsizetype ChunksKept = 256;
 
 namespace at {
 constexpr quint64 Version = 8;
@@ -143,8 +144,8 @@ QByteArray dictionaryIdentity(const QString &affPath, const QString &dicPath)
 
 WordList::~WordList()
 {
-    if (m_mapped)
-        ::munmap(const_cast<uchar *>(m_data), size_t(m_size));
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 std::unique_ptr<WordList> WordList::open(const QString &path, const QByteArray &identity)
@@ -152,21 +153,15 @@ std::unique_ptr<WordList> WordList::open(const QString &path, const QByteArray &
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
+    std::unique_ptr<WordList> list(new WordList);
+    list->m_fd = fd;
     struct stat st
     {
     };
     const bool ours = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-                      (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 && quint64(st.st_size) >= HeaderSize;
-    void *map =
-        ours ? ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
-    ::close(fd);
-    if (map == MAP_FAILED)
-        return nullptr;
-    std::unique_ptr<WordList> list(new WordList);
-    list->m_data = static_cast<const uchar *>(map);
+                      (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
     list->m_size = quint64(st.st_size);
-    list->m_mapped = true;
-    if (!list->readHeader(identity))
+    if (!ours || !list->readHeader(identity))
         return nullptr;
     return list;
 }
@@ -174,16 +169,32 @@ std::unique_ptr<WordList> WordList::open(const QString &path, const QByteArray &
 std::unique_ptr<WordList> WordList::fromBytes(QByteArrayView bytes, const QByteArray &identity)
 {
     std::unique_ptr<WordList> list(new WordList);
-    list->m_data = reinterpret_cast<const uchar *>(bytes.data());
+    list->m_bytes = bytes;
     list->m_size = quint64(bytes.size());
-    if (list->m_size < HeaderSize || !list->readHeader(identity))
+    if (!list->readHeader(identity))
         return nullptr;
     return list;
 }
 
+QByteArray WordList::readRaw(quint64 offset, quint64 size) const
+{
+    if (offset > m_size || size > m_size - offset)
+        return {};
+    if (m_fd < 0)
+        return m_bytes.sliced(qsizetype(offset), qsizetype(size)).toByteArray();
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    const ssize_t got = ::pread(m_fd, bytes.data(), size_t(size), off_t(offset));
+    return got == ssize_t(size) ? bytes : QByteArray();
+}
+
 bool WordList::readHeader(const QByteArray &identity)
 {
-    const uchar *d = m_data;
+    if (m_size < HeaderSize)
+        return false;
+    const QByteArray header = readRaw(0, HeaderSize);
+    if (header.size() != qsizetype(HeaderSize))
+        return false;
+    const uchar *d = reinterpret_cast<const uchar *>(header.constData());
     if (std::memcmp(d, Magic, sizeof Magic) != 0 || readAt<quint32>(d, at::Version) != Version ||
         readAt<quint64>(d, at::HeaderHash) != hash64(d, at::HeaderHash))
         return false;
@@ -201,35 +212,49 @@ bool WordList::readHeader(const QByteArray &identity)
     m_pool = readAt<quint64>(d, at::Pool);
     m_poolSize = readAt<quint64>(d, at::PoolSize);
     m_chunkTable = readAt<quint64>(d, at::ChunkTable);
-    const quint64 chunks = (m_chunkTable - HeaderSize + ChunkSize - 1) / ChunkSize;
     // Every part where it must be, in this order, with nothing after.
     if (readAt<quint64>(d, at::FileSize) != m_size || m_pool > m_size || m_poolSize > m_size ||
         m_directory != HeaderSize || m_bucketCount == 0 ||
         m_pool != m_directory + 4 * (quint64(m_bucketCount) + 1) ||
-        m_pool + m_poolSize != m_chunkTable || m_chunkTable < HeaderSize || m_chunkTable > m_size ||
-        chunks > (m_size - m_chunkTable) / 8 || m_chunkTable + chunks * 8 != m_size)
+        m_pool + m_poolSize != m_chunkTable || m_chunkTable > m_size)
         return false;
-    if (readAt<quint64>(d, at::ChunkTableHash) != hash64(d + m_chunkTable, chunks * 8))
+    const quint64 chunks = (m_chunkTable - HeaderSize + ChunkSize - 1) / ChunkSize;
+    if (chunks > (m_size - m_chunkTable) / 8 || m_chunkTable + chunks * 8 != m_size)
         return false;
-    m_checkedChunks.assign(size_t(chunks), false);
-    return true;
+    m_checksums = readRaw(m_chunkTable, chunks * 8);
+    return m_checksums.size() == qsizetype(chunks * 8) &&
+           readAt<quint64>(d, at::ChunkTableHash) ==
+               hash64(reinterpret_cast<const uchar *>(m_checksums.constData()), chunks * 8);
 }
 
-bool WordList::chunksAreWhole(quint64 from, quint64 to)
+// A piece of the file's body, each of its chunks read once and tested
+// against its checksum; empty when the file turned out damaged.
+QByteArray WordList::readChecked(quint64 from, quint64 to)
 {
+    QByteArray piece;
     for (quint64 chunk = (from - HeaderSize) / ChunkSize; chunk * ChunkSize + HeaderSize < to;
          ++chunk) {
-        if (m_checkedChunks[size_t(chunk)])
-            continue;
-        const quint64 start = HeaderSize + chunk * ChunkSize;
-        const quint64 size = std::min(ChunkSize, m_chunkTable - start);
-        if (readAt<quint64>(m_data, m_chunkTable + chunk * 8) != hash64(m_data + start, size)) {
-            m_damaged = true;
-            return false;
+        auto found = m_chunks.constFind(chunk);
+        if (found == m_chunks.cend()) {
+            const quint64 start = HeaderSize + chunk * ChunkSize;
+            const QByteArray bytes = readRaw(start, std::min(ChunkSize, m_chunkTable - start));
+            const uchar *sum = reinterpret_cast<const uchar *>(m_checksums.constData()) + chunk * 8;
+            if (bytes.isEmpty() || readAt<quint64>(sum, 0) !=
+                                       hash64(reinterpret_cast<const uchar *>(bytes.constData()),
+                                              quint64(bytes.size()))) {
+                m_damaged = true;
+                return {};
+            }
+            if (m_chunks.size() >= ChunksKept)
+                m_chunks.clear();
+            found = m_chunks.insert(chunk, bytes);
         }
-        m_checkedChunks[size_t(chunk)] = true;
+        const quint64 start = HeaderSize + chunk * ChunkSize;
+        const quint64 begin = std::max(from, start) - start;
+        const quint64 end = std::min(to, start + quint64(found->size())) - start;
+        piece += QByteArrayView(*found).sliced(qsizetype(begin), qsizetype(end - begin));
     }
-    return true;
+    return piece;
 }
 
 std::optional<bool> WordList::contains(QByteArrayView word)
@@ -240,20 +265,23 @@ std::optional<bool> WordList::contains(QByteArrayView word)
         return false;
     const quint64 bucket = hash64(word) % m_bucketCount;
     const quint64 entry = m_directory + 4 * bucket;
-    if (!chunksAreWhole(entry, entry + 8))
+    const QByteArray bounds = readChecked(entry, entry + 8);
+    if (bounds.size() != 8)
         return std::nullopt;
-    const quint64 from = readAt<quint32>(m_data, entry);
-    const quint64 to = readAt<quint32>(m_data, entry + 4);
+    const uchar *b = reinterpret_cast<const uchar *>(bounds.constData());
+    const quint64 from = readAt<quint32>(b, 0);
+    const quint64 to = readAt<quint32>(b, 4);
     if (from > to || to > m_poolSize) {
         m_damaged = true;
         return std::nullopt;
     }
-    if (!chunksAreWhole(m_pool + from, m_pool + to))
+    const QByteArray words = readChecked(m_pool + from, m_pool + to);
+    if (m_damaged)
         return std::nullopt;
-    const uchar *p = m_data + m_pool + from;
-    const uchar *end = m_data + m_pool + to;
+    const char *p = words.constData();
+    const char *end = p + words.size();
     while (p < end) {
-        const qsizetype length = *p++;
+        const qsizetype length = uchar(*p++);
         if (length > end - p) {
             m_damaged = true;
             return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QIODevice>
 #include <QString>
 
@@ -17,10 +18,12 @@ namespace orvex::spelling {
 QByteArray dictionaryIdentity(const QString &affPath, const QString &dicPath);
 
 // The words a dictionary accepts as they are, in its own encoding, kept in a
-// file that is mapped, not read: a start-up looks up the words of the shown
-// lines without loading the dictionary. The file is a table of buckets of
-// words; every 4 KiB of it has a checksum, tested the first time a lookup
-// reads there, so a damaged file is noticed before it answers.
+// file that is read in pieces, never whole: a start-up looks up the words of
+// the shown lines without loading the dictionary. The file is a table of
+// buckets of words; every 4 KiB of it has a checksum, tested when a lookup
+// first reads there, so a damaged file is noticed before it answers. (A
+// memory map of it would count 64 KiB of the file as the program's own
+// memory for each page touched: the whole list after a thousand words.)
 class WordList
 {
 public:
@@ -57,11 +60,12 @@ public:
 private:
     WordList() = default;
     bool readHeader(const QByteArray &identity);
-    bool chunksAreWhole(quint64 from, quint64 to);
+    QByteArray readRaw(quint64 offset, quint64 size) const;
+    QByteArray readChecked(quint64 from, quint64 to);
 
-    const uchar *m_data = nullptr;
+    int m_fd = -1;
+    QByteArrayView m_bytes; // when not read from a file
     quint64 m_size = 0;
-    bool m_mapped = false;
     Kind m_kind = Kind::Words;
     QByteArray m_encoding;
     quint32 m_wordCount = 0;
@@ -70,7 +74,8 @@ private:
     quint64 m_pool = 0;
     quint64 m_poolSize = 0;
     quint64 m_chunkTable = 0;
-    std::vector<bool> m_checkedChunks;
+    QByteArray m_checksums;
+    QHash<quint64, QByteArray> m_chunks; // read and tested
     bool m_damaged = false;
 };
 
