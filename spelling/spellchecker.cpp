@@ -306,7 +306,7 @@ void Checker::takeLoadedHunspell()
     useHunspell(std::move(m_loaded));
 }
 
-void Checker::loadHunspellNow()
+void Checker::loadHunspell()
 {
     if (m_loading.isValid())
         takeLoadedHunspell();
@@ -393,14 +393,14 @@ bool Checker::isMisspelled(const QString &word)
 {
     if (const std::optional<bool> known = verdictIfKnown(word))
         return *known;
-    loadHunspellNow();
+    loadHunspell();
     return *verdictIfKnown(word);
 }
 
 QStringList Checker::suggestions(const QString &word)
 {
     if (!m_hunspell)
-        loadHunspellNow();
+        loadHunspell();
     const QString form = checkedForm(word);
     std::string bytes;
     if (form.size() > LongestWord || !encode(form, bytes))

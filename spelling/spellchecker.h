@@ -94,6 +94,8 @@ public:
     // to be taken with takeLoadedHunspell() (on the checker's thread).
     QFuture<void> loadHunspellInBackground();
     void takeLoadedHunspell();
+    // Loads Hunspell now, or waits for its load under way.
+    void loadHunspell();
     // The word counts as correct from now on (the personal list, Ignore All).
     void accept(const QString &word);
 
@@ -105,7 +107,6 @@ private:
     Checker() = default;
     bool setEncoding(const QString &set, QString *problem);
     void useHunspell(HunspellHandle hunspell);
-    void loadHunspellNow();
     bool covers(const QString &word) const;
     bool encode(const QString &word, std::string &bytes);
     QString decode(const std::string &bytes);

@@ -1,6 +1,7 @@
 #include "spelling/spelling.h"
 
 #include "spelling/personalwords.h"
+#include "spelling/textwords.h"
 
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -20,6 +21,18 @@ QString userLocale()
 {
     const QString name = QLocale::system().name();
     return name == u"C" || name == u"POSIX" ? QStringLiteral("en_US") : name;
+}
+
+// Whether the checker decides every word of the text without Hunspell.
+bool listHoldsAllWordsOf(Checker &checker, const QString &text, const QStringList &accepted)
+{
+    for (const QString &word : accepted)
+        checker.accept(word);
+    for (const TextWord &word : textWordsOf(text)) {
+        if (!checker.verdictIfKnown(word.word))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -87,7 +100,7 @@ QString Spelling::wantedLanguage(QStringView leadingText) const
     return m_settings.language.isEmpty() ? m_locale : m_settings.language;
 }
 
-Spelling::Entry *Spelling::startLoading(const QString &language)
+Spelling::Entry *Spelling::startLoading(const QString &language, const QString &pageStart)
 {
     if (const auto found = m_entries.constFind(language); found != m_entries.cend())
         return found->get();
@@ -103,16 +116,22 @@ Spelling::Entry *Spelling::startLoading(const QString &language)
                                : QStringLiteral("No dictionary is installed for %1.").arg(language);
         entry->done = true;
     } else {
-        entry->loading = QtConcurrent::run([dictionary, cache = m_cache] {
+        const QStringList accepted = m_personalWords + m_ignored.values();
+        entry->loading = QtConcurrent::run([dictionary, cache = m_cache, pageStart, accepted] {
             Loaded loaded;
             loaded.identity = dictionaryIdentity(dictionary.affPath, dictionary.dicPath);
             std::unique_ptr<WordList> list = cache.open(dictionary, loaded.identity);
             loaded.listKept = bool(list);
-            if (list && list->kind() == WordList::Kind::Words)
+            if (list && list->kind() == WordList::Kind::Words) {
                 loaded.checker =
                     Checker::withWordList(dictionary, std::move(list), &loaded.problem);
-            else
+                // A page whose first words the list does not all hold needs
+                // Hunspell at once: it loads here, while the page is shown.
+                if (loaded.checker && !listHoldsAllWordsOf(*loaded.checker, pageStart, accepted))
+                    loaded.checker->loadHunspell();
+            } else {
                 loaded.checker = Checker::load(dictionary, &loaded.problem);
+            }
             return loaded;
         });
         auto *watcher = new QFutureWatcher<Loaded>(this);
@@ -154,15 +173,15 @@ void Spelling::finishLoading(Entry &entry)
 
 Checker *Spelling::checker(const QString &language)
 {
-    Entry *entry = startLoading(language);
+    Entry *entry = startLoading(language, {});
     if (!entry->done)
         finishLoading(*entry);
     return entry->loaded.checker.get();
 }
 
-Checker *Spelling::checkerWhenReady(const QString &language)
+Checker *Spelling::checkerWhenReady(const QString &language, QStringView pageStart)
 {
-    Entry *entry = startLoading(language);
+    Entry *entry = startLoading(language, pageStart.toString());
     return entry->done ? entry->loaded.checker.get() : nullptr;
 }
 

@@ -54,8 +54,9 @@ public:
     // be used, with the reason in problem().
     Checker *checker(const QString &language);
     // The same without waiting: null while the dictionary loads beside the
-    // editor, and checkerReady() follows.
-    Checker *checkerWhenReady(const QString &language);
+    // editor, and checkerReady() follows. Given the page's first text, it
+    // loads Hunspell too unless the dictionary's word list holds its words.
+    Checker *checkerWhenReady(const QString &language, QStringView pageStart = {});
     // The languages whose dictionary has been asked for, loaded or loading:
     // none before a page needs one.
     QStringList requestedLanguages() const;
@@ -98,7 +99,7 @@ private:
         bool done = false;
         bool completing = false;
     };
-    Entry *startLoading(const QString &language);
+    Entry *startLoading(const QString &language, const QString &pageStart);
     void finishLoading(Entry &entry);
     void acceptEverywhere(const QString &word);
     void buildWordList(const Dictionary &dictionary, const QByteArray &identity);

@@ -59,8 +59,10 @@ SpellingUnderline::SpellingUnderline(TMemo &editor, Spelling &spelling)
     m_blockCount = editor.document()->blockCount();
     // The page's dictionary loads on a worker thread while the page is laid
     // out and painted, not after; an empty editor does not know its language.
-    if (spelling.settings().checkAsYouType && !editor.document()->isEmpty())
-        spelling.checkerWhenReady(spelling.languageFor(editor.leadingText(LeadingReach)));
+    if (spelling.settings().checkAsYouType && !editor.document()->isEmpty()) {
+        const QString leading = editor.leadingText(LeadingReach);
+        spelling.checkerWhenReady(spelling.languageFor(leading), leading);
+    }
     restart();
 }
 

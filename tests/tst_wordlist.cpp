@@ -152,6 +152,8 @@ private Q_SLOTS:
     void unlistableDictionaries_data();
     void unlistableDictionaries();
     void listIsBuiltOnceAndUsedNextTime();
+    void pageStartLoadsHunspellOnlyForUnlistedWords_data();
+    void pageStartLoadsHunspellOnlyForUnlistedWords();
 };
 
 void TestWordList::initTestCase()
@@ -470,6 +472,38 @@ void TestWordList::listIsBuiltOnceAndUsedNextTime()
     QVERIFY(checker->isMisspelled(u"maisonss"_s));
     QVERIFY(!checker->isMisspelled(u"zorblax"_s));
     QVERIFY(checker->suggestions(u"maisonss"_s).contains(u"maisons"_s));
+}
+
+void TestWordList::pageStartLoadsHunspellOnlyForUnlistedWords_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("hunspell");
+    QTest::newRow("listed words") << u"<p title=zorblax>Maison, l'&eacute;cole.</p>"_s << false;
+    QTest::newRow("a personal word") << u"<p>maisons quuxword</p>"_s << false;
+    QTest::newRow("a word not listed") << u"<p>maison zorblax</p>"_s << true;
+}
+
+// A page whose first words are all listed shows without Hunspell; one with
+// a word the list does not hold has Hunspell loaded with the list, while the
+// page is shown.
+void TestWordList::pageStartLoadsHunspellOnlyForUnlistedWords()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, hunspell);
+    QTemporaryDir folder;
+    const Dictionary dictionary = writeSmallDictionary(folder.path());
+    const WordListCache cache(folder.filePath(u"cache"_s));
+    QVERIFY(storeList(cache, dictionary));
+    QVERIFY(writeBytes(folder.filePath(u"words.txt"_s), "quuxword\n"));
+    Spelling spelling({folder.path()}, folder.filePath(u"words.txt"_s), u"xx"_s);
+    spelling.setWordListCache(cache);
+    QSignalSpy ready(&spelling, &Spelling::checkerReady);
+    QVERIFY(!spelling.checkerWhenReady(u"xx"_s, page));
+    QVERIFY(ready.wait(5000));
+    Checker *checker = spelling.checkerWhenReady(u"xx"_s);
+    QVERIFY(checker);
+    QCOMPARE(checker->hasHunspell(), hunspell);
+    QVERIFY(!checker->isMisspelled(u"quuxword"_s));
 }
 
 QTEST_GUILESS_MAIN(TestWordList)
