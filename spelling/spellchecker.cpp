@@ -318,6 +318,7 @@ void Checker::loadHunspell()
 void Checker::useHunspell(HunspellHandle hunspell)
 {
     m_hunspell = std::move(hunspell);
+    m_words.reset();
     for (const QString &word : std::as_const(m_accepted)) {
         const QString form = checkedForm(word);
         std::string bytes;
@@ -370,8 +371,9 @@ std::optional<bool> Checker::verdictIfKnown(const QString &word)
     if (form.size() > LongestWord) {
         misspelled = covers(form);
     } else if (covers(form) && encode(form, bytes)) {
-        const std::optional<bool> listed = m_words ? m_words->contains(bytes) : std::nullopt;
-        if (m_words && !listed) {
+        const bool useList = bool(m_words); // until Hunspell is loaded
+        const std::optional<bool> listed = useList ? m_words->contains(bytes) : std::nullopt;
+        if (useList && !listed) {
             m_words.reset();
             if (m_listDamaged)
                 m_listDamaged();
