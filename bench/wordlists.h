@@ -45,7 +45,7 @@ inline void prepareWordLists(bool wanted, const QStringList &languages)
         const std::atomic<bool> cancel = false;
         std::optional<BuiltWordList> built = buildWordList(dictionary, cancel);
         const QByteArray identity = dictionaryIdentity(dictionary.affPath, dictionary.dicPath);
-        const qsizetype words = built ? qsizetype(built->words.size()) : 0;
+        const qsizetype words = built ? built->words.count() : 0;
         if (!built || !cache.store(dictionary, identity, std::move(*built)))
             std::printf("Word list of %s: not built\n", qPrintable(dictionary.language));
         else

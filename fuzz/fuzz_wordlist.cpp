@@ -8,7 +8,9 @@
 #include <QBuffer>
 #include <QList>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 using namespace orvex::spelling;
 
@@ -35,14 +37,16 @@ void damagedList(QByteArrayView bytes)
     const uchar mask = uchar(bytes[3]);
     const QList<QByteArray> lines = bytes.sliced(4).toByteArray().split('\n');
     std::vector<QByteArray> words;
+    PackedWords packed;
     for (const QByteArray &line : lines) {
         if (!line.isEmpty() && line.size() <= WordList::LongestWord)
             words.push_back(line);
+        packed.add(line);
     }
     QByteArray file;
     QBuffer buffer(&file);
     buffer.open(QIODevice::WriteOnly);
-    FUZZ_CHECK(writeWordList(buffer, Identity, WordList::Kind::Words, "UTF-8", words),
+    FUZZ_CHECK(writeWordList(buffer, Identity, WordList::Kind::Words, "UTF-8", packed),
                "a list is written");
     if (mask != 0)
         file[qsizetype(flip % quint32(file.size()))] ^= char(mask);

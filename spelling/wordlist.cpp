@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -293,32 +294,57 @@ std::optional<bool> WordList::contains(QByteArrayView word)
     return false;
 }
 
-bool writeWordList(QIODevice &device, const QByteArray &identity, WordList::Kind kind,
-                   const QByteArray &encoding, std::vector<QByteArray> words)
+void PackedWords::add(QByteArrayView word)
 {
-    std::sort(words.begin(), words.end());
-    words.erase(std::unique(words.begin(), words.end()), words.end());
-    std::erase_if(words, [](const QByteArray &word) {
-        return word.isEmpty() || word.size() > WordList::LongestWord;
-    });
-    const quint32 buckets = quint32(std::max<size_t>(1, words.size() / WordsPerBucket));
-    std::vector<std::vector<const QByteArray *>> byBucket(buckets);
-    for (const QByteArray &word : words)
-        byBucket[hash64(word) % buckets].push_back(&word);
+    if (word.isEmpty() || word.size() > WordList::LongestWord)
+        return;
+    m_bytes += char(uchar(word.size()));
+    m_bytes += word;
+    ++m_count;
+}
 
-    QByteArray body(qsizetype(4 * (quint64(buckets) + 1)), '\0');
-    QByteArray pool;
+bool writeWordList(QIODevice &device, const QByteArray &identity, WordList::Kind kind,
+                   const QByteArray &encoding, const PackedWords &words)
+{
+    const QByteArray &packed = words.bytes();
+    if (quint64(packed.size()) >= 0xFFFFFFFFULL)
+        return false;
+    const quint32 buckets = quint32(std::max<qsizetype>(1, words.count() / WordsPerBucket));
+    const auto wordAt = [&packed](quint32 offset) {
+        return QByteArrayView(packed).sliced(offset + 1, uchar(packed[offset]));
+    };
+    // Each word's bucket and place, sorted: the words bucket after bucket.
+    std::vector<quint64> order;
+    order.reserve(size_t(words.count()));
+    for (qsizetype at = 0; at < packed.size(); at += 1 + uchar(packed[at])) {
+        const quint64 bucket = hash64(wordAt(quint32(at))) % buckets;
+        order.push_back(bucket << 32 | quint64(at));
+    }
+    std::sort(order.begin(), order.end());
+
+    const quint64 directorySize = 4 * (quint64(buckets) + 1);
+    QByteArray body(qsizetype(directorySize), '\0');
+    body.reserve(qsizetype(directorySize) + packed.size());
+    quint32 written = 0;
+    size_t next = 0;
     for (quint32 b = 0; b < buckets; ++b) {
-        writeAt<quint32>(body, 4 * quint64(b), quint32(pool.size()));
-        for (const QByteArray *word : byBucket[b]) {
-            pool += char(uchar(word->size()));
-            pool += *word;
+        writeAt<quint32>(body, 4 * quint64(b), quint32(body.size() - qsizetype(directorySize)));
+        const qsizetype bucketStart = body.size();
+        for (; next < order.size() && (order[next] >> 32) == b; ++next) {
+            const QByteArrayView word = wordAt(quint32(order[next]));
+            // A word listed twice is kept once.
+            bool seen = false;
+            for (qsizetype p = bucketStart; p < body.size() && !seen; p += 1 + uchar(body[p]))
+                seen = QByteArrayView(body).sliced(p + 1, uchar(body[p])) == word;
+            if (seen)
+                continue;
+            body += char(uchar(word.size()));
+            body += word;
+            ++written;
         }
     }
-    if (quint64(pool.size()) > 0xFFFFFFFFULL)
-        return false;
-    writeAt<quint32>(body, 4 * quint64(buckets), quint32(pool.size()));
-    body += pool;
+    const quint64 poolSize = quint64(body.size()) - directorySize;
+    writeAt<quint32>(body, 4 * quint64(buckets), quint32(poolSize));
 
     const quint64 chunks = (quint64(body.size()) + ChunkSize - 1) / ChunkSize;
     QByteArray table(qsizetype(chunks * 8), '\0');
@@ -336,11 +362,11 @@ bool writeWordList(QIODevice &device, const QByteArray &identity, WordList::Kind
     std::memcpy(header.data() + at::Identity, identityDigest(identity).constData(), 32);
     std::memcpy(header.data() + at::Encoding, encoding.constData(),
                 size_t(std::min<qsizetype>(encoding.size(), at::EncodingSize - 1)));
-    writeAt<quint32>(header, at::WordCount, quint32(words.size()));
+    writeAt<quint32>(header, at::WordCount, written);
     writeAt<quint32>(header, at::BucketCount, buckets);
     writeAt<quint64>(header, at::Directory, HeaderSize);
     writeAt<quint64>(header, at::Pool, HeaderSize + 4 * (quint64(buckets) + 1));
-    writeAt<quint64>(header, at::PoolSize, quint64(pool.size()));
+    writeAt<quint64>(header, at::PoolSize, poolSize);
     writeAt<quint64>(header, at::ChunkTable, HeaderSize + quint64(body.size()));
     writeAt<quint64>(header, at::FileSize,
                      HeaderSize + quint64(body.size()) + quint64(table.size()));

@@ -8,7 +8,6 @@
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace orvex::spelling {
 
@@ -79,10 +78,25 @@ private:
     bool m_damaged = false;
 };
 
-// Writes a word list of the words (each in the dictionary's encoding, none
-// longer than WordList::LongestWord) to the device; false when a write
-// failed.
+// Words one after another, each a length byte and its bytes: the million
+// forms of a dictionary in one block of memory while its list is built.
+class PackedWords
+{
+public:
+    // An empty word, or one longer than WordList::LongestWord, is left out.
+    void add(QByteArrayView word);
+    qsizetype count() const { return m_count; }
+    const QByteArray &bytes() const { return m_bytes; }
+    void clear() { *this = {}; }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_count = 0;
+};
+
+// Writes a word list of the words (each in the dictionary's encoding) to the
+// device; false when a write failed or the words are too many for a list.
 bool writeWordList(QIODevice &device, const QByteArray &identity, WordList::Kind kind,
-                   const QByteArray &encoding, std::vector<QByteArray> words);
+                   const QByteArray &encoding, const PackedWords &words);
 
 } // namespace orvex::spelling

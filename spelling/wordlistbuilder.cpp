@@ -307,7 +307,7 @@ std::optional<BuiltWordList> buildWordList(const Dictionary &dictionary,
             decoder.decode(bytes) != form)
             return;
         if (hunspell->spell(bytes.toStdString()))
-            built.words.push_back(bytes);
+            built.words.add(bytes);
     };
     bool first = true;
     for (const QStringView line : QStringView(dic).split(u'\n')) {

@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <optional>
-#include <vector>
 
 namespace orvex::spelling {
 
@@ -16,7 +15,7 @@ struct BuiltWordList
 {
     WordList::Kind kind = WordList::Kind::Words;
     QByteArray encoding; // Hunspell's name of the dictionary's encoding
-    std::vector<QByteArray> words;
+    PackedWords words;
 };
 
 // The forms of the dictionary's words: each stem, with each prefix or suffix

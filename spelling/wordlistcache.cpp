@@ -86,7 +86,7 @@ bool WordListCache::store(const Dictionary &dictionary, const QByteArray &identi
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
         ::fchmod(file.handle(), 0600) != 0)
         return false;
-    if (!writeWordList(file, identity, list.kind, list.encoding, std::move(list.words))) {
+    if (!writeWordList(file, identity, list.kind, list.encoding, list.words)) {
         file.cancelWriting();
         return false;
     }
