@@ -7,7 +7,10 @@
 // load inside the clock (a Spelling of its own each time, as at start-up),
 // with the time the first marks showed.
 //
-//   QT_QPA_PLATFORM=offscreen build/bench/bench_spelling [rounds]
+// The word lists of the dictionaries are built first, as a start after the
+// first finds them; "--no-word-lists" times Hunspell alone.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_spelling [rounds] [--no-word-lists]
 
 #include "benchtools.h"
 #include "editor/memo.h"
@@ -17,6 +20,7 @@
 #include "spelling/spellingunderline.h"
 #include "spelling/spellingwindow.h"
 #include "spelling/textwords.h"
+#include "wordlists.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -212,6 +216,8 @@ int main(int argc, char **argv)
     QTemporaryDir folders;
     benchtools::useFoldersOfItsOwn(folders);
     QApplication app(argc, argv);
+    benchtools::prepareWordLists(benchtools::wantsWordLists(argc, argv),
+                                 {QStringLiteral("en_US"), QStringLiteral("fr")});
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     QTemporaryDir data;
     Spelling spelling(systemDictionaryFolders(), data.filePath(QStringLiteral("words.txt")),

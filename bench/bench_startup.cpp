@@ -3,14 +3,18 @@
 // the window is shown, the page (if any) painted and the process idle
 // (nothing pending, spelling marks done with their dictionary loaded, no CPU
 // for 500 ms): with no page and with generated pages of 32 KB, 1 MB and
-// 10 MB in French (lang="fr", with accented words), "Check spelling as I
-// type" on as by default. Prints the medians of the time, the peak memory
+// 10 MB in French (lang="fr", with accented words), and of 32 KB and 1 MB in
+// English with every word spelled right, "Check spelling as I type" on as by
+// default. Prints the medians of the time, the peak memory
 // and when the first spelling marks showed after the page, with the ratios;
 // then the CPU used and the paints made in 10 s of idle with no document.
 // Each child reports its own figures and ends without its exit's clean-up.
+// The word lists of the dictionaries are built first, as a start after the
+// first finds them; "--no-word-lists" times Hunspell alone.
 // Run it under a display (for example xvfb-run -a build/bench/bench_startup).
 #include "benchtools.h"
 #include "pagegen.h"
+#include "wordlists.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,6 +60,23 @@ Run runOnce(const QByteArray &program, const QByteArray &page)
     return run;
 }
 
+// The page in English with every word spelled right: no accents, "over"
+// for the made-up word, the American "color".
+QByteArray spelledRight(QByteArray page)
+{
+    static const char *const entities[][2] = {
+        {"&agrave;", "a"}, {"&auml;", "a"},   {"&ccedil;", "c"}, {"&Ccedil;", "c"},
+        {"&eacute;", "e"}, {"&egrave;", "e"}, {"&iuml;", "i"},   {"&icirc;", "i"},
+        {"&ntilde;", "n"}, {"&Ntilde;", "n"}, {"&ouml;", "o"},   {"&ocirc;", "o"},
+        {"&uuml;", "u"},   {"&ugrave;", "u"}};
+    for (const auto &entity : entities)
+        page.replace(entity[0], entity[1]);
+    page.replace(orvex::bench::SentenceWord, "over");
+    page.replace("colour", "color");
+    page.replace("<HTML>", "<HTML lang=\"en\">");
+    return page;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -66,6 +87,8 @@ int main(int argc, char *argv[])
     benchtools::writeAll(QDir(config).filePath(QStringLiteral("orvex16.ini")),
                          "[Start-up]\nShowAboutWindow=0\n");
     QCoreApplication app(argc, argv);
+    benchtools::prepareWordLists(benchtools::wantsWordLists(argc, argv),
+                                 {QStringLiteral("en_US"), QStringLiteral("fr")});
     const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 9;
     const QString dir = QCoreApplication::applicationDirPath();
     const QByteArray bare = QDir(dir).filePath(QStringLiteral("bare_window")).toLocal8Bit();
@@ -75,10 +98,13 @@ int main(int argc, char *argv[])
     {
         const char *name;
         qsizetype bytes;
+        bool spelledRight = false;
     } sizes[] = {{"no page", 0},
                  {"32 KB", orvex::bench::Page32K},
                  {"1 MB", orvex::bench::Page1M},
-                 {"10 MB", orvex::bench::Page10M}};
+                 {"10 MB", orvex::bench::Page10M},
+                 {"32 KB en", orvex::bench::Page32K, true},
+                 {"1 MB en", orvex::bench::Page1M, true}};
     std::printf("Launch to idle, medians of %d alternating rounds, pages in French"
                 " (lang=\"fr\"), spelling as you type on\n",
                 rounds);
@@ -88,7 +114,10 @@ int main(int argc, char *argv[])
         QByteArray path;
         if (size.bytes > 0) {
             QByteArray page = orvex::bench::generatePage(size.bytes);
-            page.replace("<HTML>", "<HTML lang=\"fr\">");
+            if (size.spelledRight)
+                page = spelledRight(page);
+            else
+                page.replace("<HTML>", "<HTML lang=\"fr\">");
             path = folders.filePath(QStringLiteral("page-%1.htm").arg(size.bytes)).toLocal8Bit();
             benchtools::writeAll(QString::fromLocal8Bit(path), page);
         }

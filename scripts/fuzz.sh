@@ -7,7 +7,7 @@ set -eu
 cd "$(dirname "$0")/.."
 SECONDS_EACH="${1:-30}"
 TARGETS="fuzz_inifile fuzz_projectfile fuzz_loadtext fuzz_saveload fuzz_commandline fuzz_pagecheck
-fuzz_htmllexer fuzz_pagecodec fuzz_recoveryfile fuzz_handover fuzz_spelling fuzz_settings fuzz_nulbytes fuzz_desktopentry fuzz_openelement fuzz_pagesave fuzz_filesearch fuzz_imagesizes fuzz_pagelinks fuzz_pagemoves fuzz_completion"
+fuzz_htmllexer fuzz_pagecodec fuzz_recoveryfile fuzz_handover fuzz_spelling fuzz_wordlist fuzz_settings fuzz_nulbytes fuzz_desktopentry fuzz_openelement fuzz_pagesave fuzz_filesearch fuzz_imagesizes fuzz_pagelinks fuzz_pagemoves fuzz_completion"
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DORVEX_FUZZ=ON

@@ -2,6 +2,7 @@
 
 #include "files/errors.h"
 #include "files/pagefile.h"
+#include "spelling/wordlist.h"
 
 #include <hunspell/hunspell.hxx>
 
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <mutex>
@@ -65,19 +67,6 @@ QString sameLanguage(const QStringList &installed, const QString &wanted,
     return candidates.front();
 }
 
-// The encoding names of Hunspell's SET lines as Qt knows them.
-QString codecName(const QString &set)
-{
-    const QString upper = set.trimmed().toUpper();
-    if (upper == u"MICROSOFT-CP1251")
-        return QStringLiteral("windows-1251");
-    if (upper.startsWith(u"ISO8859-"))
-        return QStringLiteral("ISO-8859-") + upper.mid(8);
-    if (upper == u"TIS620-2533")
-        return QStringLiteral("TIS-620");
-    return set.trimmed();
-}
-
 // A .dic file starts with its word count; a file without it, or without a
 // single word, is no dictionary Hunspell can use.
 bool looksLikeWordList(const QString &path)
@@ -122,6 +111,19 @@ bool isScriptNeutral(QChar::Script script)
 }
 
 } // namespace
+
+// The encoding names of Hunspell's SET lines as Qt knows them.
+QByteArray qtEncodingName(const QString &set)
+{
+    const QString upper = set.trimmed().toUpper();
+    if (upper == u"MICROSOFT-CP1251")
+        return QByteArrayLiteral("windows-1251");
+    if (upper.startsWith(u"ISO8859-"))
+        return "ISO-8859-" + upper.mid(8).toLatin1();
+    if (upper == u"TIS620-2533")
+        return QByteArrayLiteral("TIS-620");
+    return set.trimmed().toLatin1();
+}
 
 QStringList systemDictionaryFolders()
 {
@@ -187,51 +189,142 @@ namespace {
 std::mutex hunspellLifetime;
 } // namespace
 
-Checker::~Checker()
+// Hunspell's dictionaries hold composed letters and the plain apostrophe.
+static QString checkedForm(const QString &word)
+{
+    QString form = word.normalized(QString::NormalizationForm_C);
+    form.replace(QChar(0x2019), u'\'');
+    return form;
+}
+
+void HunspellDeleter::operator()(Hunspell *hunspell) const
 {
     const std::lock_guard lock(hunspellLifetime);
-    m_hunspell.reset();
+    delete hunspell;
+}
+
+HunspellHandle openHunspell(const Dictionary &dictionary)
+{
+    const std::lock_guard lock(hunspellLifetime);
+    return HunspellHandle(new Hunspell(QFile::encodeName(dictionary.affPath).constData(),
+                                       QFile::encodeName(dictionary.dicPath).constData()));
+}
+
+Checker::~Checker()
+{
+    m_loading.waitForFinished();
+}
+
+namespace {
+
+bool isReadableDictionary(const Dictionary &dictionary)
+{
+    const QFileInfo affix(dictionary.affPath);
+    return affix.isFile() && affix.isReadable() && looksLikeWordList(dictionary.dicPath);
+}
+
+QString unreadable(const Dictionary &dictionary)
+{
+    return QStringLiteral("The dictionary %1 cannot be read.").arg(dictionary.language);
+}
+
+} // namespace
+
+bool Checker::setEncoding(const QString &set, QString *problem)
+{
+    m_utf8 = set.compare(QStringLiteral("UTF-8"), Qt::CaseInsensitive) == 0;
+    if (!m_utf8) {
+        const QByteArray name = qtEncodingName(set);
+        m_encoder = QStringEncoder(name.constData(), QStringConverter::Flag::Stateless);
+        m_decoder = QStringDecoder(name.constData(), QStringConverter::Flag::Stateless);
+        if (!m_encoder.isValid() || !m_decoder.isValid()) {
+            if (problem)
+                *problem = QStringLiteral("The dictionary %1 is written in %2, an encoding this "
+                                          "program cannot read.")
+                               .arg(m_language, set);
+            return false;
+        }
+    }
+    const QByteArray letters = tryLetters(m_dictionary.affPath);
+    const QString tryText = m_utf8 ? QString::fromUtf8(letters) : m_decoder.decode(letters);
+    for (const char32_t c : tryText.toUcs4()) {
+        const QChar::Script script = QChar::script(c);
+        if (!isScriptNeutral(script))
+            m_scripts.insert(script);
+    }
+    return true;
 }
 
 std::unique_ptr<Checker> Checker::load(const Dictionary &dictionary, QString *problem)
 {
-    auto fail = [problem](const QString &reason) {
+    if (!isReadableDictionary(dictionary)) {
         if (problem)
-            *problem = reason;
-        return std::unique_ptr<Checker>();
-    };
-    const QFileInfo affix(dictionary.affPath);
-    if (!affix.isFile() || !affix.isReadable() || !looksLikeWordList(dictionary.dicPath))
-        return fail(QStringLiteral("The dictionary %1 cannot be read.").arg(dictionary.language));
-
+            *problem = unreadable(dictionary);
+        return nullptr;
+    }
     std::unique_ptr<Checker> checker(new Checker);
+    checker->m_dictionary = dictionary;
     checker->m_language = dictionary.language;
-    {
-        const std::lock_guard lock(hunspellLifetime);
-        checker->m_hunspell =
-            std::make_unique<Hunspell>(QFile::encodeName(dictionary.affPath).constData(),
-                                       QFile::encodeName(dictionary.dicPath).constData());
-    }
-    const QString set = QString::fromStdString(checker->m_hunspell->get_dict_encoding());
-    checker->m_utf8 = set.compare(QStringLiteral("UTF-8"), Qt::CaseInsensitive) == 0;
-    if (!checker->m_utf8) {
-        const QByteArray name = codecName(set).toLatin1();
-        checker->m_encoder = QStringEncoder(name.constData(), QStringConverter::Flag::Stateless);
-        checker->m_decoder = QStringDecoder(name.constData(), QStringConverter::Flag::Stateless);
-        if (!checker->m_encoder.isValid() || !checker->m_decoder.isValid())
-            return fail(QStringLiteral("The dictionary %1 is written in %2, an encoding this "
-                                       "program cannot read.")
-                            .arg(dictionary.language, set));
-    }
-    const QByteArray letters = tryLetters(dictionary.affPath);
-    const QString tryText =
-        checker->m_utf8 ? QString::fromUtf8(letters) : checker->m_decoder.decode(letters);
-    for (const char32_t c : tryText.toUcs4()) {
-        const QChar::Script script = QChar::script(c);
-        if (!isScriptNeutral(script))
-            checker->m_scripts.insert(script);
-    }
+    checker->m_hunspell = openHunspell(dictionary);
+    if (!checker->setEncoding(QString::fromStdString(checker->m_hunspell->get_dict_encoding()),
+                              problem))
+        return nullptr;
     return checker;
+}
+
+std::unique_ptr<Checker> Checker::withWordList(const Dictionary &dictionary,
+                                               std::unique_ptr<WordList> words, QString *problem)
+{
+    if (!isReadableDictionary(dictionary)) {
+        if (problem)
+            *problem = unreadable(dictionary);
+        return nullptr;
+    }
+    std::unique_ptr<Checker> checker(new Checker);
+    checker->m_dictionary = dictionary;
+    checker->m_language = dictionary.language;
+    if (!checker->setEncoding(QString::fromLatin1(words->encoding()), problem))
+        return nullptr;
+    checker->m_words = std::move(words);
+    return checker;
+}
+
+QFuture<void> Checker::loadHunspellInBackground()
+{
+    if (!m_hunspell && !m_loading.isValid()) {
+        m_loading = QtConcurrent::run(
+            [this, dictionary = m_dictionary] { m_loaded = openHunspell(dictionary); });
+    }
+    return m_loading;
+}
+
+void Checker::takeLoadedHunspell()
+{
+    if (m_hunspell || !m_loading.isValid())
+        return;
+    m_loading.waitForFinished();
+    useHunspell(std::move(m_loaded));
+}
+
+void Checker::loadHunspell()
+{
+    if (m_loading.isValid())
+        takeLoadedHunspell();
+    else
+        useHunspell(openHunspell(m_dictionary));
+}
+
+// The words accepted before Hunspell was loaded count for it too.
+void Checker::useHunspell(HunspellHandle hunspell)
+{
+    m_hunspell = std::move(hunspell);
+    m_words.reset();
+    for (const QString &word : std::as_const(m_accepted)) {
+        const QString form = checkedForm(word);
+        std::string bytes;
+        if (form.size() <= LongestWord && encode(form, bytes))
+            m_hunspell->add(bytes);
+    }
 }
 
 bool Checker::covers(const QString &word) const
@@ -266,35 +359,50 @@ QString Checker::decode(const std::string &bytes)
     return m_decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
 }
 
-// Hunspell's dictionaries hold composed letters and the plain apostrophe.
-static QString checkedForm(const QString &word)
-{
-    QString form = word.normalized(QString::NormalizationForm_C);
-    form.replace(QChar(0x2019), u'\'');
-    return form;
-}
-
-bool Checker::isMisspelled(const QString &word)
+std::optional<bool> Checker::verdictIfKnown(const QString &word)
 {
     if (const auto known = m_verdicts.constFind(word); known != m_verdicts.cend())
         return known.value();
     if (m_accepted.contains(word))
         return false;
-    bool misspelled = false;
     const QString form = checkedForm(word);
     std::string bytes;
-    if (form.size() > LongestWord)
+    bool misspelled = false;
+    if (form.size() > LongestWord) {
         misspelled = covers(form);
-    else if (covers(form) && encode(form, bytes))
-        misspelled = !m_hunspell->spell(bytes);
+    } else if (covers(form) && encode(form, bytes)) {
+        const bool useList = bool(m_words); // until Hunspell is loaded
+        const std::optional<bool> listed = useList ? m_words->contains(bytes) : std::nullopt;
+        if (useList && !listed) {
+            m_words.reset();
+            if (m_listDamaged)
+                m_listDamaged();
+        }
+        if (listed == true)
+            misspelled = false;
+        else if (m_hunspell)
+            misspelled = !m_hunspell->spell(bytes);
+        else
+            return std::nullopt;
+    }
     if (m_verdicts.size() >= MostVerdictsKept)
         m_verdicts.clear();
     m_verdicts.insert(word, misspelled);
     return misspelled;
 }
 
+bool Checker::isMisspelled(const QString &word)
+{
+    if (const std::optional<bool> known = verdictIfKnown(word))
+        return *known;
+    loadHunspell();
+    return *verdictIfKnown(word);
+}
+
 QStringList Checker::suggestions(const QString &word)
 {
+    if (!m_hunspell)
+        loadHunspell();
     const QString form = checkedForm(word);
     std::string bytes;
     if (form.size() > LongestWord || !encode(form, bytes))
@@ -312,7 +420,7 @@ void Checker::accept(const QString &word)
 {
     const QString form = checkedForm(word);
     std::string bytes;
-    if (form.size() <= LongestWord && encode(form, bytes))
+    if (m_hunspell && form.size() <= LongestWord && encode(form, bytes))
         m_hunspell->add(bytes);
     m_accepted.insert(word);
     m_verdicts.insert(word, false);

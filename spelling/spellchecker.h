@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -8,7 +9,9 @@
 #include <QStringEncoder>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class Hunspell;
 
@@ -30,6 +33,20 @@ QStringList systemDictionaryFolders();
 // the first folder), sorted by language.
 QList<Dictionary> findDictionaries(const QStringList &folders);
 
+// A loaded Hunspell, dropped under the lock that Hunspell's shared tables
+// need.
+struct HunspellDeleter
+{
+    void operator()(Hunspell *hunspell) const;
+};
+using HunspellHandle = std::unique_ptr<Hunspell, HunspellDeleter>;
+HunspellHandle openHunspell(const Dictionary &dictionary);
+
+// Qt's name of the encoding a SET line of an affix file names.
+QByteArray qtEncodingName(const QString &set);
+
+class WordList;
+
 // Which of the installed languages checks a page: the page's own language
 // (its <html lang>) when a dictionary for it is installed, else the one
 // chosen in the options, else the user's locale. A language matches its own
@@ -45,7 +62,9 @@ QString pageLanguage(QStringView leadingText);
 // A loaded dictionary. Words go to Hunspell in the dictionary's own
 // encoding (the SET line of its .aff file); a word that encoding cannot
 // hold, or one in a script the dictionary does not cover, is not checked,
-// so it is never reported as misspelled.
+// so it is never reported as misspelled. A checker made over the
+// dictionary's word list answers the listed words without Hunspell, which
+// it loads only for a word the list does not hold or for suggestions.
 class Checker
 {
 public:
@@ -56,11 +75,27 @@ public:
     // The dictionary, loaded; null with a reason for the user when it
     // cannot be used (missing, unreadable, cut short, an unknown encoding).
     static std::unique_ptr<Checker> load(const Dictionary &dictionary, QString *problem);
+    // The same over the dictionary's word list, with Hunspell not loaded.
+    static std::unique_ptr<Checker> withWordList(const Dictionary &dictionary,
+                                                 std::unique_ptr<WordList> words, QString *problem);
 
     QString language() const { return m_language; }
 
     bool isMisspelled(const QString &word);
+    // The verdict, when it needs no Hunspell still to be loaded.
+    std::optional<bool> verdictIfKnown(const QString &word);
     QStringList suggestions(const QString &word);
+
+    bool hasHunspell() const { return bool(m_hunspell); }
+    // Called once when the word list turns out damaged; the checker then
+    // asks Hunspell instead.
+    void onWordListDamaged(std::function<void()> callback) { m_listDamaged = std::move(callback); }
+    // Hunspell loads on a worker thread; the future ends when it is ready
+    // to be taken with takeLoadedHunspell() (on the checker's thread).
+    QFuture<void> loadHunspellInBackground();
+    void takeLoadedHunspell();
+    // Loads Hunspell now, or waits for its load under way.
+    void loadHunspell();
     // The word counts as correct from now on (the personal list, Ignore All).
     void accept(const QString &word);
 
@@ -70,11 +105,18 @@ public:
 
 private:
     Checker() = default;
+    bool setEncoding(const QString &set, QString *problem);
+    void useHunspell(HunspellHandle hunspell);
     bool covers(const QString &word) const;
     bool encode(const QString &word, std::string &bytes);
     QString decode(const std::string &bytes);
 
-    std::unique_ptr<Hunspell> m_hunspell;
+    Dictionary m_dictionary;
+    HunspellHandle m_hunspell;
+    std::unique_ptr<WordList> m_words;
+    std::function<void()> m_listDamaged;
+    QFuture<void> m_loading;
+    HunspellHandle m_loaded; // by the worker, taken once m_loading ends
     QString m_language;
     bool m_utf8 = true;
     QStringEncoder m_encoder;

@@ -1,7 +1,10 @@
 #include "spelling/spelling.h"
 
 #include "spelling/personalwords.h"
+#include "spelling/textwords.h"
 
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QFutureWatcher>
 #include <QLocale>
 #include <QtConcurrent/QtConcurrentRun>
@@ -20,6 +23,18 @@ QString userLocale()
     return name == u"C" || name == u"POSIX" ? QStringLiteral("en_US") : name;
 }
 
+// Whether the checker decides every word of the text without Hunspell.
+bool listHoldsAllWordsOf(Checker &checker, const QString &text, const QStringList &accepted)
+{
+    for (const QString &word : accepted)
+        checker.accept(word);
+    for (const TextWord &word : textWordsOf(text)) {
+        if (!checker.verdictIfKnown(word.word))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Spelling::Spelling(const QStringList &dictionaryFolders, const QString &personalList,
@@ -28,12 +43,24 @@ Spelling::Spelling(const QStringList &dictionaryFolders, const QString &personal
       m_personalList(personalList), m_locale(locale.isEmpty() ? userLocale() : locale),
       m_personalWords(readPersonalWords(personalList))
 {
+    // A list is built once per dictionary, beside the editing.
+    m_builders.setMaxThreadCount(1);
+    m_builders.setThreadPriority(QThread::LowPriority);
 }
 
 Spelling::~Spelling()
 {
+    m_cancelBuilds->store(true);
+    m_builders.waitForDone();
     for (const auto &entry : std::as_const(m_entries))
         entry->loading.waitForFinished();
+    for (const auto &entry : m_retired)
+        entry->loading.waitForFinished();
+}
+
+void Spelling::waitForWordLists()
+{
+    m_builders.waitForDone();
 }
 
 QString Spelling::personalListPath()
@@ -73,12 +100,12 @@ QString Spelling::wantedLanguage(QStringView leadingText) const
     return m_settings.language.isEmpty() ? m_locale : m_settings.language;
 }
 
-Spelling::Entry *Spelling::startLoading(const QString &language)
+Spelling::Entry *Spelling::startLoading(const QString &language, const QString &pageStart)
 {
     if (const auto found = m_entries.constFind(language); found != m_entries.cend())
         return found->get();
     auto entry = std::make_shared<Entry>();
-    Dictionary dictionary;
+    Dictionary &dictionary = entry->dictionary;
     for (const Dictionary &installed : m_dictionaries) {
         if (installed.language == language)
             dictionary = installed;
@@ -89,10 +116,23 @@ Spelling::Entry *Spelling::startLoading(const QString &language)
                                : QStringLiteral("No dictionary is installed for %1.").arg(language);
         entry->done = true;
     } else {
-        entry->loading = QtConcurrent::run([dictionary] {
-            QString problem;
-            std::shared_ptr<Checker> checker = Checker::load(dictionary, &problem);
-            return Loaded{std::move(checker), problem};
+        const QStringList accepted = m_personalWords + m_ignored.values();
+        entry->loading = QtConcurrent::run([dictionary, cache = m_cache, pageStart, accepted] {
+            Loaded loaded;
+            loaded.identity = dictionaryIdentity(dictionary.affPath, dictionary.dicPath);
+            std::unique_ptr<WordList> list = cache.open(dictionary, loaded.identity);
+            loaded.listKept = bool(list);
+            if (list && list->kind() == WordList::Kind::Words) {
+                loaded.checker =
+                    Checker::withWordList(dictionary, std::move(list), &loaded.problem);
+                // A page whose first words the list does not all hold needs
+                // Hunspell at once: it loads here, while the page is shown.
+                if (loaded.checker && !listHoldsAllWordsOf(*loaded.checker, pageStart, accepted))
+                    loaded.checker->loadHunspell();
+            } else {
+                loaded.checker = Checker::load(dictionary, &loaded.problem);
+            }
+            return loaded;
         });
         auto *watcher = new QFutureWatcher<Loaded>(this);
         connect(watcher, &QFutureWatcher<Loaded>::finished, this, [this, watcher, language] {
@@ -114,6 +154,15 @@ void Spelling::finishLoading(Entry &entry)
 {
     entry.loaded = entry.loading.result();
     entry.done = true;
+    watch(entry.dictionary);
+    if (entry.loaded.checker && !entry.loaded.listKept)
+        buildWordList(entry.dictionary, entry.loaded.identity);
+    if (entry.loaded.checker) {
+        entry.loaded.checker->onWordListDamaged(
+            [this, dictionary = entry.dictionary, identity = entry.loaded.identity] {
+                buildWordList(dictionary, identity);
+            });
+    }
     if (Checker *checker = entry.loaded.checker.get()) {
         for (const QString &word : std::as_const(m_personalWords))
             checker->accept(word);
@@ -124,15 +173,15 @@ void Spelling::finishLoading(Entry &entry)
 
 Checker *Spelling::checker(const QString &language)
 {
-    Entry *entry = startLoading(language);
+    Entry *entry = startLoading(language, {});
     if (!entry->done)
         finishLoading(*entry);
     return entry->loaded.checker.get();
 }
 
-Checker *Spelling::checkerWhenReady(const QString &language)
+Checker *Spelling::checkerWhenReady(const QString &language, QStringView pageStart)
 {
-    Entry *entry = startLoading(language);
+    Entry *entry = startLoading(language, pageStart.toString());
     return entry->done ? entry->loaded.checker.get() : nullptr;
 }
 
@@ -147,6 +196,88 @@ QString Spelling::problem(const QString &language) const
 {
     const auto found = m_entries.constFind(language);
     return found == m_entries.cend() ? QString() : found.value()->loaded.problem;
+}
+
+void Spelling::completeChecker(const QString &language)
+{
+    const auto found = m_entries.constFind(language);
+    if (found == m_entries.cend() || !found.value()->done || found.value()->completing)
+        return;
+    const std::shared_ptr<Entry> entry = found.value();
+    Checker *checker = entry->loaded.checker.get();
+    if (!checker || checker->hasHunspell())
+        return;
+    entry->completing = true;
+    auto *watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, entry] {
+        watcher->deleteLater();
+        entry->loaded.checker->takeLoadedHunspell();
+        Q_EMIT checkerReady();
+    });
+    watcher->setFuture(checker->loadHunspellInBackground());
+}
+
+void Spelling::buildWordList(const Dictionary &dictionary, const QByteArray &identity)
+{
+    if (identity.isEmpty() || m_building.contains(identity) || !m_cache.canStore())
+        return;
+    m_building.insert(identity);
+    m_builders.start([dictionary, identity, cache = m_cache, cancel = m_cancelBuilds] {
+        std::optional<BuiltWordList> built = orvex::spelling::buildWordList(dictionary, *cancel);
+        // A dictionary that changed while its list was built gets the list
+        // of its new files, next time.
+        if (built && dictionaryIdentity(dictionary.affPath, dictionary.dicPath) == identity)
+            cache.store(dictionary, identity, std::move(*built));
+    });
+}
+
+void Spelling::watch(const Dictionary &dictionary)
+{
+    if (dictionary.language.isEmpty())
+        return;
+    if (!m_watcher) {
+        m_watcher = new QFileSystemWatcher(this);
+        connect(m_watcher, &QFileSystemWatcher::fileChanged, this,
+                &Spelling::dropChangedDictionaries);
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this,
+                &Spelling::dropChangedDictionaries);
+    }
+    QStringList paths{dictionary.affPath, dictionary.dicPath,
+                      QFileInfo(dictionary.dicPath).absolutePath()};
+    for (const QString &path : {dictionary.affPath, dictionary.dicPath}) {
+        const QString real = QFileInfo(path).canonicalFilePath();
+        if (!real.isEmpty())
+            paths << real << QFileInfo(real).absolutePath();
+    }
+    paths.removeDuplicates();
+    const QStringList watched = m_watcher->files() + m_watcher->directories();
+    for (const QString &path : std::as_const(paths)) {
+        if (!watched.contains(path) && QFileInfo::exists(path))
+            m_watcher->addPath(path);
+    }
+}
+
+// A dictionary replaced or edited on disk: the marks are made again with its
+// new files (and a new word list), as if it had not been loaded.
+void Spelling::dropChangedDictionaries()
+{
+    bool dropped = false;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        const Entry &entry = *it.value();
+        if (entry.done && !entry.dictionary.language.isEmpty() &&
+            dictionaryIdentity(entry.dictionary.affPath, entry.dictionary.dicPath) !=
+                entry.loaded.identity) {
+            m_retired.push_back(it.value());
+            it = m_entries.erase(it);
+            dropped = true;
+        } else {
+            ++it;
+        }
+    }
+    for (const auto &entry : std::as_const(m_entries))
+        watch(entry->dictionary);
+    if (dropped)
+        Q_EMIT checkerReady();
 }
 
 void Spelling::acceptEverywhere(const QString &word)

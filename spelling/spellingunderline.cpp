@@ -59,8 +59,10 @@ SpellingUnderline::SpellingUnderline(TMemo &editor, Spelling &spelling)
     m_blockCount = editor.document()->blockCount();
     // The page's dictionary loads on a worker thread while the page is laid
     // out and painted, not after; an empty editor does not know its language.
-    if (spelling.settings().checkAsYouType && !editor.document()->isEmpty())
-        spelling.checkerWhenReady(spelling.languageFor(editor.leadingText(LeadingReach)));
+    if (spelling.settings().checkAsYouType && !editor.document()->isEmpty()) {
+        const QString leading = editor.leadingText(LeadingReach);
+        spelling.checkerWhenReady(spelling.languageFor(leading), leading);
+    }
     restart();
 }
 
@@ -235,7 +237,7 @@ void SpellingUnderline::runSlice()
         return;
     }
     if (m_lineEdit.block >= 0) {
-        if (markEditedLine(*m_spelling.checkerWhenReady(m_language))) {
+        if (markEditedLine(*m_spelling.checkerWhenReady(m_language)) && !m_undecided) {
             show(m_found);
             m_longestSliceNs = std::max(m_longestSliceNs, clock.nsecsElapsed());
             return;
@@ -247,6 +249,11 @@ void SpellingUnderline::runSlice()
         m_longestSliceNs = std::max(m_longestSliceNs, clock.nsecsElapsed());
         m_timer->start();
         return;
+    }
+    if (std::exchange(m_undecided, false)) {
+        // checkerReady follows, and the walk is made again.
+        m_spelling.completeChecker(m_language);
+        m_waitForDictionary = true;
     }
     show(m_found);
     m_longestSliceNs = std::max(m_longestSliceNs, clock.nsecsElapsed());
@@ -304,9 +311,19 @@ const SpellingUnderline::LineMarks &SpellingUnderline::lineMarks(const QString &
     words.clear();
     LineMarks line;
     line.endState = scanTextWords(text, state, words);
+    bool decided = true;
     for (const TextWord &word : words) {
-        if (checker.isMisspelled(word.word))
+        const std::optional<bool> misspelled =
+            m_noDeadline ? checker.isMisspelled(word.word) : checker.verdictIfKnown(word.word);
+        decided = decided && misspelled.has_value();
+        if (misspelled.value_or(false))
             line.misspelled.push_back({word.start, word.length});
+    }
+    if (!decided) {
+        // Some word waits for Hunspell: the line is read again once it is loaded.
+        m_undecided = true;
+        m_undecidedLine = std::move(line);
+        return m_undecidedLine;
     }
     return m_lines.insert(key, line).value();
 }

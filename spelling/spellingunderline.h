@@ -101,6 +101,9 @@ private:
     int m_blockCount = 0;
     bool m_noDeadline = false;
     QHash<std::pair<int, QString>, LineMarks> m_lines;
+    // A word of the walk waited for Hunspell; the line read is kept apart.
+    bool m_undecided = false;
+    LineMarks m_undecidedLine;
     qint64 m_longestSliceNs = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "spelling/spellingunderline.h"
 #include "spelling/spellingwindow.h"
 #include "spelling/textwords.h"
+#include "spelling/wordlistbuilder.h"
 #include "tools/optionsdlg.h"
 #include "ui/helpviewer.h"
 #include "widgets.h"
@@ -134,6 +135,7 @@ struct SpellingFixture
         if (!personal.isEmpty())
             writeFile(list(), personal);
         spelling = std::make_unique<Spelling>(folders, list(), u"en_US"_s);
+        spelling->setWordListCache(WordListCache(data.filePath(u"cache"_s)));
     }
     QString list() const { return data.filePath(u"words.txt"_s); }
 };
@@ -498,21 +500,49 @@ QString generatedText(const QStringList &words, quint32 seed)
     return text;
 }
 
+// Word lists of the system's English and French dictionaries, built once.
+const WordListCache &systemWordLists()
+{
+    static QTemporaryDir folder;
+    static const WordListCache cache(folder.filePath(u"cache"_s));
+    static const bool built = [] {
+        for (const QString &language : {u"en_US"_s, u"fr"_s}) {
+            const Dictionary dictionary = systemDictionary(language);
+            const std::atomic<bool> cancel = false;
+            std::optional<BuiltWordList> list = buildWordList(dictionary, cancel);
+            if (!list ||
+                !cache.store(dictionary, dictionaryIdentity(dictionary.affPath, dictionary.dicPath),
+                             std::move(*list)))
+                return false;
+        }
+        return true;
+    }();
+    if (!built)
+        qFatal("the word lists of the system's dictionaries cannot be built");
+    return cache;
+}
+
 void TestSpelling::underlineMarksWhatHunspellMarks_data()
 {
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("listed");
     const QStringList english{u"house"_s, u"colour"_s, u"quickly"_s, u"caf&eacute;"_s,
                               u"naïve"_s, u"résumé"_s, u"garden"_s,  u"Orvex"_s,
                               u"don't"_s, u"window"_s, u"THE"_s,     u"editor"_s};
     const QStringList french{u"maison"_s,  u"été"_s,         u"garçon"_s, u"&eacute;l&egrave;ve"_s,
                              u"château"_s, u"l'école"_s,     u"œuvre"_s,  u"naïf"_s,
                              u"Noël"_s,    u"aujourd'hui"_s, u"PARIS"_s,  u"fenêtre"_s};
-    for (quint32 seed : {1u, 2u}) {
-        QTest::addRow("English %u", seed)
-            << u"en_US"_s << u"<html lang=\"en\">\n"_s + generatedText(english, seed);
-        QTest::addRow("French %u", seed)
-            << u"fr"_s << u"<html lang=\"fr\">\n"_s + generatedText(french, seed);
+    for (const bool listed : {false, true}) {
+        const char *how = listed ? "with word lists" : "Hunspell alone";
+        for (quint32 seed : {1u, 2u}) {
+            QTest::addRow("English %u, %s", seed, how)
+                << u"en_US"_s << u"<html lang=\"en\">\n"_s + generatedText(english, seed) << listed;
+            QTest::addRow("French %u, %s", seed, how)
+                << u"fr"_s << u"<html lang=\"fr\">\n"_s + generatedText(french, seed) << listed;
+        }
+        const QString fixturePage = readUtf8(sourceFile(u"tests/spelling/misspelled.html"_s));
+        QTest::addRow("the fixture page, %s", how) << u"en_US"_s << fixturePage << listed;
     }
 }
 
@@ -522,14 +552,22 @@ void TestSpelling::underlineMarksWhatHunspellMarks()
 {
     QFETCH(QString, lang);
     QFETCH(QString, page);
+    QFETCH(bool, listed);
     SpellingFixture fixture;
+    if (listed)
+        fixture.spelling->setWordListCache(systemWordLists());
     TMemo editor;
     editor.resize(900, 700);
     editor.setText(page);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     auto *underline = new SpellingUnderline(editor, *fixture.spelling);
-    underline->finishPending();
+    // With a word list, as in the program: Hunspell loads on a worker
+    // thread for the words the list does not hold, and the marks follow.
+    if (listed)
+        QTRY_VERIFY_WITH_TIMEOUT(!underline->hasPendingWork(), 20000);
+    else
+        underline->finishPending();
     QStringList marked;
     for (const QTextEdit::ExtraSelection &mark : underline->marks())
         marked << mark.cursor.selectedText();
@@ -537,8 +575,8 @@ void TestSpelling::underlineMarksWhatHunspellMarks()
     QVERIFY(!expected.isEmpty());
     // The marks cover the page's source, where an entity stands for its letter.
     QStringList shown;
-    for (QString word : std::as_const(marked))
-        shown << word.replace(u"&eacute;"_s, u"é"_s).replace(u"&egrave;"_s, u"è"_s);
+    for (const QString &word : std::as_const(marked))
+        shown << wordsOf(textWordsOf(word)).join(u' ');
     QCOMPARE(shown, expected);
 }
 
