@@ -2,6 +2,15 @@
 // keyword menu, the right-click help and the about window.
 #include "app/tsplash.h"
 #include "formfixture.h"
+#include "project/tprojectdlg.h"
+#include "spelling/spellingwindow.h"
+#include "tags/tchardlg.h"
+#include "tools/findinfiles.h"
+#include "tools/findreplace.h"
+#include "tools/linkcheckpanel.h"
+#include "tools/optionsdlg.h"
+#include "tools/pagecheckpanel.h"
+#include "tools/ttemplatesdlg.h"
 #include "ui/beep.h"
 #include "ui/helpviewer.h"
 #include "ui/tabset.h"
@@ -51,6 +60,7 @@ private Q_SLOTS:
     void aboutWindow();
     void aboutWindowRealDialog();
     void everyControlHasAnAccessibleName();
+    void everyWindowsControlsHaveAccessibleNames();
 };
 
 void TestMainWindow::menuItems_data()
@@ -669,6 +679,34 @@ void TestMainWindow::everyControlHasAnAccessibleName()
         }
     }
     QCOMPARE(fixture.form->tagButton(105)->accessibleName(), QStringLiteral("Registered"));
+}
+
+// Each control a user can reach with Tab, in every window the program opens,
+// is named for a screen reader (by itself or by its label).
+void TestMainWindow::everyWindowsControlsHaveAccessibleNames()
+{
+    FormFixture fixture;
+    orvex::TForm1 &form = *fixture.form;
+    const QList<QWidget *> windows = {
+        form.optionsDlg(),     form.projectDlg(),     form.replaceDialog(),    form.templatesDlg(),
+        form.charDlg(),        form.findInFilesDlg(), form.findInFilesPanel(), form.linkCheckDlg(),
+        form.linkCheckPanel(), form.pageCheckPanel(), form.spellingWindow(),
+    };
+    int checked = 0;
+    for (QWidget *window : windows) {
+        for (QWidget *control : window->findChildren<QWidget *>()) {
+            if (control->focusPolicy() == Qt::NoFocus || control->objectName().startsWith(u"qt_"))
+                continue;
+            if (!control->isVisibleTo(window))
+                continue;
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
+            QVERIFY2(iface && !iface->text(QAccessible::Name).trimmed().isEmpty(),
+                     qPrintable(window->objectName() + u'/' + control->objectName() + u' ' +
+                                QString::fromLatin1(control->metaObject()->className())));
+            ++checked;
+        }
+    }
+    QVERIFY(checked > 50);
 }
 
 QTEST_MAIN(TestMainWindow)
