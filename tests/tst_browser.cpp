@@ -6,6 +6,7 @@
 #include "files/inifile.h"
 #include "files/launch.h"
 #include "formfixture.h"
+#include "toolmenufixture.h"
 #include "tools/browser.h"
 #include "tools/desktopentry.h"
 #include "tools/optionsdlg.h"
@@ -100,6 +101,24 @@ struct FakeDesktop
     }
 };
 
+// The preview of the tools' fixture or of the window, and its command.
+orvex::tools::Preview &previewOf(ToolMenuFixture &f)
+{
+    return f.preview;
+}
+orvex::tools::Preview &previewOf(FormFixture &f)
+{
+    return f.form->preview();
+}
+void runPreview(ToolMenuFixture &f)
+{
+    f.runCommand(orvex::tools::ToolCommand::PreviewInBrowser);
+}
+void runPreview(FormFixture &f)
+{
+    f.form->runCommand(orvex::tools::ToolCommand::PreviewInBrowser);
+}
+
 } // namespace
 
 class TestBrowser : public QObject
@@ -124,9 +143,10 @@ private Q_SLOTS:
     void noBrowserAnywhere();
 
 private:
-    // Previews a saved page of the fixture and waits for the browser's watch
-    // to end.
-    QString previewSavedPage(FormFixture &f, QTemporaryDir &folder,
+    // Previews a saved page of the fixture (the tools' or the window's) and
+    // waits for the browser's watch to end.
+    template <typename Fixture>
+    QString previewSavedPage(Fixture &f, QTemporaryDir &folder,
                              const QString &name = QStringLiteral("my page.htm"));
 };
 
@@ -207,15 +227,16 @@ void TestBrowser::launcherEntryGroup()
     QVERIFY(!splitExecLine(QStringLiteral("a \"b")));
 }
 
-QString TestBrowser::previewSavedPage(FormFixture &f, QTemporaryDir &folder, const QString &name)
+template <typename Fixture>
+QString TestBrowser::previewSavedPage(Fixture &f, QTemporaryDir &folder, const QString &name)
 {
     const QString path = folder.filePath(name);
     writeFile(path, "<P>x");
     orvex::TDocInfo *doc = f.addDocument(QStringLiteral("<P>x"), name);
     doc->Path = path;
     doc->Saved = true;
-    f.form->runCommand(orvex::tools::ToolCommand::PreviewInBrowser);
-    orvex::tools::BrowserLauncher &launcher = f.form->preview().browser();
+    runPreview(f);
+    orvex::tools::BrowserLauncher &launcher = previewOf(f).browser();
     // The start is watched for a moment; then the watcher goes.
     [&] {
         QTRY_VERIFY_WITH_TIMEOUT(launcher.findChildren<orvex::DetachedStart *>().isEmpty(), 10000);
@@ -266,7 +287,7 @@ void TestBrowser::desktopChoosesTheBrowser()
     desktop.entry(entryPath, "[Desktop Entry]\nType=Application\nName=Webby\nExec=" +
                                  exec.replace("%BIN%", QFile::encodeName(desktop.bin())) + "\n");
 
-    FormFixture f;
+    ToolMenuFixture f;
     QTemporaryDir folder;
     const QString page = previewSavedPage(f, folder);
     const QString pageUrl = QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded);
@@ -291,7 +312,7 @@ void TestBrowser::aPageNameIsNeverShellText()
     const QString home = desktop.root.filePath(QStringLiteral("home"));
     qputenv("HOME", QFile::encodeName(home));
     {
-        FormFixture f;
+        ToolMenuFixture f;
         QTemporaryDir folder;
         previewSavedPage(f, folder, QStringLiteral("x;cd;touch INJECTED;.htm"));
         QVERIFY(!QFile::exists(home + QStringLiteral("/INJECTED")));
@@ -365,7 +386,7 @@ void TestBrowser::browserThatFailsAtOnceIsReported()
     desktop.tool(QStringLiteral("xdg-settings"), "chromium.desktop");
     desktop.entry(QStringLiteral("chromium.desktop"),
                   "[Desktop Entry]\nExec=" + QFile::encodeName(failing) + " %U\n");
-    FormFixture f;
+    ToolMenuFixture f;
     QTemporaryDir folder;
     previewSavedPage(f, folder);
     QCOMPARE(f.dialogs->messages.size(), 1);
@@ -440,9 +461,8 @@ void TestBrowser::browserThatCannotStart()
     QFETCH(QString, reason);
     FakeDesktop desktop;
     writeFile(desktop.bin() + QStringLiteral("/plain"), "#!/bin/sh\nexit 0\n");
-    FormFixture f;
-    f.form->preview().browser().setBrowserCommand(
-        command.replace(QLatin1String("%BIN%"), desktop.bin()));
+    ToolMenuFixture f;
+    f.preview.browser().setBrowserCommand(command.replace(QLatin1String("%BIN%"), desktop.bin()));
     QTemporaryDir folder;
     previewSavedPage(f, folder);
     QCOMPARE(f.dialogs->messages.size(), 1);
@@ -454,7 +474,7 @@ void TestBrowser::browserThatCannotStart()
 void TestBrowser::noBrowserAnywhere()
 {
     FakeDesktop desktop; // no xdg-settings, no xdg-mime, no entries
-    FormFixture f;
+    ToolMenuFixture f;
     QTemporaryDir folder;
     previewSavedPage(f, folder);
     QCOMPARE(f.dialogs->messages.size(), 1);

@@ -1,5 +1,6 @@
 // The File and Edit commands: saving and its file format, Save As, Clear
 // All, Select All, the clipboard, Close All and Exit.
+#include "documentsfixture.h"
 #include "files.h"
 #include "formfixture.h"
 #include "ui/beep.h"
@@ -42,23 +43,36 @@ private Q_SLOTS:
     void exitClosesEverythingAndWritesSettings();
 
 private:
-    TForm1 &form() { return *m_fixture->form; }
-    ScriptedDialogs &dialogs() { return *m_fixture->dialogs; }
+    // The document list with its commands, for what the commands do to a
+    // document and its file.
+    DocumentCommandsFixture &docs() { return *m_documents; }
+    // The window, made only by the tests of its status line, its watch on
+    // files changed elsewhere, Close All and Exit.
+    FormFixture &window()
+    {
+        if (!m_window)
+            m_window = std::make_unique<FormFixture>();
+        return *m_window;
+    }
+    TForm1 &form() { return *window().form; }
+    ScriptedDialogs &dialogs() { return *window().dialogs; }
     QString path(const QString &name) { return m_dir->filePath(name); }
 
-    std::unique_ptr<FormFixture> m_fixture;
+    std::unique_ptr<DocumentCommandsFixture> m_documents;
+    std::unique_ptr<FormFixture> m_window;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 void TestFileCommands::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_fixture = std::make_unique<FormFixture>();
+    m_documents = std::make_unique<DocumentCommandsFixture>();
 }
 
 void TestFileCommands::cleanup()
 {
-    m_fixture.reset();
+    m_window.reset();
+    m_documents.reset();
     m_dir.reset();
 }
 
@@ -81,9 +95,9 @@ void TestFileCommands::savedFileFormat()
 {
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
-    TDocInfo *doc = m_fixture->addDocument(text);
-    dialogs().fileAnswers << path(QStringLiteral("out.htm"));
-    form().runCommand(orvex::DocumentCommand::SaveFile);
+    TDocInfo *doc = docs().addDocument(text);
+    docs().scripted.fileAnswers << path(QStringLiteral("out.htm"));
+    docs().runCommand(orvex::DocumentCommand::SaveFile);
     QCOMPARE(readFileBytes(path(QStringLiteral("out.htm"))), bytes);
     QCOMPARE(doc->Editor->text(), text); // the editor keeps its characters
 }
@@ -109,7 +123,7 @@ void TestFileCommands::saveOfAFileWritesAtOnceAndBeeps()
 
 void TestFileCommands::saveOfANewDocumentAsksForAName()
 {
-    m_fixture->addDocument(QStringLiteral("page"));
+    window().addDocument(QStringLiteral("page"));
     form().documents().currmemo()->setModified(true);
     const QString chosen = path(QStringLiteral("WEB/Page.HTM"));
     QDir().mkpath(path(QStringLiteral("WEB")));
@@ -134,14 +148,14 @@ void TestFileCommands::saveOfANewDocumentAsksForAName()
 void TestFileCommands::saveAsCancelledKeepsNameAndPath()
 {
     writeFileBytes(path(QStringLiteral("keep.htm")), "k");
-    form().documents().openfile(path(QStringLiteral("keep.htm")));
-    form().documents().currmemo()->setSelText(QStringLiteral("changed "));
-    dialogs().fileAnswers << std::nullopt;
-    form().runCommand(orvex::DocumentCommand::SaveFileAs);
-    QCOMPARE(dialogs().fileDialogs.size(), 1);
-    QCOMPARE(form().currentDoc()->Path, path(QStringLiteral("keep.htm")));
-    QCOMPARE(form().currentDoc()->DisplayName, QStringLiteral("keep.htm"));
-    QVERIFY(form().documents().currmemo()->modified());
+    docs().documents.openfile(path(QStringLiteral("keep.htm")));
+    docs().memo()->setSelText(QStringLiteral("changed "));
+    docs().scripted.fileAnswers << std::nullopt;
+    docs().runCommand(orvex::DocumentCommand::SaveFileAs);
+    QCOMPARE(docs().scripted.fileDialogs.size(), 1);
+    QCOMPARE(docs().documents.currentDoc()->Path, path(QStringLiteral("keep.htm")));
+    QCOMPARE(docs().documents.currentDoc()->DisplayName, QStringLiteral("keep.htm"));
+    QVERIFY(docs().memo()->modified());
     QCOMPARE(readFileBytes(path(QStringLiteral("keep.htm"))), QByteArray("k"));
 }
 
@@ -163,7 +177,7 @@ void TestFileCommands::saveErrorsKeepTheDocumentModified()
         QDir().mkpath(path(QStringLiteral("folder.htm")));
         target = path(QStringLiteral("folder.htm"));
     }
-    m_fixture->addDocument(QStringLiteral("work"));
+    window().addDocument(QStringLiteral("work"));
     form().documents().currmemo()->setModified(true);
     dialogs().fileAnswers << target;
     form().runCommand(orvex::DocumentCommand::SaveFile);
@@ -186,9 +200,9 @@ void TestFileCommands::saveKeepsPermissions()
     writeFileBytes(file, "old");
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     const QFile::Permissions before = QFile::permissions(file);
-    form().documents().openfile(file);
-    form().documents().currmemo()->setSelText(QStringLiteral("new "));
-    form().runCommand(orvex::DocumentCommand::SaveFile);
+    docs().documents.openfile(file);
+    docs().memo()->setSelText(QStringLiteral("new "));
+    docs().runCommand(orvex::DocumentCommand::SaveFile);
     QCOMPARE(readFileBytes(file), QByteArray("new old\r\n"));
     QCOMPARE(QFile::permissions(file), before);
 }
@@ -213,21 +227,21 @@ void TestFileCommands::saveOntoAFileChangedElsewhereAsks()
 
 void TestFileCommands::clearAll()
 {
-    m_fixture->addDocument(QStringLiteral("some text"));
-    dialogs().messageAnswers << MsgResult::No << MsgResult::Yes;
-    form().runCommand(orvex::DocumentCommand::ClearAll);
-    QCOMPARE(form().documents().currmemo()->text(), QStringLiteral("some text"));
-    form().runCommand(orvex::DocumentCommand::ClearAll);
-    QVERIFY(form().documents().currmemo()->text().isEmpty());
-    QCOMPARE(dialogs().messages.first().text,
+    docs().addDocument(QStringLiteral("some text"));
+    docs().scripted.messageAnswers << MsgResult::No << MsgResult::Yes;
+    docs().runCommand(orvex::DocumentCommand::ClearAll);
+    QCOMPARE(docs().memo()->text(), QStringLiteral("some text"));
+    docs().runCommand(orvex::DocumentCommand::ClearAll);
+    QVERIFY(docs().memo()->text().isEmpty());
+    QCOMPARE(docs().scripted.messages.first().text,
              QStringLiteral("Are you sure you want to clear all text?"));
-    QCOMPARE(dialogs().messages.first().type, MsgType::Warning);
-    QCOMPARE(dialogs().messages.first().buttons, MsgButtons::YesNo);
+    QCOMPARE(docs().scripted.messages.first().type, MsgType::Warning);
+    QCOMPARE(docs().scripted.messages.first().buttons, MsgButtons::YesNo);
 }
 
 void TestFileCommands::selectAllSelectsTheWholeCurrentText()
 {
-    m_fixture->addDocument(QStringLiteral("ab\r\ncd"));
+    window().addDocument(QStringLiteral("ab\r\ncd"));
     form().Timer1Timer();
     form().documents().currmemo()->setSelStart(6);
     form().documents().currmemo()->setSelText(QStringLiteral("typed after the tick"));
@@ -239,35 +253,35 @@ void TestFileCommands::selectAllSelectsTheWholeCurrentText()
 
 void TestFileCommands::clipboard()
 {
-    m_fixture->addDocument(QStringLiteral("one two"));
-    form().documents().currmemo()->setSelStart(0);
-    form().documents().currmemo()->setSelLength(4);
-    form().runCommand(orvex::DocumentCommand::Cut);
-    QCOMPARE(form().documents().currmemo()->text(), QStringLiteral("two"));
+    docs().addDocument(QStringLiteral("one two"));
+    docs().memo()->setSelStart(0);
+    docs().memo()->setSelLength(4);
+    docs().runCommand(orvex::DocumentCommand::Cut);
+    QCOMPARE(docs().memo()->text(), QStringLiteral("two"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("one "));
-    form().documents().currmemo()->setSelStart(3);
+    docs().memo()->setSelStart(3);
     QGuiApplication::clipboard()->setText(QStringLiteral(" x\ny\r\nz"));
-    form().runCommand(orvex::DocumentCommand::Paste);
-    QCOMPARE(form().documents().currmemo()->text(), QStringLiteral("two x\r\ny\r\nz"));
-    form().documents().currmemo()->setSelStart(0);
-    form().documents().currmemo()->setSelLength(3);
-    form().runCommand(orvex::DocumentCommand::Copy);
+    docs().runCommand(orvex::DocumentCommand::Paste);
+    QCOMPARE(docs().memo()->text(), QStringLiteral("two x\r\ny\r\nz"));
+    docs().memo()->setSelStart(0);
+    docs().memo()->setSelLength(3);
+    docs().runCommand(orvex::DocumentCommand::Copy);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("two"));
 }
 
 void TestFileCommands::commandsWithoutDocumentDoNothing()
 {
-    form().runCommand(orvex::DocumentCommand::SaveFile);
-    form().runCommand(orvex::DocumentCommand::SaveFileAs);
-    form().runCommand(orvex::DocumentCommand::CloseFile);
-    form().runCommand(orvex::DocumentCommand::Cut);
-    form().runCommand(orvex::DocumentCommand::Copy);
-    form().runCommand(orvex::DocumentCommand::Paste);
-    form().runCommand(orvex::DocumentCommand::ClearAll);
-    form().runCommand(orvex::DocumentCommand::SelectAll);
-    QVERIFY(dialogs().messages.isEmpty());
-    QVERIFY(dialogs().fileDialogs.isEmpty());
-    QCOMPARE(form().documents().CurrIndex(), -1);
+    docs().runCommand(orvex::DocumentCommand::SaveFile);
+    docs().runCommand(orvex::DocumentCommand::SaveFileAs);
+    docs().runCommand(orvex::DocumentCommand::CloseFile);
+    docs().runCommand(orvex::DocumentCommand::Cut);
+    docs().runCommand(orvex::DocumentCommand::Copy);
+    docs().runCommand(orvex::DocumentCommand::Paste);
+    docs().runCommand(orvex::DocumentCommand::ClearAll);
+    docs().runCommand(orvex::DocumentCommand::SelectAll);
+    QVERIFY(docs().scripted.messages.isEmpty());
+    QVERIFY(docs().scripted.fileDialogs.isEmpty());
+    QCOMPARE(docs().documents.CurrIndex(), -1);
 }
 
 void TestFileCommands::closeAllAsksForEachInTabOrder()
@@ -309,7 +323,7 @@ void TestFileCommands::cancelEndsTheWholeClosing()
         form().documents().currmemo()->setSelText(QStringLiteral("x"));
     }
     form().show();
-    const QString settings = m_fixture->settingsPath();
+    const QString settings = window().settingsPath();
     const QByteArray settingsBefore = readFileBytes(settings);
     const auto close = [&] {
         switch (closing) {
@@ -397,7 +411,7 @@ void TestFileCommands::exitClosesEverythingAndWritesSettings()
     form().runCommand(orvex::WindowCommand::Exit);
     QVERIFY(form().documents().DocList().empty());
     const QByteArray ini =
-        readFileBytes(m_fixture->configHome.filePath(QStringLiteral("orvex16.ini")));
+        readFileBytes(window().configHome.filePath(QStringLiteral("orvex16.ini")));
     QVERIFY(ini.contains("[Recent Docs]\n1=" + path(QStringLiteral("b.htm")).toUtf8() +
                          "\n2=" + path(QStringLiteral("a.htm")).toUtf8()));
 }

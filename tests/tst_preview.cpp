@@ -1,8 +1,8 @@
 // Preview in Browser: a saved page opens as its own file, any other as a
 // temporary copy that resolves its relative addresses as the saved page will.
 #include "files.h"
-#include "formfixture.h"
 #include "pages/encodings.h"
+#include "toolmenufixture.h"
 #include "tools/preview.h"
 #include "ui/beep.h"
 #include "widgets.h"
@@ -47,11 +47,11 @@ private Q_SLOTS:
 
 private:
     // Opens the file as a document, then replaces its text (a change).
-    orvex::TDocInfo *openChanged(FormFixture &f, const QString &path, const QString &text);
-    // The window's previews go to the recorder instead of a browser.
-    void record(FormFixture &f)
+    orvex::TDocInfo *openChanged(ToolMenuFixture &f, const QString &path, const QString &text);
+    // The previews go to the recorder instead of a browser.
+    void record(ToolMenuFixture &f)
     {
-        f.form->preview().setOpener([this](const QUrl &url) {
+        f.preview.setOpener([this](const QUrl &url) {
             m_browser.open(url);
             return true;
         });
@@ -72,10 +72,11 @@ void TestPreview::cleanupTestCase()
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 
-orvex::TDocInfo *TestPreview::openChanged(FormFixture &f, const QString &path, const QString &text)
+orvex::TDocInfo *TestPreview::openChanged(ToolMenuFixture &f, const QString &path,
+                                          const QString &text)
 {
-    f.form->documents().openfile(path);
-    orvex::TDocInfo *doc = f.form->currentDoc();
+    f.documents.openfile(path);
+    orvex::TDocInfo *doc = f.documents.currentDoc();
     doc->Editor->selectAll();
     doc->Editor->insertPlainText(text);
     return doc;
@@ -112,19 +113,18 @@ void TestPreview::changedDocumentOpensACopy()
     const QByteArray onDisk = "<P>old\r\n";
     writeFileBytes(path, onDisk);
 
-    FormFixture f;
+    ToolMenuFixture f;
     record(f);
     orvex::TDocInfo *doc = openChanged(f, path, text + QStringLiteral(" \u4e2d"));
     QVERIFY(doc->Editor->modified());
     const bool undoBefore = doc->Editor->document()->isUndoAvailable();
     const QString textBefore = doc->Editor->text();
 
-    child<QAction>(*f.form, "PreviewInBrowser1")->trigger();
+    child<QAction>(f.actionOwner, "PreviewInBrowser1")->trigger();
 
     QCOMPARE(m_browser.opened.size(), 1);
     const QString copy = m_browser.opened.first().toLocalFile();
-    QVERIFY2(copy.startsWith(f.form->preview().temporaryFolder() + QLatin1Char('/')),
-             qPrintable(copy));
+    QVERIFY2(copy.startsWith(f.preview.temporaryFolder() + QLatin1Char('/')), qPrintable(copy));
     QVERIFY(copy.endsWith(QLatin1String("Index.htm")));
 
     // Written as the document's save writes it: Windows-1252 with entities.
@@ -161,7 +161,7 @@ void TestPreview::utf8DocumentCopyIsWhatASaveWrites()
     writeFileBytes(path, "<HTML>\r\n<HEAD>\r\n<meta charset=\"utf-8\">\r\n"
                          "<TITLE>\xe2\x98\x83 \xe2\x82\xac</TITLE>\r\n</HEAD>\r\n"
                          "<BODY>\r\n<P>old\r\n");
-    FormFixture f;
+    ToolMenuFixture f;
     record(f);
     orvex::TDocInfo *doc =
         openChanged(f, path,
@@ -171,7 +171,7 @@ void TestPreview::utf8DocumentCopyIsWhatASaveWrites()
     QCOMPARE(doc->Encoding, orvex::encodings::Utf8);
     QVERIFY(!doc->ByteOrderMark);
 
-    f.form->runCommand(orvex::tools::ToolCommand::PreviewInBrowser);
+    f.runCommand(orvex::tools::ToolCommand::PreviewInBrowser);
     QCOMPARE(m_browser.opened.size(), 1);
     const QByteArray copy = readFileBytes(m_browser.opened.first().toLocalFile());
 
@@ -202,42 +202,43 @@ void TestPreview::savedUnchangedDocumentOpensItsFile()
 {
     const QString path = m_pages.filePath(QStringLiteral("saved.htm"));
     writeFileBytes(path, "<P>caf&eacute;\r\n");
-    FormFixture f;
+    ToolMenuFixture f;
     record(f);
-    f.form->documents().openfile(path);
+    f.documents.openfile(path);
     QVERIFY(!f.memo()->modified());
-    QCOMPARE(child<QAction>(*f.form, "PreviewInBrowser1")->shortcut(), QKeySequence(Qt::Key_F9));
-    f.form->runCommand(orvex::tools::ToolCommand::PreviewInBrowser);
+    QCOMPARE(child<QAction>(f.actionOwner, "PreviewInBrowser1")->shortcut(),
+             QKeySequence(Qt::Key_F9));
+    f.runCommand(orvex::tools::ToolCommand::PreviewInBrowser);
     QCOMPARE(m_browser.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
-    QVERIFY(f.form->preview().temporaryFolder().isEmpty()); // no copy, no folder
+    QVERIFY(f.preview.temporaryFolder().isEmpty()); // no copy, no folder
 }
 
 void TestPreview::newDocumentCopyHasNoBase()
 {
-    FormFixture f;
+    ToolMenuFixture f;
     record(f);
     f.addDocument(QStringLiteral("<P>new \u00e9"));
-    f.form->runCommand(orvex::tools::ToolCommand::PreviewInBrowser);
+    f.runCommand(orvex::tools::ToolCommand::PreviewInBrowser);
     QCOMPARE(m_browser.opened.size(), 1);
     // There is no folder the page will be saved in yet.
     QCOMPARE(readFileBytes(m_browser.opened.first().toLocalFile()),
              QByteArray("<P>new &eacute;\r\n"));
     QVERIFY(!f.memo()->modified());
-    QVERIFY(!f.form->currentDoc()->Saved);
-    QVERIFY(f.form->currentDoc()->Path.isEmpty());
+    QVERIFY(!f.documents.currentDoc()->Saved);
+    QVERIFY(f.documents.currentDoc()->Path.isEmpty());
 }
 
 void TestPreview::copiesAreGoneWhenTheProgramEnds()
 {
-    auto f = std::make_unique<FormFixture>();
+    auto f = std::make_unique<ToolMenuFixture>();
     record(*f);
     f->addDocument(QStringLiteral("<P>one"));
-    f->form->runCommand(orvex::tools::ToolCommand::PreviewInBrowser);
+    f->runCommand(orvex::tools::ToolCommand::PreviewInBrowser);
     f->addDocument(QStringLiteral("<P>two"), QStringLiteral("doc2"));
-    f->form->runCommand(orvex::tools::ToolCommand::PreviewInBrowser);
+    f->runCommand(orvex::tools::ToolCommand::PreviewInBrowser);
     QCOMPARE(m_browser.opened.size(), 2);
     QVERIFY(m_browser.opened[0] != m_browser.opened[1]);
-    const QString folder = f->form->preview().temporaryFolder();
+    const QString folder = f->preview.temporaryFolder();
     for (const QUrl &url : m_browser.opened)
         QVERIFY(QFile::exists(url.toLocalFile()));
     f.reset();
@@ -264,13 +265,13 @@ void TestPreview::foldersOfKilledProgramsGo()
         writeFileBytes(tmp.filePath(name + QStringLiteral("/1-untitled.htm")), "<P>x");
     }
     {
-        FormFixture f;
+        ToolMenuFixture f;
         record(f);
-        QVERIFY(f.form->preview().temporaryFolder().isEmpty());
+        QVERIFY(f.preview.temporaryFolder().isEmpty());
         QCOMPARE(tmp.entryList({QStringLiteral("orvex-*")}, QDir::Dirs).size(), 3);
         f.addDocument(QStringLiteral("<P>one"));
-        f.form->runCommand(orvex::tools::ToolCommand::PreviewInBrowser);
-        const QString folder = f.form->preview().temporaryFolder();
+        f.runCommand(orvex::tools::ToolCommand::PreviewInBrowser);
+        const QString folder = f.preview.temporaryFolder();
         QCOMPARE(QFileInfo(folder).absolutePath(), tmp.absolutePath());
         QVERIFY(QFileInfo(folder).fileName().startsWith(
             QStringLiteral("orvex-%1-").arg(QCoreApplication::applicationPid())));
@@ -283,24 +284,24 @@ void TestPreview::foldersOfKilledProgramsGo()
 
 void TestPreview::noDocumentBeeps()
 {
-    FormFixture f;
+    ToolMenuFixture f;
     record(f);
     const int beeps = orvex::beepCount();
-    child<QAction>(*f.form, "PreviewInBrowser1")->trigger();
+    child<QAction>(f.actionOwner, "PreviewInBrowser1")->trigger();
     QCOMPARE(orvex::beepCount(), beeps + 1);
     QVERIFY(m_browser.opened.isEmpty());
 }
 
 void TestPreview::noBrowserIsReported()
 {
-    FormFixture f;
+    ToolMenuFixture f;
     f.addDocument(QStringLiteral("<P>x"));
     QList<QUrl> asked;
-    f.form->preview().setOpener([&asked](const QUrl &url) {
+    f.preview.setOpener([&asked](const QUrl &url) {
         asked << url;
         return false;
     });
-    f.form->runCommand(orvex::tools::ToolCommand::PreviewInBrowser);
+    f.runCommand(orvex::tools::ToolCommand::PreviewInBrowser);
     QCOMPARE(asked.size(), 1);
     QCOMPARE(f.dialogs->messages.size(), 1);
     QCOMPARE(f.dialogs->messages.first().type, orvex::MsgType::Error);

@@ -1,5 +1,5 @@
 // Printing the current editor's display lines.
-#include "formfixture.h"
+#include "commandsfixture.h"
 #include "tools/printing.h"
 
 #include <QPrinter>
@@ -30,7 +30,7 @@ private:
     int printedPages() { return int(printedText().count(QLatin1Char('\f'))); }
     QStringList printedLines();
 
-    std::unique_ptr<FormFixture> m_fixture;
+    std::unique_ptr<CommandsFixture> m_fixture;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_pdf;
     int m_jobs = 0;
@@ -44,7 +44,7 @@ void TestPrinting::initTestCase()
 
 void TestPrinting::init()
 {
-    m_fixture = std::make_unique<FormFixture>();
+    m_fixture = std::make_unique<CommandsFixture>();
     m_dir = std::make_unique<QTemporaryDir>();
     m_pdf = m_dir->filePath(QStringLiteral("job.pdf"));
     m_jobs = 0;
@@ -88,7 +88,7 @@ QStringList TestPrinting::printedLines()
 void TestPrinting::shortDocumentPrintsOnOnePage()
 {
     m_fixture->addDocument(QStringLiteral("first line\r\nsecond line\r\nthird line\r\n"));
-    m_fixture->form->action("Print1")->trigger();
+    m_fixture->action("Print1")->trigger();
     QCOMPARE(m_jobs, 1);
     QCOMPARE(printedLines(), (QStringList{"first line", "second line", "third line"}));
     QCOMPARE(printedPages(), 1);
@@ -101,7 +101,7 @@ void TestPrinting::longDocumentContinuesOnFurtherPages()
     for (int i = 1; i <= 200; ++i)
         lines << QStringLiteral("line %1").arg(i);
     m_fixture->addDocument(lines.join(QStringLiteral("\r\n")));
-    m_fixture->form->runCommand(orvex::tools::ToolCommand::Print);
+    m_fixture->runCommand(orvex::tools::ToolCommand::Print);
     QCOMPARE(printedLines(), lines);
     QVERIFY(printedPages() >= 3);
 }
@@ -115,13 +115,13 @@ void TestPrinting::wrappedLinePrintsAsTheEditorShowsIt()
     // The long line stands below the visible part, where Qt has laid nothing out.
     const QString above = QStringLiteral("short\r\n").repeated(80);
     m_fixture->addDocument(above + line);
-    TForm1 &form = *m_fixture->form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget &area = *m_fixture->documentArea(); // the editor fills it, as in the window
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
 
     QStringList counts;
     for (const int width : {500, 300}) {
-        form.resize(width, 400);
+        area.resize(width, 400);
         QCoreApplication::processEvents();
         TMemo &memo = *m_fixture->memo();
         const QStringList shown = memo.displayLines();
@@ -129,14 +129,14 @@ void TestPrinting::wrappedLinePrintsAsTheEditorShowsIt()
         QVERIFY2(shown.size() > 81, "the line is wrapped on screen");
         QCOMPARE(shown.mid(80).join(QString()).remove(QLatin1Char(' ')),
                  QString(line).remove(QLatin1Char(' ')));
-        form.runCommand(orvex::tools::ToolCommand::Print);
+        m_fixture->runCommand(orvex::tools::ToolCommand::Print);
         QStringList expected;
         for (const QString &part : shown)
             expected << part.trimmed();
         QCOMPARE(printedLines(), expected);
         counts << QString::number(shown.size());
     }
-    QVERIFY(counts.first() != counts.last()); // the window width moves the breaks
+    QVERIFY(counts.first() != counts.last()); // the width moves the breaks
 }
 
 void TestPrinting::lineWiderThanThePageLosesNothing()
@@ -165,14 +165,14 @@ void TestPrinting::unsavedTextAndLatin1CharactersPrintAsShown()
     m_fixture->memo()->selectAll();
     m_fixture->memo()->setSelText(QStringLiteral("caf\u00e9 cr\u00e8me"));
     QVERIFY(m_fixture->memo()->modified());
-    m_fixture->form->runCommand(orvex::tools::ToolCommand::Print);
+    m_fixture->runCommand(orvex::tools::ToolCommand::Print);
     QCOMPARE(printedLines(), QStringList{QStringLiteral("caf\u00e9 cr\u00e8me")});
     QVERIFY(m_fixture->memo()->modified());
 }
 
 void TestPrinting::withoutDocumentNothingHappens()
 {
-    m_fixture->form->runCommand(orvex::tools::ToolCommand::Print);
+    m_fixture->runCommand(orvex::tools::ToolCommand::Print);
     QCOMPARE(m_jobs, 0);
     QVERIFY(!QFile::exists(m_pdf));
     QVERIFY(m_fixture->dialogs->messages.isEmpty());
@@ -185,7 +185,7 @@ void TestPrinting::withoutPrinterSaysSo()
         return std::unique_ptr<QPrinter>();
     });
     m_fixture->addDocument(QStringLiteral("text"));
-    m_fixture->form->runCommand(orvex::tools::ToolCommand::Print);
+    m_fixture->runCommand(orvex::tools::ToolCommand::Print);
     QCOMPARE(m_jobs, 1);
     QCOMPARE(m_fixture->dialogs->messages.size(), 1);
     QCOMPARE(m_fixture->dialogs->messages.first().type, MsgType::Error);

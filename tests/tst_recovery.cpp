@@ -6,6 +6,7 @@
 #include "recovery/recovery.h"
 #include "recovery/recoveryfile.h"
 #include "recovery/recoveryoffer.h"
+#include "recoveryfixture.h"
 #include "ui/helpviewer.h"
 #include "ui/notificationbar.h"
 
@@ -23,6 +24,11 @@ namespace {
 QString recoveryFolder(const FormFixture &fixture)
 {
     return fixture.form->recoveryStore().folder();
+}
+
+QString recoveryFolder(RecoveryFixture &fixture)
+{
+    return fixture.store().folder();
 }
 
 QStringList recoveryFiles(const QString &folder)
@@ -166,13 +172,13 @@ void TestRecovery::badRecords()
 
 void TestRecovery::writtenAfterAChangeAndRemovedOnSave()
 {
-    FormFixture fixture;
+    RecoveryFixture fixture;
     const QString path = m_dir.filePath(u"page.htm"_s);
     writeFileBytes(path, "<p>old</p>\r\n");
-    fixture.form->documents().openfile(path);
+    fixture.documents.openfile(path);
     TMemo *memo = fixture.memo();
     QTextDocument *document = memo->document();
-    RecoveryStore &store = fixture.form->recoveryStore();
+    RecoveryStore &store = fixture.store();
     QVERIFY(store.fileOf(document).isEmpty()); // nothing unsaved yet
 
     memo->setSelStart(memo->textLength());
@@ -188,7 +194,7 @@ void TestRecovery::writtenAfterAChangeAndRemovedOnSave()
     QCOMPARE(read.record->caret, memo->selStart());
     QCOMPARE(readFileBytes(path), QByteArray("<p>old</p>\r\n")); // the page is untouched
 
-    fixture.form->runCommand(orvex::DocumentCommand::SaveFile);
+    fixture.runCommand(orvex::DocumentCommand::SaveFile);
     store.waitForWrites();
     QVERIFY(!QFile::exists(file));
     QVERIFY(recoveryFiles(recoveryFolder(fixture)).isEmpty());
@@ -196,8 +202,8 @@ void TestRecovery::writtenAfterAChangeAndRemovedOnSave()
 
 void TestRecovery::removedOnCloseAndOnNo()
 {
-    FormFixture fixture;
-    RecoveryStore &store = fixture.form->recoveryStore();
+    RecoveryFixture fixture;
+    RecoveryStore &store = fixture.store();
     for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
         fixture.addDocument(QString());
         typeInto(fixture.memo(), u"draft"_s);
@@ -206,8 +212,8 @@ void TestRecovery::removedOnCloseAndOnNo()
         QCOMPARE(recoveryFiles(recoveryFolder(fixture)).size(), 1);
         fixture.dialogs->messageAnswers << answer;
         fixture.dialogs->fileAnswers << m_dir.filePath(u"saved.htm"_s);
-        fixture.form->runCommand(orvex::DocumentCommand::CloseFile);
-        QVERIFY(fixture.form->documents().DocList().empty());
+        fixture.runCommand(orvex::DocumentCommand::CloseFile);
+        QVERIFY(fixture.documents.DocList().empty());
         store.waitForWrites();
         QVERIFY2(recoveryFiles(recoveryFolder(fixture)).isEmpty(),
                  answer == MsgResult::No ? "No" : "Yes");
@@ -383,7 +389,7 @@ void TestRecovery::offerRecoversPageAndUntitled()
     const QString page = m_dir.filePath(u"offered.htm"_s);
     writeFileBytes(page, "<p>on disk</p>\r\n");
     setModified(page, record(page, {}).changed.addSecs(-60)); // before the typing
-    FormFixture fixture;
+    RecoveryFixture fixture;
     const QString folder = recoveryFolder(fixture);
     leaveFile(folder, u"999999-dead-1.orvexrecovery"_s,
               recovery::serialize(record(page, u"<p>typed caf\u00e9</p>"_s)));
@@ -399,28 +405,28 @@ void TestRecovery::offerRecoversPageAndUntitled()
         preview = dialog.findChild<QPlainTextEdit *>(u"RecoveryPreview"_s)->toPlainText();
         return int(RecoveryDialog::Recover);
     };
-    offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(), fixture.form.get());
+    offerRecovery(fixture.documents, fixture.store(), nullptr);
     QCOMPARE(fixture.dialogs->dialogsShown, QStringList{u"RecoveryDlg"_s});
     QCOMPARE(rows, (QStringList{u"offered.htm|"_s + page, u"doc1|(never saved)"_s}));
     QCOMPARE(preview, u"<p>typed caf\u00e9</p>"_s);
 
-    QCOMPARE(fixture.form->documents().DocList().size(), size_t(2));
-    TDocInfo *recovered = fixture.form->documents().DocList()[0].get();
+    QCOMPARE(fixture.documents.DocList().size(), size_t(2));
+    TDocInfo *recovered = fixture.documents.DocList()[0].get();
     QCOMPARE(recovered->Path, page);
     QVERIFY(recovered->Saved);
     QVERIFY(recovered->Editor->modified());
     QCOMPARE(recovered->Editor->text(), u"<p>typed caf\u00e9</p>"_s);
     QCOMPARE(recovered->Editor->selStart(), 3);
-    TDocInfo *untitled = fixture.form->documents().DocList()[1].get();
+    TDocInfo *untitled = fixture.documents.DocList()[1].get();
     QVERIFY(!untitled->Saved);
     QCOMPARE(untitled->DisplayName, u"doc1"_s);
     QCOMPARE(untitled->Editor->text(), u"untitled\r\nwork"_s);
-    QCOMPARE(fixture.form->documents().NewDocCount(), 1); // the next new document is doc2
+    QCOMPARE(fixture.documents.NewDocCount(), 1); // the next new document is doc2
     QCOMPARE(readFileBytes(page), QByteArray("<p>on disk</p>\r\n"));
 
     // The recovered documents are this program's now: one file each, and
     // none is offered to another start.
-    fixture.form->recoveryStore().waitForWrites();
+    fixture.store().waitForWrites();
     QCOMPARE(recoveryFiles(folder).size(), 2);
     QVERIFY(!recoveryFiles(folder).join(u' ').contains(u"dead"_s));
     {
@@ -429,38 +435,37 @@ void TestRecovery::offerRecoversPageAndUntitled()
     }
 
     // Save writes the original file without a dialog.
-    fixture.form->documents().selectFileTab(0);
-    fixture.form->runCommand(orvex::DocumentCommand::SaveFile);
+    fixture.documents.selectFileTab(0);
+    fixture.runCommand(orvex::DocumentCommand::SaveFile);
     QVERIFY(fixture.dialogs->fileDialogs.isEmpty());
     QCOMPARE(readFileBytes(page), QByteArray("<p>typed caf&eacute;</p>\r\n"));
 }
 
 void TestRecovery::offerDiscardDeletes()
 {
-    FormFixture fixture;
+    RecoveryFixture fixture;
     const QString folder = recoveryFolder(fixture);
     leaveFile(folder, u"999999-dead-1.orvexrecovery"_s,
               recovery::serialize(record(QString(), u"gone"_s)));
     fixture.dialogs->dialogAnswers << [](QDialog &) { return int(RecoveryDialog::Discard); };
-    offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(), fixture.form.get());
-    QVERIFY(fixture.form->documents().DocList().empty());
+    offerRecovery(fixture.documents, fixture.store(), nullptr);
+    QVERIFY(fixture.documents.DocList().empty());
     QVERIFY(recoveryFiles(folder).isEmpty());
 }
 
 void TestRecovery::offerClosedKeepsFiles()
 {
-    FormFixture fixture;
+    RecoveryFixture fixture;
     const QString folder = recoveryFolder(fixture);
     leaveFile(folder, u"999999-dead-1.orvexrecovery"_s,
               recovery::serialize(record(QString(), u"later"_s)));
-    offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(),
-                  fixture.form.get()); // the window closed: Rejected
-    QVERIFY(fixture.form->documents().DocList().empty());
+    offerRecovery(fixture.documents, fixture.store(), nullptr); // the window closed: Rejected
+    QVERIFY(fixture.documents.DocList().empty());
     QCOMPARE(recoveryFiles(folder).size(), 1);
     fixture.restart();
     fixture.dialogs->dialogAnswers << [](QDialog &) { return int(RecoveryDialog::Recover); };
-    offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(), fixture.form.get());
-    QCOMPARE(fixture.form->documents().DocList().size(), size_t(1));
+    offerRecovery(fixture.documents, fixture.store(), nullptr);
+    QCOMPARE(fixture.documents.DocList().size(), size_t(1));
     QCOMPARE(fixture.memo()->text(), u"later"_s);
 }
 
@@ -489,7 +494,7 @@ void TestRecovery::pageWrittenAfterTheTypingIsNotOverwrittenUnasked()
 
 void TestRecovery::recoveredFileStaysUntilItsCopyIsWritten()
 {
-    FormFixture fixture;
+    RecoveryFixture fixture;
     const QString folder = recoveryFolder(fixture);
     leaveFile(folder, u"999999-dead-1.orvexrecovery"_s,
               recovery::serialize(record(QString(), u"only copy"_s)));
@@ -500,11 +505,11 @@ void TestRecovery::recoveredFileStaysUntilItsCopyIsWritten()
     QCOMPARE(locks.size(), 1);
     const QString session = locks.first().chopped(5);
     QVERIFY(QDir(folder).mkdir(session + u"-2.orvexrecovery"_s));
-    QSignalSpy failed(&fixture.form->recoveryStore(), &RecoveryStore::writeFailed);
+    QSignalSpy failed(&fixture.store(), &RecoveryStore::writeFailed);
 
     fixture.dialogs->dialogAnswers << [](QDialog &) { return int(RecoveryDialog::Recover); };
-    offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(), fixture.form.get());
-    fixture.form->recoveryStore().waitForWrites();
+    offerRecovery(fixture.documents, fixture.store(), nullptr);
+    fixture.store().waitForWrites();
     QCOMPARE(failed.size(), 1);
     const QString adopted = QDir(folder).filePath(session + u"-1.orvexrecovery"_s);
     QVERIFY2(QFile::exists(adopted), "the only copy on disk went with a failed write");
@@ -579,7 +584,7 @@ void TestRecovery::badFilesAreSkippedAndKept()
 {
     QFETCH(QString, kind);
     QFETCH(QString, problem);
-    FormFixture fixture;
+    RecoveryFixture fixture;
     const QString folder = recoveryFolder(fixture);
     const QString name = u"999999-dead-1.orvexrecovery"_s;
     const QString path = QDir(folder).filePath(name);
@@ -600,13 +605,13 @@ void TestRecovery::badFilesAreSkippedAndKept()
         file.write(good);
         QVERIFY(file.resize(recovery::MaxFileBytes + 1)); // sparse: no disk space used
     }
-    offerRecovery(fixture.form->documents(), fixture.form->recoveryStore(), fixture.form.get());
+    offerRecovery(fixture.documents, fixture.store(), nullptr);
     QVERIFY(fixture.dialogs->dialogsShown.isEmpty());
     QCOMPARE(fixture.dialogs->messages.size(), 1);
     QVERIFY2(fixture.dialogs->messages[0].text.contains(path + u": "_s + problem),
              qPrintable(fixture.dialogs->messages[0].text));
     QVERIFY(QFileInfo::exists(path));
-    QVERIFY(fixture.form->documents().DocList().empty());
+    QVERIFY(fixture.documents.DocList().empty());
 }
 
 QTEST_MAIN(TestRecovery)

@@ -1,5 +1,5 @@
 // The template chooser and the documents made from templates.
-#include "formfixture.h"
+#include "toolmenufixture.h"
 #include "tools/ttemplatesdlg.h"
 #include "ui/helpviewer.h"
 #include "widgets.h"
@@ -44,17 +44,17 @@ private Q_SLOTS:
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
-    FormFixture &f() { return *m_fixture; }
-    std::unique_ptr<FormFixture> m_fixture;
+    ToolMenuFixture &f() { return *m_fixture; }
+    std::unique_ptr<ToolMenuFixture> m_fixture;
     QTemporaryDir m_dir;
 };
 
 void TestTemplates::init()
 {
-    m_fixture = std::make_unique<FormFixture>();
+    m_fixture = std::make_unique<ToolMenuFixture>();
     // What the settings file gives on a first run.
-    f().form->templates().TemplateNames = {QStringLiteral("Blank Document")};
-    f().form->templates().TemplateFiles = {QStringLiteral("(none)")};
+    f().templates.TemplateNames = {QStringLiteral("Blank Document")};
+    f().templates.TemplateFiles = {QStringLiteral("(none)")};
 }
 
 QString TestTemplates::writeFile(const QString &name, const QByteArray &bytes)
@@ -83,24 +83,24 @@ void TestTemplates::chooserListsTemplatesWithOkDisabled()
             return int(QDialog::Rejected);
         return int(QDialog::Accepted);
     };
-    child<QAction>(*f().form, "New1")->trigger();
+    child<QAction>(f().actionOwner, "New1")->trigger();
     QCOMPARE(f().dialogs->dialogsShown, QStringList{QStringLiteral("TemplatesDlg")});
-    QCOMPARE(f().form->documents().DocList().size(), std::size_t(1));
-    orvex::TDocInfo *doc = f().form->currentDoc();
+    QCOMPARE(f().documents.DocList().size(), std::size_t(1));
+    orvex::TDocInfo *doc = f().documents.currentDoc();
     QVERIFY(doc);
     QCOMPARE(doc->DisplayName, QStringLiteral("doc1"));
     QCOMPARE(doc->Path, QString());
     QVERIFY(!doc->Saved);
     QVERIFY(!doc->Editor->modified());
     QCOMPARE(doc->Editor->text(), QString());
-    QCOMPARE(f().form->documents().currmemo(), doc->Editor);
+    QCOMPARE(f().documents.currmemo(), doc->Editor);
 }
 
 // The real chooser, shown modally; the row is clicked and OK pressed.
 void TestTemplates::chooserEndToEnd()
 {
-    f().form->templates().TemplateNames << QStringLiteral("Page");
-    f().form->templates().TemplateFiles << writeFile(QStringLiteral("page.htm"), "<HTML></HTML>");
+    f().templates.TemplateNames << QStringLiteral("Page");
+    f().templates.TemplateFiles << writeFile(QStringLiteral("page.htm"), "<HTML></HTML>");
     bool clicked = false;
     f().dialogs->dialogAnswers << [&clicked](QDialog &dialog) {
         QTimer::singleShot(0, [&clicked] {
@@ -117,19 +117,19 @@ void TestTemplates::chooserEndToEnd()
         });
         return dialog.exec();
     };
-    f().form->runCommand(orvex::tools::ToolCommand::NewFile);
+    f().runCommand(orvex::tools::ToolCommand::NewFile);
     QVERIFY(clicked);
-    QCOMPARE(f().form->templates().TemplateIndex, 1);
-    QCOMPARE(f().form->currentDoc()->Editor->text(), QStringLiteral("<HTML></HTML>"));
-    QCOMPARE(f().form->currentDoc()->DisplayName, QStringLiteral("doc1"));
+    QCOMPARE(f().templates.TemplateIndex, 1);
+    QCOMPARE(f().documents.currentDoc()->Editor->text(), QStringLiteral("<HTML></HTML>"));
+    QCOMPARE(f().documents.currentDoc()->DisplayName, QStringLiteral("doc1"));
 }
 
 // From the keyboard alone: the chooser opens on its first row, and Return
 // takes it.
 void TestTemplates::returnChoosesTheFirstRow()
 {
-    f().form->templates().TemplateNames << QStringLiteral("Page");
-    f().form->templates().TemplateFiles << writeFile(QStringLiteral("page.htm"), "<HTML></HTML>");
+    f().templates.TemplateNames << QStringLiteral("Page");
+    f().templates.TemplateFiles << writeFile(QStringLiteral("page.htm"), "<HTML></HTML>");
     bool pressed = false;
     f().dialogs->dialogAnswers << [&pressed](QDialog &dialog) {
         QTimer::singleShot(0, [&pressed] {
@@ -146,37 +146,37 @@ void TestTemplates::returnChoosesTheFirstRow()
         });
         return dialog.exec();
     };
-    f().form->runCommand(orvex::tools::ToolCommand::NewFile);
+    f().runCommand(orvex::tools::ToolCommand::NewFile);
     QVERIFY(pressed);
-    QCOMPARE(f().form->documents().DocList().size(), std::size_t(1));
-    QCOMPARE(f().form->templates().TemplateIndex, 0);
+    QCOMPARE(f().documents.DocList().size(), std::size_t(1));
+    QCOMPARE(f().templates.TemplateIndex, 0);
 }
 
 void TestTemplates::numbersAreNeverReused()
 {
     f().dialogs->dialogAnswers << choose(0) << choose(0);
-    f().form->runCommand(orvex::tools::ToolCommand::NewFile);
-    f().form->runCommand(orvex::tools::ToolCommand::NewFile);
-    f().form->documents().RemoveDocument(0);
+    f().runCommand(orvex::tools::ToolCommand::NewFile);
+    f().runCommand(orvex::tools::ToolCommand::NewFile);
+    f().documents.RemoveDocument(0);
     f().dialogs->dialogAnswers << choose(0);
-    f().form->runCommand(orvex::tools::ToolCommand::NewFile);
+    f().runCommand(orvex::tools::ToolCommand::NewFile);
     QStringList names;
-    for (const auto &doc : f().form->documents().DocList())
+    for (const auto &doc : f().documents.DocList())
         names << doc->DisplayName;
     QCOMPARE(names, (QStringList{QStringLiteral("doc2"), QStringLiteral("doc3")}));
-    QCOMPARE(f().form->documents().NewDocCount(), 3);
+    QCOMPARE(f().documents.NewDocCount(), 3);
 }
 
 void TestTemplates::templateTextKeepsEntities()
 {
-    f().form->templates().TemplateNames << QStringLiteral("Entities");
-    f().form->templates().TemplateFiles
-        << writeFile(QStringLiteral("ent.htm"), "<P>caf&eacute; &amp; &copy;</P>\r\n");
+    f().templates.TemplateNames << QStringLiteral("Entities");
+    f().templates.TemplateFiles << writeFile(QStringLiteral("ent.htm"),
+                                             "<P>caf&eacute; &amp; &copy;</P>\r\n");
     f().dialogs->dialogAnswers << choose(1);
-    f().form->runCommand(orvex::tools::ToolCommand::NewFile);
+    f().runCommand(orvex::tools::ToolCommand::NewFile);
     QCOMPARE(f().memo()->text(), QStringLiteral("<P>caf&eacute; &amp; &copy;</P>\r\n"));
     QVERIFY(!f().memo()->modified());
-    QCOMPARE(f().form->currentDoc()->Path, QString());
+    QCOMPARE(f().documents.currentDoc()->Path, QString());
 }
 
 void TestTemplates::badTemplateShowsErrorAndUsesNumber_data()
@@ -192,23 +192,23 @@ void TestTemplates::badTemplateShowsErrorAndUsesNumber()
     const ScopedPageLimit limit(32768);
     const QString path = missing ? m_dir.filePath(QStringLiteral("gone.htm"))
                                  : writeFile(QStringLiteral("big.htm"), QByteArray(40000, 'x'));
-    f().form->templates().TemplateNames << QStringLiteral("Bad");
-    f().form->templates().TemplateFiles << path;
+    f().templates.TemplateNames << QStringLiteral("Bad");
+    f().templates.TemplateFiles << path;
     f().dialogs->dialogAnswers << choose(1) << choose(0);
-    f().form->runCommand(orvex::tools::ToolCommand::NewFile);
-    QVERIFY(f().form->documents().DocList().empty());
-    QCOMPARE(f().form->documents().CurrIndex(), -1);
+    f().runCommand(orvex::tools::ToolCommand::NewFile);
+    QVERIFY(f().documents.DocList().empty());
+    QCOMPARE(f().documents.CurrIndex(), -1);
     const QString error = missing ? QStringLiteral("Cannot open file %1").arg(path)
                                   : QStringLiteral("Text greater than 32K");
     QCOMPARE(f().dialogs->messageTexts(), QStringList{error});
     QCOMPARE(f().dialogs->messages[0].type, orvex::MsgType::Error);
-    f().form->runCommand(orvex::tools::ToolCommand::NewFile);
-    QCOMPARE(f().form->currentDoc()->DisplayName, QStringLiteral("doc2"));
+    f().runCommand(orvex::tools::ToolCommand::NewFile);
+    QCOMPARE(f().documents.currentDoc()->DisplayName, QStringLiteral("doc2"));
 }
 
 void TestTemplates::addAndRemoveTemplates()
 {
-    TTemplatesDlg &chooser = *f().form->templatesDlg();
+    TTemplatesDlg &chooser = *f().templatesDlg();
     chooser.FormActivate();
     // Cancel in the file dialog, then in the description prompt: nothing added.
     f().dialogs->fileAnswers << std::nullopt << QStringLiteral("/t/a.htm")
@@ -216,11 +216,11 @@ void TestTemplates::addAndRemoveTemplates()
     f().dialogs->inputAnswers << std::nullopt << QStringLiteral("");
     child<QToolButton>(chooser, "BitBtn2")->click();
     child<QToolButton>(chooser, "BitBtn2")->click();
-    QCOMPARE(f().form->templates().TemplateNames.size(), 1);
+    QCOMPARE(f().templates.TemplateNames.size(), 1);
     child<QToolButton>(chooser, "BitBtn2")->click(); // an empty description is taken
-    QCOMPARE(f().form->templates().TemplateNames,
+    QCOMPARE(f().templates.TemplateNames,
              (QStringList{QStringLiteral("Blank Document"), QString()}));
-    QCOMPARE(f().form->templates().TemplateFiles,
+    QCOMPARE(f().templates.TemplateFiles,
              (QStringList{QStringLiteral("(none)"), QStringLiteral("/t/b.htm")}));
     QCOMPARE(f().dialogs->inputs.value(0).caption, QStringLiteral("Description"));
     QCOMPARE(f().dialogs->inputs.value(0).prompt, QStringLiteral("Enter description of template:"));
@@ -232,15 +232,15 @@ void TestTemplates::addAndRemoveTemplates()
 
     child<QListWidget>(chooser, "TemplateListBox")->setCurrentRow(0);
     child<QAbstractButton>(chooser, "BitBtn1")->click();
-    QCOMPARE(f().form->templates().TemplateNames, QStringList{QString()});
-    QCOMPARE(f().form->templates().TemplateFiles, QStringList{QStringLiteral("/t/b.htm")});
+    QCOMPARE(f().templates.TemplateNames, QStringList{QString()});
+    QCOMPARE(f().templates.TemplateFiles, QStringList{QStringLiteral("/t/b.htm")});
     QCOMPARE(child<QListWidget>(chooser, "TemplateListBox")->count(), 1);
     QVERIFY(!child<QAbstractButton>(chooser, "BitBtn1")->isEnabled());
 }
 
 void TestTemplates::doubleClickNeedsARow()
 {
-    TTemplatesDlg &chooser = *f().form->templatesDlg();
+    TTemplatesDlg &chooser = *f().templatesDlg();
     chooser.FormActivate();
     chooser.setResult(QDialog::Rejected);
     chooser.TemplateListBoxDblClick();
@@ -252,11 +252,11 @@ void TestTemplates::doubleClickNeedsARow()
 
 void TestTemplates::helpOpensTemplateContext()
 {
-    TTemplatesDlg &chooser = *f().form->templatesDlg();
+    TTemplatesDlg &chooser = *f().templatesDlg();
     child<QPushButton>(chooser, "BitBtn4")->click();
     orvex::HelpViewer probe;
     probe.showContext(30);
-    QCOMPARE(f().form->helpViewer().currentTopic(), probe.currentTopic());
+    QCOMPARE(f().help.currentTopic(), probe.currentTopic());
     QVERIFY(!probe.currentTopic().isEmpty());
 }
 
@@ -269,10 +269,10 @@ void TestTemplates::cancelMakesNoDocument()
         static_cast<TTemplatesDlg &>(d).BitBtn2Click();
         return int(QDialog::Rejected);
     };
-    f().form->runCommand(orvex::tools::ToolCommand::NewFile);
-    QVERIFY(f().form->documents().DocList().empty());
-    QCOMPARE(f().form->documents().NewDocCount(), 0);
-    QCOMPARE(f().form->templates().TemplateNames.last(), QStringLiteral("C"));
+    f().runCommand(orvex::tools::ToolCommand::NewFile);
+    QVERIFY(f().documents.DocList().empty());
+    QCOMPARE(f().documents.NewDocCount(), 0);
+    QCOMPARE(f().templates.TemplateNames.last(), QStringLiteral("C"));
 }
 
 QTEST_MAIN(TestTemplates)

@@ -70,6 +70,8 @@ public:
         const orvex::CurrentEditor editor = [this] { return documents.currentEditor(); };
         return &made(m_replaceDialog, "ReplaceDialog", editor, findOptions);
     }
+    // The find window if it has been made, else null.
+    orvex::TReplaceDialog *madeReplaceDialog() const { return m_replaceDialog.get(); }
     void InsertTag(int position, const QString &text)
     {
         if (orvex::TMemo *editor = memo())
