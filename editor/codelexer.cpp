@@ -638,8 +638,19 @@ bool operandBefore(Source &source, int i, int end, int sub)
     const char16_t c = source.p[last];
     if (c == u')' || c == u']')
         return true;
-    // The end of a name, a keyword or a number, or a sign or point that may
-    // belong to a number: the tokens themselves tell.
+    // A name or a keyword after anything that a number cannot hold: it is a
+    // token of its own, and its own kind tells.
+    if (isIdentifierStart(c)) {
+        int word = last;
+        while (word > i && isIdentifierPart(source.p[word - 1]))
+            --word;
+        const char16_t before = word > i ? source.p[word - 1] : u' ';
+        if (isIdentifierStart(source.p[word]) && before != u'.' && before != u'+' &&
+            before != u'-')
+            return keywordOf(source.p + word, last + 1 - word) != Keyword::BeforeExpression;
+    }
+    // The end of a number, or a sign or point that may belong to one: the
+    // tokens themselves tell.
     if (isIdentifierPart(c) || c == u'.' || c == u'+' || c == u'-') {
         while (i < end)
             i = readJavaScript(source, i, sub).end;

@@ -579,7 +579,8 @@ void TestHighlighter::stateAloneSkipsCodeAsItsTokensRead()
 {
     const QStringList pieces =
         QStringLiteral(
-            "x|return|in|typeof| |\t|1|1e|1e+|1e-|1.|0x1F|.5|a.b|+|-|.|)|]|(|=|,|;|:|/|*|\"|'|`|"
+            "x|return|in|typeof| "
+            "|\t|1|1e|1e+|1e-|1e+in|.in|1.in|1.|0x1F|.5|a.b|+|-|.|)|]|(|=|,|;|:|/|*|\"|'|`|"
             "${|{|}|\\|<|</script>|</style>|<b>|url|URL|5url|-url|rgba|@media|@import|"
             "!important|#f0a|a:hover|\u00e9")
             .split(QLatin1Char('|'));
