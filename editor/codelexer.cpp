@@ -645,8 +645,7 @@ bool operandBefore(Source &source, int i, int end, int sub)
         while (word > i && isIdentifierPart(source.p[word - 1]))
             --word;
         const char16_t before = word > i ? source.p[word - 1] : u' ';
-        if (isIdentifierStart(source.p[word]) && before != u'.' && before != u'+' &&
-            before != u'-')
+        if (isIdentifierStart(source.p[word]) && before != u'.' && before != u'+' && before != u'-')
             return keywordOf(source.p + word, last + 1 - word) != Keyword::BeforeExpression;
     }
     // The end of a number, or a sign or point that may belong to one: the
@@ -673,18 +672,18 @@ int nextCssStop(const Source &source, int i, css::Context context)
 {
     switch (context) {
     case css::Selector:
-        return findFirstOf(source.p, i, source.n, u'/', u'"', u'\'', u'@', u'{', u'}', u';', u'<');
+        return findFirstIn<u'/', u'"', u'\'', u'@', u'{', u'}', u';', u'<'>(source.p, i, source.n);
     case css::Property:
-        return findFirstOf(source.p, i, source.n, u'/', u'"', u'\'', u'@', u'{', u'}', u';', u'<',
-                           u':');
+        return findFirstIn<u'/', u'"', u'\'', u'@', u'{', u'}', u';', u'<', u':'>(source.p, i,
+                                                                                  source.n);
     case css::Value:
     case css::AtRule:
     case css::AtGroup:
     case css::ContextCount:
         break;
     }
-    return findFirstOf(source.p, i, source.n, u'/', u'"', u'\'', u'@', u'{', u'}', u';', u'<',
-                       u'(');
+    return findFirstIn<u'/', u'"', u'\'', u'@', u'{', u'}', u';', u'<', u'('>(source.p, i,
+                                                                              source.n);
 }
 
 bool isUrlBefore(const Source &source, int at)
@@ -774,9 +773,10 @@ int skipStates(Language language, Source &source, int i, int until, int &sub)
             i = readToken(language, source, i, sub).end;
             continue;
         }
-        const int stop = javaScript ? findFirstOf(source.p, i, source.n, u'/', u'"', u'\'', u'`',
-                                                  u'{', u'}', u'<')
-                                    : nextCssStop(source, i, css::contextOf(sub));
+        const int stop =
+            javaScript
+                ? findFirstIn<u'/', u'"', u'\'', u'`', u'{', u'}', u'<'>(source.p, i, source.n)
+                : nextCssStop(source, i, css::contextOf(sub));
         if (stop >= until) {
             if (stop < source.n || until < source.n)
                 return i; // the tokens before `until` tell where a scan stops
