@@ -19,6 +19,7 @@
 //   ... bench_highlight --line-keys   the typed keys in the one-line pages alone
 //   ... bench_highlight --code [rounds]  opening, typed key and Ctrl+End in pages whose
 //                                        style and scripts are a third of their text
+//   ... bench_highlight --code-keys   the typed key and Ctrl+End in the 10 MB page of code alone
 
 #include "app/commandline.h"
 #include "app/editorcomforts.h"
@@ -528,6 +529,12 @@ int main(int argc, char **argv)
         return openOrvex(QString::fromLocal8Bit(argv[2]));
     if (argc == 2 && qstrcmp(argv[1], "--keys") == 0) { // the typed key and Ctrl+End alone
         const Page page{"10 MB", bench::generatePage(bench::Page10M)};
+        benchKeys({page}, {100});
+        benchCtrlEnd(page, 3);
+        return 0;
+    }
+    if (argc == 2 && qstrcmp(argv[1], "--code-keys") == 0) { // the same in the page of code
+        const Page page{"10 MB of code", bench::generateCodePage(bench::Page10M)};
         benchKeys({page}, {100});
         benchCtrlEnd(page, 3);
         return 0;

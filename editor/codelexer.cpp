@@ -1,5 +1,6 @@
 #include "editor/codelexer.h"
 
+#include "editor/unitsearch.h"
 #include "pages/htmlchars.h"
 
 #include <QLatin1StringView>
@@ -57,6 +58,17 @@ int withOperand(int sub, bool operand)
         return Substitution + 2 * depthOf(sub) + (operand ? 1 : 0);
     return operand ? Operand : Code;
 }
+
+// The state after a "{" or "}" in code: a substitution's own braces count,
+// and its last "}" goes back to the template's text.
+int afterBrace(int sub, char16_t brace)
+{
+    if (!inSubstitution(sub))
+        return brace == u'{' ? Code : Operand;
+    if (brace == u'{')
+        return Substitution + 2 * std::min(depthOf(sub) + 1, MaxDepth);
+    return depthOf(sub) == 0 ? Template : Substitution + 2 * (depthOf(sub) - 1) + 1;
+}
 } // namespace js
 
 // CSS: where in a style sheet the text stands, and whether inside a
@@ -77,6 +89,16 @@ Open openOf(int sub)
 int make(Context context, Open open = None)
 {
     return int(context) + ContextCount * int(open);
+}
+
+// The context after a "{", "}" or ";" in `context`.
+Context afterPunctuation(Context context, char16_t c)
+{
+    if (c == u'{')
+        return context == AtGroup ? Selector : Property;
+    if (c == u'}')
+        return Selector;
+    return context == Property || context == Value ? Property : Selector;
 }
 } // namespace css
 
@@ -160,6 +182,15 @@ Keyword keywordOf(const char16_t *word, int length)
     return Keyword::None;
 }
 
+// The character that may end the code (see Source::endsAt), or `otherwise`
+// where nothing does.
+char16_t endUnit(const Source &source, char16_t otherwise)
+{
+    if (source.quote >= 0)
+        return char16_t(source.quote);
+    return source.quote == Source::Closer ? u'<' : otherwise;
+}
+
 struct BodyEnd
 {
     int end;
@@ -170,7 +201,8 @@ struct BodyEnd
 // A comment's text from `i`: up to and with its "*/".
 BodyEnd commentBody(Source &source, int i)
 {
-    for (; i < source.n; ++i) {
+    const char16_t end = endUnit(source, u'*');
+    for (; (i = findFirstOf(source.p, i, source.n, u'*', end)) < source.n; ++i) {
         if (source.endsAt(i))
             return {i};
         if (source.p[i] == u'*' && source.at(i + 1) == u'/')
@@ -183,7 +215,8 @@ BodyEnd commentBody(Source &source, int i)
 // left open ends with the line unless a backslash continues it.
 BodyEnd stringBody(Source &source, int i, char16_t quote)
 {
-    for (; i < source.n; ++i) {
+    const char16_t end = endUnit(source, quote);
+    for (; (i = findFirstOf(source.p, i, source.n, u'\\', quote, end)) < source.n; ++i) {
         if (source.endsAt(i))
             return {i};
         const char16_t c = source.p[i];
@@ -206,7 +239,11 @@ BodyEnd stringBody(Source &source, int i, char16_t quote)
 // the "${" of a substitution (`continued`).
 BodyEnd templateBody(Source &source, int i, bool substitutions)
 {
-    for (; i < source.n; ++i) {
+    const char16_t end = endUnit(source, u'`');
+    const char16_t dollar = substitutions ? u'$' : u'`';
+    for (; i < source.n &&
+           (i = findFirstOf(source.p, i, source.n, u'\\', u'`', dollar, end)) < source.n;
+         ++i) {
         if (source.endsAt(i))
             return {i};
         const char16_t c = source.p[i];
@@ -330,8 +367,10 @@ Token readJavaScript(Source &source, int i, int &sub)
     case u'/': {
         const char16_t next = source.at(i + 1);
         if (next == u'/') {
+            const char16_t closer = endUnit(source, u'\n');
             int end = i + 2;
-            while (end < source.n && !source.endsAt(end))
+            while ((end = findFirstOf(source.p, end, source.n, closer)) < source.n &&
+                   !source.endsAt(end))
                 ++end;
             return {end, HtmlRole::CodeComment};
         }
@@ -368,22 +407,11 @@ Token readJavaScript(Source &source, int i, int &sub)
         return {body.end, HtmlRole::CodeTemplate};
     }
     case u'{':
-        if (js::inSubstitution(sub))
-            sub = js::Substitution + 2 * std::min(js::depthOf(sub) + 1, js::MaxDepth);
-        else
-            sub = js::Code;
-        return {i + 1, HtmlRole::ScriptStyle};
-    case u'}':
-        if (js::inSubstitution(sub)) {
-            if (js::depthOf(sub) == 0) {
-                sub = js::Template;
-                return {i + 1, HtmlRole::CodeTemplate};
-            }
-            sub = js::Substitution + 2 * (js::depthOf(sub) - 1) + 1;
-            return {i + 1, HtmlRole::ScriptStyle};
-        }
-        sub = js::Operand;
-        return {i + 1, HtmlRole::ScriptStyle};
+    case u'}': {
+        const bool endsSubstitution = c == u'}' && js::inSubstitution(sub) && js::depthOf(sub) == 0;
+        sub = js::afterBrace(sub, c);
+        return {i + 1, endsSubstitution ? HtmlRole::CodeTemplate : HtmlRole::ScriptStyle};
+    }
     case u')':
     case u']':
         sub = js::withOperand(sub, true);
@@ -520,16 +548,10 @@ Token readCss(Source &source, int i, int &sub)
         return {end, HtmlRole::CssAtRule};
     }
     case u'{':
-        sub = css::make(context == css::AtGroup ? css::Selector : css::Property);
-        return {i + 1, HtmlRole::ScriptStyle};
     case u'}':
-        sub = css::make(css::Selector);
+    case u';':
+        sub = css::make(css::afterPunctuation(context, c));
         return {i + 1, HtmlRole::ScriptStyle};
-    case u';': {
-        const bool inBlock = context == css::Property || context == css::Value;
-        sub = css::make(inBlock ? css::Property : css::Selector);
-        return {i + 1, HtmlRole::ScriptStyle};
-    }
     default:
         break;
     }
@@ -604,6 +626,72 @@ Token readJson(Source &source, int i)
     return {i + 1, HtmlRole::ScriptStyle};
 }
 
+// Whether the JavaScript tokens of [i, end), which hold nothing that
+// skipStates stops at, leave an operand before `end`: a "/" there divides.
+bool operandBefore(Source &source, int i, int end, int sub)
+{
+    int last = end - 1;
+    while (last >= i && isSpace(source.p[last]))
+        --last;
+    if (last < i)
+        return js::afterOperand(sub);
+    const char16_t c = source.p[last];
+    if (c == u')' || c == u']')
+        return true;
+    // A name or a keyword after anything that a number cannot hold: it is a
+    // token of its own, and its own kind tells.
+    if (isIdentifierStart(c)) {
+        int word = last;
+        while (word > i && isIdentifierPart(source.p[word - 1]))
+            --word;
+        const char16_t before = word > i ? source.p[word - 1] : u' ';
+        if (isIdentifierStart(source.p[word]) && before != u'.' && before != u'+' && before != u'-')
+            return keywordOf(source.p + word, last + 1 - word) != Keyword::BeforeExpression;
+    }
+    // The end of a number, or a sign or point that may belong to one: the
+    // tokens themselves tell.
+    if (isIdentifierPart(c) || c == u'.' || c == u'+' || c == u'-') {
+        while (i < end)
+            i = readJavaScript(source, i, sub).end;
+        return js::afterOperand(sub);
+    }
+    return false; // an operator of its own
+}
+
+// Whether CSS at `sub` reads a token for its state alone: outside comments
+// and strings.
+bool isPlainCss(int sub)
+{
+    return css::openOf(sub) == css::None;
+}
+
+// The first character at or after `i` that may change the state of plain
+// CSS in `context`. Selectors, property names, values and numbers hold none
+// of them, but an unquoted url( ... ) holds anything up to its ")".
+int nextCssStop(const Source &source, int i, css::Context context)
+{
+    switch (context) {
+    case css::Selector:
+        return findFirstIn<u'/', u'"', u'\'', u'@', u'{', u'}', u';', u'<'>(source.p, i, source.n);
+    case css::Property:
+        return findFirstIn<u'/', u'"', u'\'', u'@', u'{', u'}', u';', u'<', u':'>(source.p, i,
+                                                                                  source.n);
+    case css::Value:
+    case css::AtRule:
+    case css::AtGroup:
+    case css::ContextCount:
+        break;
+    }
+    return findFirstIn<u'/', u'"', u'\'', u'@', u'{', u'}', u';', u'<', u'('>(source.p, i,
+                                                                              source.n);
+}
+
+bool isUrlBefore(const Source &source, int at)
+{
+    return at >= 3 && asciiLower(source.p[at - 3]) == u'u' &&
+           asciiLower(source.p[at - 2]) == u'r' && asciiLower(source.p[at - 1]) == u'l';
+}
+
 } // namespace
 
 bool Source::closerAt(int i)
@@ -666,6 +754,71 @@ int subAfterReference(Language language, int sub)
         break;
     }
     return -1;
+}
+
+int skipStates(Language language, Source &source, int i, int until, int &sub)
+{
+    if (source.quote != Source::Closer ||
+        (language != Language::JavaScript && language != Language::Css))
+        return i;
+    const bool javaScript = language == Language::JavaScript;
+    while (i < until) {
+        const bool plain =
+            javaScript ? sub <= js::Operand || js::inSubstitution(sub) : isPlainCss(sub);
+        if (!plain) {
+            // A comment, a string or a template literal: one token, which
+            // ends at the code's end too.
+            if (source.endsAt(i))
+                return i;
+            i = readToken(language, source, i, sub).end;
+            continue;
+        }
+        const int stop =
+            javaScript
+                ? findFirstIn<u'/', u'"', u'\'', u'`', u'{', u'}', u'<'>(source.p, i, source.n)
+                : nextCssStop(source, i, css::contextOf(sub));
+        if (stop >= until) {
+            if (stop < source.n || until < source.n)
+                return i; // the tokens before `until` tell where a scan stops
+            // At the line's end, where an operand before it is forgotten.
+            if (javaScript)
+                sub = js::withOperand(sub, false);
+            return source.n;
+        }
+        if (source.endsAt(stop))
+            return stop;
+        const char16_t c = source.p[stop];
+        if (javaScript) {
+            if (c == u'{' || c == u'}') {
+                sub = js::afterBrace(sub, c);
+                i = stop + 1;
+                continue;
+            }
+            if (c == u'/')
+                sub = js::withOperand(sub, operandBefore(source, i, stop, sub));
+        } else {
+            const css::Context context = css::contextOf(sub);
+            if (c == u'{' || c == u'}' || c == u';' || c == u':' || c == u'(') {
+                if (c == u'(' && isUrlBefore(source, stop)) {
+                    // Perhaps an unquoted address, which its tokens tell.
+                    while (i < stop)
+                        i = readToken(language, source, i, sub).end;
+                    if (i > stop)
+                        continue;
+                }
+                // A ":" stops the search in a property alone, a "(" in a
+                // value alone.
+                if (c == u':')
+                    sub = css::make(css::Value);
+                else if (c != u'(')
+                    sub = css::make(css::afterPunctuation(context, c));
+                i = stop + 1;
+                continue;
+            }
+        }
+        i = readToken(language, source, stop, sub).end;
+    }
+    return i;
 }
 
 Token readToken(Language language, Source &source, int i, int &sub)

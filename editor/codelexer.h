@@ -66,4 +66,12 @@ int subAfterReference(Language language, int sub);
 // Reads the token at `i`, before the code's end, and moves `sub` on.
 Token readToken(Language language, Source &source, int i, int &sub);
 
+// Follows `sub` alone from the token at `i` of a SCRIPT's or STYLE's text,
+// as readToken one token after another would, but passes in one search the
+// tokens that cannot change it. Returns the token reached: the first at or
+// after `until`, the closing tag, or the line's end (where a JavaScript
+// operand before it is forgotten, as a line's end forgets it); `i` itself
+// where the caller's own reading is needed.
+int skipStates(Language language, Source &source, int i, int until, int &sub);
+
 } // namespace orvex::codelexer

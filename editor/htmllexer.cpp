@@ -1,19 +1,15 @@
 #include "editor/htmllexer.h"
 
 #include "editor/codelexer.h"
+#include "editor/unitsearch.h"
 #include "pages/htmlchars.h"
 
 #include <QLatin1StringView>
 #include <QString>
 
 #include <algorithm>
-#include <bit>
 #include <limits>
 #include <utility>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace orvex {
 
@@ -102,6 +98,8 @@ LexState unpackState(int packed)
     if (isInTag(state.lex))
         state.attribute = AttributeKind((packed >> AttributeShift) & AttributeMask);
     const int sub = (packed >> SubShift) & SubMask;
+    if (sub == 0) // as most lines start
+        return state;
     if (isQuoted(state.lex) && state.attribute == AttributeKind::ScriptType)
         state.sub = sub == TypeAcrossLines ? sub : 0;
     else
@@ -121,7 +119,7 @@ LexState atLineEnd(LexState state)
 {
     if (isQuoted(state.lex) && state.attribute == AttributeKind::ScriptType)
         state.sub = TypeAcrossLines;
-    else
+    else if (state.sub != 0) // a plain state stays as it is
         state.sub = codelexer::subAtLineEnd(languageOf(state), state.sub);
     return state;
 }
@@ -769,21 +767,8 @@ private:
     // characters on, where a call into Qt's own costs more than the search.
     int find(char16_t c, int from) const
     {
-        int i = from;
-#ifdef __SSE2__
-        const __m128i wanted = _mm_set1_epi16(short(c));
-        for (; i + 8 <= m_n; i += 8) {
-            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_p + i));
-            const int hits = _mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted));
-            if (hits)
-                return i + std::countr_zero(unsigned(hits)) / 2;
-        }
-#endif
-        for (; i < m_n; ++i) {
-            if (m_p[i] == c)
-                return i;
-        }
-        return -1;
+        const int i = findFirstOf(m_p, from, m_n, c);
+        return i < m_n ? i : -1;
     }
 
     char16_t at(int i)
@@ -844,7 +829,8 @@ private:
                 s.lex = s.raw == RawElement::None ? HtmlLineState::Text : HtmlLineState::RawText;
             }
             s.attribute = AttributeKind::Plain;
-            s.sub = codelexer::initialSub(languageOf(s), false);
+            s.sub =
+                s.lex == HtmlLineState::RawText ? codelexer::initialSub(languageOf(s), false) : 0;
             break;
         case u'=':
             s.attribute = kindBefore(from, i, s);
@@ -995,8 +981,10 @@ private:
             if (i < 0)
                 return m_n;
         } else {
-            while (i < until && !source.endsAt(i))
-                i = afterCodeToken(language, source, i, s.sub, false);
+            while (i < until && !source.endsAt(i)) {
+                const int skipped = codelexer::skipStates(language, source, i, until, s.sub);
+                i = skipped > i ? skipped : afterCodeToken(language, source, i, s.sub, false);
+            }
             if (source.ranShort)
                 m_short = true;
             if (i >= m_n || !source.endsAt(i))

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void restartPointsReadTheRestAlike();
     void stateAloneMatchesAFullScan();
     void aLineReadInPartsScansAsAWhole();
+    void stateAloneSkipsCodeAsItsTokensRead();
     void coloursStayReadable_data();
     void coloursStayReadable();
     void formatsReachTheEditor();
@@ -566,6 +567,55 @@ void TestHighlighter::aLineReadInPartsScansAsAWhole()
         QVERIFY2(part == expected, qPrintable(context));
         QVERIFY2(scanLineStates(partFrom(at.position, n), at, n)->state == end,
                  qPrintable(context));
+    }
+}
+
+// The state-only scan passes in one search over the code between the
+// characters that can change its state. Over lines of CSS and JavaScript
+// made of pieces around those characters, from states that code leaves
+// behind, it ends where the scan with colours ends, and where it stops
+// inside a line the scan with colours reads the rest as from the start.
+void TestHighlighter::stateAloneSkipsCodeAsItsTokensRead()
+{
+    const QStringList pieces =
+        QStringLiteral(
+            "x|return|in|typeof| "
+            "|\t|1|1e|1e+|1e-|1e+in|.in|1.in|1.|0x1F|.5|a.b|+|-|.|)|]|(|=|,|;|:|/|*|\"|'|`|"
+            "${|{|}|\\|<|</script>|</style>|<b>|url|URL|5url|-url|rgba|@media|@import|"
+            "!important|#f0a|a:hover|\u00e9")
+            .split(QLatin1Char('|'));
+    const QStringList openings = {QStringLiteral("<script>"), QStringLiteral("<style>"),
+                                  QStringLiteral("<style>a{"), QStringLiteral("<style>a{b:"),
+                                  QStringLiteral("<style>@media x{")};
+    QRandomGenerator random(31);
+    for (int round = 0; round < 20000; ++round) {
+        const QString before =
+            openings.at(random.bounded(int(openings.size()))) + randomLine(pieces, random, 0, 8);
+        std::vector<RoleSpan> whole;
+        const int start = scanHtmlLine(before, -1, whole);
+        const QString line = randomLine(pieces, random, 0, 24);
+        const int n = int(line.size());
+        whole.clear();
+        const int end = scanHtmlLine(line, start, whole);
+        const QString context = QStringLiteral("after %1, line %2").arg(before, line);
+        QVERIFY2(lineEndState(line, start) == end, qPrintable(context));
+
+        ScanPoint point{0, start};
+        while (point.position < n) {
+            const int until = point.position + 1 + random.bounded(n - point.position);
+            point = *scanLineStates(LinePart{line}, point, until);
+            QVERIFY2(point.position >= until, qPrintable(context));
+            std::vector<RoleSpan> rest, expected;
+            const auto again = scanHtmlLineFrom(LinePart{line}, point, point.position, n, n, rest);
+            for (const RoleSpan &span : whole) {
+                const int first = std::max(span.start, point.position);
+                if (span.start + span.length > first)
+                    expected.push_back({first, span.start + span.length - first, span.role});
+            }
+            QVERIFY2(again->state == end && rest == expected,
+                     qPrintable(context + QStringLiteral(" at %1").arg(point.position)));
+        }
+        QVERIFY2(point.state == end, qPrintable(context));
     }
 }
 
