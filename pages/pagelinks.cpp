@@ -8,8 +8,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <optional>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orvex::pagelinks {
 
@@ -47,13 +52,35 @@ public:
                (m_size > Capacity ? m_long == other.m_long
                                   : std::equal(m_lower, m_lower + m_size, other.m_lower));
     }
+    // The common names come from a table of literals, which no link or
+    // anchor allocates a copy of.
     QString toString() const
     {
-        return m_size > Capacity ? m_long
-                                 : QString(reinterpret_cast<const QChar *>(m_lower), m_size);
+        if (m_size > Capacity)
+            return m_long;
+        const QStringView lower(m_lower, m_size);
+        for (const QString &known : knownNames()) {
+            if (known == lower)
+                return known;
+        }
+        return lower.toString();
     }
 
 private:
+    static const std::array<QString, 38> &knownNames()
+    {
+        static const std::array<QString, 38> names = {
+            u"a"_s,      u"img"_s,        u"link"_s,   u"script"_s,     u"style"_s,      u"area"_s,
+            u"form"_s,   u"input"_s,      u"button"_s, u"iframe"_s,     u"frame"_s,      u"embed"_s,
+            u"object"_s, u"video"_s,      u"audio"_s,  u"source"_s,     u"track"_s,      u"body"_s,
+            u"table"_s,  u"td"_s,         u"th"_s,     u"blockquote"_s, u"q"_s,          u"meta"_s,
+            u"map"_s,    u"href"_s,       u"src"_s,    u"action"_s,     u"poster"_s,     u"data"_s,
+            u"cite"_s,   u"background"_s, u"usemap"_s, u"longdesc"_s,   u"formaction"_s, u"id"_s,
+            u"name"_s,   u"srcset"_s,
+        };
+        return names;
+    }
+
     static constexpr qsizetype Capacity = 16;
     char16_t m_lower[Capacity] = {};
     qsizetype m_size = 0;
@@ -172,7 +199,7 @@ std::optional<qsizetype> namedReference(QStringView text, qsizetype at, QString 
     return k;
 }
 
-QString trimmedHtml(const QString &text)
+QString trimmedHtml(QString text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -180,7 +207,17 @@ QString trimmedHtml(const QString &text)
         ++begin;
     while (end > begin && isSpace(text[end - 1]))
         --end;
+    if (begin == 0 && end == text.size())
+        return text;
     return text.sliced(begin, end - begin);
+}
+
+// Whether a value reads as it is written: no reference to decode, no white
+// space to take away.
+bool readsAsWritten(QStringView value)
+{
+    return !value.contains(u'&') &&
+           (value.isEmpty() || (!isSpace(value.front()) && !isSpace(value.back())));
 }
 
 // CSS escapes: a backslash and up to six hex digits (and one white space
@@ -235,19 +272,40 @@ public:
 
     Span span(qsizetype start, qsizetype length)
     {
-        for (; m_at < start; ++m_at) {
+        for (m_at = nextBreak(m_at, start); m_at < start; m_at = nextBreak(m_at + 1, start)) {
             const QChar c = m_text[m_at];
-            if (c == u'\r' || (c == u'\n' && (m_at == 0 || m_text[m_at - 1] != u'\r'))) {
-                ++m_line;
-                m_lineStart = m_at + 1;
-            } else if (c == u'\n') {
-                m_lineStart = m_at + 1;
-            }
+            if (c == u'\r' || m_at == 0 || m_text[m_at - 1] != u'\r')
+                ++m_line; // the LF of a CR LF is no break of its own
+            m_lineStart = m_at + 1;
         }
         return {start, length, m_line, int(start - m_lineStart + 1)};
     }
 
 private:
+    // The first CR or LF in [from, to), else to: the lines between links
+    // are skipped eight characters at a time.
+    qsizetype nextBreak(qsizetype from, qsizetype to) const
+    {
+        const char16_t *text = reinterpret_cast<const char16_t *>(m_text.data());
+        qsizetype k = from;
+#if defined(__SSE2__)
+        const __m128i cr = _mm_set1_epi16('\r');
+        const __m128i lf = _mm_set1_epi16('\n');
+        for (; k + 8 <= to; k += 8) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + k));
+            const int mask = _mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi16(chunk, cr), _mm_cmpeq_epi16(chunk, lf)));
+            if (mask != 0)
+                return k + std::countr_zero(unsigned(mask)) / 2;
+        }
+#endif
+        for (; k < to; ++k) {
+            if (text[k] == u'\r' || text[k] == u'\n')
+                return k;
+        }
+        return to;
+    }
+
     QStringView m_text;
     qsizetype m_at = 0;
     qsizetype m_lineStart = 0;
@@ -270,8 +328,9 @@ private:
     void srcsetLinks(const Name &element, const Attribute &attribute);
     void refreshLink(const Attribute &content);
     void styleUrls(const Name &element, const QString &attribute, qsizetype begin, qsizetype end);
+    // A link whose url is its raw text when url is nullopt.
     void addLink(LinkKind kind, const Name &element, const QString &attribute, qsizetype start,
-                 qsizetype length, QString url);
+                 qsizetype length, std::optional<QString> url);
     QStringView valueOf(const Attribute &attribute) const
     {
         return m_text.sliced(attribute.valueStart, attribute.valueLength);
@@ -442,7 +501,7 @@ void Scanner::tagLinks(const Name &element, const std::vector<Attribute> &attrib
 }
 
 void Scanner::addLink(LinkKind kind, const Name &element, const QString &attribute, qsizetype start,
-                      qsizetype length, QString url)
+                      qsizetype length, std::optional<QString> url)
 {
     Link link;
     link.kind = kind;
@@ -450,14 +509,16 @@ void Scanner::addLink(LinkKind kind, const Name &element, const QString &attribu
     link.element = element.toString();
     link.attribute = attribute;
     link.raw = m_text.sliced(start, length).toString();
-    link.url = std::move(url);
+    link.url = url ? std::move(*url) : link.raw;
     m_page.links.append(std::move(link));
 }
 
 void Scanner::attributeLink(const Name &element, const Attribute &a)
 {
+    const QStringView value = valueOf(a);
     addLink(LinkKind::Attribute, element, a.name.toString(), a.valueStart, a.valueLength,
-            trimmedHtml(decodeReferences(valueOf(a))));
+            readsAsWritten(value) ? std::nullopt
+                                  : std::optional(trimmedHtml(decodeReferences(value))));
 }
 
 // Candidates are separated by commas: an address, then descriptors ("2x",
@@ -478,9 +539,11 @@ void Scanner::srcsetLinks(const Name &element, const Attribute &a)
         const bool commaEnds = value[end - 1] == u',';
         while (end > start && value[end - 1] == u',')
             --end;
-        if (end > start)
+        if (end > start) {
+            const QStringView entry = value.sliced(start, end - start);
             addLink(LinkKind::SrcsetEntry, element, u"srcset"_s, a.valueStart + start, end - start,
-                    decodeReferences(value.sliced(start, end - start)));
+                    entry.contains(u'&') ? std::optional(decodeReferences(entry)) : std::nullopt);
+        }
         if (commaEnds)
             continue;
         int depth = 0;
