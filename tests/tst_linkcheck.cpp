@@ -40,6 +40,7 @@ private Q_SLOTS:
     void findingsAgreeWithPython();
     void problemsSayWhatIsWrong_data();
     void problemsSayWhatIsWrong();
+    void reusedVerdictsAreTheLinksOwn();
     void siteRootLinks();
     void cancelledBeforeItStarts();
     void summary_data();
@@ -240,6 +241,40 @@ void TestLinkCheck::problemsSayWhatIsWrong()
             found << f.problem;
     }
     QCOMPARE(found, QStringList{problem});
+}
+
+// The pages of one folder that write the same address share its verdict:
+// the findings are those of every link looked up anew.
+void TestLinkCheck::reusedVerdictsAreTheLinksOwn()
+{
+    QTemporaryDir dir;
+    const QByteArray links =
+        "<p id=\"here\"><a href=\"../b/there.html\">1</a>\n"
+        "<a href=\"../b/there.html#here\">2</a> <a href=\"../b/there.html#gone\">3</a>\n"
+        "<a href=\"../B/There.html\">4</a> <a href=\"../b/missing.html\">5</a>\n"
+        "<a href=\"?q=1\">6</a> <a href=\"../b/\">7</a> <a href=\"../../up.html\">8</a>\n"
+        "<a href=\"../b/there.html\">again</a>";
+    for (const char *page : {"/a/one.html", "/a/two.html", "/c/one.html", "/c/deeper/one.html"})
+        write(dir.path() + QLatin1String(page), links);
+    write(dir.path() + u"/b/there.html"_s, "<h1 id=\"here\">there</h1>");
+    const auto rows = [](const linkcheck::Report &report) {
+        QStringList rows;
+        for (const linkcheck::Finding &f : report.findings)
+            rows << u"%1 %2:%3+%4 %5 [%6] %7"_s.arg(f.page)
+                        .arg(f.line)
+                        .arg(f.column)
+                        .arg(f.length)
+                        .arg(int(f.kind))
+                        .arg(f.link, f.problem);
+        return rows;
+    };
+    for (const QString &folder : {dir.path(), m_site}) {
+        linkcheck::Options plain;
+        plain.reuseVerdicts = false;
+        const QStringList expected = rows(check(folder, plain));
+        QCOMPARE(rows(check(folder)), expected);
+        QVERIFY(expected.size() >= (folder == m_site ? 15 : 20));
+    }
 }
 
 void TestLinkCheck::siteRootLinks()
