@@ -58,12 +58,11 @@ public:
     {
         if (m_size > Capacity)
             return m_long;
-        const QStringView lower(m_lower, m_size);
         for (const QString &known : knownNames()) {
-            if (known == lower)
+            if (known.size() == m_size && std::equal(m_lower, m_lower + m_size, known.utf16()))
                 return known;
         }
-        return lower.toString();
+        return QStringView(m_lower, m_size).toString();
     }
 
 private:
@@ -264,6 +263,29 @@ struct Attribute
     qsizetype valueLength = 0;
 };
 
+// The first '<' from `from` on, or -1: as QStringView::indexOf() finds it,
+// but inline, for the tags of a page stand a few dozen characters apart.
+qsizetype nextTagOpen(QStringView text, qsizetype from)
+{
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text.data());
+    const qsizetype size = text.size();
+    qsizetype k = from;
+#if defined(__SSE2__)
+    const __m128i open = _mm_set1_epi16('<');
+    for (; k + 8 <= size; k += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + k));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(chunk, open));
+        if (mask != 0)
+            return k + std::countr_zero(unsigned(mask)) / 2;
+    }
+#endif
+    for (; k < size; ++k) {
+        if (chars[k] == u'<')
+            return k;
+    }
+    return -1;
+}
+
 // The line and column of positions that come in order.
 class PlaceCounter
 {
@@ -359,7 +381,7 @@ PageLinks Scanner::run()
     const qsizetype size = m_text.size();
     qsizetype i = 0;
     while (i < size) {
-        const qsizetype at = m_text.indexOf(u'<', i);
+        const qsizetype at = nextTagOpen(m_text, i);
         if (at < 0 || at + 1 >= size)
             break;
         const QChar next = m_text[at + 1];
