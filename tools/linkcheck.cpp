@@ -380,15 +380,17 @@ std::optional<Finding> Checker::problemOf(const Place &place, Report &report)
     if (context.path.isEmpty())
         return finding(FindingKind::NotChecked,
                        u"the document has no file yet, so the link leads nowhere"_s);
-    QString root = m_root;
+    // A copy of m_root here for every link would make the workers take
+    // turns at its reference count.
+    QString siteRoot;
     QUrl target;
     if (link.url.startsWith(u'/')) {
         if (m_options.siteRoot.isEmpty())
             return finding(FindingKind::NotChecked,
                            u"starts at the site root, which the check was not given"_s);
-        root = QDir::cleanPath(m_options.siteRoot);
-        target =
-            QUrl::fromLocalFile(root + u'/').resolved(QUrl(link.url.mid(1), QUrl::TolerantMode));
+        siteRoot = QDir::cleanPath(m_options.siteRoot);
+        target = QUrl::fromLocalFile(siteRoot + u'/')
+                     .resolved(QUrl(link.url.mid(1), QUrl::TolerantMode));
     } else if (!place.links.hasBase) {
         // Most links: a path from the page's folder.
         const std::optional<QString> problem =
@@ -399,9 +401,9 @@ std::optional<Finding> Checker::problemOf(const Place &place, Report &report)
     } else {
         target = pagelinks::resolvedUrl(place.links, link, context.url);
     }
-    if (std::optional<QString> problem =
-            localProblem(place, QDir::cleanPath(target.path(QUrl::FullyDecoded)),
-                         target.fragment(QUrl::FullyDecoded), root))
+    if (std::optional<QString> problem = localProblem(
+            place, QDir::cleanPath(target.path(QUrl::FullyDecoded)),
+            target.fragment(QUrl::FullyDecoded), siteRoot.isEmpty() ? m_root : siteRoot))
         return finding(FindingKind::Broken, *problem);
     return std::nullopt;
 }
