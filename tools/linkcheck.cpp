@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentMap>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -22,12 +23,14 @@ namespace {
 using namespace Qt::StringLiterals;
 using pagelinks::LinkScheme;
 
-// Pages read at once between two looks at Cancel and the progress: as many
-// as Find in Files reads in one step, so that no core waits long for the
-// last page of a round.
-int pagesPerRound()
+// Pages read at once between two looks at Cancel and the progress: at most
+// as many as Find in Files reads in one step, and rounds of one size, so
+// that no core waits long for the last page of a round.
+int pagesPerRound(int total)
 {
-    return 64 * std::max(1, QThread::idealThreadCount());
+    const int most = 64 * std::max(1, QThread::idealThreadCount());
+    const int rounds = std::max(1, (total + most - 1) / most);
+    return std::max(1, (total + rounds - 1) / rounds);
 }
 // The fewest pages whose links one worker looks up, with caches of its own:
 // each worker takes one range, so that each looks up a path once.
@@ -509,6 +512,32 @@ void Checker::addWebLink(const Place &place, QUrl url, Report &report)
         findingAt(place.page, place.link, FindingKind::Broken, QString()));
 }
 
+// Lists the folders of the pages and every folder above them, once each.
+void listFoldersOf(const QList<Page> &pages, FolderListings &listings,
+                   const std::atomic_bool &cancelled)
+{
+    QSet<QString> folders;
+    for (const Page &page : pages) {
+        if (page.path.isEmpty())
+            continue;
+        QString folder = QDir::cleanPath(QFileInfo(page.path).absolutePath());
+        while (!folders.contains(folder)) {
+            folders.insert(folder);
+            const qsizetype slash = folder.lastIndexOf(u'/');
+            if (slash < 0 || folder.size() <= 1)
+                break;
+            folder = slash == 0 ? u"/"_s : folder.first(slash);
+        }
+    }
+    QStringList shallowFirst(folders.cbegin(), folders.cend());
+    std::sort(shallowFirst.begin(), shallowFirst.end());
+    for (const QString &folder : std::as_const(shallowFirst)) {
+        if (cancelled)
+            return;
+        listings.listing(folder);
+    }
+}
+
 // The report of the pages from..to, looked up on a worker with its own
 // caches. Each page's links are let go once looked up, so that the workers
 // free them, not the thread that waits for them.
@@ -554,14 +583,21 @@ Report checkPages(const QList<Page> &pages, const Options &options,
     // workers too.
     QList<ScannedPage> scanned;
     scanned.reserve(total);
-    const int perRound = pagesPerRound();
+    FolderListings listings;
+    const int perRound = pagesPerRound(total);
     for (int from = 0; from < total; from += perRound) {
         if (cancelled) {
             report.cancelled = true;
             return report;
         }
         const QList<Page> round = pages.mid(from, perRound);
-        scanned.append(QtConcurrent::blockingMapped(round, scanPage));
+        QFuture<ScannedPage> reading = QtConcurrent::mapped(round, scanPage);
+        // Meanwhile this thread lists the folders the links' lookups start
+        // from, which the workers would otherwise wait for together.
+        if (from == 0)
+            listFoldersOf(pages, listings, cancelled);
+        reading.waitForFinished();
+        scanned.append(reading.results());
         if (progress)
             progress(int(scanned.size()), total);
     }
@@ -577,7 +613,6 @@ Report checkPages(const QList<Page> &pages, const Options &options,
     for (int from = 0; from < total; from += perRange)
         ranges.append({from, std::min(total, from + perRange)});
     ScannedPage *scannedPages = scanned.data();
-    FolderListings listings;
     QList<Report> parts = QtConcurrent::blockingMapped(ranges, [&](std::pair<int, int> range) {
         return checkRange(pages, scannedPages, options, anchors, listings, range.first,
                           range.second, cancelled);
