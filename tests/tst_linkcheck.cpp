@@ -49,6 +49,7 @@ private Q_SLOTS:
     void webAnswers();
     void webLimitsRequestsPerHost();
     void panelCountsAndShowsTheLink();
+    void panelChecksOpenPagesInTheirEditors();
     void panelAsksTheWebWhenTicked();
     void menuItemsCheckTheProjectAndOpenTheWindow();
 
@@ -507,6 +508,35 @@ void TestLinkCheck::panelCountsAndShowsTheLink()
     panel.checkFolder(m_site + u"/nothere"_s, filesearch::DefaultFilter);
     QCOMPARE(panel.summaryText(), m_site + u"/nothere is not a folder"_s);
     QCOMPARE(panel.list()->topLevelItemCount(), 0);
+}
+
+// An open page is checked in its editor's text, not in its file: the
+// first document of a path counts, a new document counts for no file.
+void TestLinkCheck::panelChecksOpenPagesInTheirEditors()
+{
+    QTemporaryDir dir;
+    write(dir.path() + u"/a.html"_s, "<a href=\"on-disk.html\">x</a>");
+    write(dir.path() + u"/b.html"_s, "<a href=\"b-on-disk.html\">x</a>");
+    TMemo edited, second, untitled;
+    edited.setText(u"<p>\n<a href=\"in-editor.html\">x</a>"_s);
+    second.setText(u"<a href=\"second-editor.html\">x</a>"_s);
+    untitled.setText(u"<a href=\"untitled.html\">x</a>"_s);
+    tools::LinkCheckHost host;
+    host.openDocuments = [&] {
+        return std::vector<tools::OpenDocument>{{QString(), u"New1"_s, &untitled},
+                                                {dir.path() + u"/./a.html"_s, u"a.html"_s, &edited},
+                                                {dir.path() + u"/a.html"_s, u"a.html"_s, &second}};
+    };
+    tools::LinkCheckPanel panel(host);
+    QSignalSpy done(&panel, &tools::LinkCheckPanel::done);
+    panel.checkFolder(dir.path(), filesearch::DefaultFilter);
+    QVERIFY(done.wait(10000));
+    QStringList rows;
+    for (int i = 0; i < panel.list()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = panel.list()->topLevelItem(i);
+        rows << row->text(0) + u':' + row->text(1) + u' ' + row->text(3);
+    }
+    QCOMPARE(rows, QStringList({u"a.html:2 in-editor.html"_s, u"b.html:1 b-on-disk.html"_s}));
 }
 
 void TestLinkCheck::panelAsksTheWebWhenTicked()
