@@ -294,38 +294,41 @@ public:
 
     Span span(qsizetype start, qsizetype length)
     {
-        for (m_at = nextBreak(m_at, start); m_at < start; m_at = nextBreak(m_at + 1, start)) {
-            const QChar c = m_text[m_at];
-            if (c == u'\r' || m_at == 0 || m_text[m_at - 1] != u'\r')
-                ++m_line; // the LF of a CR LF is no break of its own
-            m_lineStart = m_at + 1;
-        }
+        countLinesUpTo(start);
         return {start, length, m_line, int(start - m_lineStart + 1)};
     }
 
 private:
-    // The first CR or LF in [from, to), else to: the lines between links
-    // are skipped eight characters at a time.
-    qsizetype nextBreak(qsizetype from, qsizetype to) const
+    // Counts the line ends before `to`: eight characters at a time, their
+    // CRs and LFs as bit masks (two bits a character).
+    void countLinesUpTo(qsizetype to)
     {
         const char16_t *text = reinterpret_cast<const char16_t *>(m_text.data());
-        qsizetype k = from;
+        qsizetype k = m_at;
 #if defined(__SSE2__)
         const __m128i cr = _mm_set1_epi16('\r');
         const __m128i lf = _mm_set1_epi16('\n');
         for (; k + 8 <= to; k += 8) {
             const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + k));
-            const int mask = _mm_movemask_epi8(
-                _mm_or_si128(_mm_cmpeq_epi16(chunk, cr), _mm_cmpeq_epi16(chunk, lf)));
-            if (mask != 0)
-                return k + std::countr_zero(unsigned(mask)) / 2;
+            const unsigned crs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(chunk, cr)));
+            const unsigned lfs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(chunk, lf)));
+            if ((crs | lfs) == 0)
+                continue;
+            // The LF of a CR LF is no break of its own.
+            const unsigned crBefore = (crs << 2) | (k > 0 && text[k - 1] == u'\r' ? 3u : 0u);
+            m_line += std::popcount(crs | (lfs & ~crBefore)) / 2;
+            m_lineStart = k + (31 - std::countl_zero(crs | lfs)) / 2 + 1;
         }
 #endif
         for (; k < to; ++k) {
-            if (text[k] == u'\r' || text[k] == u'\n')
-                return k;
+            const char16_t c = text[k];
+            if (c != u'\r' && c != u'\n')
+                continue;
+            if (c == u'\r' || k == 0 || text[k - 1] != u'\r')
+                ++m_line;
+            m_lineStart = k + 1;
         }
-        return to;
+        m_at = std::max(m_at, to);
     }
 
     QStringView m_text;
