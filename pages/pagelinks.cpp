@@ -59,7 +59,9 @@ public:
         if (m_size > Capacity)
             return m_long;
         for (const QString &known : knownNames()) {
-            if (known.size() == m_size && std::equal(m_lower, m_lower + m_size, known.utf16()))
+            // QStringView, not QString::utf16(), which would copy the
+            // literal into an allocation of its own, shared by every thread.
+            if (known.size() == m_size && QStringView(known) == QStringView(m_lower, m_size))
                 return known;
         }
         return QStringView(m_lower, m_size).toString();
