@@ -38,6 +38,7 @@ constexpr int FewestPagesPerLookup = 32;
 
 struct ScannedPage
 {
+    QString absolutePath; // empty for a new document
     QString problem;
     pagelinks::PageLinks links;
     QSet<QString> anchors;
@@ -58,6 +59,8 @@ ScannedPage scanPage(const Page &page)
             scanned.links = pagelinks::scanLinks(stored.text);
     }
     scanned.anchors = anchorNames(scanned.links);
+    if (!page.path.isEmpty())
+        scanned.absolutePath = QFileInfo(page.path).absoluteFilePath();
     return scanned;
 }
 
@@ -604,7 +607,7 @@ Report checkPages(const QList<Page> &pages, const Options &options,
     Checker::Anchors anchors;
     for (int i = 0; i < total; ++i) {
         if (!pages[i].path.isEmpty() && scanned[i].problem.isEmpty())
-            anchors.insert(QFileInfo(pages[i].path).absoluteFilePath(), scanned[i].anchors);
+            anchors.insert(scanned[i].absolutePath, scanned[i].anchors);
     }
     QList<std::pair<int, int>> ranges;
     const int perRange =
