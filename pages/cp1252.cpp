@@ -9,6 +9,10 @@
 #include <optional>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orvex::cp1252 {
 
 namespace {
@@ -288,12 +292,40 @@ int byteOf(QChar ch)
     return byteOfUnicode(ch.unicode());
 }
 
+// Where the first byte 0x80..0x9F stands, the only bytes whose character
+// is not the Latin-1 one; the size when there is none.
+qsizetype firstHighByte(QByteArrayView bytes)
+{
+    const char *data = bytes.data();
+    qsizetype k = 0;
+#if defined(__SSE2__)
+    // As signed bytes, 0x80..0x9F are the ones below -96.
+    const __m128i limit = _mm_set1_epi8(-96);
+    for (; k + 16 <= bytes.size(); k += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + k));
+        const int mask = _mm_movemask_epi8(_mm_cmplt_epi8(chunk, limit));
+        if (mask != 0)
+            return k + std::countr_zero(unsigned(mask));
+    }
+#endif
+    for (; k < bytes.size(); ++k) {
+        if (uchar(data[k]) >= HighFirst && uchar(data[k]) <= HighLast)
+            return k;
+    }
+    return bytes.size();
+}
+
 QString decode(QByteArrayView bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    // Up to the first byte of the table, the text is Latin-1, which Qt
+    // widens many bytes at a time.
+    if (bytes.isEmpty())
+        return QString(0, Qt::Uninitialized); // empty, not null
+    const qsizetype latin1 = firstHighByte(bytes);
+    QString text = QString::fromLatin1(bytes.data(), bytes.size());
+    char16_t *out = reinterpret_cast<char16_t *>(text.data()) + latin1;
     const char16_t *table = DecodeTable.data();
-    for (const char byte : bytes) {
+    for (const char byte : bytes.sliced(latin1)) {
         *out++ = table[uchar(byte)];
     }
     return text;

@@ -8,8 +8,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <optional>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orvex::pagelinks {
 
@@ -47,13 +52,36 @@ public:
                (m_size > Capacity ? m_long == other.m_long
                                   : std::equal(m_lower, m_lower + m_size, other.m_lower));
     }
+    // The common names come from a table of literals, which no link or
+    // anchor allocates a copy of.
     QString toString() const
     {
-        return m_size > Capacity ? m_long
-                                 : QString(reinterpret_cast<const QChar *>(m_lower), m_size);
+        if (m_size > Capacity)
+            return m_long;
+        for (const QString &known : knownNames()) {
+            // QStringView, not QString::utf16(), which would copy the
+            // literal into an allocation of its own, shared by every thread.
+            if (known.size() == m_size && QStringView(known) == QStringView(m_lower, m_size))
+                return known;
+        }
+        return QStringView(m_lower, m_size).toString();
     }
 
 private:
+    static const std::array<QString, 38> &knownNames()
+    {
+        static const std::array<QString, 38> names = {
+            u"a"_s,      u"img"_s,        u"link"_s,   u"script"_s,     u"style"_s,      u"area"_s,
+            u"form"_s,   u"input"_s,      u"button"_s, u"iframe"_s,     u"frame"_s,      u"embed"_s,
+            u"object"_s, u"video"_s,      u"audio"_s,  u"source"_s,     u"track"_s,      u"body"_s,
+            u"table"_s,  u"td"_s,         u"th"_s,     u"blockquote"_s, u"q"_s,          u"meta"_s,
+            u"map"_s,    u"href"_s,       u"src"_s,    u"action"_s,     u"poster"_s,     u"data"_s,
+            u"cite"_s,   u"background"_s, u"usemap"_s, u"longdesc"_s,   u"formaction"_s, u"id"_s,
+            u"name"_s,   u"srcset"_s,
+        };
+        return names;
+    }
+
     static constexpr qsizetype Capacity = 16;
     char16_t m_lower[Capacity] = {};
     qsizetype m_size = 0;
@@ -172,7 +200,7 @@ std::optional<qsizetype> namedReference(QStringView text, qsizetype at, QString 
     return k;
 }
 
-QString trimmedHtml(const QString &text)
+QString trimmedHtml(QString text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -180,7 +208,17 @@ QString trimmedHtml(const QString &text)
         ++begin;
     while (end > begin && isSpace(text[end - 1]))
         --end;
+    if (begin == 0 && end == text.size())
+        return text;
     return text.sliced(begin, end - begin);
+}
+
+// Whether a value reads as it is written: no reference to decode, no white
+// space to take away.
+bool readsAsWritten(QStringView value)
+{
+    return !value.contains(u'&') &&
+           (value.isEmpty() || (!isSpace(value.front()) && !isSpace(value.back())));
 }
 
 // CSS escapes: a backslash and up to six hex digits (and one white space
@@ -227,6 +265,29 @@ struct Attribute
     qsizetype valueLength = 0;
 };
 
+// The first '<' from `from` on, or -1: as QStringView::indexOf() finds it,
+// but inline, for the tags of a page stand a few dozen characters apart.
+qsizetype nextTagOpen(QStringView text, qsizetype from)
+{
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text.data());
+    const qsizetype size = text.size();
+    qsizetype k = from;
+#if defined(__SSE2__)
+    const __m128i open = _mm_set1_epi16('<');
+    for (; k + 8 <= size; k += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + k));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(chunk, open));
+        if (mask != 0)
+            return k + std::countr_zero(unsigned(mask)) / 2;
+    }
+#endif
+    for (; k < size; ++k) {
+        if (chars[k] == u'<')
+            return k;
+    }
+    return -1;
+}
+
 // The line and column of positions that come in order.
 class PlaceCounter
 {
@@ -235,19 +296,43 @@ public:
 
     Span span(qsizetype start, qsizetype length)
     {
-        for (; m_at < start; ++m_at) {
-            const QChar c = m_text[m_at];
-            if (c == u'\r' || (c == u'\n' && (m_at == 0 || m_text[m_at - 1] != u'\r'))) {
-                ++m_line;
-                m_lineStart = m_at + 1;
-            } else if (c == u'\n') {
-                m_lineStart = m_at + 1;
-            }
-        }
+        countLinesUpTo(start);
         return {start, length, m_line, int(start - m_lineStart + 1)};
     }
 
 private:
+    // Counts the line ends before `to`: eight characters at a time, their
+    // CRs and LFs as bit masks (two bits a character).
+    void countLinesUpTo(qsizetype to)
+    {
+        const char16_t *text = reinterpret_cast<const char16_t *>(m_text.data());
+        qsizetype k = m_at;
+#if defined(__SSE2__)
+        const __m128i cr = _mm_set1_epi16('\r');
+        const __m128i lf = _mm_set1_epi16('\n');
+        for (; k + 8 <= to; k += 8) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + k));
+            const unsigned crs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(chunk, cr)));
+            const unsigned lfs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(chunk, lf)));
+            if ((crs | lfs) == 0)
+                continue;
+            // The LF of a CR LF is no break of its own.
+            const unsigned crBefore = (crs << 2) | (k > 0 && text[k - 1] == u'\r' ? 3u : 0u);
+            m_line += std::popcount(crs | (lfs & ~crBefore)) / 2;
+            m_lineStart = k + (31 - std::countl_zero(crs | lfs)) / 2 + 1;
+        }
+#endif
+        for (; k < to; ++k) {
+            const char16_t c = text[k];
+            if (c != u'\r' && c != u'\n')
+                continue;
+            if (c == u'\r' || k == 0 || text[k - 1] != u'\r')
+                ++m_line;
+            m_lineStart = k + 1;
+        }
+        m_at = std::max(m_at, to);
+    }
+
     QStringView m_text;
     qsizetype m_at = 0;
     qsizetype m_lineStart = 0;
@@ -270,8 +355,9 @@ private:
     void srcsetLinks(const Name &element, const Attribute &attribute);
     void refreshLink(const Attribute &content);
     void styleUrls(const Name &element, const QString &attribute, qsizetype begin, qsizetype end);
+    // A link whose url is its raw text when url is nullopt.
     void addLink(LinkKind kind, const Name &element, const QString &attribute, qsizetype start,
-                 qsizetype length, QString url);
+                 qsizetype length, std::optional<QString> url);
     QStringView valueOf(const Attribute &attribute) const
     {
         return m_text.sliced(attribute.valueStart, attribute.valueLength);
@@ -300,7 +386,7 @@ PageLinks Scanner::run()
     const qsizetype size = m_text.size();
     qsizetype i = 0;
     while (i < size) {
-        const qsizetype at = m_text.indexOf(u'<', i);
+        const qsizetype at = nextTagOpen(m_text, i);
         if (at < 0 || at + 1 >= size)
             break;
         const QChar next = m_text[at + 1];
@@ -442,7 +528,7 @@ void Scanner::tagLinks(const Name &element, const std::vector<Attribute> &attrib
 }
 
 void Scanner::addLink(LinkKind kind, const Name &element, const QString &attribute, qsizetype start,
-                      qsizetype length, QString url)
+                      qsizetype length, std::optional<QString> url)
 {
     Link link;
     link.kind = kind;
@@ -450,14 +536,16 @@ void Scanner::addLink(LinkKind kind, const Name &element, const QString &attribu
     link.element = element.toString();
     link.attribute = attribute;
     link.raw = m_text.sliced(start, length).toString();
-    link.url = std::move(url);
+    link.url = url ? std::move(*url) : link.raw;
     m_page.links.append(std::move(link));
 }
 
 void Scanner::attributeLink(const Name &element, const Attribute &a)
 {
+    const QStringView value = valueOf(a);
     addLink(LinkKind::Attribute, element, a.name.toString(), a.valueStart, a.valueLength,
-            trimmedHtml(decodeReferences(valueOf(a))));
+            readsAsWritten(value) ? std::nullopt
+                                  : std::optional(trimmedHtml(decodeReferences(value))));
 }
 
 // Candidates are separated by commas: an address, then descriptors ("2x",
@@ -478,9 +566,11 @@ void Scanner::srcsetLinks(const Name &element, const Attribute &a)
         const bool commaEnds = value[end - 1] == u',';
         while (end > start && value[end - 1] == u',')
             --end;
-        if (end > start)
+        if (end > start) {
+            const QStringView entry = value.sliced(start, end - start);
             addLink(LinkKind::SrcsetEntry, element, u"srcset"_s, a.valueStart + start, end - start,
-                    decodeReferences(value.sliced(start, end - start)));
+                    entry.contains(u'&') ? std::optional(decodeReferences(entry)) : std::nullopt);
+        }
         if (commaEnds)
             continue;
         int depth = 0;

@@ -11,6 +11,7 @@ class TestCp1252 : public QObject
 
 private Q_SLOTS:
     void everyByteSurvivesRoundTrip();
+    void longTextsReadAsTheirBytes();
     void tableRows_data();
     void tableRows();
     void byteOfIsInverseOfCharOf();
@@ -32,6 +33,31 @@ void TestCp1252::everyByteSurvivesRoundTrip()
     const QString text = cp1252::decode(all);
     QCOMPARE(text.size(), 256);
     QCOMPARE(cp1252::encode(text), all);
+}
+
+// Long texts are widened as Latin-1 up to their first byte 0x80..0x9F: every
+// byte at every place of a 16-byte step reads as it does alone.
+void TestCp1252::longTextsReadAsTheirBytes()
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    const QString alone = cp1252::decode(all);
+    for (const char first : {'\x41', '\xE9', '\x80', '\x9F', '\xA0'}) {
+        for (int at = 0; at < 40; ++at) {
+            QByteArray bytes(at, first);
+            bytes += all;
+            QString expected;
+            for (const char b : std::as_const(bytes))
+                expected += alone[uchar(b)];
+            QCOMPARE(cp1252::decode(bytes), expected);
+        }
+    }
+    QCOMPARE(cp1252::decode(QByteArray(1000, 'a')), QString(1000, u'a'));
+    QCOMPARE(cp1252::decode(QByteArray(1000, '\xFF')), QString(1000, QChar(0xFF)));
+    QCOMPARE(cp1252::decode(QByteArray(999, 'a') + '\x80'), QString(999, u'a') + QChar(0x20AC));
+    QVERIFY(cp1252::decode(QByteArray()).isEmpty());
+    QVERIFY(!cp1252::decode(QByteArray()).isNull());
 }
 
 void TestCp1252::tableRows_data()

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void findingsAgreeWithPython();
     void problemsSayWhatIsWrong_data();
     void problemsSayWhatIsWrong();
+    void reusedVerdictsAreTheLinksOwn();
     void siteRootLinks();
     void cancelledBeforeItStarts();
     void summary_data();
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void webAnswers();
     void webLimitsRequestsPerHost();
     void panelCountsAndShowsTheLink();
+    void panelChecksOpenPagesInTheirEditors();
     void panelAsksTheWebWhenTicked();
     void menuItemsCheckTheProjectAndOpenTheWindow();
 
@@ -240,6 +242,40 @@ void TestLinkCheck::problemsSayWhatIsWrong()
             found << f.problem;
     }
     QCOMPARE(found, QStringList{problem});
+}
+
+// The pages of one folder that write the same address share its verdict:
+// the findings are those of every link looked up anew.
+void TestLinkCheck::reusedVerdictsAreTheLinksOwn()
+{
+    QTemporaryDir dir;
+    const QByteArray links =
+        "<p id=\"here\"><a href=\"../b/there.html\">1</a>\n"
+        "<a href=\"../b/there.html#here\">2</a> <a href=\"../b/there.html#gone\">3</a>\n"
+        "<a href=\"../B/There.html\">4</a> <a href=\"../b/missing.html\">5</a>\n"
+        "<a href=\"?q=1\">6</a> <a href=\"../b/\">7</a> <a href=\"../../up.html\">8</a>\n"
+        "<a href=\"../b/there.html\">again</a>";
+    for (const char *page : {"/a/one.html", "/a/two.html", "/c/one.html", "/c/deeper/one.html"})
+        write(dir.path() + QLatin1String(page), links);
+    write(dir.path() + u"/b/there.html"_s, "<h1 id=\"here\">there</h1>");
+    const auto rows = [](const linkcheck::Report &report) {
+        QStringList rows;
+        for (const linkcheck::Finding &f : report.findings)
+            rows << u"%1 %2:%3+%4 %5 [%6] %7"_s.arg(f.page)
+                        .arg(f.line)
+                        .arg(f.column)
+                        .arg(f.length)
+                        .arg(int(f.kind))
+                        .arg(f.link, f.problem);
+        return rows;
+    };
+    for (const QString &folder : {dir.path(), m_site}) {
+        linkcheck::Options plain;
+        plain.reuseVerdicts = false;
+        const QStringList expected = rows(check(folder, plain));
+        QCOMPARE(rows(check(folder)), expected);
+        QVERIFY(expected.size() >= (folder == m_site ? 15 : 20));
+    }
 }
 
 void TestLinkCheck::siteRootLinks()
@@ -472,6 +508,35 @@ void TestLinkCheck::panelCountsAndShowsTheLink()
     panel.checkFolder(m_site + u"/nothere"_s, filesearch::DefaultFilter);
     QCOMPARE(panel.summaryText(), m_site + u"/nothere is not a folder"_s);
     QCOMPARE(panel.list()->topLevelItemCount(), 0);
+}
+
+// An open page is checked in its editor's text, not in its file: the
+// first document of a path counts, a new document counts for no file.
+void TestLinkCheck::panelChecksOpenPagesInTheirEditors()
+{
+    QTemporaryDir dir;
+    write(dir.path() + u"/a.html"_s, "<a href=\"on-disk.html\">x</a>");
+    write(dir.path() + u"/b.html"_s, "<a href=\"b-on-disk.html\">x</a>");
+    TMemo edited, second, untitled;
+    edited.setText(u"<p>\n<a href=\"in-editor.html\">x</a>"_s);
+    second.setText(u"<a href=\"second-editor.html\">x</a>"_s);
+    untitled.setText(u"<a href=\"untitled.html\">x</a>"_s);
+    tools::LinkCheckHost host;
+    host.openDocuments = [&] {
+        return std::vector<tools::OpenDocument>{{QString(), u"New1"_s, &untitled},
+                                                {dir.path() + u"/./a.html"_s, u"a.html"_s, &edited},
+                                                {dir.path() + u"/a.html"_s, u"a.html"_s, &second}};
+    };
+    tools::LinkCheckPanel panel(host);
+    QSignalSpy done(&panel, &tools::LinkCheckPanel::done);
+    panel.checkFolder(dir.path(), filesearch::DefaultFilter);
+    QVERIFY(done.wait(10000));
+    QStringList rows;
+    for (int i = 0; i < panel.list()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = panel.list()->topLevelItem(i);
+        rows << row->text(0) + u':' + row->text(1) + u' ' + row->text(3);
+    }
+    QCOMPARE(rows, QStringList({u"a.html:2 in-editor.html"_s, u"b.html:1 b-on-disk.html"_s}));
 }
 
 void TestLinkCheck::panelAsksTheWebWhenTicked()

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <array>
 #include <optional>
 
 using namespace orvex;
@@ -114,6 +115,16 @@ h1 { background-image: URL( "img/h1.png" ) ; list-style: url('dot.gif'); }
            "<img src=\"pic.png\">"_s;
     QTest::newRow("line ends of every kind")
         << u"<p>\r\n<a\r\nhref=\"crlf.html\">a</a>\r<img src=\"cr.png\">\n<a id=lf\nhref=lf.html>"_s;
+    // Lines of every length, so that breaks and links fall at every place
+    // of the line scanner's eight-character steps.
+    QString steps;
+    const std::array breaks = {u"\r\n"_s, u"\r"_s, u"\n"_s, u"\n\r"_s, u"\r\r\n"_s};
+    for (int n = 0; n < 60; ++n) {
+        steps += QString(n % 23, u'x') + u"<a href=\"p%1.html\">x</a>"_s.arg(n) +
+                 QString(n % 7, u'y') + breaks[size_t(n) % breaks.size()];
+    }
+    steps += u"<img srcset=\"a&amp;b.png 1x, c.png 2x\" src=\" spaced.png\">"_s;
+    QTest::newRow("line ends at every place") << steps;
     QTest::newRow("case and repeated attributes")
         << u"<A HREF=\"Upper.HTML\" href=\"second.html\" ID=Top>x</A><IMG SRC=x.png>"_s;
     QTest::newRow("anchors") << u"<a name=\"one\">1</a><h2 id='two'>2</h2><div name=no>"

@@ -5,11 +5,15 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSet>
 #include <QThread>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentMap>
 
+#include <algorithm>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 namespace orvex::linkcheck {
@@ -19,14 +23,22 @@ namespace {
 using namespace Qt::StringLiterals;
 using pagelinks::LinkScheme;
 
-// Pages read at once between two looks at Cancel and the progress.
-constexpr int PagesPerRound = 256;
+// Pages read at once between two looks at Cancel and the progress: at most
+// as many as Find in Files reads in one step, and rounds of one size, so
+// that no core waits long for the last page of a round.
+int pagesPerRound(int total)
+{
+    const int most = 64 * std::max(1, QThread::idealThreadCount());
+    const int rounds = std::max(1, (total + most - 1) / most);
+    return std::max(1, (total + rounds - 1) / rounds);
+}
 // The fewest pages whose links one worker looks up, with caches of its own:
-// each worker takes one range, so that each lists the folders once.
+// each worker takes one range, so that each looks up a path once.
 constexpr int FewestPagesPerLookup = 32;
 
 struct ScannedPage
 {
+    QString absolutePath; // empty for a new document
     QString problem;
     pagelinks::PageLinks links;
     QSet<QString> anchors;
@@ -47,6 +59,8 @@ ScannedPage scanPage(const Page &page)
             scanned.links = pagelinks::scanLinks(stored.text);
     }
     scanned.anchors = anchorNames(scanned.links);
+    if (!page.path.isEmpty())
+        scanned.absolutePath = QFileInfo(page.path).absoluteFilePath();
     return scanned;
 }
 
@@ -73,15 +87,83 @@ bool isPageName(const QString &path)
 
 bool isUnder(const QString &path, const QString &folder)
 {
-    return folder.isEmpty() || path == folder ||
-           path.startsWith(folder.endsWith(u'/') ? folder : folder + u'/');
+    if (folder.isEmpty() || path == folder)
+        return true;
+    if (folder.endsWith(u'/'))
+        return path.startsWith(folder);
+    return path.size() > folder.size() && path[folder.size()] == u'/' && path.startsWith(folder);
 }
+
+// The names in a folder, with the kinds the listing gives.
+struct Folder
+{
+    bool listed = false;
+    QSet<QString> names;
+    QSet<QString> folders; // the names that are folders (or links to them)
+    QHash<QString, QString> byLowerCase;
+};
+
+// The folders listed in one run, shared by its workers: each folder is
+// listed once, by the first worker that needs it, while a worker that needs
+// it meanwhile waits for that listing.
+class FolderListings
+{
+public:
+    const Folder &listing(const QString &path)
+    {
+        std::shared_ptr<Entry> entry;
+        {
+            const QMutexLocker lock(&m_mutex);
+            std::shared_ptr<Entry> &slot = m_entries[path];
+            if (!slot)
+                slot = std::make_shared<Entry>();
+            entry = slot;
+        }
+        std::call_once(entry->once, [&] { entry->folder = listed(path); });
+        return entry->folder;
+    }
+
+private:
+    struct Entry
+    {
+        std::once_flag once;
+        Folder folder;
+    };
+
+    // The names in a folder; a file, or a folder that cannot be read, has
+    // none. The kinds come from the listing itself, without a look at each
+    // file.
+    static Folder listed(const QString &path)
+    {
+        Folder folder;
+        const QFileInfo info(path);
+        folder.listed = !info.isDir() || info.isReadable();
+        // The iterator knows each entry's kind from the listing (a link is
+        // followed).
+        QDirIterator entries(path,
+                             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        while (entries.hasNext()) {
+            const QFileInfo entry = entries.nextFileInfo();
+            const QString name = entry.fileName();
+            folder.names.insert(name);
+            folder.byLowerCase.insert(name.toLower(), name);
+            if (entry.isDir())
+                folder.folders.insert(name);
+        }
+        return folder;
+    }
+
+    QMutex m_mutex;
+    QHash<QString, std::shared_ptr<Entry>> m_entries;
+};
 
 // Files and folders looked up with their names' case, each folder listed
 // once per run.
 class FileLookup
 {
 public:
+    explicit FileLookup(FolderListings &listings) : m_listings(listings) {}
+
     enum class State { Found, OtherCase, Missing };
     struct Result
     {
@@ -140,46 +222,22 @@ private:
         return result;
     }
 
-    struct Folder
-    {
-        bool listed = false;
-        QSet<QString> names;
-        QSet<QString> folders; // the names that are folders (or links to them)
-        QHash<QString, QString> byLowerCase;
-    };
-
     static QString joined(const QString &folder, const QString &name)
     {
         return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
     }
 
-    // The names in a folder; a file, or a folder that cannot be read, has
-    // none. The kinds come from the listing itself, without a look at each
-    // file.
+    // Kept here too, so that a worker takes the shared lock once a folder.
     const Folder &listing(const QString &path)
     {
-        auto found = m_folders.find(path);
-        if (found != m_folders.end())
-            return *found;
-        Folder folder;
-        const QFileInfo info(path);
-        folder.listed = !info.isDir() || info.isReadable();
-        // The iterator knows each entry's kind from the listing (a link is
-        // followed).
-        QDirIterator entries(path,
-                             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        while (entries.hasNext()) {
-            const QFileInfo entry = entries.nextFileInfo();
-            const QString name = entry.fileName();
-            folder.names.insert(name);
-            folder.byLowerCase.insert(name.toLower(), name);
-            if (entry.isDir())
-                folder.folders.insert(name);
-        }
-        return *m_folders.insert(path, std::move(folder));
+        auto found = m_folders.constFind(path);
+        if (found == m_folders.cend())
+            found = m_folders.insert(path, &m_listings.listing(path));
+        return **found;
     }
 
-    QHash<QString, Folder> m_folders;
+    FolderListings &m_listings;
+    QHash<QString, const Folder *> m_folders;
     QHash<QString, Result> m_results; // by the path looked up
 };
 
@@ -188,9 +246,11 @@ class Checker
 public:
     using Anchors = QHash<QString, QSet<QString>>; // by absolute path
 
-    Checker(const QList<Page> &pages, const Options &options, const Anchors &pageAnchors)
+    Checker(const QList<Page> &pages, const Options &options, const Anchors &pageAnchors,
+            FolderListings &listings)
         : m_pages(pages), m_options(options), m_pageAnchors(pageAnchors),
-          m_root(options.root.isEmpty() ? QString() : QDir::cleanPath(options.root))
+          m_root(options.root.isEmpty() ? QString() : QDir::cleanPath(options.root)),
+          m_files(listings)
     {
     }
 
@@ -217,6 +277,8 @@ private:
     };
 
     std::optional<Finding> problemOf(const Place &place, Report &report);
+    std::optional<QString> relativeProblem(const Place &place);
+    std::optional<QString> reusedProblem(const Place &place);
     std::optional<QString> localProblem(const Place &place, const QString &path,
                                         const QString &fragment, const QString &root);
     const FileLookup::Result &lookUp(const QString &path);
@@ -231,6 +293,10 @@ private:
     FileLookup m_files;
     Anchors m_anchors;              // of other pages that links lead to
     QHash<QString, int> m_webIndex; // by address
+    // What is wrong with each relative address written in the pages of one
+    // folder: a site's pages link to the same pages over and over.
+    QString m_verdictsFolder;
+    QHash<QString, std::optional<QString>> m_verdicts;
 };
 
 Finding findingAt(const Page &page, const pagelinks::Link &link, FindingKind kind,
@@ -262,6 +328,10 @@ void Checker::check(int index, const ScannedPage &scanned, Report &report)
         context.url = QUrl::fromLocalFile(context.path);
     }
     context.base = pagelinks::baseUrl(scanned.links, context.url);
+    if (context.folder != m_verdictsFolder) {
+        m_verdicts.clear();
+        m_verdictsFolder = context.folder;
+    }
     for (const pagelinks::Link &link : scanned.links.links) {
         ++report.links;
         if (std::optional<Finding> finding =
@@ -316,39 +386,65 @@ std::optional<Finding> Checker::problemOf(const Place &place, Report &report)
     if (context.path.isEmpty())
         return finding(FindingKind::NotChecked,
                        u"the document has no file yet, so the link leads nowhere"_s);
-    QString root = m_root;
+    // A copy of m_root here for every link would make the workers take
+    // turns at its reference count.
+    QString siteRoot;
     QUrl target;
     if (link.url.startsWith(u'/')) {
         if (m_options.siteRoot.isEmpty())
             return finding(FindingKind::NotChecked,
                            u"starts at the site root, which the check was not given"_s);
-        root = QDir::cleanPath(m_options.siteRoot);
-        target =
-            QUrl::fromLocalFile(root + u'/').resolved(QUrl(link.url.mid(1), QUrl::TolerantMode));
+        siteRoot = QDir::cleanPath(m_options.siteRoot);
+        target = QUrl::fromLocalFile(siteRoot + u'/')
+                     .resolved(QUrl(link.url.mid(1), QUrl::TolerantMode));
     } else if (!place.links.hasBase) {
-        // Most links: a path from the page's folder, resolved without a QUrl.
-        const qsizetype hash = link.url.indexOf(u'#');
-        const qsizetype query = link.url.indexOf(u'?');
-        const qsizetype pathEnd =
-            query >= 0 && (hash < 0 || query < hash) ? query : (hash >= 0 ? hash : link.url.size());
-        QString path = link.url.first(pathEnd);
-        if (path.contains(u'%'))
-            path = QUrl::fromPercentEncoding(path.toUtf8());
-        QString fragment = hash >= 0 ? link.url.mid(hash + 1) : QString();
-        if (fragment.contains(u'%'))
-            fragment = QUrl::fromPercentEncoding(fragment.toUtf8());
-        path = path.isEmpty() ? context.path : QDir::cleanPath(context.folder + u'/' + path);
-        if (std::optional<QString> problem = localProblem(place, path, fragment, root))
+        // Most links: a path from the page's folder.
+        const std::optional<QString> problem =
+            m_options.reuseVerdicts ? reusedProblem(place) : relativeProblem(place);
+        if (problem)
             return finding(FindingKind::Broken, *problem);
         return std::nullopt;
     } else {
         target = pagelinks::resolvedUrl(place.links, link, context.url);
     }
-    if (std::optional<QString> problem =
-            localProblem(place, QDir::cleanPath(target.path(QUrl::FullyDecoded)),
-                         target.fragment(QUrl::FullyDecoded), root))
+    if (std::optional<QString> problem = localProblem(
+            place, QDir::cleanPath(target.path(QUrl::FullyDecoded)),
+            target.fragment(QUrl::FullyDecoded), siteRoot.isEmpty() ? m_root : siteRoot))
         return finding(FindingKind::Broken, *problem);
     return std::nullopt;
+}
+
+// A relative link of a page without a base, resolved without a QUrl.
+std::optional<QString> Checker::relativeProblem(const Place &place)
+{
+    const QString &url = place.link.url;
+    const qsizetype hash = url.indexOf(u'#');
+    const qsizetype query = url.indexOf(u'?');
+    const qsizetype pathEnd =
+        query >= 0 && (hash < 0 || query < hash) ? query : (hash >= 0 ? hash : url.size());
+    QString path = url.first(pathEnd);
+    if (path.contains(u'%'))
+        path = QUrl::fromPercentEncoding(path.toUtf8());
+    QString fragment = hash >= 0 ? url.mid(hash + 1) : QString();
+    if (fragment.contains(u'%'))
+        fragment = QUrl::fromPercentEncoding(fragment.toUtf8());
+    const PageContext &context = place.context;
+    path = path.isEmpty() ? context.path : QDir::cleanPath(context.folder + u'/' + path);
+    return localProblem(place, path, fragment, m_root);
+}
+
+// What relativeProblem() says depends only on the address and the page's
+// folder, but for an address without a path ("?query"), which leads to the
+// page itself.
+std::optional<QString> Checker::reusedProblem(const Place &place)
+{
+    const QString &url = place.link.url;
+    if (url.startsWith(u'?'))
+        return relativeProblem(place);
+    auto known = m_verdicts.constFind(url);
+    if (known == m_verdicts.cend())
+        known = m_verdicts.insert(url, relativeProblem(place));
+    return *known;
 }
 
 const FileLookup::Result &Checker::lookUp(const QString &path)
@@ -419,16 +515,45 @@ void Checker::addWebLink(const Place &place, QUrl url, Report &report)
         findingAt(place.page, place.link, FindingKind::Broken, QString()));
 }
 
+// Lists the folders of the pages and every folder above them, once each.
+void listFoldersOf(const QList<Page> &pages, FolderListings &listings,
+                   const std::atomic_bool &cancelled)
+{
+    QSet<QString> folders;
+    for (const Page &page : pages) {
+        if (page.path.isEmpty())
+            continue;
+        QString folder = QDir::cleanPath(QFileInfo(page.path).absolutePath());
+        while (!folders.contains(folder)) {
+            folders.insert(folder);
+            const qsizetype slash = folder.lastIndexOf(u'/');
+            if (slash < 0 || folder.size() <= 1)
+                break;
+            folder = slash == 0 ? u"/"_s : folder.first(slash);
+        }
+    }
+    QStringList shallowFirst(folders.cbegin(), folders.cend());
+    std::sort(shallowFirst.begin(), shallowFirst.end());
+    for (const QString &folder : std::as_const(shallowFirst)) {
+        if (cancelled)
+            return;
+        listings.listing(folder);
+    }
+}
+
 // The report of the pages from..to, looked up on a worker with its own
-// caches.
-Report checkRange(const QList<Page> &pages, const QList<ScannedPage> &scanned,
-                  const Options &options, const Checker::Anchors &anchors, int from, int to,
+// caches. Each page's links are let go once looked up, so that the workers
+// free them, not the thread that waits for them.
+Report checkRange(const QList<Page> &pages, ScannedPage *scanned, const Options &options,
+                  const Checker::Anchors &anchors, FolderListings &listings, int from, int to,
                   const std::atomic_bool &cancelled)
 {
     Report report;
-    Checker checker(pages, options, anchors);
-    for (int i = from; i < to && !cancelled; ++i)
+    Checker checker(pages, options, anchors, listings);
+    for (int i = from; i < to && !cancelled; ++i) {
         checker.check(i, scanned[i], report);
+        scanned[i] = {};
+    }
     return report;
 }
 
@@ -461,20 +586,28 @@ Report checkPages(const QList<Page> &pages, const Options &options,
     // workers too.
     QList<ScannedPage> scanned;
     scanned.reserve(total);
-    for (int from = 0; from < total; from += PagesPerRound) {
+    FolderListings listings;
+    const int perRound = pagesPerRound(total);
+    for (int from = 0; from < total; from += perRound) {
         if (cancelled) {
             report.cancelled = true;
             return report;
         }
-        const QList<Page> round = pages.mid(from, PagesPerRound);
-        scanned.append(QtConcurrent::blockingMapped(round, scanPage));
+        const QList<Page> round = pages.mid(from, perRound);
+        QFuture<ScannedPage> reading = QtConcurrent::mapped(round, scanPage);
+        // Meanwhile this thread lists the folders the links' lookups start
+        // from, which the workers would otherwise wait for together.
+        if (from == 0)
+            listFoldersOf(pages, listings, cancelled);
+        reading.waitForFinished();
+        scanned.append(reading.results());
         if (progress)
             progress(int(scanned.size()), total);
     }
     Checker::Anchors anchors;
     for (int i = 0; i < total; ++i) {
         if (!pages[i].path.isEmpty() && scanned[i].problem.isEmpty())
-            anchors.insert(QFileInfo(pages[i].path).absoluteFilePath(), scanned[i].anchors);
+            anchors.insert(scanned[i].absolutePath, scanned[i].anchors);
     }
     QList<std::pair<int, int>> ranges;
     const int perRange =
@@ -482,8 +615,10 @@ Report checkPages(const QList<Page> &pages, const Options &options,
                                            std::max(1, QThread::idealThreadCount()));
     for (int from = 0; from < total; from += perRange)
         ranges.append({from, std::min(total, from + perRange)});
+    ScannedPage *scannedPages = scanned.data();
     QList<Report> parts = QtConcurrent::blockingMapped(ranges, [&](std::pair<int, int> range) {
-        return checkRange(pages, scanned, options, anchors, range.first, range.second, cancelled);
+        return checkRange(pages, scannedPages, options, anchors, listings, range.first,
+                          range.second, cancelled);
     });
     QHash<QString, int> webIndex;
     for (Report &part : parts)

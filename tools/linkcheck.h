@@ -49,6 +49,9 @@ struct Options
     QString siteRoot;
     // Links that climb above this folder are reported; empty: no limit.
     QString root;
+    // A relative address that pages of one folder write again is looked up
+    // once. Off, every link is looked up anew: the findings are the same.
+    bool reuseVerdicts = true;
 };
 
 // A web address to check, with the findings waiting for its answer.

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -201,14 +202,21 @@ void LinkCheckPanel::start(QList<linkcheck::Page> pages, linkcheck::Options opti
     // An open page is checked in its editor's text, as Find in Files reads it.
     const std::vector<OpenDocument> documents =
         m_host.openDocuments ? m_host.openDocuments() : std::vector<OpenDocument>{};
+    // Each open document's path is made absolute once, not once a page.
+    QHash<QString, const OpenDocument *> openByPath;
+    for (const OpenDocument &doc : documents) {
+        if (!doc.editor || doc.path.isEmpty())
+            continue;
+        const QString path = QFileInfo(doc.path).absoluteFilePath();
+        if (!openByPath.contains(path)) // the first document of a path counts
+            openByPath.insert(path, &doc);
+    }
     for (linkcheck::Page &page : pages) {
-        for (const OpenDocument &doc : documents) {
-            if (!page.hasText && doc.editor && !doc.path.isEmpty() &&
-                QFileInfo(doc.path).absoluteFilePath() == page.path) {
-                page.hasText = true;
-                page.text = findreplace::searchableText(*doc.editor);
-                m_editors.insert(page.path, doc.editor);
-            }
+        const OpenDocument *doc = page.hasText ? nullptr : openByPath.value(page.path);
+        if (doc) {
+            page.hasText = true;
+            page.text = findreplace::searchableText(*doc->editor);
+            m_editors.insert(page.path, doc->editor);
         }
     }
     if (const OpenDocument doc = m_host.currentDocument ? m_host.currentDocument() : OpenDocument{};
