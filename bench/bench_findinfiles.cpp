@@ -128,7 +128,7 @@ double findInFilesMs(tools::FindInFilesDialog &window, const char *word, QString
 {
     window.findField()->setText(QLatin1String(word));
     QEventLoop loop;
-    QObject::connect(&window, &tools::FindInFilesDialog::done, &loop, &QEventLoop::quit);
+    QObject::connect(&window, &tools::FindInFilesDialog::searchEnded, &loop, &QEventLoop::quit);
     const double ms = timedMs([&] {
         window.findInFiles();
         loop.exec();
@@ -316,7 +316,7 @@ void replaceInFiles(TForm1 &form, ScriptedDialogs &dialogs, int rounds)
         window.replaceField()->setText(QLatin1String(words[(round + 1) % 2]));
         dialogs.messageAnswers.append(MsgResult::Yes);
         QEventLoop loop;
-        QObject::connect(&window, &tools::FindInFilesDialog::done, &loop, &QEventLoop::quit);
+        QObject::connect(&window, &tools::FindInFilesDialog::searchEnded, &loop, &QEventLoop::quit);
         ours.push_back(timedMs([&] {
             window.replaceInFiles();
             loop.exec();

@@ -115,7 +115,7 @@ double checkLinksMs(tools::LinkCheckPanel &panel, const QString &root, QString &
 double findInFilesMs(tools::FindInFilesDialog &window, QString &status)
 {
     QEventLoop loop;
-    QObject::connect(&window, &tools::FindInFilesDialog::done, &loop, &QEventLoop::quit);
+    QObject::connect(&window, &tools::FindInFilesDialog::searchEnded, &loop, &QEventLoop::quit);
     const double ms = timedMs([&] {
         window.findInFiles();
         loop.exec();

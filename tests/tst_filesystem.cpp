@@ -693,7 +693,7 @@ void TestFileSystem::replaceInFilesOverLinks()
     window.folderField()->setText(folder);
     window.findField()->setText(u"foo"_s);
     window.replaceField()->setText(u"xfoo"_s);
-    QSignalSpy done(&window, &orvex::tools::FindInFilesDialog::done);
+    QSignalSpy done(&window, &orvex::tools::FindInFilesDialog::searchEnded);
     window.findInFiles();
     QVERIFY(done.wait(10000));
     QCOMPARE(window.statusLine()->text(), u"2 matches in 2 files, 2 skipped"_s);

@@ -215,7 +215,7 @@ void TestFindInFiles::replaceInFilesWritesWhatSaveWrites()
     window.findField()->setText(u"library"_s);
     window.replaceField()->setText(u"biblioth\u00e8que"_s);
     fixture.dialogs->messageAnswers = {MsgResult::Yes};
-    QSignalSpy done(&window, &tools::FindInFilesDialog::done);
+    QSignalSpy done(&window, &tools::FindInFilesDialog::searchEnded);
     window.replaceInFiles();
     QVERIFY(done.wait(10000));
     QCOMPARE(window.statusLine()->text(), u"1 replaced in 1 file"_s);
@@ -366,7 +366,7 @@ void TestFindInFiles::findAndReplaceOverAFolder()
     window.folderField()->setText(dir.path());
     window.findField()->setText(u"colour"_s);
     window.wholeWordsBox()->setChecked(true);
-    QSignalSpy done(&window, &tools::FindInFilesDialog::done);
+    QSignalSpy done(&window, &tools::FindInFilesDialog::searchEnded);
 
     window.findInFiles();
     QVERIFY(done.wait(10000));
@@ -461,7 +461,7 @@ void TestFindInFiles::aNameThatIsNotUtf8IsListedAsSkipped()
     window.setLookIn(tools::LookIn::Folder);
     window.folderField()->setText(dir.path());
     window.findField()->setText(u"colour"_s);
-    QSignalSpy done(&window, &tools::FindInFilesDialog::done);
+    QSignalSpy done(&window, &tools::FindInFilesDialog::searchEnded);
     window.findInFiles();
     QVERIFY(done.wait(10000));
     const QStringList rows = panelRows(*fixture.form->findInFilesPanel());
@@ -505,7 +505,7 @@ void TestFindInFiles::fileChangedBeforeTheReplacementIsLeftAlone()
     window.folderField()->setText(dir.path());
     window.findField()->setText(u"old"_s);
     window.replaceField()->setText(u"new"_s);
-    QSignalSpy done(&window, &tools::FindInFilesDialog::done);
+    QSignalSpy done(&window, &tools::FindInFilesDialog::searchEnded);
     window.replaceInFiles();
     QVERIFY(done.wait(10000));
     QCOMPARE(readFileBytes(path), QByteArray("old changed\n"));
@@ -524,7 +524,7 @@ void TestFindInFiles::projectFilesAndOpenDocuments()
                                             dir.filePath(u"two.html"_s)};
     fixture.addDocument(u"bold and BOLD"_s, u"New1"_s);
     tools::FindInFilesDialog &window = *fixture.form->findInFilesDlg();
-    QSignalSpy done(&window, &tools::FindInFilesDialog::done);
+    QSignalSpy done(&window, &tools::FindInFilesDialog::searchEnded);
     window.findField()->setText(u"bold"_s);
     window.matchCaseBox()->setChecked(false);
     QVERIFY(!fixture.form->FindOptions.matchCase); // shared with the find window
@@ -566,7 +566,7 @@ void TestFindInFiles::cancelStopsALongRun()
     window.folderField()->setText(dir.path());
     window.regularExpressionBox()->setChecked(true);
     window.findField()->setText(u"(\\w+\\s?)+$"_s);
-    QSignalSpy done(&window, &tools::FindInFilesDialog::done);
+    QSignalSpy done(&window, &tools::FindInFilesDialog::searchEnded);
     window.findInFiles();
     QVERIFY(window.isRunning());
     QVERIFY(window.cancelButton()->isEnabled());
@@ -586,7 +586,7 @@ void TestFindInFiles::openDocumentsReplaceWhatTheQuestionCounted()
     FormFixture fixture;
     fixture.addDocument(u"xaaaa"_s, u"New1"_s);
     tools::FindInFilesDialog &window = *fixture.form->findInFilesDlg();
-    QSignalSpy done(&window, &tools::FindInFilesDialog::done);
+    QSignalSpy done(&window, &tools::FindInFilesDialog::searchEnded);
     window.setLookIn(tools::LookIn::OpenDocuments);
     window.findField()->setText(u"a"_s);
     window.replaceField()->setText(u"b"_s);
@@ -650,7 +650,7 @@ void TestFindInFiles::panelShowsNamesAndMarksReplacements()
     window.findField()->setText(find);
     window.regularExpressionBox()->setChecked(pattern);
     window.replaceField()->setText(replacement);
-    QSignalSpy done(&window, &tools::FindInFilesDialog::done);
+    QSignalSpy done(&window, &tools::FindInFilesDialog::searchEnded);
     fixture.dialogs->messageAnswers = {MsgResult::Yes};
     window.replaceInFiles();
     QVERIFY(done.wait(10000));

@@ -875,7 +875,7 @@ void FindInFilesDialog::searchFinished()
     if (m_replaceAfterSearch && !cancelled && matches > 0)
         askAndReplace();
     else
-        Q_EMIT done();
+        Q_EMIT searchEnded();
 }
 
 void FindInFilesDialog::askAndReplace()
@@ -902,7 +902,7 @@ void FindInFilesDialog::askAndReplace()
         question += tr(" %1 files are not open: their changes cannot be undone.").arg(closedFiles);
     if (matches == 0 || m_dialogs.messageBox(MsgType::Confirmation, question, MsgButtons::YesNo) !=
                             MsgResult::Yes) {
-        Q_EMIT done();
+        Q_EMIT searchEnded();
         return;
     }
     // Open documents change in their editors, one undo step each, and stay
@@ -980,7 +980,7 @@ void FindInFilesDialog::replaceFinished()
     m_progress->setRange(0, 1);
     m_progress->setValue(1);
     setRunning(Step::Idle);
-    Q_EMIT done();
+    Q_EMIT searchEnded();
 }
 
 } // namespace orvex::tools

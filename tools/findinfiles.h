@@ -145,7 +145,7 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     // A search or a replacement has ended (also when cancelled).
-    void done();
+    void searchEnded();
     // The boxes were read into the shared choices.
     void choicesRead();
 
