@@ -20,6 +20,7 @@ struct Read
     QString browserCommand;
     pagecodec::PageFileOptions pageFiles;
     search::Options find;
+    builders::BuilderOptions builders;
     std::vector<SettingValue> values;
     SettingsLists lists;
     LastSession session;
@@ -29,7 +30,7 @@ Read readAll(const IniFile &ini)
 {
     Read read;
     SettingsFields fields{&read.appearance,     &read.comforts,  &read.startUp, &read.spelling,
-                          &read.browserCommand, &read.pageFiles, &read.find};
+                          &read.browserCommand, &read.pageFiles, &read.find,    &read.builders};
     for (const SettingKey &key : settingKeys()) {
         key.field.set(fields, readSetting(ini, key));
         read.values.push_back(key.field.get(fields));
