@@ -161,8 +161,12 @@ Spelling::Entry *Spelling::startLoading(const QString &language, const QString &
                 }
                 // A page whose first words the lists do not all hold needs
                 // Hunspell at once: it loads here, while the page is shown.
-                if (loaded.checker && !listHoldsAllWordsOf(*loaded.checker, pageStart))
+                if (loaded.checker && !listHoldsAllWordsOf(*loaded.checker, pageStart)) {
                     loaded.checker->loadHunspell();
+                    // Hunspell's verdicts on them are kept for the next open,
+                    // also of the words the marks do not read.
+                    listHoldsAllWordsOf(*loaded.checker, pageStart);
+                }
             } else {
                 loaded.checker = Checker::load(dictionary, &loaded.problem);
                 if (loaded.checker) {

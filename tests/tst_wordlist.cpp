@@ -606,8 +606,8 @@ void TestWordList::pageStartLoadsHunspellOnlyForUnlistedWords_data()
 }
 
 // A page whose first words are all listed shows without Hunspell; one with
-// a word the list does not hold has Hunspell loaded with the list, while the
-// page is shown.
+// a word the lists do not hold has Hunspell loaded with the list, while the
+// page is shown, and is shown without it the next time.
 void TestWordList::pageStartLoadsHunspellOnlyForUnlistedWords()
 {
     QFETCH(QString, page);
@@ -617,15 +617,18 @@ void TestWordList::pageStartLoadsHunspellOnlyForUnlistedWords()
     const WordListCache cache(folder.filePath(u"cache"_s));
     QVERIFY(storeList(cache, dictionary));
     QVERIFY(writeBytes(folder.filePath(u"words.txt"_s), "quuxword\n"));
-    Spelling spelling({folder.path()}, folder.filePath(u"words.txt"_s), u"xx"_s);
-    spelling.setWordListCache(cache);
-    QSignalSpy ready(&spelling, &Spelling::checkerReady);
-    QVERIFY(!spelling.checkerWhenReady(u"xx"_s, page));
-    QVERIFY(ready.wait(5000));
-    Checker *checker = spelling.checkerWhenReady(u"xx"_s);
-    QVERIFY(checker);
-    QCOMPARE(checker->hasHunspell(), hunspell);
-    QVERIFY(!checker->isMisspelled(u"quuxword"_s));
+    // Opened again, the page needs no Hunspell: its words were kept.
+    for (const bool again : {false, true}) {
+        Spelling spelling({folder.path()}, folder.filePath(u"words.txt"_s), u"xx"_s);
+        spelling.setWordListCache(cache);
+        QSignalSpy ready(&spelling, &Spelling::checkerReady);
+        QVERIFY(!spelling.checkerWhenReady(u"xx"_s, page));
+        QVERIFY(ready.wait(5000));
+        Checker *checker = spelling.checkerWhenReady(u"xx"_s);
+        QVERIFY(checker);
+        QCOMPARE(checker->hasHunspell(), hunspell && !again);
+        QVERIFY(!checker->isMisspelled(u"quuxword"_s));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWordList)
