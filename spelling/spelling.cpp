@@ -16,9 +16,10 @@ namespace {
 
 // The first characters of a page, where its <html> tag stands.
 constexpr qsizetype LeadingReach = 4096;
-// The rejected words are kept this long after Hunspell last found one, so
-// that a page's words go in one write.
-constexpr int KeepRejectedAfterMs = 200;
+// The rejected words are kept this long after Hunspell first found one:
+// the marks of the shown lines are made by then, and their words go in one
+// write.
+constexpr int KeepRejectedAfterMs = 20;
 
 // The user's locale; the C locale is the POSIX one, in English.
 QString userLocale()
