@@ -10,7 +10,10 @@
 // then the CPU used and the paints made in 10 s of idle with no document.
 // Each child reports its own figures and ends without its exit's clean-up.
 // The word lists of the dictionaries are built first, as a start after the
-// first finds them; "--no-word-lists" times Hunspell alone.
+// first finds them; "--no-word-lists" times Hunspell alone. The words the
+// dictionaries rejected are kept from one round to the next, as from one
+// day to the next; "--first-open" forgets them before each round, so that
+// every round opens its page for the first time.
 // Run it under a display (for example xvfb-run -a build/bench/bench_startup).
 #include "benchtools.h"
 #include "pagegen.h"
@@ -90,6 +93,12 @@ int main(int argc, char *argv[])
     benchtools::prepareWordLists(benchtools::wantsWordLists(argc, argv),
                                  {QStringLiteral("en_US"), QStringLiteral("fr")});
     const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 9;
+    const bool firstOpen = benchtools::hasFlag(argc, argv, "--first-open");
+    const auto runOrvex = [&](const QByteArray &program, const QByteArray &page) {
+        if (firstOpen)
+            benchtools::forgetRejectedWords();
+        return runOnce(program, page);
+    };
     const QString dir = QCoreApplication::applicationDirPath();
     const QByteArray bare = QDir(dir).filePath(QStringLiteral("bare_window")).toLocal8Bit();
     const QByteArray orvex = QDir(dir).filePath(QStringLiteral("orvex_window")).toLocal8Bit();
@@ -106,8 +115,8 @@ int main(int argc, char *argv[])
                  {"32 KB en", orvex::bench::Page32K, true},
                  {"1 MB en", orvex::bench::Page1M, true}};
     std::printf("Launch to idle, medians of %d alternating rounds, pages in French"
-                " (lang=\"fr\"), spelling as you type on\n",
-                rounds);
+                " (lang=\"fr\"), spelling as you type on%s\n",
+                rounds, firstOpen ? ", each page opened for the first time" : "");
     std::printf("  %-8s %22s   %22s   %-19s %s\n", "page", "plain QPlainTextEdit", "Orvex",
                 "ratio time / memory", "first marks after the page shown");
     for (const auto &size : sizes) {
@@ -122,11 +131,11 @@ int main(int argc, char *argv[])
             benchtools::writeAll(QString::fromLocal8Bit(path), page);
         }
         runOnce(bare, path); // warm the caches for both
-        runOnce(orvex, path);
+        runOrvex(orvex, path);
         std::vector<double> bareMs, orvexMs, bareMiB, orvexMiB, marks;
         for (int i = 0; i < rounds; ++i) {
             const Run b = runOnce(bare, path);
-            const Run o = runOnce(orvex, path);
+            const Run o = runOrvex(orvex, path);
             bareMs.push_back(b.idleMs);
             bareMiB.push_back(b.peakMiB);
             orvexMs.push_back(o.idleMs);

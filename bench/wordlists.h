@@ -29,6 +29,24 @@ inline bool wantsWordLists(int argc, char **argv)
     return true;
 }
 
+inline bool hasFlag(int argc, char **argv, const char *flag)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], flag) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The words the dictionaries rejected in the runs before, forgotten: the
+// next start opens its page for the first time.
+inline void forgetRejectedWords()
+{
+    QDir folder(orvex::spelling::WordListCache().folder());
+    for (const QString &name : folder.entryList({QStringLiteral("*.rejected")}, QDir::Files))
+        folder.remove(name);
+}
+
 inline void prepareWordLists(bool wanted, const QStringList &languages)
 {
     using namespace orvex::spelling;

@@ -232,6 +232,7 @@ QString unreadable(const Dictionary &dictionary)
 
 bool Checker::setEncoding(const QString &set, QString *problem)
 {
+    m_encodingName = set.toLatin1();
     m_utf8 = set.compare(QStringLiteral("UTF-8"), Qt::CaseInsensitive) == 0;
     if (!m_utf8) {
         const QByteArray name = qtEncodingName(set);
@@ -319,6 +320,7 @@ void Checker::useHunspell(HunspellHandle hunspell)
 {
     m_hunspell = std::move(hunspell);
     m_words.reset();
+    m_rejected.reset();
     for (const QString &word : std::as_const(m_accepted)) {
         const QString form = checkedForm(word);
         std::string bytes;
@@ -378,17 +380,55 @@ std::optional<bool> Checker::verdictIfKnown(const QString &word)
             if (m_listDamaged)
                 m_listDamaged();
         }
-        if (listed == true)
+        if (listed == true) {
             misspelled = false;
-        else if (m_hunspell)
+        } else if (m_hunspell) {
             misspelled = !m_hunspell->spell(bytes);
-        else
+            if (misspelled)
+                noteRejected(bytes, true);
+        } else if (rejectedBefore(bytes)) {
+            misspelled = true;
+            noteRejected(bytes, false);
+        } else {
             return std::nullopt;
+        }
     }
     if (m_verdicts.size() >= MostVerdictsKept)
         m_verdicts.clear();
     m_verdicts.insert(word, misspelled);
     return misspelled;
+}
+
+bool Checker::rejectedBefore(const std::string &bytes)
+{
+    if (!m_rejected)
+        return false;
+    const std::optional<bool> rejected =
+        m_rejected->contains(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    if (!rejected) {
+        // Damaged: Hunspell decides, and the words are kept afresh.
+        m_rejected.reset();
+        m_newRejections = true;
+    }
+    return rejected == true;
+}
+
+void Checker::noteRejected(const std::string &bytes, bool fromHunspell)
+{
+    const QByteArray word(bytes.data(), qsizetype(bytes.size()));
+    if (m_rejectedNow.size() >= MostRejectedKept || m_rejectedNow.contains(word))
+        return;
+    m_rejectedNow.insert(word);
+    if (fromHunspell) {
+        m_newRejections = true;
+        if (m_rejectedAdded)
+            m_rejectedAdded();
+    }
+}
+
+void Checker::useRejectedWords(std::unique_ptr<WordList> rejected)
+{
+    m_rejected = std::move(rejected);
 }
 
 bool Checker::isMisspelled(const QString &word)
@@ -418,6 +458,8 @@ QStringList Checker::suggestions(const QString &word)
 
 void Checker::accept(const QString &word)
 {
+    if (!m_accepted.contains(word))
+        m_rejected.reset();
     const QString form = checkedForm(word);
     std::string bytes;
     if (m_hunspell && form.size() <= LongestWord && encode(form, bytes))

@@ -99,6 +99,20 @@ public:
     // The word counts as correct from now on (the personal list, Ignore All).
     void accept(const QString &word);
 
+    // The words the dictionary rejected in the runs before, which then need
+    // no Hunspell; they hold for the words accepted so far, and are no
+    // longer believed once another word is accepted.
+    void useRejectedWords(std::unique_ptr<WordList> rejected);
+    // The words found misspelled in this run (in the dictionary's
+    // encoding), at most MostRejectedKept; the callback follows each one
+    // Hunspell decided.
+    QList<QByteArray> rejectedThisRun() const { return m_rejectedNow.values(); }
+    bool hasNewRejections() const { return m_newRejections; }
+    void rejectionsKept() { m_newRejections = false; }
+    void onNewRejections(std::function<void()> callback) { m_rejectedAdded = std::move(callback); }
+    QByteArray encodingName() const { return m_encodingName; }
+    static constexpr qsizetype MostRejectedKept = 50'000;
+
     // Longer words are in no dictionary: they are misspelled, with no
     // suggestions, and Hunspell never sees them.
     static constexpr int LongestWord = 100;
@@ -110,11 +124,18 @@ private:
     bool covers(const QString &word) const;
     bool encode(const QString &word, std::string &bytes);
     QString decode(const std::string &bytes);
+    bool rejectedBefore(const std::string &bytes);
+    void noteRejected(const std::string &bytes, bool fromHunspell);
 
     Dictionary m_dictionary;
     HunspellHandle m_hunspell;
     std::unique_ptr<WordList> m_words;
     std::function<void()> m_listDamaged;
+    std::unique_ptr<WordList> m_rejected;
+    QSet<QByteArray> m_rejectedNow;
+    bool m_newRejections = false;
+    std::function<void()> m_rejectedAdded;
+    QByteArray m_encodingName;
     QFuture<void> m_loading;
     HunspellHandle m_loaded; // by the worker, taken once m_loading ends
     QString m_language;

@@ -7,6 +7,7 @@
 #include <QFileSystemWatcher>
 #include <QFutureWatcher>
 #include <QLocale>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace orvex::spelling {
@@ -15,6 +16,10 @@ namespace {
 
 // The first characters of a page, where its <html> tag stands.
 constexpr qsizetype LeadingReach = 4096;
+// The rejected words are kept this long after Hunspell first found one:
+// the marks of the shown lines are made by then, and their words go in one
+// write.
+constexpr int KeepRejectedAfterMs = 20;
 
 // The user's locale; the C locale is the POSIX one, in English.
 QString userLocale()
@@ -24,10 +29,8 @@ QString userLocale()
 }
 
 // Whether the checker decides every word of the text without Hunspell.
-bool listHoldsAllWordsOf(Checker &checker, const QString &text, const QStringList &accepted)
+bool listHoldsAllWordsOf(Checker &checker, const QString &text)
 {
-    for (const QString &word : accepted)
-        checker.accept(word);
     for (const TextWord &word : textWordsOf(text)) {
         if (!checker.verdictIfKnown(word.word))
             return false;
@@ -46,11 +49,16 @@ Spelling::Spelling(const QStringList &dictionaryFolders, const QString &personal
     // A list is built once per dictionary, beside the editing.
     m_builders.setMaxThreadCount(1);
     m_builders.setThreadPriority(QThread::LowPriority);
+    m_keepRejected = new QTimer(this);
+    m_keepRejected->setSingleShot(true);
+    m_keepRejected->setInterval(KeepRejectedAfterMs);
+    connect(m_keepRejected, &QTimer::timeout, this, &Spelling::keepRejectedWords);
 }
 
 Spelling::~Spelling()
 {
     m_cancelBuilds->store(true);
+    keepRejectedWords();
     m_builders.waitForDone();
     for (const auto &entry : std::as_const(m_entries))
         entry->loading.waitForFinished();
@@ -61,6 +69,24 @@ Spelling::~Spelling()
 void Spelling::waitForWordLists()
 {
     m_builders.waitForDone();
+}
+
+void Spelling::keepRejectedWords()
+{
+    m_keepRejected->stop();
+    for (const auto &entry : std::as_const(m_entries)) {
+        Checker *checker = entry->done ? entry->loaded.checker.get() : nullptr;
+        if (!checker || entry->loaded.rejectedKey.isEmpty() || !checker->hasNewRejections())
+            continue;
+        checker->rejectionsKept();
+        m_builders.start([dictionary = entry->dictionary, identity = entry->loaded.identity,
+                          key = entry->loaded.rejectedKey, encoding = checker->encodingName(),
+                          words = checker->rejectedThisRun(), cache = m_cache] {
+            // Those of a dictionary changed since would be of its old files.
+            if (dictionaryIdentity(dictionary.affPath, dictionary.dicPath) == identity)
+                cache.storeRejected(dictionary, key, encoding, words);
+        });
+    }
 }
 
 QString Spelling::personalListPath()
@@ -122,15 +148,32 @@ Spelling::Entry *Spelling::startLoading(const QString &language, const QString &
             loaded.identity = dictionaryIdentity(dictionary.affPath, dictionary.dicPath);
             std::unique_ptr<WordList> list = cache.open(dictionary, loaded.identity);
             loaded.listKept = bool(list);
+            const bool listable = !list || list->kind() == WordList::Kind::Words;
+            if (listable)
+                loaded.rejectedKey = WordListCache::rejectedKey(loaded.identity, accepted);
             if (list && list->kind() == WordList::Kind::Words) {
                 loaded.checker =
                     Checker::withWordList(dictionary, std::move(list), &loaded.problem);
-                // A page whose first words the list does not all hold needs
+                if (loaded.checker) {
+                    for (const QString &word : accepted)
+                        loaded.checker->accept(word);
+                    loaded.checker->useRejectedWords(
+                        cache.openRejected(dictionary, loaded.rejectedKey));
+                }
+                // A page whose first words the lists do not all hold needs
                 // Hunspell at once: it loads here, while the page is shown.
-                if (loaded.checker && !listHoldsAllWordsOf(*loaded.checker, pageStart, accepted))
+                if (loaded.checker && !listHoldsAllWordsOf(*loaded.checker, pageStart)) {
                     loaded.checker->loadHunspell();
+                    // Hunspell's verdicts on them are kept for the next open,
+                    // also of the words the marks do not read.
+                    listHoldsAllWordsOf(*loaded.checker, pageStart);
+                }
             } else {
                 loaded.checker = Checker::load(dictionary, &loaded.problem);
+                if (loaded.checker) {
+                    for (const QString &word : accepted)
+                        loaded.checker->accept(word);
+                }
             }
             return loaded;
         });
@@ -157,6 +200,14 @@ void Spelling::finishLoading(Entry &entry)
     watch(entry.dictionary);
     if (entry.loaded.checker && !entry.loaded.listKept)
         buildWordList(entry.dictionary, entry.loaded.identity);
+    if (entry.loaded.checker && !entry.loaded.rejectedKey.isEmpty()) {
+        entry.loaded.checker->onNewRejections([this] {
+            if (!m_keepRejected->isActive())
+                m_keepRejected->start();
+        });
+        if (entry.loaded.checker->hasNewRejections())
+            m_keepRejected->start();
+    }
     if (entry.loaded.checker) {
         entry.loaded.checker->onWordListDamaged(
             [this, dictionary = entry.dictionary, identity = entry.loaded.identity] {

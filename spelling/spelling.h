@@ -16,15 +16,18 @@
 #include <vector>
 
 class QFileSystemWatcher;
+class QTimer;
 
 namespace orvex::spelling {
 
 // The spelling of pages: the installed dictionaries, the loaded ones, the
 // personal word list, the words ignored for this run, and the options. A
 // dictionary is first used through its word list where one is kept, and
-// Hunspell is loaded when a word is not listed; where none is kept, one is
-// built beside the program for the next start. A dictionary that changes on
-// disk is loaded again.
+// Hunspell is loaded when a word is in neither that list nor the words it
+// rejected in the runs before; where no list is kept, one is built beside
+// the program for the next start, and the words Hunspell rejects are kept
+// soon after it decides them. A dictionary that changes on disk is loaded
+// again.
 class Spelling : public QObject
 {
     Q_OBJECT
@@ -68,8 +71,11 @@ public:
     // Where the word lists are kept (tests).
     void setWordListCache(const WordListCache &cache) { m_cache = cache; }
     const WordListCache &wordListCache() const { return m_cache; }
-    // Waits for the word lists being built (tests, benchmarks).
+    // Waits for the word lists being built and the rejected words being
+    // kept (tests, benchmarks).
     void waitForWordLists();
+    // Keeps the words the dictionaries rejected so far, beside the editing.
+    void keepRejectedWords();
 
     void ignoreAll(const QString &word);
     // Into the personal list and every dictionary; false when the list could
@@ -89,6 +95,7 @@ private:
         std::shared_ptr<Checker> checker;
         QString problem;
         QByteArray identity; // of the dictionary's files when loaded
+        QByteArray rejectedKey;
         bool listKept = false;
     };
     struct Entry
@@ -120,6 +127,7 @@ private:
     QSet<QString> m_building;
     std::shared_ptr<std::atomic<bool>> m_cancelBuilds = std::make_shared<std::atomic<bool>>(false);
     QFileSystemWatcher *m_watcher = nullptr;
+    QTimer *m_keepRejected = nullptr;
 };
 
 } // namespace orvex::spelling

@@ -202,7 +202,7 @@ bool WordList::readHeader(const QByteArray &identity)
     if (std::memcmp(d + at::Identity, identityDigest(identity).constData(), 32) != 0)
         return false;
     const quint32 kind = readAt<quint32>(d, at::Kind);
-    if (kind > quint32(Kind::Unlistable))
+    if (kind > quint32(Kind::Rejected))
         return false;
     m_kind = Kind(kind);
     const char *encoding = reinterpret_cast<const char *>(d + at::Encoding);
@@ -262,7 +262,7 @@ std::optional<bool> WordList::contains(QByteArrayView word)
 {
     if (m_damaged)
         return std::nullopt;
-    if (m_kind != Kind::Words || word.isEmpty() || word.size() > LongestWord)
+    if (m_kind == Kind::Unlistable || word.isEmpty() || word.size() > LongestWord)
         return false;
     const quint64 bucket = hash64(word) % m_bucketCount;
     const quint64 entry = m_directory + 4 * bucket;
@@ -292,6 +292,28 @@ std::optional<bool> WordList::contains(QByteArrayView word)
         p += length;
     }
     return false;
+}
+
+std::optional<QList<QByteArray>> WordList::words()
+{
+    if (m_damaged)
+        return std::nullopt;
+    QList<QByteArray> all;
+    if (m_kind == Kind::Unlistable || m_poolSize == 0)
+        return all;
+    const QByteArray pool = readChecked(m_pool, m_pool + m_poolSize);
+    if (m_damaged)
+        return std::nullopt;
+    for (qsizetype at = 0; at < pool.size();) {
+        const qsizetype length = uchar(pool[at++]);
+        if (length == 0 || length > pool.size() - at) {
+            m_damaged = true;
+            return std::nullopt;
+        }
+        all << pool.sliced(at, length);
+        at += length;
+    }
+    return all;
 }
 
 void PackedWords::add(QByteArrayView word)

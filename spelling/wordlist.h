@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QHash>
 #include <QIODevice>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -30,6 +31,8 @@ public:
         Words = 0,
         // The dictionary's forms cannot be listed: it checks on its own.
         Unlistable = 1,
+        // Words the dictionary rejected, kept from the runs before.
+        Rejected = 2,
     };
 
     ~WordList();
@@ -52,6 +55,9 @@ public:
     // when not, nothing once the file turned out damaged.
     std::optional<bool> contains(QByteArrayView word);
     bool isDamaged() const { return m_damaged; }
+    // Every word of the list, bucket after bucket; nothing when the file
+    // turned out damaged.
+    std::optional<QList<QByteArray>> words();
 
     // Longer words are never listed.
     static constexpr qsizetype LongestWord = 255;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -49,7 +50,9 @@ std::unique_ptr<WordList> WordListCache::open(const Dictionary &dictionary,
 {
     if (identity.isEmpty() || !folderIsOurs())
         return nullptr;
-    return WordList::open(pathFor(dictionary), identity);
+    std::unique_ptr<WordList> list = WordList::open(pathFor(dictionary), identity);
+    // A list of rejected words under this name would pass them all.
+    return list && list->kind() != WordList::Kind::Rejected ? std::move(list) : nullptr;
 }
 
 bool WordListCache::canStore() const
@@ -62,11 +65,8 @@ bool WordListCache::canStore() const
     return folderIsOurs() && (st.st_mode & S_IWUSR) != 0;
 }
 
-bool WordListCache::store(const Dictionary &dictionary, const QByteArray &identity,
-                          BuiltWordList list) const
+bool WordListCache::folderIsWritable() const
 {
-    if (identity.isEmpty())
-        return false;
     const QByteArray folder = QFile::encodeName(m_folder);
     struct stat st
     {
@@ -76,9 +76,14 @@ bool WordListCache::store(const Dictionary &dictionary, const QByteArray &identi
         if (::mkdir(folder.constData(), 0700) != 0)
             return false;
     }
-    if (!folderIsOurs() || ::lstat(folder.constData(), &st) != 0 || (st.st_mode & S_IWUSR) == 0)
+    return folderIsOurs() && ::lstat(folder.constData(), &st) == 0 && (st.st_mode & S_IWUSR) != 0;
+}
+
+bool WordListCache::write(const QString &path, const QByteArray &identity, WordList::Kind kind,
+                          const QByteArray &encoding, const PackedWords &words) const
+{
+    if (identity.isEmpty() || !folderIsWritable())
         return false;
-    const QString path = pathFor(dictionary);
     if (QFileInfo(path).isSymLink())
         QFile::remove(path); // the save would write where it leads
     QSaveFile file(path);
@@ -86,7 +91,7 @@ bool WordListCache::store(const Dictionary &dictionary, const QByteArray &identi
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
         ::fchmod(file.handle(), 0600) != 0)
         return false;
-    if (!writeWordList(file, identity, list.kind, list.encoding, list.words)) {
+    if (!writeWordList(file, identity, kind, encoding, words)) {
         file.cancelWriting();
         return false;
     }
@@ -99,6 +104,65 @@ bool WordListCache::store(const Dictionary &dictionary, const QByteArray &identi
         return false;
     }
     return true;
+}
+
+bool WordListCache::store(const Dictionary &dictionary, const QByteArray &identity,
+                          BuiltWordList list) const
+{
+    return write(pathFor(dictionary), identity, list.kind, list.encoding, list.words);
+}
+
+QByteArray WordListCache::rejectedKey(const QByteArray &identity, QStringList accepted)
+{
+    if (identity.isEmpty())
+        return {};
+    accepted.sort();
+    accepted.removeDuplicates();
+    return identity + "\naccepted\n" + accepted.join(u'\n').toUtf8();
+}
+
+QString WordListCache::rejectedPathFor(const Dictionary &dictionary) const
+{
+    QString path = pathFor(dictionary);
+    path.chop(int(qstrlen(".words")));
+    return path + QStringLiteral(".rejected");
+}
+
+std::unique_ptr<WordList> WordListCache::openRejected(const Dictionary &dictionary,
+                                                      const QByteArray &key) const
+{
+    if (key.isEmpty() || !folderIsOurs())
+        return nullptr;
+    std::unique_ptr<WordList> list = WordList::open(rejectedPathFor(dictionary), key);
+    return list && list->kind() == WordList::Kind::Rejected ? std::move(list) : nullptr;
+}
+
+bool WordListCache::storeRejected(const Dictionary &dictionary, const QByteArray &key,
+                                  const QByteArray &encoding,
+                                  const QList<QByteArray> &thisRun) const
+{
+    if (key.isEmpty() || !canStore())
+        return false;
+    PackedWords words;
+    QSet<QByteArray> seen;
+    const auto keep = [&](const QByteArray &word) {
+        if (words.count() >= MostRejectedWords ||
+            words.bytes().size() + 1 + word.size() > MostRejectedBytes || seen.contains(word))
+            return;
+        seen.insert(word);
+        words.add(word);
+    };
+    // This run's words first: those of earlier runs no page needed since
+    // are the ones the bounds drop.
+    for (const QByteArray &word : thisRun)
+        keep(word);
+    if (std::unique_ptr<WordList> before = openRejected(dictionary, key)) {
+        if (const std::optional<QList<QByteArray>> earlier = before->words()) {
+            for (const QByteArray &word : *earlier)
+                keep(word);
+        }
+    }
+    return write(rejectedPathFor(dictionary), key, WordList::Kind::Rejected, encoding, words);
 }
 
 } // namespace orvex::spelling

@@ -5,6 +5,7 @@
 #include "spelling/wordlistbuilder.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -34,8 +35,27 @@ public:
     // failed (nothing is left behind then).
     bool store(const Dictionary &dictionary, const QByteArray &identity, BuiltWordList list) const;
 
+    // Beside the list, the words the dictionary rejected in the runs
+    // before, so that a page opened again is marked without Hunspell. They
+    // hold for the dictionary of this identity with these words accepted
+    // (the personal list and the words ignored at its load): Hunspell
+    // given more words accepts more, never fewer.
+    static QByteArray rejectedKey(const QByteArray &identity, QStringList accepted);
+    QString rejectedPathFor(const Dictionary &dictionary) const;
+    std::unique_ptr<WordList> openRejected(const Dictionary &dictionary,
+                                           const QByteArray &key) const;
+    // Keeps the words rejected in this run, and of those kept before as
+    // many as the bounds leave room for; false when nothing could be kept.
+    bool storeRejected(const Dictionary &dictionary, const QByteArray &key,
+                       const QByteArray &encoding, const QList<QByteArray> &thisRun) const;
+    static constexpr qsizetype MostRejectedWords = 50'000;
+    static constexpr qsizetype MostRejectedBytes = 2 * 1024 * 1024;
+
 private:
     bool folderIsOurs() const;
+    bool folderIsWritable() const;
+    bool write(const QString &path, const QByteArray &identity, WordList::Kind kind,
+               const QByteArray &encoding, const PackedWords &words) const;
     QString m_folder;
 };
 

@@ -133,7 +133,13 @@ enum class Damage {
     FileSymlink,
     FileOthers,
     DiskFull,
+    RejectedDamaged,
+    RejectedOfAnotherDictionary,
+    RejectedOfAnotherPersonalList,
+    RejectedUnderTheListsName,
 };
+
+const QList<QByteArray> Rejected{"zorblax", "maisonss"};
 
 } // namespace
 
@@ -152,6 +158,7 @@ private Q_SLOTS:
     void unlistableDictionaries_data();
     void unlistableDictionaries();
     void listIsBuiltOnceAndUsedNextTime();
+    void rejectedWordsAreKeptForTheNextRun();
     void pageStartLoadsHunspellOnlyForUnlistedWords_data();
     void pageStartLoadsHunspellOnlyForUnlistedWords();
 };
@@ -217,6 +224,24 @@ void TestWordList::listedCheckerAnswersAsHunspell()
         if (plain->isMisspelled(word) && asked++ < 15)
             QCOMPARE(listed->suggestions(word), plain->suggestions(word));
     }
+
+    // The next run knows the rejected words without Hunspell, with the same
+    // marks.
+    const QByteArray key =
+        WordListCache::rejectedKey(dictionaryIdentity(dictionary.affPath, dictionary.dicPath), {});
+    QVERIFY(
+        cache.storeRejected(dictionary, key, listed->encodingName(), listed->rejectedThisRun()));
+    std::unique_ptr<Checker> next = listedChecker(dictionary, cache);
+    QVERIFY(next);
+    next->useRejectedWords(cache.openRejected(dictionary, key));
+    for (const QString &word : std::as_const(words)) {
+        if (plain->isMisspelled(word))
+            QVERIFY2(next->verdictIfKnown(word) == true, qPrintable(word));
+    }
+    QVERIFY(!next->hasHunspell());
+    QVERIFY(!next->hasNewRejections());
+    for (const QString &word : std::as_const(words))
+        QVERIFY2(next->isMisspelled(word) == plain->isMisspelled(word), qPrintable(word));
 }
 
 void TestWordList::badListsAreNeverBelieved_data()
@@ -224,23 +249,37 @@ void TestWordList::badListsAreNeverBelieved_data()
     QTest::addColumn<Damage>("damage");
     QTest::addColumn<bool>("believed"); // the list answers at the next start
     QTest::addColumn<bool>("rebuilt");  // a good list is kept after it
-    QTest::newRow("kept and whole") << Damage::None << true << true;
-    QTest::newRow("cut short") << Damage::CutShort << false << true;
-    QTest::newRow("wrong magic") << Damage::WrongMagic << false << true;
-    QTest::newRow("a flipped byte among the words") << Damage::FlippedWordByte << false << true;
-    QTest::newRow("a flipped byte in the header") << Damage::FlippedHeaderByte << false << true;
+    QTest::addColumn<bool>("rejected"); // the rejected words kept are believed
+    QTest::newRow("kept and whole") << Damage::None << true << true << true;
+    QTest::newRow("cut short") << Damage::CutShort << false << true << false;
+    QTest::newRow("wrong magic") << Damage::WrongMagic << false << true << false;
+    QTest::newRow("a flipped byte among the words")
+        << Damage::FlippedWordByte << false << true << false;
+    QTest::newRow("a flipped byte in the header")
+        << Damage::FlippedHeaderByte << false << true << false;
     QTest::newRow("dictionary rewritten between runs")
-        << Damage::DictionaryRewritten << false << true;
+        << Damage::DictionaryRewritten << false << true << false;
     QTest::newRow("dictionary replaced between runs")
-        << Damage::DictionaryReplaced << false << true;
-    QTest::newRow("cache folder is a symbolic link") << Damage::FolderSymlink << false << false;
-    QTest::newRow("cache folder is another user's") << Damage::FolderOthers << false << false;
+        << Damage::DictionaryReplaced << false << true << false;
+    QTest::newRow("cache folder is a symbolic link")
+        << Damage::FolderSymlink << false << false << false;
+    QTest::newRow("cache folder is another user's")
+        << Damage::FolderOthers << false << false << false;
     QTest::newRow("cache folder others may write")
-        << Damage::FolderWritableByOthers << false << false;
-    QTest::newRow("cache folder read-only, no list") << Damage::FolderReadOnly << false << false;
-    QTest::newRow("list is a symbolic link") << Damage::FileSymlink << false << true;
-    QTest::newRow("list is another user's") << Damage::FileOthers << false << true;
-    QTest::newRow("disk full while the list is written") << Damage::DiskFull << false << false;
+        << Damage::FolderWritableByOthers << false << false << false;
+    QTest::newRow("cache folder read-only, no list")
+        << Damage::FolderReadOnly << false << false << false;
+    QTest::newRow("list is a symbolic link") << Damage::FileSymlink << false << true << false;
+    QTest::newRow("list is another user's") << Damage::FileOthers << false << true << false;
+    QTest::newRow("disk full while the list is written")
+        << Damage::DiskFull << false << false << false;
+    QTest::newRow("rejected words damaged") << Damage::RejectedDamaged << true << true << false;
+    QTest::newRow("rejected words of another dictionary")
+        << Damage::RejectedOfAnotherDictionary << true << true << false;
+    QTest::newRow("rejected words of another personal list")
+        << Damage::RejectedOfAnotherPersonalList << true << true << false;
+    QTest::newRow("rejected words under the list's name")
+        << Damage::RejectedUnderTheListsName << false << true << false;
 }
 
 // Whatever became of the list, the verdicts are Hunspell's; the list is
@@ -251,6 +290,7 @@ void TestWordList::badListsAreNeverBelieved()
     QFETCH(Damage, damage);
     QFETCH(bool, believed);
     QFETCH(bool, rebuilt);
+    QFETCH(bool, rejected);
     QTemporaryDir folder;
     const QString dictionaries = folder.filePath(u"dictionaries"_s);
     QDir().mkpath(dictionaries);
@@ -258,8 +298,13 @@ void TestWordList::badListsAreNeverBelieved()
     const QString cacheFolder = folder.filePath(u"cache"_s);
     const WordListCache cache(cacheFolder);
     const QString listPath = cache.pathFor(dictionary);
-    if (damage != Damage::FolderReadOnly && damage != Damage::DiskFull)
+    const QByteArray identity = dictionaryIdentity(dictionary.affPath, dictionary.dicPath);
+    const QString rejectedPath = cache.rejectedPathFor(dictionary);
+    if (damage != Damage::FolderReadOnly && damage != Damage::DiskFull) {
         QVERIFY(storeList(cache, dictionary));
+        QVERIFY(cache.storeRejected(dictionary, WordListCache::rejectedKey(identity, {}), "UTF-8",
+                                    Rejected));
+    }
     QByteArray bytes = readBytes(listPath);
     const QString elsewhere = folder.filePath(u"elsewhere"_s);
     QDir().mkpath(elsewhere);
@@ -319,6 +364,30 @@ void TestWordList::badListsAreNeverBelieved()
     case Damage::FileOthers:
         QVERIFY(::chown(QFile::encodeName(listPath), 65534, 65534) == 0);
         break;
+    case Damage::RejectedDamaged: {
+        QByteArray words = readBytes(rejectedPath);
+        words[words.size() - 12] = char(words[words.size() - 12] ^ 0x01); // among the words
+        QVERIFY(writeBytes(rejectedPath, words));
+        break;
+    }
+    case Damage::RejectedOfAnotherDictionary: {
+        const Dictionary other = writeSmallDictionary(elsewhere);
+        const WordListCache otherCache(folder.filePath(u"other-cache"_s));
+        QVERIFY(otherCache.storeRejected(
+            other, WordListCache::rejectedKey(dictionaryIdentity(other.affPath, other.dicPath), {}),
+            "UTF-8", Rejected));
+        QVERIFY(QFile::remove(rejectedPath));
+        QVERIFY(QFile::copy(otherCache.rejectedPathFor(other), rejectedPath));
+        break;
+    }
+    case Damage::RejectedOfAnotherPersonalList:
+        QVERIFY(cache.storeRejected(
+            dictionary, WordListCache::rejectedKey(identity, {u"quuxword"_s}), "UTF-8", Rejected));
+        break;
+    case Damage::RejectedUnderTheListsName:
+        QVERIFY(QFile::remove(listPath));
+        QVERIFY(QFile::copy(rejectedPath, listPath));
+        break;
     }
 
     std::unique_ptr<Checker> plain = Checker::load(dictionary, nullptr);
@@ -328,6 +397,7 @@ void TestWordList::badListsAreNeverBelieved()
         full = std::make_unique<FileSizeLimit>(300);
         QVERIFY(full->active());
     }
+    bool first = true;
     const auto start = [&](bool expectList) {
         QTemporaryDir personal;
         Spelling spelling({dictionaries}, personal.filePath(u"words.txt"_s), u"xx"_s);
@@ -337,6 +407,8 @@ void TestWordList::badListsAreNeverBelieved()
         for (const QString &word : SmallListed)
             QVERIFY2(!checker->isMisspelled(word), qPrintable(word));
         QCOMPARE(!checker->hasHunspell(), expectList);
+        if (expectList && first)
+            QCOMPARE(checker->verdictIfKnown(u"zorblax"_s).has_value(), rejected);
         for (const QString &word : SmallListed + SmallOthers)
             QVERIFY2(checker->isMisspelled(word) == plain->isMisspelled(word), qPrintable(word));
         spelling.waitForWordLists();
@@ -344,6 +416,7 @@ void TestWordList::badListsAreNeverBelieved()
     start(believed);
     if (QTest::currentTestFailed())
         return;
+    first = false;
     start(rebuilt);
     if (damage == Damage::FolderSymlink || damage == Damage::FileSymlink) {
         // Nothing was written through the link.
@@ -474,6 +547,55 @@ void TestWordList::listIsBuiltOnceAndUsedNextTime()
     QVERIFY(checker->suggestions(u"maisonss"_s).contains(u"maisons"_s));
 }
 
+// A page opened again is marked from the words rejected the time before,
+// without Hunspell; a word accepted since, in the personal list or ignored
+// during the run, is never marked from them.
+void TestWordList::rejectedWordsAreKeptForTheNextRun()
+{
+    QTemporaryDir folder;
+    const Dictionary dictionary = writeSmallDictionary(folder.path());
+    const WordListCache cache(folder.filePath(u"cache"_s));
+    QVERIFY(storeList(cache, dictionary));
+    const QString personal = folder.filePath(u"words.txt"_s);
+    const QString page = u"<p>Maison zorblax, Zorblax.</p>"_s;
+    std::unique_ptr<Checker> plain = Checker::load(dictionary, nullptr);
+    const QStringList words{u"maison"_s,   u"zorblax"_s,  u"Zorblax"_s,
+                            u"maisonss"_s, u"Maisonss"_s, u"ZORBLAX"_s};
+    {
+        Spelling first({folder.path()}, personal, u"xx"_s);
+        first.setWordListCache(cache);
+        Checker *checker = first.checker(u"xx"_s);
+        for (const QString &word : words)
+            QCOMPARE(checker->isMisspelled(word), plain->isMisspelled(word));
+        QVERIFY(checker->hasHunspell());
+    }
+    QVERIFY(QFileInfo(cache.rejectedPathFor(dictionary)).isFile());
+    {
+        Spelling again({folder.path()}, personal, u"xx"_s);
+        again.setWordListCache(cache);
+        QSignalSpy ready(&again, &Spelling::checkerReady);
+        QVERIFY(!again.checkerWhenReady(u"xx"_s, page));
+        QVERIFY(ready.wait(5000));
+        Checker *checker = again.checkerWhenReady(u"xx"_s);
+        QVERIFY(!checker->hasHunspell());
+        QCOMPARE(checker->verdictIfKnown(u"Zorblax"_s), true);
+        // Hunspell given "maisonss" also takes "Maisonss", rejected before.
+        again.ignoreAll(u"maisonss"_s);
+        std::unique_ptr<Checker> ignoring = Checker::load(dictionary, nullptr);
+        ignoring->accept(u"maisonss"_s);
+        for (const QString &word : words)
+            QVERIFY2(checker->isMisspelled(word) == ignoring->isMisspelled(word), qPrintable(word));
+    }
+    QVERIFY(writeBytes(personal, "zorblax\n"));
+    std::unique_ptr<Checker> withPersonal = Checker::load(dictionary, nullptr);
+    withPersonal->accept(u"zorblax"_s);
+    Spelling personalRun({folder.path()}, personal, u"xx"_s);
+    personalRun.setWordListCache(cache);
+    Checker *checker = personalRun.checker(u"xx"_s);
+    for (const QString &word : words)
+        QVERIFY2(checker->isMisspelled(word) == withPersonal->isMisspelled(word), qPrintable(word));
+}
+
 void TestWordList::pageStartLoadsHunspellOnlyForUnlistedWords_data()
 {
     QTest::addColumn<QString>("page");
@@ -484,8 +606,8 @@ void TestWordList::pageStartLoadsHunspellOnlyForUnlistedWords_data()
 }
 
 // A page whose first words are all listed shows without Hunspell; one with
-// a word the list does not hold has Hunspell loaded with the list, while the
-// page is shown.
+// a word the lists do not hold has Hunspell loaded with the list, while the
+// page is shown, and is shown without it the next time.
 void TestWordList::pageStartLoadsHunspellOnlyForUnlistedWords()
 {
     QFETCH(QString, page);
@@ -495,15 +617,18 @@ void TestWordList::pageStartLoadsHunspellOnlyForUnlistedWords()
     const WordListCache cache(folder.filePath(u"cache"_s));
     QVERIFY(storeList(cache, dictionary));
     QVERIFY(writeBytes(folder.filePath(u"words.txt"_s), "quuxword\n"));
-    Spelling spelling({folder.path()}, folder.filePath(u"words.txt"_s), u"xx"_s);
-    spelling.setWordListCache(cache);
-    QSignalSpy ready(&spelling, &Spelling::checkerReady);
-    QVERIFY(!spelling.checkerWhenReady(u"xx"_s, page));
-    QVERIFY(ready.wait(5000));
-    Checker *checker = spelling.checkerWhenReady(u"xx"_s);
-    QVERIFY(checker);
-    QCOMPARE(checker->hasHunspell(), hunspell);
-    QVERIFY(!checker->isMisspelled(u"quuxword"_s));
+    // Opened again, the page needs no Hunspell: its words were kept.
+    for (const bool again : {false, true}) {
+        Spelling spelling({folder.path()}, folder.filePath(u"words.txt"_s), u"xx"_s);
+        spelling.setWordListCache(cache);
+        QSignalSpy ready(&spelling, &Spelling::checkerReady);
+        QVERIFY(!spelling.checkerWhenReady(u"xx"_s, page));
+        QVERIFY(ready.wait(5000));
+        Checker *checker = spelling.checkerWhenReady(u"xx"_s);
+        QVERIFY(checker);
+        QCOMPARE(checker->hasHunspell(), hunspell && !again);
+        QVERIFY(!checker->isMisspelled(u"quuxword"_s));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWordList)
