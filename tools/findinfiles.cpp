@@ -621,7 +621,7 @@ void FindInFilesDialog::buildWindow()
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto *form = new QFormLayout;
-    auto *findLabel = new QLabel(tr("Fi&nd:"), this);
+    auto *findLabel = new QLabel(tr("Fin&d:"), this);
     findLabel->setBuddy(m_find);
     auto *replaceLabel = new QLabel(tr("Replace W&ith:"), this);
     replaceLabel->setBuddy(m_replace);
@@ -641,7 +641,7 @@ void FindInFilesDialog::buildWindow()
     folderRow->addWidget(m_folder, 1);
     where->addLayout(folderRow);
     auto *filterRow = new QHBoxLayout;
-    auto *filterLabel = new QLabel(tr("File na&mes:"), this);
+    auto *filterLabel = new QLabel(tr("File &names:"), this);
     filterLabel->setBuddy(m_filter);
     filterRow->addSpacing(24);
     filterRow->addWidget(filterLabel);
