@@ -38,7 +38,7 @@ LineEndsMenu::LineEndsMenu(QMenu *documentMenu, QBoxLayout *statusLine, QWidget 
                            std::function<TDocInfo *()> currentDocument)
     : QObject(documentMenu), m_currentDocument(std::move(currentDocument))
 {
-    m_menu = documentMenu->addMenu(tr("Line &Ends"));
+    m_menu = documentMenu->addMenu(tr("Line E&nds"));
     m_menu->setObjectName(QStringLiteral("LineEnds1"));
     m_menu->menuAction()->setObjectName(QStringLiteral("LineEndsMenu1"));
     m_menu->menuAction()->setProperty("helpContext", HelpViewer::SavingContext);

@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void webAnswers();
     void webLimitsRequestsPerHost();
     void panelCountsAndShowsTheLink();
+    void panelAndWindowShowTheirTextsWhole();
     void panelChecksOpenPagesInTheirEditors();
     void panelAsksTheWebWhenTicked();
     void menuItemsCheckTheProjectAndOpenTheWindow();
@@ -508,6 +510,41 @@ void TestLinkCheck::panelCountsAndShowsTheLink()
     panel.checkFolder(m_site + u"/nothere"_s, filesearch::DefaultFilter);
     QCOMPARE(panel.summaryText(), m_site + u"/nothere is not a folder"_s);
     QCOMPARE(panel.list()->topLevelItemCount(), 0);
+}
+
+// A link that fits in a third of the list is shown whole, not as "...html";
+// the window's fields show the default file names and the site root's hint.
+void TestLinkCheck::panelAndWindowShowTheirTextsWhole()
+{
+    tools::LinkCheckPanel panel({});
+    panel.resize(1200, 300);
+    panel.show();
+    QSignalSpy done(&panel, &tools::LinkCheckPanel::done);
+    panel.checkFolder(m_site, filesearch::DefaultFilter);
+    QVERIFY(done.wait(10000));
+    QTreeWidget *list = panel.list();
+    QVERIFY(list->topLevelItemCount() > 3);
+    const QFontMetrics metrics = list->fontMetrics();
+    int shortLinks = 0;
+    for (int index = 0; index < list->topLevelItemCount(); ++index) {
+        const QTreeWidgetItem *row = list->topLevelItem(index);
+        for (int column : {0, 1, 2, 3}) {
+            const int needed = metrics.horizontalAdvance(row->text(column));
+            if (needed > list->viewport()->width() / 3 - 20)
+                continue;
+            shortLinks += column == 3;
+            QVERIFY2(list->columnWidth(column) > needed, qPrintable(row->text(column)));
+        }
+    }
+    QVERIFY(shortLinks > 3);
+
+    tools::LinkCheckDialog window(panel);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (auto *field : window.findChildren<QLineEdit *>()) {
+        const QString shown = field->text().isEmpty() ? field->placeholderText() : field->text();
+        QVERIFY2(field->width() > field->fontMetrics().horizontalAdvance(shown), qPrintable(shown));
+    }
 }
 
 // An open page is checked in its editor's text, not in its file: the

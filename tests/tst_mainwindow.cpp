@@ -16,12 +16,16 @@
 #include "ui/tabset.h"
 #include "widgets.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -29,6 +33,7 @@
 #include <functional>
 
 using orvex::TForm1;
+using namespace Qt::StringLiterals;
 
 class TestMainWindow : public QObject
 {
@@ -47,6 +52,9 @@ private Q_SLOTS:
     void ctrlAIsCloseAllNotFrames();
     void undoAndRedo();
     void menuMnemonicsGoFirst();
+    void mnemonicsDifferWithinAMenu_data();
+    void mnemonicsDifferWithinAMenu();
+    void mnemonicsDifferWithinAWindow();
     void clickingSelectedTabKeepsPage();
     void buttonClickWrapsSelection();
     void genericButtonWithoutDocumentBeeps();
@@ -249,7 +257,7 @@ Attribute1 &Document
   CheckPage1|Check &Page||on|60
   UpdateImageSizes1|Update &Image Sizes||on|150
   EncodingMenu1|&Encoding||off|40
-  LineEndsMenu1|Line &Ends||off|100
+  LineEndsMenu1|Line E&nds||off|100
     LineEndsCrLf1|CR LF||on checkable|100
     LineEndsLf1|LF||on checkable|100
 Help1 &Help
@@ -267,7 +275,7 @@ Help1 &Help
     fixture.form->Timer1Timer();
     QString withDocument = withoutDocument;
     withDocument.replace(QLatin1String("&Encoding||off"), QLatin1String("&Encoding||on"))
-        .replace(QLatin1String("Line &Ends||off"), QLatin1String("Line &Ends||on"))
+        .replace(QLatin1String("Line E&nds||off"), QLatin1String("Line E&nds||on"))
         .replace(QLatin1String("CR LF||on checkable"),
                  QLatin1String("CR LF||on checkable checked"));
     QCOMPARE(menuBarListing(bar), withDocument);
@@ -440,6 +448,105 @@ void TestMainWindow::menuMnemonicsGoFirst()
     for (const QString &caption : child<orvex::TabSet>(*fixture.form, "ToolBarTabs")->captions()) {
         const QKeySequence key = mnemonicOf(caption);
         QVERIFY2(key.isEmpty() || !menus.contains(key), qPrintable(caption));
+    }
+}
+
+// The letters that two captions of one list share, as "A" or "A, E".
+static QString sharedMnemonics(const QStringList &captions)
+{
+    QMap<QString, int> uses;
+    for (const QString &caption : captions) {
+        const QKeySequence key = QKeySequence::mnemonic(caption);
+        if (!key.isEmpty())
+            ++uses[key.toString(QKeySequence::PortableText).remove(u"Alt+"_s)];
+    }
+    QStringList shared;
+    for (auto use = uses.cbegin(); use != uses.cend(); ++use) {
+        if (use.value() > 1)
+            shared << use.key();
+    }
+    return shared.join(u", "_s);
+}
+
+// Alt and a letter in an open menu runs one item at once only if no other
+// item of that menu has the letter. The File menu's Save File As and Close
+// All have always shared theirs.
+void TestMainWindow::mnemonicsDifferWithinAMenu_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("shared");
+    QTest::newRow("menu bar") << QString() << QString();
+    QTest::newRow("File") << u"File1"_s << u"A"_s;
+    for (const char *menu : {"Edit1", "Search1", "View1", "Attribute1", "Help1"})
+        QTest::newRow(menu) << QString::fromLatin1(menu) << QString();
+    QTest::newRow("project list") << u"ListBox1"_s << QString();
+}
+
+void TestMainWindow::mnemonicsDifferWithinAMenu()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, shared);
+    FormFixture fixture;
+    fixture.addDocument(u"<P>a page</P>"_s);
+    QList<QAction *> items;
+    if (menu.isEmpty())
+        items = fixture.form->menuBar()->actions();
+    else if (menu == u"ListBox1")
+        items = child<QWidget>(*fixture.form->projectDlg(), "ListBox1")->actions();
+    else
+        items = child<QMenu>(*fixture.form, qPrintable(menu))->actions();
+    QStringList captions;
+    for (const QAction *item : std::as_const(items)) {
+        if (!item->isSeparator() && item->isVisible())
+            captions << item->text();
+    }
+    QVERIFY(captions.size() > 1);
+    QCOMPARE(sharedMnemonics(captions), shared);
+}
+
+// The captions a window shows at one time: its buttons, the labels that
+// lead to a control, group titles and tab titles.
+static QStringList shownCaptions(QWidget &window)
+{
+    QStringList captions;
+    for (QWidget *control : window.findChildren<QWidget *>()) {
+        if (!control->isVisibleTo(&window))
+            continue;
+        if (auto *button = qobject_cast<QAbstractButton *>(control))
+            captions << button->text();
+        else if (auto *label = qobject_cast<QLabel *>(control); label && label->buddy())
+            captions << label->text();
+        else if (auto *group = qobject_cast<QGroupBox *>(control))
+            captions << group->title();
+        else if (auto *tabs = qobject_cast<QTabWidget *>(control)) {
+            for (int index = 0; index < tabs->count(); ++index)
+                captions << tabs->tabText(index);
+        }
+    }
+    return captions;
+}
+
+// Alt and a letter reaches one control of a window, on each of its pages.
+void TestMainWindow::mnemonicsDifferWithinAWindow()
+{
+    FormFixture fixture;
+    orvex::TForm1 &form = *fixture.form;
+    const QList<QWidget *> windows = {
+        form.optionsDlg(),     form.projectDlg(),     form.replaceDialog(),    form.templatesDlg(),
+        form.charDlg(),        form.findInFilesDlg(), form.findInFilesPanel(), form.linkCheckDlg(),
+        form.linkCheckPanel(), form.pageCheckPanel(), form.spellingWindow(),
+    };
+    for (QWidget *window : windows) {
+        const QList<QTabWidget *> paged = window->findChildren<QTabWidget *>();
+        const int pages = paged.isEmpty() ? 1 : int(paged.first()->count());
+        for (int page = 0; page < pages; ++page) {
+            if (!paged.isEmpty())
+                paged.first()->setCurrentIndex(page);
+            const QStringList captions = shownCaptions(*window);
+            QVERIFY2(sharedMnemonics(captions).isEmpty(),
+                     qPrintable(window->objectName() + u' ' + QString::number(page) + u": "_s +
+                                captions.join(u" | "_s)));
+        }
     }
 }
 

@@ -577,7 +577,7 @@ void FindInFilesDialog::buildWindow()
     m_replace = new QLineEdit(this);
     named(m_replace, "FindInFilesReplace", tr("Replace With"));
     m_replace->setPlaceholderText(tr("(only for Replace in Files)"));
-    m_matchCase = new QCheckBox(tr("Match &case"), this);
+    m_matchCase = new QCheckBox(tr("Match c&ase"), this);
     named(m_matchCase, "MatchCaseBox", tr("Match case"));
     m_wholeWords = new QCheckBox(tr("&Whole words"), this);
     named(m_wholeWords, "WholeWordsBox", tr("Whole words"));
@@ -590,7 +590,7 @@ void FindInFilesDialog::buildWindow()
     named(openDocuments, "LookInOpenDocuments", tr("Open documents"));
     auto *projectFiles = new QRadioButton(tr("&Project files"), this);
     named(projectFiles, "LookInProjectFiles", tr("Project files"));
-    auto *folder = new QRadioButton(tr("F&older:"), this);
+    auto *folder = new QRadioButton(tr("Fo&lder:"), this);
     named(folder, "LookInFolder", tr("Folder"));
     m_lookIn = new QButtonGroup(this);
     m_lookIn->addButton(openDocuments, int(LookIn::OpenDocuments));
@@ -621,9 +621,9 @@ void FindInFilesDialog::buildWindow()
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto *form = new QFormLayout;
-    auto *findLabel = new QLabel(tr("Fi&nd:"), this);
+    auto *findLabel = new QLabel(tr("Fin&d:"), this);
     findLabel->setBuddy(m_find);
-    auto *replaceLabel = new QLabel(tr("Replace &With:"), this);
+    auto *replaceLabel = new QLabel(tr("Replace W&ith:"), this);
     replaceLabel->setBuddy(m_replace);
     form->addRow(findLabel, m_find);
     form->addRow(replaceLabel, m_replace);

@@ -402,7 +402,7 @@ void TReplaceDialog::addChoiceBoxes()
         int top;
         int width;
     } boxes[] = {
-        {m_matchCase, "MatchCaseBox", tr("Match &case"), 8, StripTop, 100},
+        {m_matchCase, "MatchCaseBox", tr("Match c&ase"), 8, StripTop, 100},
         {m_wholeWords, "WholeWordsBox", tr("&Whole words"), 110, StripTop, 104},
         {m_regularExpression, "RegularExpressionBox", tr("Regular e&xpression"), 216, StripTop,
          126},

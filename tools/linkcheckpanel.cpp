@@ -26,6 +26,8 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+
 namespace orvex::tools {
 
 using namespace Qt::StringLiterals;
@@ -333,8 +335,22 @@ void LinkCheckPanel::finish()
         return;
     m_progress->setVisible(false);
     m_cancel->setEnabled(false);
+    fitColumns();
     showSummary();
     Q_EMIT done();
+}
+
+// The numbers take what they need and a link gets room to be read: a third
+// of the list at most, so that the problem beside it stays in view.
+void LinkCheckPanel::fitColumns()
+{
+    for (int column : {FileColumn, LineColumn, ColumnColumn, LinkColumn})
+        m_list->resizeColumnToContents(column);
+    const int widest = std::max(m_list->viewport()->width() / 3, 120);
+    for (int column : {FileColumn, LinkColumn}) {
+        if (m_list->columnWidth(column) > widest)
+            m_list->setColumnWidth(column, widest);
+    }
 }
 
 void LinkCheckPanel::showSummary()
@@ -392,6 +408,10 @@ LinkCheckDialog::LinkCheckDialog(LinkCheckPanel &panel, QWidget *parent)
     m_siteRoot = new QLineEdit(panel.siteRoot(), this);
     m_siteRoot->setObjectName(u"LinkCheckSiteRoot"_s);
     m_siteRoot->setPlaceholderText(tr("none: links that start with / are not checked"));
+    // Wide enough for a folder's path, the default file names and the hint.
+    const int fieldWidth = fontMetrics().averageCharWidth() * 48;
+    for (QLineEdit *field : {m_folder, m_filter, m_siteRoot})
+        field->setMinimumWidth(fieldWidth);
     for (QRadioButton *button : {m_current, m_inFolder})
         button->setAccessibleName(button->text().remove(u'&'));
     m_folder->setAccessibleName(tr("Folder"));

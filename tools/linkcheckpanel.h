@@ -86,6 +86,7 @@ private:
     void webAnswered(const QString &address, const linkcheck::WebAnswer &answer);
     void addRow(const linkcheck::Finding &finding);
     void finish();
+    void fitColumns();
     void showSummary();
     QString shownPath(const QString &path) const;
 
