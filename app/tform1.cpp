@@ -160,6 +160,9 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &TForm1::Timer1Timer);
     m_timer->start();
+    // The first paint shows the status line as the first tick leaves it, so
+    // that the tick's change does not lay out and paint the window again.
+    showStatus();
 
     qApp->installEventFilter(this);
 }
@@ -605,6 +608,11 @@ void TForm1::Timer1Timer()
                       [this] { helpViewer().showContext(HelpViewer::RecoveryContext); });
     }
     m_timer->stop(); // the status below is up to date
+    showStatus();
+}
+
+void TForm1::showStatus()
+{
     ui->CaretLabel->setText(EditorComforts::caretText(m_documents.currentEditor()));
     m_encodingMenu->refresh();
     m_lineEndsMenu->refresh();

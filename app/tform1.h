@@ -236,6 +236,7 @@ private:
     void connectDocuments();
     void followInStatusLine(TMemo *editor);
     void updateStatusLine();
+    void showStatus();
     CurrentEditor currentEditor() const;
     void connectProject();
     void showProjectWindow();

@@ -80,6 +80,16 @@ QByteArray spelledRight(QByteArray page)
     return page;
 }
 
+// The measured program ends at once, leaving the lock of its recovery
+// session, which a program that exits removes itself; the next start would
+// otherwise take over a dead session's lock, as only after a crash.
+void removeRecoveryLocks(const QTemporaryDir &folders)
+{
+    QDir recovery(folders.filePath(QStringLiteral("state/orvex")));
+    for (const QString &lock : recovery.entryList({QStringLiteral("*.lock")}, QDir::Files))
+        recovery.remove(lock);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -97,7 +107,9 @@ int main(int argc, char *argv[])
     const auto runOrvex = [&](const QByteArray &program, const QByteArray &page) {
         if (firstOpen)
             benchtools::forgetRejectedWords();
-        return runOnce(program, page);
+        const Run run = runOnce(program, page);
+        removeRecoveryLocks(folders);
+        return run;
     };
     const QString dir = QCoreApplication::applicationDirPath();
     const QByteArray bare = QDir(dir).filePath(QStringLiteral("bare_window")).toLocal8Bit();

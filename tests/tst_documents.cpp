@@ -40,6 +40,7 @@ private Q_SLOTS:
     void statusLineFollowsTheEditorWithoutPolling();
     void tabStripMirrorsTheCurrentDocument();
     void idleWindowWithoutDocumentRepaintsNothing();
+    void firstPaintShowsTheStatusOfTheFirstTick();
     void commandLineFilesOpenAfterAboutWindow();
     void manyFailedFilesAreToldInOneMessage();
     void longMessageScrollsInAWindowOfUsualSize();
@@ -259,6 +260,28 @@ void TestDocuments::idleWindowWithoutDocumentRepaintsNothing()
     form().runCommand(orvex::DocumentCommand::CloseFile);
     QTRY_COMPARE(child<QLabel>(form(), "Label2")->text(), QStringLiteral("No Document"));
     QTRY_VERIFY(!timer->isActive());
+}
+
+// The status line is filled in before the window is first shown: the first
+// tick, once the window is on screen, changes nothing in it and so lays out
+// and paints nothing again.
+void TestDocuments::firstPaintShowsTheStatusOfTheFirstTick()
+{
+    const QStringList names = {"Label1",         "Label2",        "CaretLabel",
+                               "EncodingNotice", "EncodingLabel", "LineEndsLabel"};
+    const auto texts = [&] {
+        QStringList result;
+        for (const QString &name : names)
+            result << child<QLabel>(form(), name.toLatin1().constData())->text();
+        return result;
+    };
+    form().FirstTick = true; // the fixture has done its start-up work
+    const QStringList beforeShown = texts();
+    QCOMPARE(beforeShown.at(1), QStringLiteral("No Document"));
+    form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    QTRY_VERIFY(!form().FirstTick);
+    QCOMPARE(texts(), beforeShown);
 }
 
 void TestDocuments::closePrompt_data()
