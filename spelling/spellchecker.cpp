@@ -256,7 +256,9 @@ bool Checker::setEncoding(const QString &set, QString *problem)
     return true;
 }
 
-std::unique_ptr<Checker> Checker::load(const Dictionary &dictionary, QString *problem)
+// A checker of the dictionary with nothing loaded yet; null, with the
+// problem told, when its files cannot be read.
+std::unique_ptr<Checker> Checker::madeFor(const Dictionary &dictionary, QString *problem)
 {
     if (!isReadableDictionary(dictionary)) {
         if (problem)
@@ -266,6 +268,14 @@ std::unique_ptr<Checker> Checker::load(const Dictionary &dictionary, QString *pr
     std::unique_ptr<Checker> checker(new Checker);
     checker->m_dictionary = dictionary;
     checker->m_language = dictionary.language;
+    return checker;
+}
+
+std::unique_ptr<Checker> Checker::load(const Dictionary &dictionary, QString *problem)
+{
+    std::unique_ptr<Checker> checker = madeFor(dictionary, problem);
+    if (!checker)
+        return nullptr;
     checker->m_hunspell = openHunspell(dictionary);
     if (!checker->setEncoding(QString::fromStdString(checker->m_hunspell->get_dict_encoding()),
                               problem))
@@ -276,14 +286,9 @@ std::unique_ptr<Checker> Checker::load(const Dictionary &dictionary, QString *pr
 std::unique_ptr<Checker> Checker::withWordList(const Dictionary &dictionary,
                                                std::unique_ptr<WordList> words, QString *problem)
 {
-    if (!isReadableDictionary(dictionary)) {
-        if (problem)
-            *problem = unreadable(dictionary);
+    std::unique_ptr<Checker> checker = madeFor(dictionary, problem);
+    if (!checker)
         return nullptr;
-    }
-    std::unique_ptr<Checker> checker(new Checker);
-    checker->m_dictionary = dictionary;
-    checker->m_language = dictionary.language;
     if (!checker->setEncoding(QString::fromLatin1(words->encoding()), problem))
         return nullptr;
     checker->m_words = std::move(words);

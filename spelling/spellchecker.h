@@ -118,6 +118,7 @@ public:
     static constexpr int LongestWord = 100;
 
 private:
+    static std::unique_ptr<Checker> madeFor(const Dictionary &dictionary, QString *problem);
     Checker() = default;
     bool setEncoding(const QString &set, QString *problem);
     void useHunspell(HunspellHandle hunspell);
